@@ -18,7 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        three tables (ENGINE_PARTS="prepare", "query" or "index" for fewer).
+#   scripts/bench.sh engine        four tables (ENGINE_PARTS="prepare", "query", "index" or "functions"
+#       for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -43,6 +44,11 @@
 #       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
 #       index gives each side and the engine/SQLite ratio; a statement the engine cannot run yet
 #       prints "fails". Small sizes (ENGINE_INDEX_ROWS=1000 ENGINE_JOIN_ROWS=1000) check it runs.
+#       functions: ODBC scalar functions over every row of the generated table of
+#       ENGINE_FUNCTION_ROWS rows (default 1000000), in memory: UCASE, SUBSTRING, CONCAT and ROUND
+#       against SQLite's upper, substr, || and round, each beside the bare text or DOUBLE values
+#       they read; prints rows per second of both, the ratio (engine/SQLite) and whether it is
+#       within 2x.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
 #       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
@@ -357,10 +363,54 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
-# scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query" or "index" runs fewer.
+# ODBC scalar functions over every row of a generated table through the engine and through SQLite,
+# in memory.
+engine_functions_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-functions.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_FUNCTION_ROWS:-1000000}; do
+  seed="$work/large-$rows.seed"
+  database="$work/large-$rows.db"
+  engine_large_seed "$seed" "$database" "$rows" --text-key || continue
+  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+    --sqlite "$database" --rows "$rows" --mode memory --suite functions \
+    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+done
+python3 - "$results" <<'PY'
+import json, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, rows.split(":")[1])
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r["items_per_second"]
+print(f"{'function':14} {'rows':>9} {'engine rows/s':>14} {'SQLite rows/s':>14} {'ratio':>6} {'target':>7}")
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if not p or not q:
+        print(f"{key[0]:14} {key[1]:>9} {'fails' if not p else f'{p:14.0f}':>14} {'fails' if not q else f'{q:14.0f}':>14}")
+        continue
+    ratio = q / p
+    print(f"{key[0]:14} {key[1]:>9} {p:14.0f} {q:14.0f} {ratio:6.2f} {'met' if ratio <= 2 else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index"
+# or "functions" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index}
+  parts=${ENGINE_PARTS:-prepare query index functions}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -378,6 +428,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" index "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_index_bench
+  fi
+  if [[ " $parts " == *" functions "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_functions_bench
   fi
   exit 0
 fi

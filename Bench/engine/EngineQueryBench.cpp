@@ -17,8 +17,11 @@
 // with its indexes and without them (NOT INDEXED). One item is one row of ROWS_BIG for the
 // filters and one row of JOINS for the join. A statement the engine cannot run yet is reported
 // as failing and the run goes on.
+// With --suite functions it runs ODBC scalar functions over every row of ROWS_BIG instead (UCASE,
+// SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
+// statement reading the bare values they work on.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
-//        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index] [--join-rows M]
+//        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions] [--join-rows M]
 //   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
 //   --text-key, with --index --join-rows M for the index suite (scripts/bench.sh engine makes
 //   them).
@@ -59,13 +62,27 @@ struct EngineQuery
 {
     const char* m_name;
     const char* m_sql;
+    // SQLite's form of the statement when it differs (its own function names); null: the same.
+    const char* m_peerSql;
 };
 
 const EngineQuery kEngineQueries[] = {
-    {"ORDER BY integer key", "SELECT ID, G3, G6, N, TK FROM ROWS_BIG ORDER BY ID"},
-    {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK"},
-    {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3"},
-    {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6"},
+    {"ORDER BY integer key", "SELECT ID, G3, G6, N, TK FROM ROWS_BIG ORDER BY ID", nullptr},
+    {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK", nullptr},
+    {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3", nullptr},
+    {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6", nullptr},
+};
+
+// The functions suite: ODBC scalar functions over every row against SQLite's own functions, each
+// beside the bare columns they read, so that the cost of the function itself shows.
+const EngineQuery kEngineFunctionQueries[] = {
+    {"text column", "SELECT TK FROM ROWS_BIG", nullptr},
+    {"UCASE", "SELECT {fn UCASE(TK)} FROM ROWS_BIG", "SELECT upper(TK) FROM ROWS_BIG"},
+    {"SUBSTRING", "SELECT {fn SUBSTRING(TK, 2, 5)} FROM ROWS_BIG", "SELECT substr(TK, 2, 5) FROM ROWS_BIG"},
+    {"CONCAT", "SELECT {fn CONCAT(TK, TK)} FROM ROWS_BIG", "SELECT TK || TK FROM ROWS_BIG"},
+    {"double column", "SELECT CAST(N AS DOUBLE) / 7 FROM ROWS_BIG", "SELECT CAST(N AS REAL) / 7 FROM ROWS_BIG"},
+    {"ROUND", "SELECT {fn ROUND(CAST(N AS DOUBLE) / 7, 2)} FROM ROWS_BIG",
+     "SELECT round(CAST(N AS REAL) / 7, 2) FROM ROWS_BIG"},
 };
 
 constexpr SQLULEN kEngineRowArray = 1000;
@@ -310,13 +327,13 @@ void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, boo
         const uint64_t writtenBefore = EngineProcNumber("/proc/self/io", "wchar:");
         io_state.ResumeTiming();
         std::string error;
-        const bool ran = in_peer ? g_peer->Run(in_query.m_sql, checksum, rows, error)
-                                 : g_project->Run(in_query.m_sql, checksum, rows, error);
+        const char* const sql = (in_peer && (nullptr != in_query.m_peerSql)) ? in_query.m_peerSql : in_query.m_sql;
+        const bool ran = in_peer ? g_peer->Run(sql, checksum, rows, error) : g_project->Run(sql, checksum, rows, error);
         io_state.PauseTiming();
         if (!ran)
         {
-            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << in_query.m_sql
-                      << ": " << error << "\n";
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << sql << ": "
+                      << error << "\n";
             io_state.SkipWithError("the statement fails");
             break;
         }
@@ -449,7 +466,8 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
     return !out_options.driver.empty() && !out_options.work.empty() && !out_options.seed.empty() &&
            !out_options.sqlite.empty() && (out_options.rows > 0) &&
            (("memory" == out_options.mode) || ("spilled" == out_options.mode)) &&
-           (("query" == out_options.suite) || ("index" == out_options.suite)) && (out_options.joinRows >= 0);
+           (("query" == out_options.suite) || ("index" == out_options.suite) || ("functions" == out_options.suite)) &&
+           (out_options.joinRows >= 0);
 }
 
 // Connects the project through the driver with the given settings, saying why when it cannot.
@@ -537,7 +555,7 @@ int main(int argc, char** argv)
     if (!EngineQueryParseOptions(argc, argv, options))
     {
         std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
-                     "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index] [--join-rows M]\n";
+                     "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions] [--join-rows M]\n";
         return 2;
     }
     if ("index" == options.suite)
@@ -550,19 +568,23 @@ int main(int argc, char** argv)
         return 2;
     }
     g_project = &project;
+    const bool functions = ("functions" == options.suite);
     return EngineRunSuite(
         options,
-        [&options]()
+        [&options, functions]()
         {
-            for (const EngineQuery& query : kEngineQueries)
+            const EngineQuery* const first = functions ? kEngineFunctionQueries : kEngineQueries;
+            const size_t count = functions ? (sizeof(kEngineFunctionQueries) / sizeof(kEngineFunctionQueries[0]))
+                                           : (sizeof(kEngineQueries) / sizeof(kEngineQueries[0]));
+            for (const EngineQuery* query = first; query != first + count; ++query)
             {
                 const std::string name =
-                    std::string(query.m_name) + "/rows:" + std::to_string(options.rows) + "/" + options.mode;
+                    std::string(query->m_name) + "/rows:" + std::to_string(options.rows) + "/" + options.mode;
                 for (const bool isPeer : {false, true})
                 {
                     benchmark::RegisterBenchmark((name + (isPeer ? "/peer" : "/project")).c_str(),
-                                                 [&query, isPeer](benchmark::State& io_state)
-                                                 { EngineRunQuery(io_state, query, isPeer); })
+                                                 [query, isPeer](benchmark::State& io_state)
+                                                 { EngineRunQuery(io_state, *query, isPeer); })
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime()
                         ->Iterations(1);

@@ -11,6 +11,7 @@
 #include "SQLEngine/Executor/ETree/ETConvertFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
+#include "SQLEngine/Executor/ETree/Value/ETCustomFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETScalarFnFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
@@ -90,10 +91,30 @@ void ETVaravMaterializer::ShareClockReadingWith(ETMaterializer* io_materializer)
     }
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeCustomScalarFn(AECustomScalarFn*)
+ETValueExpr* ETVaravMaterializer::MaterializeCustomScalarFn(AECustomScalarFn* in_node)
 {
-    // Functions of the data engine are not executed yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    if (nullptr == in_node)
+    {
+        AETHROW_INVALID_AET_IN(ETVaravMaterializerScalarFnDetail::SOURCE);
+    }
+    // The function learns its arguments' current types, unless a parameter stands among them:
+    // such a call keeps the types it was prepared with.
+    if (!in_node->IsDynamicParameterExpr())
+    {
+        in_node->UpdateMetadata(GetExecutorContext()->GetDataEngineContext());
+    }
+    // The arguments, converted to the function's input types; an empty list without arguments.
+    AutoPtr<ETValueList> arguments;
+    if (in_node->HasArguments())
+    {
+        arguments = ETMaterializerUtils::MaterializeConvertedValueList(this, in_node->GetArguments(),
+                                                                       in_node->GetExpectedArgMetadata());
+    }
+    else
+    {
+        arguments = AutoPtr<ETValueList>(new ETValueList());
+    }
+    return new ETCustomFn(in_node->GetFunction(), std::move(arguments));
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)

@@ -82,6 +82,38 @@ TEST(TestStoreConnectionSettingsTest, SetsTheConnectionPropertiesOrTheirDefaults
     }
 }
 
+// The names DATABASE() and USER() read: the database a setting names, the user a setting names
+// or else the login's UID; what no setting gives stays as the connection had it.
+TEST(TestStoreConnectionSettingsTest, NamesTheDatabaseAndTheUser)
+{
+    struct Case
+    {
+        std::map<std::string, std::string> m_settings;
+        DSI::DSIConnPropertyKey m_key;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {{{"connection.22", "SALES"}}, DSI::DSI_CONN_CURRENT_CATALOG, "SALES"},
+        {{{"connection.22", "Bj\xC3\xB6rk \xE6\x97\xA5"}}, DSI::DSI_CONN_CURRENT_CATALOG, "Bj\xC3\xB6rk \xE6\x97\xA5"},
+        {{{"connection.22", ""}}, DSI::DSI_CONN_CURRENT_CATALOG, ""},
+        // Without the setting the connection's current catalog stays ("main" on this test's
+        // connection).
+        {{}, DSI::DSI_CONN_CURRENT_CATALOG, "main"},
+        {{{"uid", "tester"}}, DSI::DSI_CONN_CURRENT_CATALOG, "main"},
+        {{{"uid", "tester"}}, DSI::DSI_CONN_USER_NAME, "tester"},
+        {{{"uid", "tester"}, {"connection.139", "ann"}}, DSI::DSI_CONN_USER_NAME, "ann"},
+        {{{"connection.139", "Zo\xC3\xAB"}}, DSI::DSI_CONN_USER_NAME, "Zo\xC3\xAB"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_key) + " " + c.m_expected);
+        AEStoreTest::StoreEngine store(ConnectionSettingsSeed(), c.m_settings);
+        AttributeData* value = store.Statement().GetParentConnection()->GetProperty(c.m_key);
+        ASSERT_NE(nullptr, value);
+        EXPECT_EQ(c.m_expected, value->GetWStringValue().GetAsUTF8());
+    }
+}
+
 TEST(TestStoreConnectionSettingsTest, GivesABehaviourProviderWithoutFactoriesOnRequest)
 {
     AEStoreTest::StoreEngine byDefault(ConnectionSettingsSeed());

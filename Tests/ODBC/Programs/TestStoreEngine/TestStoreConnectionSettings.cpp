@@ -3,6 +3,7 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "Support/AttributeData.h"
+#include "Support/varav_wstring.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -69,6 +70,26 @@ void TestStoreConnectionSettings::Apply(DSI::IConnection* in_connection,
             }
         }
         in_connection->SetProperty(setting.m_key, TestStoreConnectionSettingValue(setting.m_key, value));
+    }
+    // The names DATABASE() and USER() answer (SQL_DATABASE_NAME, SQL_USER_NAME): the database
+    // only when a setting names it (else the connection's current catalog stays as it is); the
+    // user a setting names, else the one who logged in.
+    const auto database = in_settings.find("connection.22");
+    if (in_settings.end() != database)
+    {
+        in_connection->SetProperty(DSI::DSI_CONN_CURRENT_CATALOG,
+                                   Support::AttributeData::MakeNewWStringAttributeData(
+                                       Support::varav_wstring(database->second)));
+    }
+    auto user = in_settings.find("connection.139");
+    if (in_settings.end() == user)
+    {
+        user = in_settings.find("uid");
+    }
+    if (in_settings.end() != user)
+    {
+        in_connection->SetProperty(DSI::DSI_CONN_USER_NAME, Support::AttributeData::MakeNewWStringAttributeData(
+                                                                Support::varav_wstring(user->second)));
     }
 }
 

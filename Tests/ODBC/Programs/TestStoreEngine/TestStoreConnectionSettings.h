@@ -4,7 +4,9 @@
 // SQL_NULL_COLLATION (0 high, 1 low, 2 start, 4 end; default 1, NULLs low as SQLite sorts them),
 // which places NULLs in sorts; "connection.95" SQL_PARAM_ARRAY_ROW_COUNTS (default 1,
 // SQL_PARC_BATCH) and "connection.149" SQL_PARAM_ARRAY_SELECTS (default 3, SQL_PAS_NO_SELECT),
-// which say how a parameter array's row counts and result sets come back.
+// which say how a parameter array's row counts and result sets come back. "connection.22" names
+// the database (SQL_DATABASE_NAME, what DATABASE() answers; the current catalog stays as it is
+// without it) and "connection.139" the user (SQL_USER_NAME, USER(); without it the login's UID).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECONNECTIONSETTINGS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECONNECTIONSETTINGS_H
 
@@ -26,7 +28,7 @@ class TestStoreConnectionSettings
 public:
     // Sets each of those connection properties: to the number the settings give (lower-case
     // names), or to its default when they give none or a value that is not a number the
-    // property can hold.
+    // property can hold; the database and user names to the text the settings give.
     static void Apply(DSI::IConnection* in_connection, const std::map<std::string, std::string>& in_settings);
 };
 

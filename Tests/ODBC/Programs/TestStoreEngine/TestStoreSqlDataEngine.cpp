@@ -2,6 +2,7 @@
 
 #include "TestStoreAbsFunction.h"
 #include "TestStoreChangeableTable.h"
+#include "TestStoreCallsFunction.h"
 #include "TestStoreConnectionSettings.h"
 #include "TestStoreCustomBehaviorProvider.h"
 #include "TestStoreFloorFunction.h"
@@ -205,6 +206,10 @@ SharedPtr<DSIExtScalarFunction> TestStoreSqlDataEngine::OpenScalarFunction(const
         in_name.IsEqual(varav_wstring(TestStoreAbsFunction::NAME), false))
     {
         return SharedPtr<DSIExtScalarFunction>(new TestStoreAbsFunction());
+    }
+    if ((0 == in_argumentCount) && in_name.IsEqual(varav_wstring(TestStoreCallsFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtScalarFunction>(new TestStoreCallsFunction());
     }
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreTwiceFunction::NAME), false))
     {

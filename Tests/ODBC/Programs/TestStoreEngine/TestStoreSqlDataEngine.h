@@ -77,7 +77,8 @@ public:
 
     // The store's functions, names compared without regard to case: the scalar function
     // TWICE(x) (TestStoreTwiceFunction) and the aggregate PRODUCT(x) (TestStoreProductFunction),
-    // each with one argument; null for any other name or argument count. With the setting
+    // each with one argument, and the scalar CALLS() (TestStoreCallsFunction) without; null for
+    // any other name or argument count. With the setting
     // "engine.shadowbuiltins" "Y" also the one-argument scalar ABS(x) (TestStoreAbsFunction) and
     // aggregate FLOOR(x) (TestStoreFloorFunction), which the engine takes before its built-in
     // functions of those names.

@@ -2,9 +2,10 @@
 // (loaded with dlopen, 4-byte wide characters): registers the driver and the data source
 // "VaravTest" in ini files of a work folder, connects over the wide functions with the seed each
 // file names, runs each query with SQLExecDirectW, reads text as wide characters and compares the
-// rows with the expected ones as the CorpusRunner does. A query refused with HYC00 is pending only
-// when it uses a scalar function other than CAST and CONVERT (or with --every-refusal-pending);
-// any other mismatch fails the run (exit 1) and prints both answers.
+// rows with the expected ones as the CorpusRunner does. A query refused with HYC00 fails like any
+// other mismatch (scalar functions run; only DML and DDL may be pending, and this program runs
+// queries alone), unless --every-refusal-pending keeps it pending; a failure ends the run with
+// exit 1 and prints both answers.
 //
 // usage: CorpusIodbc [--every-refusal-pending] <driver library> <work folder> <corpus file>...
 #include "CorpusRecords.h"

@@ -1,7 +1,7 @@
 // The records of a corpus file (Tests/SQLEngine/Corpus/README.md) as the programs that run them
 // against the driver read them: the seed, each record's header, statement and expected lines;
 // how a query record's values compare with the expected ones (nosort, rowsort, valuesort and
-// orderkey); and which statements may still be refused with HYC00.
+// orderkey); and which statements may still be refused with HYC00 (DML and DDL only).
 #ifndef VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
 #define VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
 
@@ -286,10 +286,9 @@ inline std::string CompareQuery(const std::vector<std::string>& in_actual, const
     return ListValues("expected:", in_expected) + "\n  " + ListValues("got:", in_actual);
 }
 
-// Whether the engine may still refuse the statement with HYC00: DML, DDL and procedure calls
-// (by the statement's first keyword or an ODBC call escape), and statements that use scalar
-// functions other than CAST and CONVERT (a function escape, or a known scalar function's name
-// followed by "(").
+// Whether the engine may still refuse the statement with HYC00: only DML and DDL, by the
+// statement's first keyword. Scalar functions and procedure calls ({fn ...}, {call ...},
+// {? = call ...}, CALL) run, so a refusal of one fails like any other.
 inline bool MayBePending(const std::string& in_sql)
 {
     std::string text;
@@ -297,77 +296,20 @@ inline bool MayBePending(const std::string& in_sql)
     {
         text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    static const char* const kKinds[] = {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP",   "ALTER",
-                                         "CALL",   "GRANT",  "REVOKE", "MERGE",  "TRUNCATE"};
+    static const char* const kKinds[] = {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP",
+                                         "ALTER",  "GRANT",  "REVOKE", "MERGE",  "TRUNCATE"};
     const std::vector<std::string> words = Words(text);
-    if (!words.empty())
+    if (words.empty())
     {
-        std::string first = words[0];
-        first = first.substr(0, first.find('('));
-        for (const char* kind : kKinds)
-        {
-            if (first == kind)
-            {
-                return true;
-            }
-        }
+        return false;
     }
-    std::string squeezed;
-    for (char c : text)
+    std::string first = words[0];
+    first = first.substr(0, first.find('('));
+    for (const char* kind : kKinds)
     {
-        if (!std::isspace(static_cast<unsigned char>(c)))
+        if (first == kind)
         {
-            squeezed += c;
-        }
-    }
-    if ((std::string::npos != squeezed.find("{FN")) || (std::string::npos != squeezed.find("{CALL")) ||
-        (std::string::npos != squeezed.find("{?=CALL")))
-    {
-        return true;
-    }
-    static const char* const kScalarFunctions[] = {
-        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "CEILING", "CEIL", "COS", "COT", "DEGREES", "EXP", "FLOOR", "LOG",
-        "LOG10", "MOD", "PI", "POWER", "RADIANS", "RAND", "ROUND", "SIGN", "SIN", "SQRT", "TAN", "TRUNCATE",
-        "ASCII", "BIT_LENGTH", "CHAR", "CHAR_LENGTH", "CHARACTER_LENGTH", "CONCAT", "DIFFERENCE", "INSERT",
-        "LCASE", "LEFT", "LENGTH", "LOCATE", "LTRIM", "OCTET_LENGTH", "POSITION", "REPEAT", "REPLACE", "RIGHT",
-        "RTRIM", "SOUNDEX", "SPACE", "SUBSTRING", "UCASE", "LOWER", "UPPER", "TRIM", "CURDATE", "CURTIME",
-        "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DAYNAME", "DAYOFMONTH", "DAYOFWEEK", "DAYOFYEAR",
-        "EXTRACT", "HOUR", "MINUTE", "MONTH", "MONTHNAME", "NOW", "QUARTER", "SECOND", "TIMESTAMPADD",
-        "TIMESTAMPDIFF", "WEEK", "YEAR", "DATABASE", "IFNULL", "USER", "TWICE"};
-    for (const char* name : kScalarFunctions)
-    {
-        for (std::string::size_type at = text.find(name); std::string::npos != at; at = text.find(name, at + 1))
-        {
-            // A whole word, then "(" after any blanks.
-            const bool wordStart = (0 == at) || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
-                                                  ('_' == text[at - 1]) || ('"' == text[at - 1]));
-            std::string::size_type next = at + std::string(name).size();
-            while ((next < text.size()) && std::isspace(static_cast<unsigned char>(text[next])))
-            {
-                ++next;
-            }
-            if (!wordStart || (next >= text.size()) || ('(' != text[next]))
-            {
-                continue;
-            }
-            // A type name (CAST(x AS CHAR(3)), INTERVAL YEAR(2), INTERVAL '1' YEAR(2), DAY TO SECOND(3)) is
-            // no call.
-            std::string::size_type end = at;
-            while ((end > 0) && std::isspace(static_cast<unsigned char>(text[end - 1])))
-            {
-                --end;
-            }
-            std::string::size_type begin = end;
-            while ((begin > 0) && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || ('_' == text[begin - 1])))
-            {
-                --begin;
-            }
-            const std::string previous = text.substr(begin, end - begin);
-            const bool typeName = ("AS" == previous) || ("TO" == previous) || ("INTERVAL" == previous) || ((end > 0) && ('\'' == text[end - 1]));
-            if (!typeName)
-            {
-                return true;
-            }
+            return true;
         }
     }
     return false;

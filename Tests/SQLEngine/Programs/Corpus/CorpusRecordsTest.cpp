@@ -23,6 +23,8 @@ TEST(CorpusRecordsTest, TellsTheStatementsThatMayStillBeRefused)
         const char* m_sql;
         bool m_mayBePending;
     };
+    // DML and DDL may still be refused; scalar functions and procedure calls run now, so their
+    // refusal fails.
     const Case kCases[] = {
         {"INSERT INTO T VALUES (1)", true},
         {"  update T set A = 1", true},
@@ -30,30 +32,26 @@ TEST(CorpusRecordsTest, TellsTheStatementsThatMayStillBeRefused)
         {"CREATE TABLE T (A INTEGER)", true},
         {"drop table T", true},
         {"ALTER TABLE T ADD B INTEGER", true},
-        {"{call STORE.PROC(1)}", true},
-        {"{ ? = call STORE.PROC(1) }", true},
-        {"CALL STORE.PROC(1)", true},
-        {"SELECT {fn UCASE(NAME)} FROM PEOPLE", true},
-        {"SELECT UPPER (NAME) FROM PEOPLE", true},
-        {"SELECT ABS(AGE) FROM PEOPLE", true},
-        {"SELECT TWICE(AGE) FROM PEOPLE", true},
-        {"SELECT SUBSTRING(NAME, 1, 2) FROM PEOPLE", true},
-        {"SELECT ID FROM PEOPLE WHERE {fn LENGTH(NAME)} > 3", true},
-        // Queries with CAST, CONVERT, aggregates and look-alike names must run.
+        {"INSERT INTO T VALUES ({fn UCASE('a')})", true},
+        {"{call STORE.PROC(1)}", false},
+        {"{ ? = call STORE.PROC(1) }", false},
+        {"CALL STORE.PROC(1)", false},
+        {"call STORE.PROC", false},
+        {"SELECT {fn UCASE(NAME)} FROM PEOPLE", false},
+        {"SELECT UPPER (NAME) FROM PEOPLE", false},
+        {"SELECT ABS(AGE) FROM PEOPLE", false},
+        {"SELECT TWICE(AGE) FROM PEOPLE", false},
+        {"SELECT SUBSTRING(NAME, 1, 2) FROM PEOPLE", false},
+        {"SELECT ID FROM PEOPLE WHERE {fn LENGTH(NAME)} > 3", false},
+        {"SELECT {fn CONVERT(AGE, SQL_CHAR)} FROM PEOPLE", false},
+        {"SELECT {fn DATABASE()}, {fn USER()} FROM PEOPLE", false},
         {"SELECT ID FROM PEOPLE", false},
         {"SELECT CAST(AGE AS CHAR(10)) FROM PEOPLE", false},
-        {"SELECT CAST(AGE AS VARCHAR (10)) FROM PEOPLE", false},
         {"SELECT CONVERT(AGE, SQL_CHAR) FROM PEOPLE", false},
-        {"SELECT {fn CONVERT(AGE, SQL_CHAR)} FROM PEOPLE", true},
         {"SELECT COUNT(*), SUM(AGE), MIN(NAME) FROM PEOPLE GROUP BY CITY", false},
-        {"SELECT D.TITLE FROM DEPTS D LEFT JOIN PEOPLE P ON P.DEPT_ID = D.DEPT_ID", false},
-        {"SELECT LEFT_HAND FROM T", false},
-        {"SELECT MY_ABS(X) FROM T", false},
-        {"SELECT \"UPPER\"(X) FROM T", false},
+        {"SELECT ID FROM PEOPLE EXCEPT SELECT ID FROM PEOPLE", false},
         {"SELECT INSERTED FROM T", false},
-        {"SELECT CAST('1' AS INTERVAL YEAR(2)) FROM T", false},
-        {"SELECT CAST(X AS INTERVAL DAY TO SECOND(3)) FROM T", false},
-        {"SELECT ID FROM PEOPLE WHERE NAME IN (SELECT NAME FROM PEOPLE)", false},
+        {"", false},
     };
     for (const Case& c : kCases)
     {

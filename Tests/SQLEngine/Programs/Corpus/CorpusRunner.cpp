@@ -3,8 +3,8 @@
 // connects with the seed each corpus file names (SEED=<file>) and runs every record that does not
 // show SQLite's own answer ("onlyif sqlite"). A record that the engine refuses with HYC00 is
 // pending (listed, never passed, and told apart by whether its statement prepares or not) only
-// when its statement is DML, DDL or a procedure call or uses a scalar function other than CAST
-// and CONVERT (Corpus::MayBePending), and never a "statement error" record whose SQLSTATE is of
+// when its statement is DML or DDL (Corpus::MayBePending; scalar functions and procedure calls
+// run, so their refusal fails), and never a "statement error" record whose SQLSTATE is of
 // class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
@@ -233,9 +233,7 @@ private:
         {
             return "pending";
         }
-        return "refused with HYC00 (only DML, DDL, procedure calls and scalar functions other than CAST "
-               "and CONVERT may be): " +
-               in_outcome.message;
+        return "refused with HYC00 (only DML and DDL may be): " + in_outcome.message;
     }
 
     // A pending record whose statement prepares waits for execution only; one that does not

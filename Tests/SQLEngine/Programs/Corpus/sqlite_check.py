@@ -204,7 +204,7 @@ def load_seed(path):
                 if len(values) != len(current.columns):
                     raise CorpusError(f"{where}: {len(values)} values for {len(current.columns)} columns")
                 current.rows.append(values)
-            elif word in ("primary", "index", "parameter", "return", "end"):
+            elif word in ("primary", "index", "parameter", "return", "does", "end"):
                 if word == "end":
                     current = None
             else:
