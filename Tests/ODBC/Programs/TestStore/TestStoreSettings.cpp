@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -41,23 +42,42 @@ std::string Lower(std::string in_text)
     return in_text;
 }
 
-// The parsed form of the text last seen in the environment.
+// The parsed form of the text last seen in the environment, shared with its readers (a new text
+// makes a new one, so a reader's copy never changes under it), and whether it sets any switch
+// (a Wait., Warn. or Fail. setting) at all.
+struct Snapshot
+{
+    std::map<std::string, std::string> m_settings;
+    bool m_hasSwitches = false;
+};
+
 std::mutex s_mutex;
 std::string s_lastText;
-std::map<std::string, std::string> s_settings;
+std::shared_ptr<const Snapshot> s_snapshot;
 int s_startFailures = 0;
 
-std::map<std::string, std::string> Current()
+std::shared_ptr<const Snapshot> Current()
 {
     const char* value = std::getenv(SETTINGS_VARIABLE);
-    const std::string text = (nullptr == value) ? std::string() : std::string(value);
     std::lock_guard<std::mutex> guard(s_mutex);
-    if (text != s_lastText || s_settings.empty())
+    if (!s_snapshot || (nullptr == value ? !s_lastText.empty() : (s_lastText != value)))
     {
-        s_settings = TestStoreSettings::Parse(text);
+        const std::string text = (nullptr == value) ? std::string() : std::string(value);
+        std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
+        snapshot->m_settings = TestStoreSettings::Parse(text);
+        for (const auto& setting : snapshot->m_settings)
+        {
+            const std::string& name = setting.first;
+            if ((0 == name.compare(0, 5, "wait.")) || (0 == name.compare(0, 5, "warn.")) ||
+                (0 == name.compare(0, 5, "fail.")))
+            {
+                snapshot->m_hasSwitches = true;
+            }
+        }
+        s_snapshot = snapshot;
         s_lastText = text;
     }
-    return s_settings;
+    return s_snapshot;
 }
 
 // One diagnostic of a switch: "<SQLSTATE>[:<native>] [<text>]".
@@ -133,9 +153,9 @@ std::map<std::string, std::string> TestStoreSettings::Parse(const std::string& i
 
 std::string TestStoreSettings::Get(const std::string& in_name, const std::string& in_default)
 {
-    const std::map<std::string, std::string> settings = Current();
-    const auto found = settings.find(Lower(in_name));
-    return (settings.end() == found) ? in_default : found->second;
+    const std::shared_ptr<const Snapshot> snapshot = Current();
+    const auto found = snapshot->m_settings.find(Lower(in_name));
+    return (snapshot->m_settings.end() == found) ? in_default : found->second;
 }
 
 std::string TestStoreSettings::Get(const std::map<std::string, std::string>& in_overrides, const std::string& in_name,
@@ -154,6 +174,11 @@ void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_lis
                               const std::map<std::string, std::string>& in_overrides,
                               const std::atomic<bool>* in_cancel)
 {
+    if (in_overrides.empty() && !Current()->m_hasSwitches)
+    {
+        // Nothing to wait for, warn of or fail: the common case, asked for every value read.
+        return;
+    }
     const std::string operation(in_operation);
     auto Get = [&in_overrides](const std::string& in_name) { return TestStoreSettings::Get(in_overrides, in_name); };
 
