@@ -12,14 +12,6 @@ namespace Varav
 namespace SQLEngine
 {
 
-namespace ETRoundFnImpl
-{
-
-// Below this digit count every exact value rounds to 0.
-const int32_t MIN_EXACT_DIGITS = -100;
-
-} // namespace ETRoundFnImpl
-
 template <class T>
 ETRoundFn<T>::ETRoundFn(const std::vector<SqlTypeMetadata*>& in_metadata, AutoPtr<ETValueList> in_arguments)
     : ETBinaryFnT<T, int>(in_metadata, std::move(in_arguments))
@@ -50,7 +42,7 @@ template <class T> bool ETRoundFn<T>::RetrieveData(ETDataRequest& io_request)
         ZOVExactNumericType& value = *this->m_argValue1;
         if (digits < -static_cast<int32_t>(value.m_exponent))
         {
-            value.Round(static_cast<int16_t>(std::max(digits, ETRoundFnImpl::MIN_EXACT_DIGITS)));
+            value.Round(static_cast<int16_t>(std::max(digits, ETNumericFnUtils::MIN_EXACT_DIGITS)));
             // 99.95 to one place in NUMERIC(4,2) gives 100.0, which the type cannot hold.
             ETNumericFnUtils::CheckExactFits(value, io_request.GetSqlData()->GetMetadata(), L"ROUND");
         }

@@ -14,14 +14,6 @@ namespace Varav
 namespace SQLEngine
 {
 
-namespace ETTruncateFnImpl
-{
-
-// Below this digit count every exact value truncates to 0.
-const int32_t MIN_EXACT_DIGITS = -100;
-
-} // namespace ETTruncateFnImpl
-
 template <class T>
 ETTruncateFn<T>::ETTruncateFn(const std::vector<SqlTypeMetadata*>& in_metadata,
                               AutoPtr<ETValueList> in_arguments)
@@ -53,7 +45,7 @@ template <class T> bool ETTruncateFn<T>::RetrieveData(ETDataRequest& io_request)
         ZOVExactNumericType& value = *this->m_argValue1;
         if (digits <= io_request.GetSqlData()->GetMetadata()->GetScale())
         {
-            const int16_t places = static_cast<int16_t>(std::max(digits, ETTruncateFnImpl::MIN_EXACT_DIGITS));
+            const int16_t places = static_cast<int16_t>(std::max(digits, ETNumericFnUtils::MIN_EXACT_DIGITS));
             if (0 != value.m_exponent)
             {
                 value.Truncate(places);

@@ -104,6 +104,9 @@ public:
                                                        bool in_up, const Support::SqlTypeMetadata* in_type,
                                                        const wchar_t* in_functionName);
 
+    // Below this digit count every exact value rounds and truncates to 0.
+    static constexpr int32_t MIN_EXACT_DIGITS = -100;
+
     // Beyond these digit counts 10^d or 10^-d is no finite, normal double.
     static constexpr int32_t MAX_FLOATING_DIGITS = 308;
 
