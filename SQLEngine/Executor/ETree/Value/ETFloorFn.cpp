@@ -2,9 +2,6 @@
 
 #include "SQLEngine/Executor/ETree/Value/ETNumericFnUtils.h"
 
-#include <cmath>
-#include <type_traits>
-
 using namespace Varav::Support;
 
 namespace Varav
@@ -31,34 +28,9 @@ template <class T> bool ETFloorFn<T>::RetrieveData(ETDataRequest& io_request)
     {
         return this->SetResultNull(io_request);
     }
-    const T& value = *this->m_argValue1;
     T* result = static_cast<T*>(io_request.GetSqlData()->GetBuffer());
-    if constexpr (std::is_same<T, ZOVExactNumericType>::value)
-    {
-        if (0 == value.m_exponent)
-        {
-            *result = value;
-            return false;
-        }
-        ZOVExactNumericType candidate =
-            (value.HasFraction() && (value < 0)) ? (value - ZOVExactNumericType(1)) : value;
-        candidate.Truncate(0);
-        // One integer digit more than the type holds (99.5 in NUMERIC(3,1)) is refused.
-        ETNumericFnUtils::CheckExactFits(candidate, io_request.GetSqlData()->GetMetadata(), L"FLOOR");
-        *result = candidate;
-    }
-    else if constexpr (std::is_same<T, float>::value)
-    {
-        *result = std::floor(value);
-    }
-    else if constexpr (std::is_same<T, double>::value)
-    {
-        *result = std::floor(value);
-    }
-    else
-    {
-        *result = value;
-    }
+    *result = ETNumericFnUtils::ToInteger(*this->m_argValue1, false, io_request.GetSqlData()->GetMetadata(),
+                                          L"FLOOR");
     return false;
 }
 

@@ -1,12 +1,10 @@
 #include "SQLEngine/Executor/ETree/Value/ETMathFnUtils.h"
 
-#include "SQLEngine/DSIExt/SESqlError.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
+#include "SQLEngine/Executor/ETree/Value/ETNumericFnUtils.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include <cmath>
-#include <vector>
 
 using namespace Varav::Support;
 
@@ -20,9 +18,7 @@ bool ETMathFnUtils::WriteResult(ETDataRequest& io_request, double in_result, boo
 {
     if (in_argumentsFinite && !std::isfinite(in_result))
     {
-        std::vector<varav_wstring> params;
-        params.push_back(in_name);
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_RANGE_ERROR), params);
+        ETNumericFnUtils::FailOutOfRange(in_name);
     }
     *static_cast<double*>(io_request.GetSqlData()->GetBuffer()) = in_result;
     return false;

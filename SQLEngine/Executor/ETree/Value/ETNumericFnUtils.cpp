@@ -17,8 +17,13 @@ namespace SQLEngine
 
 void ETNumericFnUtils::FailOutOfRange(const wchar_t* in_functionName)
 {
+    FailOutOfRange(varav_wstring(in_functionName));
+}
+
+void ETNumericFnUtils::FailOutOfRange(const varav_wstring& in_functionName)
+{
     std::vector<varav_wstring> params;
-    params.push_back(varav_wstring(in_functionName));
+    params.push_back(in_functionName);
     throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_RANGE_ERROR), params);
 }
 
@@ -45,6 +50,23 @@ void ETNumericFnUtils::CheckExactFits(const ZOVExactNumericType& in_value, const
     {
         FailOutOfRange(in_functionName);
     }
+}
+
+ZOVExactNumericType ETNumericFnUtils::ExactToInteger(const ZOVExactNumericType& in_value, bool in_up,
+                                                     const SqlTypeMetadata* in_type,
+                                                     const wchar_t* in_functionName)
+{
+    if (0 == in_value.m_exponent)
+    {
+        return in_value;
+    }
+    // One step toward the wanted side first: cutting then takes off the fraction.
+    const bool step = in_value.HasFraction() && (in_up ? !(in_value < 0) : (in_value < 0));
+    ZOVExactNumericType candidate =
+        step ? (in_up ? (in_value + 1) : (in_value - ZOVExactNumericType(1))) : in_value;
+    candidate.Truncate(0);
+    CheckExactFits(candidate, in_type, in_functionName);
+    return candidate;
 }
 
 bool ETNumericFnUtils::ScaleMagnitude(bool in_negative, uint64_t in_magnitude, uint32_t in_digits,

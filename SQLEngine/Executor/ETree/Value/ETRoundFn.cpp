@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETNumericFnUtils.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 using namespace Varav::Support;
@@ -12,45 +11,6 @@ namespace Varav
 {
 namespace SQLEngine
 {
-
-namespace ETRoundFnImpl
-{
-
-// Beyond these digit counts 10^d or 10^-d is no finite, normal double.
-const int32_t MAX_FLOATING_DIGITS = 308;
-
-// Below this digit count every exact value rounds to 0.
-const int32_t MIN_EXACT_DIGITS = -100;
-
-// floor(10^d * x + 0.5) * 10^-d in double arithmetic: ties toward positive infinity. x with no
-// digit at the d-th place within its own precision (d above 308, or 10^d * x overflowing) comes
-// back unchanged; with d below -308 every finite value rounds to 0. A finite x never gives NaN;
-// an overflowing result is refused.
-template <class F> F RoundFloating(F in_value, int32_t in_digits)
-{
-    const double value = in_value;
-    if (!std::isfinite(value) || (in_digits > MAX_FLOATING_DIGITS))
-    {
-        return in_value;
-    }
-    if (in_digits < -MAX_FLOATING_DIGITS)
-    {
-        return F(0);
-    }
-    const double scaled = std::pow(10.0, in_digits) * value;
-    if (!std::isfinite(scaled))
-    {
-        return in_value;
-    }
-    const F result = static_cast<F>(std::pow(10.0, -in_digits) * std::floor(scaled + 0.5));
-    if (!std::isfinite(result))
-    {
-        ETNumericFnUtils::FailOutOfRange(L"ROUND");
-    }
-    return result;
-}
-
-} // namespace ETRoundFnImpl
 
 template <class T>
 ETRoundFn<T>::ETRoundFn(const std::vector<SqlTypeMetadata*>& in_metadata, AutoPtr<ETValueList> in_arguments)
@@ -82,7 +42,7 @@ template <class T> bool ETRoundFn<T>::RetrieveData(ETDataRequest& io_request)
         ZOVExactNumericType& value = *this->m_argValue1;
         if (digits < -static_cast<int32_t>(value.m_exponent))
         {
-            value.Round(static_cast<int16_t>(std::max(digits, ETRoundFnImpl::MIN_EXACT_DIGITS)));
+            value.Round(static_cast<int16_t>(std::max(digits, ETNumericFnUtils::MIN_EXACT_DIGITS)));
             // 99.95 to one place in NUMERIC(4,2) gives 100.0, which the type cannot hold.
             ETNumericFnUtils::CheckExactFits(value, io_request.GetSqlData()->GetMetadata(), L"ROUND");
         }
@@ -90,7 +50,7 @@ template <class T> bool ETRoundFn<T>::RetrieveData(ETDataRequest& io_request)
     }
     else if constexpr (std::is_floating_point<T>::value)
     {
-        *result = ETRoundFnImpl::RoundFloating(*this->m_argValue1, digits);
+        *result = ETNumericFnUtils::ScaleFloating(*this->m_argValue1, digits, true, L"ROUND");
     }
     else
     {

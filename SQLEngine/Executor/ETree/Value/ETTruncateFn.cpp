@@ -5,7 +5,6 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 using namespace Varav::Support;
@@ -14,46 +13,6 @@ namespace Varav
 {
 namespace SQLEngine
 {
-
-namespace ETTruncateFnImpl
-{
-
-// Beyond these digit counts 10^d or 10^-d is no finite, normal double.
-const int32_t MAX_FLOATING_DIGITS = 308;
-
-// Below this digit count every exact value truncates to 0.
-const int32_t MIN_EXACT_DIGITS = -100;
-
-// 10^-d * trunc(10^d * x) in double arithmetic. x with no digit at the d-th place within its own
-// precision (d above 308, or 10^d * x overflowing) comes back unchanged; with d below -308 every
-// finite value truncates to 0 of its sign. A finite x never gives NaN; an overflowing result is
-// refused.
-template <class F> F TruncateFloating(F in_value, int32_t in_digits)
-{
-    const double value = in_value;
-    if (!std::isfinite(value) || (in_digits > MAX_FLOATING_DIGITS))
-    {
-        return in_value;
-    }
-    if (in_digits < -MAX_FLOATING_DIGITS)
-    {
-        return std::copysign(F(0), in_value);
-    }
-    const double scaled = std::pow(10.0, in_digits) * value;
-    if (!std::isfinite(scaled))
-    {
-        return in_value;
-    }
-    const double cut = (scaled < 0) ? std::ceil(scaled) : std::floor(scaled);
-    const F result = static_cast<F>(std::pow(10.0, -in_digits) * cut);
-    if (!std::isfinite(result))
-    {
-        ETNumericFnUtils::FailOutOfRange(L"TRUNCATE");
-    }
-    return result;
-}
-
-} // namespace ETTruncateFnImpl
 
 template <class T>
 ETTruncateFn<T>::ETTruncateFn(const std::vector<SqlTypeMetadata*>& in_metadata,
@@ -86,7 +45,7 @@ template <class T> bool ETTruncateFn<T>::RetrieveData(ETDataRequest& io_request)
         ZOVExactNumericType& value = *this->m_argValue1;
         if (digits <= io_request.GetSqlData()->GetMetadata()->GetScale())
         {
-            const int16_t places = static_cast<int16_t>(std::max(digits, ETTruncateFnImpl::MIN_EXACT_DIGITS));
+            const int16_t places = static_cast<int16_t>(std::max(digits, ETNumericFnUtils::MIN_EXACT_DIGITS));
             if (0 != value.m_exponent)
             {
                 value.Truncate(places);
@@ -102,7 +61,7 @@ template <class T> bool ETTruncateFn<T>::RetrieveData(ETDataRequest& io_request)
     }
     else if constexpr (std::is_floating_point<T>::value)
     {
-        *result = ETTruncateFnImpl::TruncateFloating(*this->m_argValue1, digits);
+        *result = ETNumericFnUtils::ScaleFloating(*this->m_argValue1, digits, false, L"TRUNCATE");
     }
     else
     {

@@ -1,9 +1,11 @@
 // What the numeric scalar functions (ABS, CEILING, FLOOR, ROUND, TRUNCATE) share: the range
 // error for a result their type cannot hold, the check of an exact result against the declared
-// precision and scale of its type, and rounding of integers to tens, hundreds, ...
+// precision and scale of its type, rounding up or down to an integer, and rounding or cutting
+// integers and floating values to a number of places.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETNUMERICFNUTILS_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETNUMERICFNUTILS_H
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -14,6 +16,7 @@ namespace Support
 {
 class SqlTypeMetadata;
 class ZOVExactNumericType;
+class varav_wstring;
 } // namespace Support
 
 namespace SQLEngine
@@ -24,6 +27,7 @@ class ETNumericFnUtils
 public:
     // Refuses a result out of range: "ScalarFnRangeError" (22003) naming the function.
     [[noreturn]] static void FailOutOfRange(const wchar_t* in_functionName);
+    [[noreturn]] static void FailOutOfRange(const Support::varav_wstring& in_functionName);
 
     // Refuses (FailOutOfRange) an exact value with more integer digits than the type's
     // precision minus its scale allows. A type without a positive precision is not checked.
@@ -72,6 +76,72 @@ public:
             FailOutOfRange(in_functionName);
         }
         return static_cast<T>(result);
+    }
+
+    // in_value brought to an integer: up (in_up true, CEILING) or down (FLOOR). An exact result
+    // with more integer digits than in_type holds (99.5 up in NUMERIC(3,1)) is refused with
+    // FailOutOfRange; integers come back unchanged.
+    template <class T>
+    static T ToInteger(const T& in_value, bool in_up, const Support::SqlTypeMetadata* in_type,
+                       const wchar_t* in_functionName)
+    {
+        if constexpr (std::is_same<T, Support::ZOVExactNumericType>::value)
+        {
+            return ExactToInteger(in_value, in_up, in_type, in_functionName);
+        }
+        else if constexpr (std::is_floating_point<T>::value)
+        {
+            return in_up ? std::ceil(in_value) : std::floor(in_value);
+        }
+        else
+        {
+            return in_value;
+        }
+    }
+
+    // The exact case of ToInteger.
+    static Support::ZOVExactNumericType ExactToInteger(const Support::ZOVExactNumericType& in_value,
+                                                       bool in_up, const Support::SqlTypeMetadata* in_type,
+                                                       const wchar_t* in_functionName);
+
+    // Below this digit count every exact value rounds and truncates to 0.
+    static constexpr int32_t MIN_EXACT_DIGITS = -100;
+
+    // Beyond these digit counts 10^d or 10^-d is no finite, normal double.
+    static constexpr int32_t MAX_FLOATING_DIGITS = 308;
+
+    // A floating value rounded (in_round true: floor(10^d * x + 0.5) * 10^-d, ties toward positive
+    // infinity) or cut toward zero (10^-d * trunc(10^d * x)) to in_digits places, in double
+    // arithmetic. x with no digit at the d-th place within its own precision (d above 308, or
+    // 10^d * x overflowing) comes back unchanged; with d below -308 every finite value gives 0
+    // (cutting keeps the value's sign on it). A finite x never gives NaN; an overflowing result
+    // is refused with FailOutOfRange.
+    template <class F>
+    static F ScaleFloating(F in_value, int32_t in_digits, bool in_round, const wchar_t* in_functionName)
+    {
+        static_assert(std::is_floating_point<F>::value, "floating types only");
+        const double value = in_value;
+        if (!std::isfinite(value) || (in_digits > MAX_FLOATING_DIGITS))
+        {
+            return in_value;
+        }
+        if (in_digits < -MAX_FLOATING_DIGITS)
+        {
+            return in_round ? F(0) : std::copysign(F(0), in_value);
+        }
+        const double scaled = std::pow(10.0, in_digits) * value;
+        if (!std::isfinite(scaled))
+        {
+            return in_value;
+        }
+        const double cut =
+            in_round ? std::floor(scaled + 0.5) : ((scaled < 0) ? std::ceil(scaled) : std::floor(scaled));
+        const F result = static_cast<F>(std::pow(10.0, -in_digits) * cut);
+        if (!std::isfinite(result))
+        {
+            FailOutOfRange(in_functionName);
+        }
+        return result;
     }
 
     ETNumericFnUtils() = delete;

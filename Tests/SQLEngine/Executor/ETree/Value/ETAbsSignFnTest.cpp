@@ -69,18 +69,6 @@ TEST(ETAbsFnTest, MagnitudeInTheArgumentsOwnType)
         {NumKind::EXACT, "-0.001", "0.001"},
         {NumKind::EXACT, "0.00", "0.00"},
         {NumKind::EXACT, "-99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
-        // NULL in every type.
-        {NumKind::EXACT, nullptr, "NULL"},
-        {NumKind::TINYINT, nullptr, "NULL"},
-        {NumKind::UTINYINT, nullptr, "NULL"},
-        {NumKind::SMALLINT, nullptr, "NULL"},
-        {NumKind::USMALLINT, nullptr, "NULL"},
-        {NumKind::INTEGER, nullptr, "NULL"},
-        {NumKind::UINTEGER, nullptr, "NULL"},
-        {NumKind::BIGINT, nullptr, "NULL"},
-        {NumKind::UBIGINT, nullptr, "NULL"},
-        {NumKind::REAL, nullptr, "NULL"},
-        {NumKind::DOUBLE, nullptr, "NULL"},
     };
     for (const AbsCase& c : cases)
     {
@@ -175,23 +163,22 @@ TEST(ETSignFnTest, SignInTheArgumentsOwnType)
         {NumKind::EXACT, "-0.01", "-1"},
         {NumKind::EXACT, "7.5", "1"},
         {NumKind::EXACT, "-12345678901234567890123456789.5", "-1"},
-        {NumKind::EXACT, nullptr, "NULL"},
-        {NumKind::TINYINT, nullptr, "NULL"},
-        {NumKind::UTINYINT, nullptr, "NULL"},
-        {NumKind::SMALLINT, nullptr, "NULL"},
-        {NumKind::USMALLINT, nullptr, "NULL"},
-        {NumKind::INTEGER, nullptr, "NULL"},
-        {NumKind::UINTEGER, nullptr, "NULL"},
-        {NumKind::BIGINT, nullptr, "NULL"},
-        {NumKind::UBIGINT, nullptr, "NULL"},
-        {NumKind::REAL, nullptr, "NULL"},
-        {NumKind::DOUBLE, nullptr, "NULL"},
     };
     for (const AbsCase& c : cases)
     {
         SCOPED_TRACE(std::string("SIGN(") + (c.m_value ? c.m_value : "NULL") + ") in " +
                      GetNumKindInfo(c.m_kind).m_name);
         EXPECT_EQ(c.m_expected, RunSign(c.m_kind, c.m_value));
+    }
+}
+
+TEST(ETAbsSignFnTest, NullGivesNullInEveryType)
+{
+    for (NumKind kind : ALL_NUM_KINDS)
+    {
+        SCOPED_TRACE(GetNumKindInfo(kind).m_name);
+        EXPECT_EQ("NULL", RunNumericFn<ETAbsFn>(kind, {{kind, nullptr}}));
+        EXPECT_EQ("NULL", RunSign(kind, nullptr));
     }
 }
 

@@ -106,12 +106,9 @@ TEST(ETCeilingFloorFnTest, IntegralNeighboursInTheArgumentsOwnType)
 
 TEST(ETCeilingFloorFnTest, NullGivesNullInEveryType)
 {
-    const NumKind kinds[] = {NumKind::EXACT,     NumKind::TINYINT, NumKind::UTINYINT, NumKind::SMALLINT,
-                             NumKind::USMALLINT, NumKind::INTEGER, NumKind::UINTEGER, NumKind::BIGINT,
-                             NumKind::UBIGINT,   NumKind::REAL,    NumKind::DOUBLE};
     for (const char* function : {"CEILING", "FLOOR"})
     {
-        for (NumKind kind : kinds)
+        for (NumKind kind : ALL_NUM_KINDS)
         {
             SCOPED_TRACE(std::string(function) + " in " + GetNumKindInfo(kind).m_name);
             EXPECT_EQ("NULL", GetRunner(function)(kind, {{kind, nullptr}}, 38, 0));

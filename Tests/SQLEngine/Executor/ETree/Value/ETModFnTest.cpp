@@ -23,10 +23,6 @@ struct ModCase
 
 const char* const DIVISION_BY_ZERO = "22012 DivisionByZero";
 
-const NumKind ALL_KINDS[] = {NumKind::EXACT,     NumKind::TINYINT, NumKind::UTINYINT, NumKind::SMALLINT,
-                             NumKind::USMALLINT, NumKind::INTEGER, NumKind::UINTEGER, NumKind::BIGINT,
-                             NumKind::UBIGINT,   NumKind::REAL,    NumKind::DOUBLE};
-
 const NumKind SIGNED_KINDS[] = {NumKind::EXACT,  NumKind::TINYINT, NumKind::SMALLINT, NumKind::INTEGER,
                                 NumKind::BIGINT, NumKind::REAL,    NumKind::DOUBLE};
 
@@ -109,7 +105,7 @@ TEST(ETModFnTest, ExactAndFloatingRemainders)
 TEST(ETModFnTest, ZeroDivisorIsRefusedInEveryType)
 {
     std::vector<ModCase> cases;
-    for (NumKind kind : ALL_KINDS)
+    for (NumKind kind : ALL_NUM_KINDS)
     {
         cases.push_back({kind, "7", "0", DIVISION_BY_ZERO});
         cases.push_back({kind, "0", "0", DIVISION_BY_ZERO});

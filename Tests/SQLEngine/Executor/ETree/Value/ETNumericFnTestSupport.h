@@ -46,6 +46,12 @@ enum class NumKind
     DOUBLE
 };
 
+// Every kind, for the cases each type must meet alike (NULL in, NULL out).
+constexpr NumKind ALL_NUM_KINDS[] = {NumKind::EXACT,    NumKind::TINYINT,   NumKind::UTINYINT,
+                                     NumKind::SMALLINT, NumKind::USMALLINT, NumKind::INTEGER,
+                                     NumKind::UINTEGER, NumKind::BIGINT,    NumKind::UBIGINT,
+                                     NumKind::REAL,     NumKind::DOUBLE};
+
 struct NumKindInfo
 {
     int16_t m_sqlType;

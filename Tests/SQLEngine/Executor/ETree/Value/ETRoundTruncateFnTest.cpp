@@ -201,12 +201,9 @@ TEST(ETRoundTruncateFnTest, ExactValues)
 
 TEST(ETRoundTruncateFnTest, NullInEitherArgumentGivesNull)
 {
-    const NumKind kinds[] = {NumKind::EXACT,     NumKind::TINYINT, NumKind::UTINYINT, NumKind::SMALLINT,
-                             NumKind::USMALLINT, NumKind::INTEGER, NumKind::UINTEGER, NumKind::BIGINT,
-                             NumKind::UBIGINT,   NumKind::REAL,    NumKind::DOUBLE};
     for (const char* function : {"ROUND", "TRUNCATE"})
     {
-        for (NumKind kind : kinds)
+        for (NumKind kind : ALL_NUM_KINDS)
         {
             const RoundTruncateCase cases[] = {
                 {function, kind, nullptr, "2", "NULL", 38, 2},
