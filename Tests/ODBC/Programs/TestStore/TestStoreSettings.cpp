@@ -51,6 +51,20 @@ struct Snapshot
     bool m_hasSwitches = false;
 };
 
+// Whether the settings (lower-case names) hold a Wait., Warn. or Fail. setting.
+bool HasSwitches(const std::map<std::string, std::string>& in_settings)
+{
+    for (const char* prefix : {"fail.", "wait.", "warn."})
+    {
+        const auto found = in_settings.lower_bound(prefix);
+        if ((in_settings.end() != found) && (0 == found->first.compare(0, 5, prefix)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::mutex s_mutex;
 std::string s_lastText;
 std::shared_ptr<const Snapshot> s_snapshot;
@@ -65,15 +79,7 @@ std::shared_ptr<const Snapshot> Current()
         const std::string text = (nullptr == value) ? std::string() : std::string(value);
         std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
         snapshot->m_settings = TestStoreSettings::Parse(text);
-        for (const auto& setting : snapshot->m_settings)
-        {
-            const std::string& name = setting.first;
-            if ((0 == name.compare(0, 5, "wait.")) || (0 == name.compare(0, 5, "warn.")) ||
-                (0 == name.compare(0, 5, "fail.")))
-            {
-                snapshot->m_hasSwitches = true;
-            }
-        }
+        snapshot->m_hasSwitches = HasSwitches(snapshot->m_settings);
         s_snapshot = snapshot;
         s_lastText = text;
     }
@@ -174,7 +180,7 @@ void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_lis
                               const std::map<std::string, std::string>& in_overrides,
                               const std::atomic<bool>* in_cancel)
 {
-    if (in_overrides.empty() && !Current()->m_hasSwitches)
+    if (!HasSwitches(in_overrides) && !Current()->m_hasSwitches)
     {
         // Nothing to wait for, warn of or fail: the common case, asked for every value read.
         return;
