@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -51,9 +50,9 @@ template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& i
 
     // The start clamped into [1, L + 1] (L the units of string1), the removed units into what
     // follows it.
-    const int64_t units = text.GetUnits();
-    const int64_t at = std::min<int64_t>(std::max<int64_t>(static_cast<int64_t>(*m_argValue2) - 1, 0), units);
-    const int64_t removed = std::min<int64_t>(std::max<int64_t>(*m_argValue3, 0), units - at);
+    int64_t at = static_cast<int64_t>(*m_argValue2) - 1;
+    int64_t removed = *m_argValue3;
+    ETTextFnArgument::ClampWindow(text.GetUnits(), at, removed);
     if (!text.IsDecoded())
     {
         // The window is taken from the three parts; the whole result is never built.

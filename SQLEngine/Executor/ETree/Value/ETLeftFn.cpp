@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,10 +37,8 @@ template <class StringT> bool ETLeftFn<StringT>::RetrieveData(ETDataRequest& io_
     }
     SqlData* value = m_argRequest1.GetSqlData();
     ETTextFnArgument text;
-    text.Read(*value, std::is_same<StringT, std::string>::value,
-              ETTextFnArgument::EncodingOf(*value) == ETTextFnArgument::ResultEncoding(io_request));
-    const int64_t count = std::max<int64_t>(*m_argValue2, 0);
-    return text.WriteUnits(io_request, 0, static_cast<uint32_t>(std::min<int64_t>(count, text.GetUnits())));
+    text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
+    return text.WriteClampedUnits(io_request, 0, *m_argValue2);
 }
 
 template class ETLeftFn<std::string>;

@@ -14,17 +14,6 @@ namespace Varav
 namespace SQLEngine
 {
 
-namespace ETLocate3FnImpl
-{
-
-// The character data decoded with its own encoding.
-varav_wstring Decode(SqlData* in_data)
-{
-    return varav_wstring(*in_data);
-}
-
-} // namespace ETLocate3FnImpl
-
 template <class T>
 ETLocate3Fn<T>::ETLocate3Fn(const std::vector<SqlTypeMetadata*>& in_metadata,
                             AutoPtr<ETValueList> in_arguments)
@@ -74,8 +63,8 @@ template <class T> int32_t ETLocate3Fn<T>::Locate(SqlData* in_pattern, SqlData* 
 
     // Characters, counted in UTF-16 code units: a multi-byte character is one position, and a
     // pattern never matches from the middle of a character.
-    const varav_wstring text = ETLocate3FnImpl::Decode(in_text);
-    const varav_wstring pattern = ETLocate3FnImpl::Decode(in_pattern);
+    const varav_wstring text = varav_wstring(*in_text);
+    const varav_wstring pattern = varav_wstring(*in_pattern);
     const int64_t length = text.GetLength();
     if (isNarrow)
     {

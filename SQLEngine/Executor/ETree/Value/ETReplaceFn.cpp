@@ -30,11 +30,6 @@ std::string_view Bytes(SqlData* in_data)
     return std::string_view((nullptr == bytes) ? "" : bytes, in_data->GetLength());
 }
 
-varav_wstring Decode(SqlData* in_data)
-{
-    return varav_wstring(*in_data);
-}
-
 [[noreturn]] void ThrowTooLong()
 {
     throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
@@ -146,11 +141,11 @@ template <class T> bool ETReplaceFn<T>::RetrieveData(ETDataRequest& io_request)
                                              io_request);
     }
 
-    varav_wstring text = ETReplaceFnImpl::Decode(m_argRequest1.GetSqlData());
-    const varav_wstring search = ETReplaceFnImpl::Decode(m_argRequest2.GetSqlData());
+    varav_wstring text = varav_wstring(*m_argRequest1.GetSqlData());
+    const varav_wstring search = varav_wstring(*m_argRequest2.GetSqlData());
     if (0 < search.GetLength())
     {
-        const varav_wstring replacement = ETReplaceFnImpl::Decode(m_argRequest3.GetSqlData());
+        const varav_wstring replacement = varav_wstring(*m_argRequest3.GetSqlData());
         // The result's size is known before it is built: a result beyond what a value can hold
         // is refused without building it.
         uint64_t matches = 0;

@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,11 +37,9 @@ template <class StringT> bool ETRightFn<StringT>::RetrieveData(ETDataRequest& io
     }
     SqlData* value = m_argRequest1.GetSqlData();
     ETTextFnArgument text;
-    text.Read(*value, std::is_same<StringT, std::string>::value,
-              ETTextFnArgument::EncodingOf(*value) == ETTextFnArgument::ResultEncoding(io_request));
-    const int64_t count = std::max<int64_t>(*m_argValue2, 0);
-    const uint32_t kept = static_cast<uint32_t>(std::min<int64_t>(count, text.GetUnits()));
-    return text.WriteUnits(io_request, text.GetUnits() - kept, kept);
+    text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
+    const int64_t count = *m_argValue2;
+    return text.WriteClampedUnits(io_request, static_cast<int64_t>(text.GetUnits()) - count, count);
 }
 
 template class ETRightFn<std::string>;

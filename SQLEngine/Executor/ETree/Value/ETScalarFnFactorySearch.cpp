@@ -11,6 +11,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETReplaceFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSoundExFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSpaceFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETTextFnFactoryHelper.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -47,17 +48,6 @@ const SqlTypeMetadata* ExpectedType(AEScalarFn* in_fn, size_t in_index)
     return (in_index < expected.size()) ? expected[in_index] : nullptr;
 }
 
-bool IsCharacter(const SqlTypeMetadata* in_type)
-{
-    return (nullptr != in_type) &&
-           (ETScalarFnFactory::IsNarrowCharacter(in_type) || ETScalarFnFactory::IsWideCharacter(in_type));
-}
-
-bool IsNarrow(const SqlTypeMetadata* in_type)
-{
-    return (nullptr != in_type) && ETScalarFnFactory::IsNarrowCharacter(in_type);
-}
-
 // Counts and starts are read as 32-bit integers.
 bool IsInteger(const SqlTypeMetadata* in_type)
 {
@@ -69,6 +59,7 @@ bool IsInteger(const SqlTypeMetadata* in_type)
 ETValueExpr* ETScalarFnFactory::MakeSearchFn(AEScalarFn* in_fn, AutoPtr<ETValueList>& io_arguments)
 {
     using namespace ETScalarFnFactorySearchImpl;
+    using Helper = ETTextFnFactoryHelper;
     const SqlTypeMetadata* result = in_fn->GetMetadata();
     const std::vector<SqlTypeMetadata*>& expected = in_fn->GetExpectedArgMetadata();
     const SqlTypeMetadata* first = ExpectedType(in_fn, 0);
@@ -84,20 +75,13 @@ ETValueExpr* ETScalarFnFactory::MakeSearchFn(AEScalarFn* in_fn, AutoPtr<ETValueL
         // characters, as the wide instance does.
         const bool isThree = (SE_SCALAR_FN_LOCATE_3 == in_fn->GetScalarFnID());
         const uint32_t line = isThree ? LOCATE_3_LINE : LOCATE_2_LINE;
-        if (!IsCharacter(first) || !IsCharacter(second) || (isThree && !IsInteger(third)))
+        if (!Helper::IsCharacter(first) || !Helper::IsCharacter(second) || (isThree && !IsInteger(third)))
         {
             ThrowTypeError(result, line);
         }
-        const bool isNarrow = IsNarrow(first) && IsNarrow(second);
-        if (isThree)
-        {
-            return isNarrow ? static_cast<ETValueExpr*>(
-                                  new ETLocate3Fn<std::string>(expected, std::move(io_arguments)))
-                            : new ETLocate3Fn<varav_wstring>(expected, std::move(io_arguments));
-        }
-        return isNarrow ? static_cast<ETValueExpr*>(
-                              new ETLocate2Fn<std::string>(expected, std::move(io_arguments)))
-                        : new ETLocate2Fn<varav_wstring>(expected, std::move(io_arguments));
+        const bool isNarrow = Helper::IsNarrow(first) && Helper::IsNarrow(second);
+        return isThree ? Helper::MakeInstance<ETLocate3Fn>(isNarrow, expected, io_arguments)
+                       : Helper::MakeInstance<ETLocate2Fn>(isNarrow, expected, io_arguments);
     }
     case SE_SCALAR_FN_LTRIM:
     case SE_SCALAR_FN_RTRIM:
@@ -106,54 +90,43 @@ ETValueExpr* ETScalarFnFactory::MakeSearchFn(AEScalarFn* in_fn, AutoPtr<ETValueL
         const bool isLeft = (SE_SCALAR_FN_LTRIM == in_fn->GetScalarFnID());
         const uint32_t line = isLeft ? LTRIM_LINE : RTRIM_LINE;
         const bool isNarrow = IsNarrowCharacter(result);
-        if ((!isNarrow && !IsWideCharacter(result)) || !IsCharacter(first) || (isNarrow != IsNarrow(first)))
+        if ((!isNarrow && !IsWideCharacter(result)) || !Helper::IsCharacter(first) ||
+            (isNarrow != Helper::IsNarrow(first)))
         {
             ThrowTypeError(result, line);
         }
-        if (isLeft)
-        {
-            return isNarrow ? static_cast<ETValueExpr*>(
-                                  new ETLTrimFn<std::string>(expected, std::move(io_arguments)))
-                            : new ETLTrimFn<varav_wstring>(expected, std::move(io_arguments));
-        }
-        return isNarrow
-                   ? static_cast<ETValueExpr*>(new ETRTrimFn<std::string>(expected, std::move(io_arguments)))
-                   : new ETRTrimFn<varav_wstring>(expected, std::move(io_arguments));
+        return isLeft ? Helper::MakeInstance<ETLTrimFn>(isNarrow, expected, io_arguments)
+                      : Helper::MakeInstance<ETRTrimFn>(isNarrow, expected, io_arguments);
     }
     case SE_SCALAR_FN_REPLACE:
     {
         // By the result's type; the narrow instance matches bytes, so its arguments are narrow.
         const bool isNarrow = IsNarrowCharacter(result);
-        if ((!isNarrow && !IsWideCharacter(result)) || !IsCharacter(first) || !IsCharacter(second) ||
-            !IsCharacter(third) || (isNarrow && (!IsNarrow(first) || !IsNarrow(second) || !IsNarrow(third))))
+        if ((!isNarrow && !IsWideCharacter(result)) || !Helper::IsCharacter(first) ||
+            !Helper::IsCharacter(second) || !Helper::IsCharacter(third) ||
+            (isNarrow && (!Helper::IsNarrow(first) || !Helper::IsNarrow(second) || !Helper::IsNarrow(third))))
         {
             ThrowTypeError(result, REPLACE_LINE);
         }
-        return isNarrow ? static_cast<ETValueExpr*>(
-                              new ETReplaceFn<std::string>(expected, std::move(io_arguments)))
-                        : new ETReplaceFn<varav_wstring>(expected, std::move(io_arguments));
+        return Helper::MakeInstance<ETReplaceFn>(isNarrow, expected, io_arguments);
     }
     case SE_SCALAR_FN_SOUNDEX:
     {
-        if (IsNarrow(first))
+        if (!Helper::IsCharacter(first))
         {
-            return new ETSoundExFn<std::string>(expected, std::move(io_arguments));
+            ThrowTypeError(result, SOUNDEX_LINE);
         }
-        if (IsCharacter(first))
-        {
-            return new ETSoundExFn<varav_wstring>(expected, std::move(io_arguments));
-        }
-        ThrowTypeError(result, SOUNDEX_LINE);
+        return Helper::MakeInstance<ETSoundExFn>(Helper::IsNarrow(first), expected, io_arguments);
     }
     case SE_SCALAR_FN_REPEAT:
         // One class over the argument's bytes, narrow or wide.
-        if (!IsCharacter(first) || !IsInteger(second) || !IsCharacter(result))
+        if (!Helper::IsCharacter(first) || !IsInteger(second) || !Helper::IsCharacter(result))
         {
             ThrowTypeError(result, REPEAT_LINE);
         }
         return new ETRepeatFn(expected, std::move(io_arguments));
     case SE_SCALAR_FN_SPACE:
-        if (!IsInteger(first) || !IsCharacter(result))
+        if (!IsInteger(first) || !Helper::IsCharacter(result))
         {
             ThrowTypeError(result, SPACE_LINE);
         }

@@ -16,6 +16,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETRightFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSubstring2Fn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSubstring3Fn.h"
+#include "SQLEngine/Executor/ETree/Value/ETTextFnFactoryHelper.h"
 #include "SQLEngine/Executor/ETree/Value/ETUCaseFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -48,11 +49,6 @@ const uint32_t SUBSTRING_2_LINE = 716;
 const uint32_t SUBSTRING_3_LINE = 721;
 const uint32_t UCASE_LINE = 747;
 
-bool IsText(const SqlTypeMetadata* in_type)
-{
-    return ETScalarFnFactory::IsNarrowCharacter(in_type) || ETScalarFnFactory::IsWideCharacter(in_type);
-}
-
 // Refuses any argument whose expected type the class would read as another: 'S' character data,
 // 'I' a 32-bit integer, one letter per argument. A list shorter than the letters is left to the
 // node's holder, which refuses it.
@@ -66,7 +62,8 @@ void CheckArgumentTypes(AEScalarFn* in_fn, const char* in_kinds, uint32_t in_lin
         {
             continue;
         }
-        const bool isTaken = ('S' == in_kinds[i]) ? IsText(type) : (SQL_INTEGER == type->GetSqlType());
+        const bool isTaken = ('S' == in_kinds[i]) ? ETTextFnFactoryHelper::IsCharacter(type)
+                                                  : (SQL_INTEGER == type->GetSqlType());
         if (!isTaken)
         {
             ETScalarFnFactory::ThrowTypeError(type, in_line);
@@ -102,11 +99,8 @@ void CheckIntegerResult(AEScalarFn* in_fn, uint32_t in_line)
 template <template <class> class FnT>
 ETValueExpr* MakeInstance(bool in_isNarrow, AEScalarFn* in_fn, AutoPtr<ETValueList>& io_arguments)
 {
-    if (in_isNarrow)
-    {
-        return new FnT<std::string>(in_fn->GetExpectedArgMetadata(), std::move(io_arguments));
-    }
-    return new FnT<varav_wstring>(in_fn->GetExpectedArgMetadata(), std::move(io_arguments));
+    return ETTextFnFactoryHelper::MakeInstance<FnT>(in_isNarrow, in_fn->GetExpectedArgMetadata(),
+                                                    io_arguments);
 }
 
 // A function of the string argument and integer arguments (kinds as above) whose instance the
@@ -132,7 +126,7 @@ ETValueExpr* ETScalarFnFactory::MakeTextFn(AEScalarFn* in_fn, AutoPtr<ETValueLis
         // By the argument's type; the error names the result type.
         const std::vector<SqlTypeMetadata*>& expected = in_fn->GetExpectedArgMetadata();
         const SqlTypeMetadata* argument = expected.empty() ? nullptr : expected[0];
-        if ((nullptr == argument) || !IsText(argument))
+        if (!ETTextFnFactoryHelper::IsCharacter(argument))
         {
             ThrowTypeError(in_fn->GetMetadata(), ASCII_LINE);
         }
@@ -141,13 +135,13 @@ ETValueExpr* ETScalarFnFactory::MakeTextFn(AEScalarFn* in_fn, AutoPtr<ETValueLis
     }
     case SE_SCALAR_FN_CHAR:
         CheckArgumentTypes(in_fn, "I", CHAR_LINE);
-        if (!IsText(in_fn->GetMetadata()))
+        if (!ETTextFnFactoryHelper::IsCharacter(in_fn->GetMetadata()))
         {
             ThrowTypeError(in_fn->GetMetadata(), CHAR_LINE);
         }
         return new ETCharFn(in_fn->GetExpectedArgMetadata(), std::move(io_arguments));
     case SE_SCALAR_FN_CONCAT:
-        if (!IsText(in_fn->GetMetadata()))
+        if (!ETTextFnFactoryHelper::IsCharacter(in_fn->GetMetadata()))
         {
             ThrowTypeError(in_fn->GetMetadata(), CONCAT_LINE);
         }
@@ -155,7 +149,7 @@ ETValueExpr* ETScalarFnFactory::MakeTextFn(AEScalarFn* in_fn, AutoPtr<ETValueLis
         return new ETConcatFn(in_fn->GetExpectedArgMetadata(), std::move(io_arguments));
     case SE_SCALAR_FN_INSERT:
         // By the result's character flag, once the result is known to be character data.
-        if (!IsText(in_fn->GetMetadata()))
+        if (!ETTextFnFactoryHelper::IsCharacter(in_fn->GetMetadata()))
         {
             ThrowTypeError(in_fn->GetMetadata(), INSERT_LINE);
         }

@@ -14,24 +14,17 @@ namespace Varav
 namespace SQLEngine
 {
 
-// Upper-case letters only: lower-case ones are upper-cased before they are looked up.
-// clang-format off
+// Upper-case letters only: lower-case ones are upper-cased before they are looked up. One row of
+// 16 bytes a line; the row of @ A ... O and the row of P Q ... _ hold the letters' codes.
 template <class T>
-const char ETSoundExFn<T>::s_transformLookup[128] = {
-    // 0 - 63: control bytes, blanks, punctuation and digits.
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-    // @    A    B    C    D    E    F    G    H    I    J    K    L    M    N    O
-    '0', '0', '1', '2', '3', '0', '1', '2', 'H', '0', '2', '2', '4', '5', '5', '0',
-    // P    Q    R    S    T    U    V    W    X    Y    Z    [    \    ]    ^    _
-    '1', '2', '6', '2', '3', '0', '1', 'W', '2', '0', '2', '0', '0', '0', '0', '0',
-    // 96 - 127: lower-case letters and the rest.
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-    '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-};
-// clang-format on
+const char ETSoundExFn<T>::s_transformLookup[129] = "0000000000000000"  // 0 - 15: control bytes
+                                                    "0000000000000000"  // 16 - 31: control bytes
+                                                    "0000000000000000"  // 32 - 47: blank, punctuation
+                                                    "0000000000000000"  // 48 - 63: digits, punctuation
+                                                    "00123012H0224550"  // @ A B C D E F G H I J K L M N O
+                                                    "1262301W20200000"  // P Q R S T U V W X Y Z [ \ ] ^ _
+                                                    "0000000000000000"  // 96 - 111: lower-case letters
+                                                    "0000000000000000"; // 112 - 127: lower-case letters
 
 template <class T>
 ETSoundExFn<T>::ETSoundExFn(const std::vector<SqlTypeMetadata*>& in_metadata,

@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,13 +37,9 @@ template <class StringT> bool ETSubstring2Fn<StringT>::RetrieveData(ETDataReques
     }
     SqlData* value = m_argRequest1.GetSqlData();
     ETTextFnArgument text;
-    text.Read(*value, std::is_same<StringT, std::string>::value,
-              ETTextFnArgument::EncodingOf(*value) == ETTextFnArgument::ResultEncoding(io_request));
+    text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
     // A start of 0 or below counts as 1; one past the end gives an empty string.
-    const int64_t units = text.GetUnits();
-    const int64_t start =
-        std::min<int64_t>(std::max<int64_t>(static_cast<int64_t>(*m_argValue2) - 1, 0), units);
-    return text.WriteUnits(io_request, static_cast<uint32_t>(start), static_cast<uint32_t>(units - start));
+    return text.WriteClampedUnits(io_request, static_cast<int64_t>(*m_argValue2) - 1, text.GetUnits());
 }
 
 template class ETSubstring2Fn<std::string>;

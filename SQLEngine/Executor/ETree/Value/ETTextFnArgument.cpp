@@ -8,6 +8,7 @@
 
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Varav::Support;
@@ -19,6 +20,13 @@ namespace SQLEngine
 
 namespace ETTextFnArgumentImpl
 {
+
+// Tab, line feed, vertical tab, form feed, carriage return and space: the blanks the narrow
+// trims remove.
+inline bool IsTrimBlank(uint32_t in_code)
+{
+    return ((9 <= in_code) && (in_code <= 13)) || (32 == in_code);
+}
 
 // The bytes a UTF-8 character takes, by its (valid) lead byte, up to the basic plane's three.
 inline uint32_t Utf8SequenceLength(uint8_t in_lead)
@@ -168,6 +176,11 @@ void ETTextFnArgument::Read(SqlData& in_data, bool in_isNarrow, bool in_isRawAll
     m_units = static_cast<uint32_t>(m_text.GetLength());
 }
 
+void ETTextFnArgument::ReadFor(SqlData& in_data, bool in_isNarrow, const ETDataRequest& in_request)
+{
+    Read(in_data, in_isNarrow, EncodingOf(in_data) == ResultEncoding(in_request));
+}
+
 uint32_t ETTextFnArgument::GetByteOffset(uint32_t in_unit) const
 {
     switch (m_mode)
@@ -295,6 +308,19 @@ bool ETTextFnArgument::WriteUnits(ETDataRequest& io_request, uint32_t in_start, 
     return WritePieces(io_request, &piece, 1);
 }
 
+void ETTextFnArgument::ClampWindow(uint32_t in_units, int64_t& io_start, int64_t& io_count)
+{
+    const int64_t units = in_units;
+    io_start = std::min<int64_t>(std::max<int64_t>(io_start, 0), units);
+    io_count = std::min<int64_t>(std::max<int64_t>(io_count, 0), units - io_start);
+}
+
+bool ETTextFnArgument::WriteClampedUnits(ETDataRequest& io_request, int64_t in_start, int64_t in_count) const
+{
+    ClampWindow(m_units, in_start, in_count);
+    return WriteUnits(io_request, static_cast<uint32_t>(in_start), static_cast<uint32_t>(in_count));
+}
+
 bool ETTextFnArgument::WritePieces(ETDataRequest& io_request, const Piece* in_pieces, size_t in_count)
 {
     SqlData* result = io_request.GetSqlData();
@@ -356,6 +382,65 @@ bool ETTextFnArgument::WriteText(ETDataRequest& io_request, const varav_wstring&
         return false;
     }
     return io_request.SatisfyWith(in_text);
+}
+
+bool ETTextFnArgument::WriteTrimmed(ETDataRequest& io_request, SqlData& in_data, bool in_isNarrow,
+                                    bool in_isLeading)
+{
+    const EncodingType encoding = in_data.GetMetadata()->GetEncoding();
+    if (in_isNarrow && ((ENC_UTF8 == encoding) || !ETStringFnUtils::IsMultiByteEncoding(encoding)))
+    {
+        // Bytes: in UTF-8 a byte from 9 to 32 is always a whole character.
+        const uint8_t* bytes = static_cast<const uint8_t*>(in_data.GetBuffer());
+        uint32_t begin = 0;
+        uint32_t end = in_data.GetLength();
+        if (in_isLeading)
+        {
+            while ((begin < end) && ETTextFnArgumentImpl::IsTrimBlank(bytes[begin]))
+            {
+                ++begin;
+            }
+        }
+        else
+        {
+            while ((begin < end) && ETTextFnArgumentImpl::IsTrimBlank(bytes[end - 1]))
+            {
+                --end;
+            }
+        }
+        static const uint8_t EMPTY[1] = {0};
+        return io_request.SatisfyWith((begin < end) ? bytes + begin : EMPTY, end - begin);
+    }
+
+    varav_wstring text(in_data);
+    if (!in_isNarrow && in_isLeading)
+    {
+        text.LTrim();
+    }
+    else if (!in_isNarrow)
+    {
+        text.RTrim();
+    }
+    else if (in_isLeading)
+    {
+        // Characters, so that no byte of a longer character is taken for a blank.
+        int begin = 0;
+        while ((begin < text.GetLength()) && ETTextFnArgumentImpl::IsTrimBlank(text.CodeUnitAt(begin)))
+        {
+            ++begin;
+        }
+        text.Remove(0, begin);
+    }
+    else
+    {
+        int end = text.GetLength();
+        while ((0 < end) && ETTextFnArgumentImpl::IsTrimBlank(text.CodeUnitAt(end - 1)))
+        {
+            --end;
+        }
+        text.Remove(end, text.GetLength() - end);
+    }
+    return io_request.SatisfyWith(text);
 }
 
 bool ETTextFnArgument::IsAsciiCaseMappingPlain()

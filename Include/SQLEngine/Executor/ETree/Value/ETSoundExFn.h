@@ -40,7 +40,8 @@ public:
     static bool SoundExHelper(std::string& io_text, ETDataRequest& io_request);
 
 private:
-    static const char s_transformLookup[128];
+    // 128 codes and the terminating zero of the literal that fills it.
+    static const char s_transformLookup[129];
 };
 
 extern template class ETSoundExFn<std::string>;

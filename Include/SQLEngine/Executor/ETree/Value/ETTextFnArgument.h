@@ -55,6 +55,10 @@ public:
     // result unchanged (its encoding is the result's); when not, the value is decoded.
     void Read(Support::SqlData& in_data, bool in_isNarrow, bool in_isRawAllowed);
 
+    // Reads the (non-NULL) value for a result written to the request: its bytes may be copied
+    // when its encoding is the result's.
+    void ReadFor(Support::SqlData& in_data, bool in_isNarrow, const ETDataRequest& in_request);
+
     Mode GetMode() const { return m_mode; }
     bool IsDecoded() const { return TEXT_DECODED == m_mode; }
 
@@ -85,6 +89,14 @@ public:
     // the request's window: raw bytes, or the decoded text's part through the text path.
     bool WriteUnits(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const;
 
+    // Cuts the window [io_start, io_start + io_count) to a value of in_units units: the start
+    // into [0, in_units], the count into what follows it (a negative count gives 0).
+    static void ClampWindow(uint32_t in_units, int64_t& io_start, int64_t& io_count);
+
+    // As WriteUnits, for any start and count: the window [in_start, in_start + in_count) is cut
+    // to the value, a negative count giving an empty string.
+    bool WriteClampedUnits(ETDataRequest& io_request, int64_t in_start, int64_t in_count) const;
+
     // Writes the window [offset, offset + maximum) of the pieces joined, straight into the
     // request's value; a window cut by the maximum ends on a whole code unit of the result's
     // encoding (unless the maximum is smaller than one). True when bytes remain.
@@ -99,6 +111,13 @@ public:
     // takes a lock).
     static bool WriteCaseMapped(ETDataRequest& io_request, Support::SqlData& in_data, bool in_isUpper,
                                 bool in_isAsciiMappingPlain);
+
+    // Writes the (non-NULL) value without its leading (in_isLeading) or trailing blanks. The
+    // narrow instance (in_isNarrow) removes tab, line feed, vertical tab, form feed, carriage
+    // return and space, by bytes in a single-byte encoding or UTF-8 and by characters in another
+    // multi-byte encoding; the wide instance removes tab and space only.
+    static bool WriteTrimmed(ETDataRequest& io_request, Support::SqlData& in_data, bool in_isNarrow,
+                             bool in_isLeading);
 
     // Whether ASCII letters map to ASCII letters in ICU's default locale (not so in Turkish and
     // Azeri, where i and I map to dotted and dotless forms).

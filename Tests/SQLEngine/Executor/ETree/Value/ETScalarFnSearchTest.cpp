@@ -107,6 +107,14 @@ ETScalarFnResult SearchRunCountingReads(ETScalarFnCall& io_call, size_t in_index
     return result;
 }
 
+// Whether the node is the wide instance of the function; it must be one of its two instances.
+template <template <class> class FnT> bool SearchIsWideInstance(ETValueExpr* in_node)
+{
+    const bool isWide = (nullptr != dynamic_cast<FnT<varav_wstring>*>(in_node));
+    EXPECT_NE(isWide, nullptr != dynamic_cast<FnT<std::string>*>(in_node));
+    return isWide;
+}
+
 // --- LOCATE ---------------------------------------------------------------------------------
 
 struct LocateCase
@@ -905,28 +913,22 @@ TEST(ETScalarFnFactorySearchTest, PicksTheInstanceOrRefusesTheType)
         switch (c.m_id)
         {
         case SE_SCALAR_FN_LOCATE_2:
-            isWide = (nullptr != dynamic_cast<ETLocate2Fn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETLocate2Fn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETLocate2Fn>(raw);
             break;
         case SE_SCALAR_FN_LOCATE_3:
-            isWide = (nullptr != dynamic_cast<ETLocate3Fn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETLocate3Fn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETLocate3Fn>(raw);
             break;
         case SE_SCALAR_FN_LTRIM:
-            isWide = (nullptr != dynamic_cast<ETLTrimFn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETLTrimFn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETLTrimFn>(raw);
             break;
         case SE_SCALAR_FN_RTRIM:
-            isWide = (nullptr != dynamic_cast<ETRTrimFn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETRTrimFn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETRTrimFn>(raw);
             break;
         case SE_SCALAR_FN_REPLACE:
-            isWide = (nullptr != dynamic_cast<ETReplaceFn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETReplaceFn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETReplaceFn>(raw);
             break;
         case SE_SCALAR_FN_SOUNDEX:
-            isWide = (nullptr != dynamic_cast<ETSoundExFn<varav_wstring>*>(raw));
-            EXPECT_NE(isWide, nullptr != dynamic_cast<ETSoundExFn<std::string>*>(raw));
+            isWide = SearchIsWideInstance<ETSoundExFn>(raw);
             break;
         default:
             break;
