@@ -1,7 +1,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETCurTimeFn.h"
 
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
-#include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -15,9 +14,8 @@ namespace SQLEngine
 {
 
 ETCurTimeFn::ETCurTimeFn(std::shared_ptr<ETClockReading> in_sharedReading)
-    : m_sharedReading(std::move(in_sharedReading)), m_hasReading(false)
+    : ETCurrentClockFn(std::move(in_sharedReading))
 {
-    std::memset(&m_localTime, 0, sizeof(m_localTime));
 }
 
 ETCurTimeFn::~ETCurTimeFn() {}
@@ -27,25 +25,12 @@ varav_wstring ETCurTimeFn::GetLogString() const
     return varav_wstring(L"ETCurTimeFn");
 }
 
-void ETCurTimeFn::Open()
-{
-    uint32_t fraction = 0;
-    ETClockReading::Capture(m_sharedReading.get(), m_localTime, fraction);
-    m_hasReading = true;
-}
-
 bool ETCurTimeFn::RetrieveData(ETDataRequest& io_request)
 {
-    if (!m_hasReading)
-    {
-        // Always open by its base's account, so an owner may read it without opening it.
-        Open();
-    }
     ZOVTime* value = static_cast<ZOVTime*>(io_request.GetSqlData()->GetBuffer());
     std::memset(static_cast<void*>(value), 0, sizeof(ZOVTime));
-    value->hour = static_cast<uint16_t>(m_localTime.tm_hour);
-    value->minute = static_cast<uint16_t>(m_localTime.tm_min);
-    value->second = static_cast<uint16_t>(m_localTime.tm_sec);
+    const struct tm& localTime = GetLocalTime();
+    ETClockReading::CopyTimeOfDay(localTime, *value);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETCurTimestampFn.h"
 
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
-#include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -15,9 +14,8 @@ namespace SQLEngine
 {
 
 ETCurTimestampFn::ETCurTimestampFn(std::shared_ptr<ETClockReading> in_sharedReading)
-    : m_sharedReading(std::move(in_sharedReading)), m_hasReading(false)
+    : ETCurrentClockFn(std::move(in_sharedReading))
 {
-    std::memset(&m_localTime, 0, sizeof(m_localTime));
 }
 
 ETCurTimestampFn::~ETCurTimestampFn() {}
@@ -27,28 +25,13 @@ varav_wstring ETCurTimestampFn::GetLogString() const
     return varav_wstring(L"ETCurTimestampFn");
 }
 
-void ETCurTimestampFn::Open()
-{
-    uint32_t fraction = 0;
-    ETClockReading::Capture(m_sharedReading.get(), m_localTime, fraction);
-    m_hasReading = true;
-}
-
 bool ETCurTimestampFn::RetrieveData(ETDataRequest& io_request)
 {
-    if (!m_hasReading)
-    {
-        // Always open by its base's account, so an owner may read it without opening it.
-        Open();
-    }
     ZOVTimestamp* value = static_cast<ZOVTimestamp*>(io_request.GetSqlData()->GetBuffer());
     std::memset(static_cast<void*>(value), 0, sizeof(ZOVTimestamp));
-    value->year = static_cast<int16_t>(m_localTime.tm_year + 1900);
-    value->month = static_cast<uint16_t>(m_localTime.tm_mon + 1);
-    value->day = static_cast<uint16_t>(m_localTime.tm_mday);
-    value->hour = static_cast<uint16_t>(m_localTime.tm_hour);
-    value->minute = static_cast<uint16_t>(m_localTime.tm_min);
-    value->second = static_cast<uint16_t>(m_localTime.tm_sec);
+    const struct tm& localTime = GetLocalTime();
+    ETClockReading::CopyDate(localTime, *value);
+    ETClockReading::CopyTimeOfDay(localTime, *value);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETCurrentTime1Fn.h"
 
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
-#include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -17,10 +16,8 @@ namespace SQLEngine
 ETCurrentTime1Fn::ETCurrentTime1Fn(const std::vector<SqlTypeMetadata*>& in_metadata,
                                    AutoPtr<ETValueList> in_arguments,
                                    std::shared_ptr<ETClockReading> in_sharedReading)
-    : ETUnaryFnT<int>(in_metadata, std::move(in_arguments)), m_sharedReading(std::move(in_sharedReading)),
-      m_fraction(0)
+    : ETCurrentClockPrecisionFn(in_metadata, std::move(in_arguments), std::move(in_sharedReading))
 {
-    std::memset(&m_localTime, 0, sizeof(m_localTime));
 }
 
 ETCurrentTime1Fn::~ETCurrentTime1Fn() {}
@@ -30,39 +27,16 @@ varav_wstring ETCurrentTime1Fn::GetLogString() const
     return varav_wstring(L"ETCurrentTime1Fn");
 }
 
-void ETCurrentTime1Fn::Open()
-{
-    ETUnaryFnT<int>::Open();
-    ETClockReading::Capture(m_sharedReading.get(), m_localTime, m_fraction);
-}
-
 bool ETCurrentTime1Fn::RetrieveData(ETDataRequest& io_request)
 {
-    if (RetrieveArgument1())
+    if (RetrievePrecision())
     {
         return SetResultNull(io_request);
     }
     ZOVTime* value = static_cast<ZOVTime*>(io_request.GetSqlData()->GetBuffer());
     std::memset(static_cast<void*>(value), 0, sizeof(ZOVTime));
-    value->hour = static_cast<uint16_t>(m_localTime.tm_hour);
-    value->minute = static_cast<uint16_t>(m_localTime.tm_min);
-    value->second = static_cast<uint16_t>(m_localTime.tm_sec);
-    int precision = *m_argValue1;
-    if (precision < 0)
-    {
-        precision = 0;
-    }
-    else if (precision > 9)
-    {
-        precision = 9;
-    }
-    // One unit of the last digit kept: the fraction is cut, never rounded up into the next second.
-    uint32_t unit = 1;
-    for (int digits = precision; digits < 9; ++digits)
-    {
-        unit *= 10;
-    }
-    value->fraction = m_fraction - (m_fraction % unit);
+    ETClockReading::CopyTimeOfDay(GetLocalTime(), *value);
+    value->fraction = GetCutFraction();
     return false;
 }
 

@@ -136,103 +136,105 @@ void Extract(const Target& in_target, const ZOVSingleFieldInterval& in_value)
     WriteIntervalField(in_target, in_value.value, in_value.isNegative);
 }
 
-void Extract(const Target& in_target, const ZOVYearMonthInterval& in_value)
+// The fields of an interval of more than one field, null where the interval has none.
+struct IntervalFields
 {
+    const uint32_t* m_year;
+    const uint32_t* m_month;
+    const uint32_t* m_day;
+    const uint32_t* m_hour;
+    const uint32_t* m_minute;
+    const uint32_t* m_second;
+    uint32_t m_fraction;
+    bool m_isNegative;
+};
+
+// The asked field of an interval of in_sqlType, with the interval's sign; a field the interval
+// lacks is refused.
+void ExtractIntervalField(const Target& in_target, int16_t in_sqlType, const IntervalFields& in_fields)
+{
+    const uint32_t* field = nullptr;
     switch (in_target.m_field)
     {
     case SE_EXTRACT_YEAR:
-        return WriteIntervalField(in_target, in_value.year, in_value.isNegative);
+        field = in_fields.m_year;
+        break;
     case SE_EXTRACT_MONTH:
-        return WriteIntervalField(in_target, in_value.month, in_value.isNegative);
+        field = in_fields.m_month;
+        break;
+    case SE_EXTRACT_DAY:
+        field = in_fields.m_day;
+        break;
+    case SE_EXTRACT_HOUR:
+        field = in_fields.m_hour;
+        break;
+    case SE_EXTRACT_MINUTE:
+        field = in_fields.m_minute;
+        break;
+    case SE_EXTRACT_SECOND:
+        field = in_fields.m_second;
+        break;
     default:
-        ThrowInvalidField(SQL_INTERVAL_YEAR_TO_MONTH, in_target.m_field);
+        break;
     }
+    if (nullptr == field)
+    {
+        ThrowInvalidField(in_sqlType, in_target.m_field);
+    }
+    if (SE_EXTRACT_SECOND == in_target.m_field)
+    {
+        return WriteTrailingSeconds(in_target, *field, in_fields.m_fraction, in_fields.m_isNegative);
+    }
+    WriteIntervalField(in_target, *field, in_fields.m_isNegative);
+}
+
+void Extract(const Target& in_target, const ZOVYearMonthInterval& in_value)
+{
+    ExtractIntervalField(
+        in_target, SQL_INTERVAL_YEAR_TO_MONTH,
+        {&in_value.year, &in_value.month, nullptr, nullptr, nullptr, nullptr, 0, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVDayHourInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_DAY:
-        return WriteIntervalField(in_target, in_value.day, in_value.isNegative);
-    case SE_EXTRACT_HOUR:
-        return WriteIntervalField(in_target, in_value.hour, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_DAY_TO_HOUR, in_target.m_field);
-    }
+    ExtractIntervalField(
+        in_target, SQL_INTERVAL_DAY_TO_HOUR,
+        {nullptr, nullptr, &in_value.day, &in_value.hour, nullptr, nullptr, 0, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVDayMinuteInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_DAY:
-        return WriteIntervalField(in_target, in_value.day, in_value.isNegative);
-    case SE_EXTRACT_HOUR:
-        return WriteIntervalField(in_target, in_value.hour, in_value.isNegative);
-    case SE_EXTRACT_MINUTE:
-        return WriteIntervalField(in_target, in_value.minute, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_DAY_TO_MINUTE, in_target.m_field);
-    }
+    ExtractIntervalField(
+        in_target, SQL_INTERVAL_DAY_TO_MINUTE,
+        {nullptr, nullptr, &in_value.day, &in_value.hour, &in_value.minute, nullptr, 0, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVDaySecondInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_DAY:
-        return WriteIntervalField(in_target, in_value.day, in_value.isNegative);
-    case SE_EXTRACT_HOUR:
-        return WriteIntervalField(in_target, in_value.hour, in_value.isNegative);
-    case SE_EXTRACT_MINUTE:
-        return WriteIntervalField(in_target, in_value.minute, in_value.isNegative);
-    case SE_EXTRACT_SECOND:
-        return WriteTrailingSeconds(in_target, in_value.second, in_value.fraction, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_DAY_TO_SECOND, in_target.m_field);
-    }
+    ExtractIntervalField(in_target, SQL_INTERVAL_DAY_TO_SECOND,
+                         {nullptr, nullptr, &in_value.day, &in_value.hour, &in_value.minute, &in_value.second,
+                          in_value.fraction, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVHourMinuteInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_HOUR:
-        return WriteIntervalField(in_target, in_value.hour, in_value.isNegative);
-    case SE_EXTRACT_MINUTE:
-        return WriteIntervalField(in_target, in_value.minute, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_HOUR_TO_MINUTE, in_target.m_field);
-    }
+    ExtractIntervalField(
+        in_target, SQL_INTERVAL_HOUR_TO_MINUTE,
+        {nullptr, nullptr, nullptr, &in_value.hour, &in_value.minute, nullptr, 0, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVHourSecondInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_HOUR:
-        return WriteIntervalField(in_target, in_value.hour, in_value.isNegative);
-    case SE_EXTRACT_MINUTE:
-        return WriteIntervalField(in_target, in_value.minute, in_value.isNegative);
-    case SE_EXTRACT_SECOND:
-        return WriteTrailingSeconds(in_target, in_value.second, in_value.fraction, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_HOUR_TO_SECOND, in_target.m_field);
-    }
+    ExtractIntervalField(in_target, SQL_INTERVAL_HOUR_TO_SECOND,
+                         {nullptr, nullptr, nullptr, &in_value.hour, &in_value.minute, &in_value.second,
+                          in_value.fraction, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVMinuteSecondInterval& in_value)
 {
-    switch (in_target.m_field)
-    {
-    case SE_EXTRACT_MINUTE:
-        return WriteIntervalField(in_target, in_value.minute, in_value.isNegative);
-    case SE_EXTRACT_SECOND:
-        return WriteTrailingSeconds(in_target, in_value.second, in_value.fraction, in_value.isNegative);
-    default:
-        ThrowInvalidField(SQL_INTERVAL_MINUTE_TO_SECOND, in_target.m_field);
-    }
+    ExtractIntervalField(in_target, SQL_INTERVAL_MINUTE_TO_SECOND,
+                         {nullptr, nullptr, nullptr, nullptr, &in_value.minute, &in_value.second,
+                          in_value.fraction, in_value.isNegative});
 }
 
 void Extract(const Target& in_target, const ZOVSecondInterval& in_value)

@@ -41,6 +41,23 @@ public:
     // shared reading, a fresh reading of their own.
     static void Capture(ETClockReading* io_shared, struct tm& out_localTime, uint32_t& out_fraction);
 
+    // Copies the date of a local time into a value with year, month and day fields.
+    template <class T> static void CopyDate(const struct tm& in_localTime, T& out_value)
+    {
+        out_value.year = static_cast<int16_t>(in_localTime.tm_year + 1900);
+        out_value.month = static_cast<uint16_t>(in_localTime.tm_mon + 1);
+        out_value.day = static_cast<uint16_t>(in_localTime.tm_mday);
+    }
+
+    // Copies the time of day (whole seconds) of a local time into a value with hour, minute and
+    // second fields.
+    template <class T> static void CopyTimeOfDay(const struct tm& in_localTime, T& out_value)
+    {
+        out_value.hour = static_cast<uint16_t>(in_localTime.tm_hour);
+        out_value.minute = static_cast<uint16_t>(in_localTime.tm_min);
+        out_value.second = static_cast<uint16_t>(in_localTime.tm_sec);
+    }
+
     // Replaces the clock for every reading made from now on; null restores the system clock.
     // Returns the source in use before. For tests.
     static ClockSource SetClockSource(ClockSource in_source);

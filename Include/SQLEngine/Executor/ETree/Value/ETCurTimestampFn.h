@@ -4,9 +4,8 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCURTIMESTAMPFN_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCURTIMESTAMPFN_H
 
-#include "SQLEngine/Executor/ETree/Value/ETNullaryFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETCurrentClockFn.h"
 
-#include <ctime>
 #include <memory>
 
 namespace Varav
@@ -14,9 +13,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETClockReading;
-
-class ETCurTimestampFn : public ETNullaryFn
+class ETCurTimestampFn : public ETCurrentClockFn
 {
 public:
     // Without a shared reading each Open reads the clock itself.
@@ -25,18 +22,9 @@ public:
 
     Support::varav_wstring GetLogString() const override;
 
-    // Takes the clock reading.
-    void Open() override;
-
     // Writes the value taken by the last Open (a node read before any Open takes its reading
     // then, rather than showing an empty date); never NULL.
     bool RetrieveData(ETDataRequest& io_request) override;
-
-private:
-    std::shared_ptr<ETClockReading> m_sharedReading;
-    struct tm m_localTime;
-    // Whether m_localTime holds a reading.
-    bool m_hasReading;
 };
 
 } // namespace SQLEngine

@@ -5,9 +5,8 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCURRENTTIME1FN_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCURRENTTIME1FN_H
 
-#include "SQLEngine/Executor/ETree/Value/ETUnaryFnT.h"
+#include "SQLEngine/Executor/ETree/Value/ETCurrentClockPrecisionFn.h"
 
-#include <ctime>
 #include <memory>
 
 namespace Varav
@@ -15,9 +14,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETClockReading;
-
-class ETCurrentTime1Fn : public ETUnaryFnT<int>
+class ETCurrentTime1Fn : public ETCurrentClockPrecisionFn
 {
 public:
     // Without a shared reading each Open reads the clock itself.
@@ -28,16 +25,7 @@ public:
 
     Support::varav_wstring GetLogString() const override;
 
-    // Opens the argument, then takes the clock reading.
-    void Open() override;
-
     bool RetrieveData(ETDataRequest& io_request) override;
-
-private:
-    std::shared_ptr<ETClockReading> m_sharedReading;
-    struct tm m_localTime;
-    // Nanoseconds of the reading.
-    uint32_t m_fraction;
 };
 
 } // namespace SQLEngine

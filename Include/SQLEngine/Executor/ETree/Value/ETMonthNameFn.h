@@ -4,8 +4,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETMONTHNAMEFN_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETMONTHNAMEFN_H
 
-#include "SQLEngine/Executor/ETree/Value/ETUnaryFnT.h"
-#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "SQLEngine/Executor/ETree/Value/ETTimestampNameFnT.h"
 
 #include <ctime>
 
@@ -14,7 +13,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETMonthNameFn final : public ETUnaryFnT<Support::ZOVTimestamp>
+class ETMonthNameFn final : public ETTimestampNameFnT<ETMonthNameFn>
 {
 public:
     ETMonthNameFn(const std::vector<Support::SqlTypeMetadata*>& in_metadata,
@@ -23,13 +22,11 @@ public:
 
     Support::varav_wstring GetLogString() const override;
 
-    // NULL for a NULL argument; otherwise the name from the request's offset, true while more
-    // remains beyond its maximum size.
-    bool RetrieveData(ETDataRequest& io_request) override;
+    // The strftime format of the name.
+    static constexpr const char* NAME_FORMAT = "%B";
 
-private:
-    // Scratch for strftime: only the month field is ever set.
-    struct tm m_localTime;
+    // Sets the month field of a zeroed broken-down time.
+    static void Fill(const Support::ZOVTimestamp& in_value, struct tm& out_localTime);
 };
 
 } // namespace SQLEngine

@@ -80,6 +80,16 @@ struct Case
     const char* m_expected;
 };
 
+// Runs each case under its label.
+template <size_t N> void RunCases(const Case (&in_cases)[N])
+{
+    for (const Case& c : in_cases)
+    {
+        SCOPED_TRACE(c.m_label);
+        EXPECT_EQ(c.m_expected, c.m_run());
+    }
+}
+
 TEST(ETExtractFnTest, FieldsOfATimestamp)
 {
     const ZOVTimestamp leap = Ts(2024, 2, 29, 10, 0, 7, 250000000);
@@ -100,11 +110,7 @@ TEST(ETExtractFnTest, FieldsOfATimestamp)
         {"SECOND precision 3 of .999999999", Call(SQL_TYPE_TIMESTAMP, late, SE_EXTRACT_SECOND, 3), "59.999"},
         {"SECOND of the older timestamp type", Call(SQL_TIMESTAMP, leap, SE_EXTRACT_SECOND, 2), "7.25"},
     };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.m_label);
-        EXPECT_EQ(c.m_expected, c.m_run());
-    }
+    RunCases(kCases);
 }
 
 TEST(ETExtractFnTest, FieldsOfIntervalsCarryTheirSign)
@@ -153,11 +159,7 @@ TEST(ETExtractFnTest, FieldsOfIntervalsCarryTheirSign)
         {"SECOND of 123.456", Call(SQL_INTERVAL_SECOND, seconds, SE_EXTRACT_SECOND, 3, 3), "123.456"},
         {"SECOND of -7", Call(SQL_INTERVAL_SECOND, negativeSeconds, SE_EXTRACT_SECOND, 0, 6), "-7"},
     };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.m_label);
-        EXPECT_EQ(c.m_expected, c.m_run());
-    }
+    RunCases(kCases);
 }
 
 TEST(ETExtractFnTest, NullSourceGivesNullWhateverTheField)
@@ -182,11 +184,7 @@ TEST(ETExtractFnTest, NullSourceGivesNullWhateverTheField)
          NullCall<ZOVMinuteSecondInterval>(SQL_INTERVAL_MINUTE_TO_SECOND, SE_EXTRACT_SECOND), "NULL"},
         {"second", NullCall<ZOVSecondInterval>(SQL_INTERVAL_SECOND, SE_EXTRACT_SECOND), "NULL"},
     };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.m_label);
-        EXPECT_EQ(c.m_expected, c.m_run());
-    }
+    RunCases(kCases);
 }
 
 TEST(ETExtractFnTest, FieldTheSourceLacksIsRefusedOnTheFirstRow)
