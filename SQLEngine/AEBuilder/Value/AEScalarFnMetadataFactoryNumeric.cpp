@@ -648,7 +648,11 @@ void AEScalarFnMetadataFactory::ValidateMod(DSIExtDataEngineContext*, AEValueLis
                                             const varav_wstring&)
 {
     ValidateDoubleArgument(SE_SCALAR_FN_MOD, in_arguments, nullptr);
-    ValidateDoubleLiteral(in_arguments->GetElement(1), &ValidateModArgs);
+    // MOD(NULL, 0) is NULL, not a division by zero: the divisor is checked only beside a value.
+    if (AE_NT_NULL != in_arguments->GetElement(0)->GetNodeType())
+    {
+        ValidateDoubleLiteral(in_arguments->GetElement(1), &ValidateModArgs);
+    }
 }
 
 // Checked only when both are literals, the exponent read first.
