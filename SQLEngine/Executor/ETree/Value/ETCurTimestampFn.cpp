@@ -1,10 +1,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETCurTimestampFn.h"
 
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
-#include "Support/TypedDataWrapper/ZOVTimestamp.h"
-#include "Support/TypedDataWrapper/SqlData.h"
-
-#include <cstring>
 
 using namespace Varav::Support;
 
@@ -27,12 +23,7 @@ varav_wstring ETCurTimestampFn::GetLogString() const
 
 bool ETCurTimestampFn::RetrieveData(ETDataRequest& io_request)
 {
-    ZOVTimestamp* value = static_cast<ZOVTimestamp*>(io_request.GetSqlData()->GetBuffer());
-    std::memset(static_cast<void*>(value), 0, sizeof(ZOVTimestamp));
-    const struct tm& localTime = GetLocalTime();
-    ETClockReading::CopyDate(localTime, *value);
-    ETClockReading::CopyTimeOfDay(localTime, *value);
-    return false;
+    return WriteTimestamp(io_request);
 }
 
 } // namespace SQLEngine

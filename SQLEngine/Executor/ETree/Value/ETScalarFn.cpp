@@ -48,6 +48,18 @@ void ETScalarFn::PrepareArgument(ETDataRequest& io_request, const std::vector<Sq
     io_request.SetMaxSize(-1);
 }
 
+bool ETScalarFn::AreArgumentsOpen(ETValueList* in_arguments, uint32_t in_count)
+{
+    for (uint32_t i = 0; i < in_count; ++i)
+    {
+        if (!in_arguments->IsOpen(i))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ETScalarFn::SetResultNull(ETDataRequest& io_request)
 {
     io_request.GetSqlData()->SetNull(true);

@@ -45,17 +45,7 @@ public:
     }
 
     // Whether every argument is open; stops at the first that is not.
-    bool IsOpen() const override
-    {
-        for (uint32_t i = 0; i < 2; ++i)
-        {
-            if (!m_arguments->IsOpen(i))
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool IsOpen() const override { return AreArgumentsOpen(m_arguments.Get(), 2); }
 
     void Reset() override { m_arguments->Reset(); }
 

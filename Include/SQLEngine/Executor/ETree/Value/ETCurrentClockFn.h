@@ -6,6 +6,8 @@
 
 #include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "SQLEngine/Executor/ETree/Value/ETNullaryFn.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,6 +48,17 @@ protected:
             Open();
         }
         return m_localTime;
+    }
+
+    // Writes the reading as a timestamp with fraction 0 (CURRENT_TIMESTAMP and NOW); answers false.
+    bool WriteTimestamp(ETDataRequest& io_request)
+    {
+        Support::ZOVTimestamp* value = static_cast<Support::ZOVTimestamp*>(io_request.GetSqlData()->GetBuffer());
+        std::memset(static_cast<void*>(value), 0, sizeof(Support::ZOVTimestamp));
+        const struct tm& localTime = GetLocalTime();
+        ETClockReading::CopyDate(localTime, *value);
+        ETClockReading::CopyTimeOfDay(localTime, *value);
+        return false;
     }
 
 private:

@@ -53,6 +53,9 @@ protected:
     static void PrepareArgument(ETDataRequest& io_request, const std::vector<Support::SqlTypeMetadata*>& in_metadata,
                                 uint32_t in_index);
 
+    // Whether the first in_count arguments of the list are open; stops at the first that is not.
+    static bool AreArgumentsOpen(ETValueList* in_arguments, uint32_t in_count);
+
     // Marks the function's result NULL; answers false (no more data), for RetrieveData to return.
     static bool SetResultNull(ETDataRequest& io_request);
 };

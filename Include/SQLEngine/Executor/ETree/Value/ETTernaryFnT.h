@@ -47,17 +47,7 @@ public:
     }
 
     // Whether every argument is open; stops at the first that is not.
-    bool IsOpen() const override
-    {
-        for (uint32_t i = 0; i < 3; ++i)
-        {
-            if (!m_arguments->IsOpen(i))
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool IsOpen() const override { return AreArgumentsOpen(m_arguments.Get(), 3); }
 
     void Reset() override { m_arguments->Reset(); }
 
