@@ -1,8 +1,8 @@
 // A sub-query evaluated again for each outer row. A correlated one closes its whole subtree on
 // every Reset and opens it again at the next read (a move, a value, a bookmark), which reads the
 // outer values afresh; it is first opened that way after its first Reset unless it stands in a
-// FROM clause. An uncorrelated one only resets its child. On the
-// inner side of an outer join a read without a current row gives NULL.
+// FROM clause. An uncorrelated one only resets its child. On the inner side of an outer join a
+// read without a current row gives NULL.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 
