@@ -20,6 +20,7 @@
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETOr.h"
@@ -500,6 +501,12 @@ void ETMaterializerUtils::PushDownThroughSubquery(ETMaterializer* in_materialize
         node = static_cast<AEUnaryRelationalExpr*>(node)->GetOperand();
     }
     const AENodeType stop = node->GetNodeType();
+    if ((AE_NT_EXCEPT == stop) || (AE_NT_INTERSECT == stop))
+    {
+        // No execution operator runs these set operations: refused as a feature, as they are
+        // where no filter reaches them.
+        throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    }
     if ((AE_NT_PROJECT != stop) && (AE_NT_UNION != stop) && (AE_NT_TABLE != stop))
     {
         SETHROW_INVALID_OPR_IN("PushDownThroughSubquery", "Materializer/ETMaterializerUtils");

@@ -15,6 +15,30 @@ namespace Varav
 namespace SQLEngine
 {
 
+namespace
+{
+
+// The relational expressions inside the subtree: those of the sub-queries it holds.
+std::set<AERelationalExpr*> InnerRelations(AENode* in_node)
+{
+    std::set<AERelationalExpr*> inner;
+    if (nullptr == in_node)
+    {
+        return inner;
+    }
+    for (AETreeWalker walker(in_node); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (node->IsRelationalExpr())
+        {
+            inner.insert(node->GetAsRelationalExpr());
+        }
+    }
+    return inner;
+}
+
+} // namespace
+
 ETCacheInvalidationListener::~ETCacheInvalidationListener() {}
 
 void ETCacheInvalidationListener::RegisterDependencies(AENode* in_node, AERelationalExpr* in_exclude)
@@ -22,8 +46,16 @@ void ETCacheInvalidationListener::RegisterDependencies(AENode* in_node, AERelati
     std::set<AERelationalExpr*> relations;
     std::set<AEParameter*> parameters;
     ExtractDependencies(in_node, in_exclude, relations, parameters);
+    // A sub-query's own relations move only while it runs, and its value changes only with what
+    // it names outside itself; they may not even be materialized yet when a cache over the
+    // sub-query registers.
+    const std::set<AERelationalExpr*> inner = InnerRelations(in_node);
     for (AERelationalExpr* relation : relations)
     {
+        if (0 != inner.count(relation))
+        {
+            continue;
+        }
         ETRelationalExpr* materialized = relation->GetMaterializedExpr();
         if (nullptr == materialized)
         {

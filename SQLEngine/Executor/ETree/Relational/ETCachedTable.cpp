@@ -307,6 +307,7 @@ bool ETCachedTable::GotoBookmark(const uint8_t* in_bookmark)
     m_currentRow = row;
     const bool moved = MoveCacheTo(static_cast<uint64_t>(row));
     SetHasRow(moved);
+    InvalidateCacheListeners();
     return moved;
 }
 

@@ -291,6 +291,7 @@ bool ETDistinctMove::GotoBookmark(const uint8_t* in_bookmark)
     }
     m_lastBookmark.assign(in_bookmark, in_bookmark + size);
     FetchCurrentRowIntoCache();
+    InvalidateCacheListeners();
     return true;
 }
 

@@ -215,6 +215,7 @@ bool ETIndexedResult::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekT
             m_pendingKey = ETIndexedResultUnit::CopyKey(in_key);
             m_pendingSeekType = in_seekType;
             m_hasRow = SeekMove();
+            InvalidateCacheListeners();
             return m_hasRow;
         }
         // Matching rows may already be cached behind the lazy read's position.
@@ -223,6 +224,9 @@ bool ETIndexedResult::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekT
     m_isAtEnd = false;
     m_isBeforeFirst = false;
     m_hasRow = m_cache->Seek(in_key, in_seekType);
+    // The row read from the index is another than the one before: what was computed from the
+    // operand's columns no longer holds, though nothing below has moved.
+    InvalidateCacheListeners();
     return m_hasRow;
 }
 
@@ -391,6 +395,7 @@ bool ETIndexedResult::GotoBookmark(const uint8_t* in_bookmark)
     uint32_t row = 0;
     std::memcpy(&row, in_bookmark, sizeof(row));
     m_hasRow = m_cache->MoveToRowNumber(row);
+    InvalidateCacheListeners();
     return m_hasRow;
 }
 

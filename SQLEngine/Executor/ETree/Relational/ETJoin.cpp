@@ -134,6 +134,7 @@ bool ETJoin::GotoBookmark(const uint8_t* in_bookmark)
     {
         SetPadded(leftPadded, rightPadded);
     }
+    InvalidateCacheListeners();
     return true;
 }
 

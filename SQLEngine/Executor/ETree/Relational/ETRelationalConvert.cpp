@@ -130,7 +130,9 @@ bool ETRelationalConvert::RetrieveData(uint16_t in_column, ETDataRequest& io_req
                                       .Detach();
     }
     AutoPtr<ConversionResult> result = m_converters[in_column]->Convert(*source, *target);
-    if (!result.IsNull())
+    // Fractions rounded or cut to the common type are that type's value, as in a CAST: no
+    // warning is due.
+    if (!result.IsNull() && (CONV_FRACTIONAL_TRUNCATION != result->GetConversionState()))
     {
         ConversionUtilities::CheckConversionResult(*m_listener, std::move(result), 0, 0);
     }

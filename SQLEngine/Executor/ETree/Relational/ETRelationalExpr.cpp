@@ -110,11 +110,16 @@ bool ETRelationalExpr::Move(const ETMoveRequest& in_request)
     {
         return false;
     }
+    InvalidateCacheListeners();
+    return true;
+}
+
+void ETRelationalExpr::InvalidateCacheListeners()
+{
     for (ETCacheInvalidationListener* listener : m_listeners)
     {
         listener->SetInvalidated(true);
     }
-    return true;
 }
 
 void ETRelationalExpr::RegisterCacheInvalidationListener(ETCacheInvalidationListener* in_listener)

@@ -187,7 +187,9 @@ bool ETSort::GotoBookmark(const uint8_t* in_bookmark)
     {
         return false;
     }
-    return m_table->Move(DSI_DIR_ABSOLUTE, static_cast<int32_t>(row));
+    const bool moved = m_table->Move(DSI_DIR_ABSOLUTE, static_cast<int32_t>(row));
+    InvalidateCacheListeners();
+    return moved;
 }
 
 bool ETSort::DoMove(const ETMoveRequest& in_request)

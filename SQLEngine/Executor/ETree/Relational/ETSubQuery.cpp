@@ -15,7 +15,8 @@ namespace SQLEngine
 ETSubQuery::ETSubQuery(AutoPtr<ETRelationalExpr> in_child, bool in_isCorrelated, bool in_isOuterJoin,
                        bool in_isInFrom)
     : ETUnaryRelationalExpr(std::move(in_child)), m_isCorrelated(in_isCorrelated),
-      m_isOuterJoin(in_isOuterJoin), m_isInFrom(in_isInFrom), m_hasRow(false), m_childOpen(false)
+      m_isOuterJoin(in_isOuterJoin), m_isInFrom(in_isInFrom), m_hasRow(false), m_childOpen(false),
+      m_openPending(false)
 {
     if (m_isCorrelated)
     {
@@ -53,6 +54,7 @@ void ETSubQuery::Close()
     SECheckStackLeft();
     m_operand->Close();
     m_childOpen = false;
+    m_openPending = false;
     m_hasRow = false;
 }
 
@@ -67,17 +69,36 @@ void ETSubQuery::Reset()
     m_hasRow = false;
     if (m_isCorrelated)
     {
-        // Evaluated afresh for the current outer row.
+        // Evaluated afresh for the current outer row, when it is read: a Reset also comes while
+        // the operators around rewind, when the outer relations may stand on no row (a child
+        // that reads all its rows on opening, a sort, would read their values then).
         if (m_childOpen)
         {
             m_operand->Close();
             m_childOpen = false;
         }
-        m_operand->Open(DSI::DSI_FORWARD_ONLY);
-        m_childOpen = true;
+        m_openPending = true;
         return;
     }
     m_operand->Reset();
+}
+
+void ETSubQuery::OpenPending()
+{
+    if (!m_openPending)
+    {
+        return;
+    }
+    m_openPending = false;
+    m_operand->Open(DSI::DSI_FORWARD_ONLY);
+    m_childOpen = true;
+}
+
+bool ETSubQuery::GotoBookmark(const uint8_t* in_bookmark)
+{
+    SECheckStackLeft();
+    OpenPending();
+    return ETUnaryRelationalExpr::GotoBookmark(in_bookmark);
 }
 
 DSI::IColumn* ETSubQuery::GetColumn(uint16_t in_column)
@@ -108,12 +129,14 @@ bool ETSubQuery::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
         io_request.GetSqlData()->SetNull(true);
         return false;
     }
+    OpenPending();
     return m_operand->RetrieveData(in_column, io_request);
 }
 
 bool ETSubQuery::DoMove(const ETMoveRequest& in_request)
 {
     SECheckStackLeft();
+    OpenPending();
     m_hasRow = m_operand->Move(in_request);
     return m_hasRow;
 }

@@ -146,6 +146,8 @@ bool ETTable::GotoBookmark(const uint8_t* in_bookmark)
     // A row found again is a row like a moved-to one: on an outer join's inner side it reads
     // its own values, not NULL.
     m_hasRow = m_resultSet->GotoBookmark(in_bookmark);
+    // Caches over the table's columns see another row, as after a move.
+    InvalidateCacheListeners();
     return m_hasRow;
 }
 

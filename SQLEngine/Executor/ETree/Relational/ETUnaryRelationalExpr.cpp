@@ -31,7 +31,9 @@ void ETUnaryRelationalExpr::GetBookmark(uint8_t* out_bookmark)
 
 bool ETUnaryRelationalExpr::GotoBookmark(const uint8_t* in_bookmark)
 {
-    return m_operand->GotoBookmark(in_bookmark);
+    const bool found = m_operand->GotoBookmark(in_bookmark);
+    InvalidateCacheListeners();
+    return found;
 }
 
 } // namespace SQLEngine

@@ -130,6 +130,7 @@ bool ETUnionAll::GotoBookmark(const uint8_t* in_bookmark)
             return false;
         }
         m_onLeft = false;
+        InvalidateCacheListeners();
         return true;
     }
     if (!m_leftOperand->GotoBookmark(in_bookmark))
@@ -137,6 +138,7 @@ bool ETUnionAll::GotoBookmark(const uint8_t* in_bookmark)
         return false;
     }
     m_onLeft = true;
+    InvalidateCacheListeners();
     return true;
 }
 

@@ -23,6 +23,18 @@ namespace SQLEngine
 namespace ETConvertDetail
 {
 
+// CAST and the conversions placed around operands round or cut fractions (of numbers, of
+// seconds, the time of a timestamp made a date) as SQL defines them: the value is the result, no
+// data an application asked for is cut, and no warning is due. Posted, it would reach the fetch
+// of whichever column was being read, even one whose value is NULL or came from another branch.
+void DropFractionalTruncation(AutoPtr<ConversionResult>& io_result)
+{
+    if (!io_result.IsNull() && (CONV_FRACTIONAL_TRUNCATION == io_result->GetConversionState()))
+    {
+        io_result.Clear();
+    }
+}
+
 // The number of bytes that the first in_count characters of the text take, or the text's whole
 // length when it holds no more characters than that.
 uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, EncodingType in_encoding,
@@ -278,6 +290,7 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
 
     const size_t converter = FindConverter(*source, *target);
     AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
+    ETConvertDetail::DropFractionalTruncation(result);
     if (m_cutsToDeclaredLength)
     {
         ETConvertDetail::CutToDeclaredLength(*target, io_request, result, hasMore);

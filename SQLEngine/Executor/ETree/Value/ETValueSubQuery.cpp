@@ -55,11 +55,14 @@ varav_wstring ETValueSubQuery::GetLogString() const
 void ETValueSubQuery::Open()
 {
     SECheckStackLeft();
-    if (m_isCorrelated)
+    ETRelationalExpr* subQuery = GetOperand();
+    // A value shared by several expressions (the tested value of IN over a list, which becomes
+    // one comparison per item) is opened by each of them: the first open computes it, and a
+    // second one must not read on past its only row.
+    if (m_isCorrelated || subQuery->IsOpen())
     {
         return;
     }
-    ETRelationalExpr* subQuery = GetOperand();
     subQuery->Open(DSI::DSI_FORWARD_ONLY);
     const ETMoveRequest next = ValueSubQueryNext();
     SqlData* value = m_value.GetSqlData();

@@ -301,6 +301,55 @@ TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
     EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
 }
 
+// A CAST that rounds or cuts a fraction (the time of a timestamp made a date, the cents of an
+// amount made an integer) gives that value without a warning: SQLFetch and SQLGetData answer
+// SQL_SUCCESS, and a CASE that takes no branch reads as SQL_NULL_DATA, not as a value cut short
+// (which an application reading until SQL_SUCCESS would take for an empty text).
+TEST_F(SeededStoreTest, CastsThatDropFractionsReadWithoutWarnings)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    struct Case
+    {
+        const char* m_sql;
+        // The first column of the only row; nullptr: NULL.
+        const char* m_value;
+    };
+    const Case kCases[] = {
+        {"SELECT CASE WHEN CAST(TS AS DATE) IS NULL THEN 'x' END FROM MOMENTS WHERE ID = 1", nullptr},
+        {"SELECT CASE WHEN CAST(TS AS DATE) IS NULL THEN 1.5 END FROM MOMENTS WHERE ID = 1", nullptr},
+        {"SELECT CASE WHEN CAST({ts '2024-02-29 13:45:30.125'} AS DATE) IS NULL THEN 'x' END FROM MOMENTS "
+         "WHERE ID = 1",
+         nullptr},
+        {"SELECT CASE WHEN CAST(BUDGET AS INTEGER) = 1200 THEN 'y' END FROM DEPTS WHERE DEPT_ID = 10", "y"},
+        {"SELECT CAST(TS AS DATE) FROM MOMENTS WHERE ID = 1", "2024-02-29"},
+        {"SELECT CAST(BUDGET AS INTEGER) FROM DEPTS WHERE DEPT_ID = 50", "80"},
+        {"SELECT ID FROM MOMENTS WHERE CAST(TS AS DATE) = {d '2024-02-29'}", "1"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS))
+            << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        EXPECT_EQ(SQL_SUCCESS, SQLFetch(m_statement)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
+        SQLCHAR text[64] = {0};
+        SQLLEN indicator = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetData(m_statement, 1, SQL_C_CHAR, text, sizeof(text), &indicator))
+            << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
+        if (nullptr == c.m_value)
+        {
+            EXPECT_EQ(SQL_NULL_DATA, indicator);
+        }
+        else
+        {
+            EXPECT_EQ(static_cast<SQLLEN>(std::string(c.m_value).size()), indicator);
+            EXPECT_EQ(std::string(c.m_value), std::string(reinterpret_cast<const char*>(text)));
+        }
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(m_statement));
+        SQLCloseCursor(m_statement);
+    }
+}
+
 TEST_F(SeededStoreTest, StatementsThatFailToBuildReportTheirSqlStateAndName)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));

@@ -27,7 +27,8 @@ public:
 
     // Registers with the materialized node of every relational expression and the execution
     // parameter of every parameter that the algebra subtree under in_node depends on, except
-    // in_exclude. The relations must be materialized already.
+    // in_exclude and the relations of sub-queries inside the subtree, on which its value does
+    // not depend from one row to the next. The relations must be materialized already.
     void RegisterDependencies(AENode* in_node, AERelationalExpr* in_exclude);
 
     // Collects, in pre-order, the relational expressions that the subtree's column references

@@ -81,7 +81,8 @@ public:
     // call returns at once.
     virtual void SetCanReopenAfterClose();
 
-    // Bookmarks, where an operator supports them; InvalidOperation here (size 0).
+    // Bookmarks, where an operator supports them; InvalidOperation here (size 0). An override
+    // marks the registered listeners invalidated when it goes to a row, as Move does.
     uint32_t GetBookmarkSize() override;
     void GetBookmark(uint8_t* out_bookmark) override;
     bool GotoBookmark(const uint8_t* in_bookmark) override;
@@ -99,6 +100,10 @@ protected:
     ETRelationalExpr() : m_canReopenAfterClose(false) {}
 
     virtual bool DoMove(const ETMoveRequest& in_request) = 0;
+
+    // Marks every registered listener invalidated, in registration order: for an expression
+    // that changes its current row otherwise than through Move (a seek, a bookmark).
+    void InvalidateCacheListeners();
 
 private:
     std::vector<ETCacheInvalidationListener*> m_listeners;

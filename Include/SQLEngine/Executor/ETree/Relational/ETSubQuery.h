@@ -1,7 +1,8 @@
-// A sub-query evaluated again for each outer row. A correlated one closes and reopens its whole
-// subtree on every Reset, which reads the outer values afresh; it is first opened by its first
-// Reset unless it stands in a FROM clause. An uncorrelated one only resets its child. On the
-// inner side of an outer join a read without a current row gives NULL.
+// A sub-query evaluated again for each outer row. A correlated one closes its whole subtree on
+// every Reset and opens it again at the next read (a move, a value, a bookmark), which reads the
+// outer values afresh; it is first opened that way after its first Reset unless it stands in a
+// FROM clause. An uncorrelated one only resets its child. On the inner side of an outer join a
+// read without a current row gives NULL.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 
@@ -35,6 +36,7 @@ public:
     uint64_t GetRowCount() override;
     bool IsOffsetSupported() override { return false; }
     bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
+    bool GotoBookmark(const uint8_t* in_bookmark) override;
 
     bool IsCorrelated() const { return m_isCorrelated; }
 
@@ -46,12 +48,17 @@ protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
 private:
+    // Opens the child when a Reset has closed it since the last read.
+    void OpenPending();
+
     bool m_isCorrelated;
     bool m_isOuterJoin;
     bool m_isInFrom;
     bool m_hasRow;
     // Whether this node opened the child and has not closed it since.
     bool m_childOpen;
+    // A Reset of a correlated sub-query closed the child; the next read opens it.
+    bool m_openPending;
 };
 
 } // namespace SQLEngine
