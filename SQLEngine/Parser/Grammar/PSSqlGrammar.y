@@ -96,7 +96,7 @@ static bool IsDoublePrecision(const char* in_first, const char* in_second)
 %token T_CHECK T_COALESCE T_COLUMN T_CONCAT T_CONSTRAINT T_CONVERT T_CORRESPONDING
 %token <text> T_COUNT
 %token T_CREATE T_CROSS
-%token <text> T_CURRENT_DATE T_CURRENT_TIME T_CURRENT_TIMESTAMP
+%token T_CURRENT_DATE T_CURRENT_TIME T_CURRENT_TIMESTAMP
 %token <text> T_DATATYPE T_DATE T_DAY T_DECNUM_LIT
 %token T_DEFAULT T_DELETE T_DESC T_DISTINCT T_DROP T_ELSE T_END T_EQ T_ESCAPE T_EXCEPT T_EXISTS
 %token <text> T_EXTRACT
@@ -1133,12 +1133,12 @@ ScalarOrAggrFn
     | CurrentDateTimeWord '(' Params_Opt ')' { $$ = NT(FUNC, FN($1), $3); }
     ;
 
-/* The datetime value functions: also written without parentheses, as the function without
-   arguments. */
+/* The datetime value functions: reserved words, also written without parentheses as the
+   function without arguments. */
 CurrentDateTimeWord
-    : T_CURRENT_DATE
-    | T_CURRENT_TIME
-    | T_CURRENT_TIMESTAMP
+    : T_CURRENT_DATE { $$ = "CURRENT_DATE"; }
+    | T_CURRENT_TIME { $$ = "CURRENT_TIME"; }
+    | T_CURRENT_TIMESTAMP { $$ = "CURRENT_TIMESTAMP"; }
     ;
 
 Params_Opt

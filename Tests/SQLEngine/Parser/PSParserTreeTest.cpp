@@ -228,7 +228,7 @@ const TreeCase kExpressionCases[] = {
     // The datetime value functions with and without parentheses, as the functions of that name.
     {"SELECT CURRENT_DATE, current_time, CURRENT_TIMESTAMP, CURRENT_TIME(3), {fn CURRENT_DATE()}, "
      "CURRENT_TIMESTAMP()",
-     SEL(D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_DATE _))") " " D("(SCALAR_OR_AGGR_FN (FUNC fn:current_time _))") " "
+     SEL(D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_DATE _))") " " D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIME _))") " "
          D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIMESTAMP _))") " "
          D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIME (PARAMETER_LIST USINT:3)))") " "
          D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_DATE _))") " "
