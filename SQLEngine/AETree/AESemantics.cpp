@@ -157,6 +157,20 @@ bool AESemantics::FindSetFnsAndSubQueries(AENode* in_expr)
     return false;
 }
 
+void AESemantics::CheckAggrFnArgument(AENode* in_argument)
+{
+    if (!FindSetFnsAndSubQueries(in_argument))
+    {
+        return;
+    }
+    // A sub-query is named first: an aggregate inside it is no aggregate of this argument.
+    const bool holdsSubQuery =
+        (nullptr != AEUtils::FindNextAENodeOfType(in_argument, AE_NT_VALUE_SUB_QUERY)) ||
+        (nullptr != AEUtils::FindNextAENodeOfType(in_argument, AE_NT_SUB_QUERY));
+    ThrowSemanticError(holdsSubQuery ? SE_ERR_SUB_QUERY_IN_AGGR_FUNCTION_NOT_ALLOWED
+                                     : SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED);
+}
+
 void AESemantics::RejectSQWithMultiExprs(AENode* in_node)
 {
     if (nullptr == in_node)

@@ -189,6 +189,9 @@ const SESqlError::TableEntry SESqlError::s_errorTable[] = {
      "TableConstraintNotSupported"},
     {SE_ERR_FEATURE_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, "FeatureNotSupported"},
     {SE_ERR_NUMERIC_VALUE_OUT_OF_RANGE, DIAG_NUMERIC_VAL_OUT_OF_RANGE, "NumericValueOutOfRange"},
+    {SE_ERR_STATEMENT_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, "StatementNotSupported"},
+    {SE_ERR_SUB_QUERY_IN_AGGR_FUNCTION_NOT_ALLOWED, DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
+     "SubQueryInAggrFunctionNotAllowed"},
 };
 
 const size_t SESqlError::s_errorTableSize = sizeof(s_errorTable) / sizeof(s_errorTable[0]);

@@ -56,6 +56,11 @@ public:
     // aggregate or a sub-query.
     static bool FindSetFnsAndSubQueries(AENode* in_expr);
 
+    // The argument of an aggregate holds neither an aggregate nor a sub-query: fails with
+    // "SubQueryInAggrFunctionNotAllowed" where it holds a sub-query, else with
+    // "NestedAggrFunctionNotAllowed" where it holds an aggregate.
+    static void CheckAggrFnArgument(AENode* in_argument);
+
     // The one query scope in which the columns of the expression (outside its sub-queries) were
     // resolved; null when none was. Columns of several scopes fail with "MultiColumnsInAggrFn"
     // when asked to fail, and give null otherwise.

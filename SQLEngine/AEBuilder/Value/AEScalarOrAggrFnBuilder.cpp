@@ -356,10 +356,7 @@ void AEScalarOrAggrFnBuilder::BuildCustomAggregateFn(SharedPtr<DSIExtAggregateFu
     {
         SETHROW_INVALID_ARG_IN(SCALAR_OR_AGGR_FN_BUILDER_SOURCE);
     }
-    if (AESemantics::FindSetFnsAndSubQueries(operand.Get()))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED));
-    }
+    AESemantics::CheckAggrFnArgument(operand.Get());
     AESemantics::CheckAggrFnColRefs(operand.Get(), m_queryScope);
     std::vector<SqlTypeMetadata*> argumentTypes(1, operand->GetMetadata());
     in_function->UpdateMetadata(argumentTypes, true);

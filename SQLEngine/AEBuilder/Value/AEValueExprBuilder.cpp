@@ -480,10 +480,7 @@ void AEValueExprBuilder::BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminal
         VALUE_BUILDER_INVALID_PT();
     }
     SharedPtr<AEValueExpr> argument = BuildNested(in_node->GetChild(1));
-    if (AESemantics::FindSetFnsAndSubQueries(argument.Get()))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED));
-    }
+    AESemantics::CheckAggrFnArgument(argument.Get());
     AESemantics::CheckAggrFnColRefs(argument.Get(), m_queryScope);
     // A parameter marker alone gives the aggregate no type to check or to take: refused as the
     // user's statement rather than left to fail inside the node.

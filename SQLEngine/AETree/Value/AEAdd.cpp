@@ -1,6 +1,7 @@
 #include "SQLEngine/AETree/Value/AEAdd.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Varav
 {
@@ -40,7 +41,15 @@ bool AEAdd::UpdateMetadata(DSIExtDataEngineContext*)
 
 bool AEAdd::IsEquivalent(const AENode* in_other) const
 {
+    // The comparison keeps the operands of a concatenation in order: a || b is not b || a.
     return IsEquivalentInEitherOrder(in_other);
+}
+
+bool AEAdd::IsConcatenation() const
+{
+    // The constructor settles the type, so the node always has one; reading it changes nothing.
+    const Support::SqlTypeMetadata* type = const_cast<AEAdd*>(this)->GetMetadata();
+    return type->IsAnyCharacterType() || type->IsBinaryType();
 }
 
 } // namespace SQLEngine

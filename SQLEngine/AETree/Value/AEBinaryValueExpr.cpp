@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AEMetadataUtils.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
@@ -70,9 +71,16 @@ const SqlTypeMetadata& ArithmeticOperandType(AEValueExpr* in_operand, const char
     return *type;
 }
 
-bool IsArithmeticCommutative(AENodeType in_type)
+// Sums and products of numbers, intervals and datetimes; a concatenation (an AEAdd over
+// character or binary values) keeps its operands in order.
+bool IsArithmeticCommutative(const AENode* in_node)
 {
-    return (AE_NT_ADD == in_type) || (AE_NT_MULTIPLY == in_type);
+    const AENodeType type = in_node->GetNodeType();
+    if (AE_NT_ADD == type)
+    {
+        return !static_cast<const AEAdd*>(in_node)->IsConcatenation();
+    }
+    return AE_NT_MULTIPLY == type;
 }
 
 // The arithmetic nodes whose equivalence is the default one (the nodes alike, then their
@@ -166,7 +174,7 @@ private:
             return left == right;
         }
         const AENodeType type = left->GetNodeType();
-        if (IsArithmeticCommutative(type))
+        if (IsArithmeticCommutative(left))
         {
             if (!left->IsEqual(right) || (2 != right->GetChildCount()))
             {
@@ -177,7 +185,7 @@ private:
             PushOperandGoals(left, right, false, depth);
             return true;
         }
-        if (IsArithmeticInOrder(type))
+        if (IsArithmeticInOrder(type) || (AE_NT_ADD == type))
         {
             const uint32_t count = left->GetChildCount();
             if (!left->IsEqual(right) || (count != right->GetChildCount()))

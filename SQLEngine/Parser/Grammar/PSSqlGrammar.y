@@ -77,6 +77,12 @@ void yyerror(YYLTYPE* in_location, PSParseTreeBuilder* B, const char* in_message
             SYNTAX_ERROR_BACK(back);                                                               \
         }                                                                                          \
     } while (0)
+/* DOUBLE PRECISION, the two-word name of the type DOUBLE. */
+static bool IsDoublePrecision(const char* in_first, const char* in_second)
+{
+    return PSParseTreeBuilder::IsWord(in_first, "double") &&
+           PSParseTreeBuilder::IsWord(in_second, "precision");
+}
 #define INTERVAL_LIT(kind, sign, str, lead, frac) (B->BuildIntervalLiteralNode(PS_LT_INTERVAL_##kind, (sign), (str), (lead), (frac)))
 #define INTERVAL_TYPE(kind, lead, frac) (B->BuildIntervalDataTypeNode(PS_IDT_##kind, (lead), (frac)))
 }
@@ -90,6 +96,7 @@ void yyerror(YYLTYPE* in_location, PSParseTreeBuilder* B, const char* in_message
 %token T_CHECK T_COALESCE T_COLUMN T_CONCAT T_CONSTRAINT T_CONVERT T_CORRESPONDING
 %token <text> T_COUNT
 %token T_CREATE T_CROSS
+%token T_CURRENT_DATE T_CURRENT_TIME T_CURRENT_TIMESTAMP
 %token <text> T_DATATYPE T_DATE T_DAY T_DECNUM_LIT
 %token T_DEFAULT T_DELETE T_DESC T_DISTINCT T_DROP T_ELSE T_END T_EQ T_ESCAPE T_EXCEPT T_EXISTS
 %token <text> T_EXTRACT
@@ -120,7 +127,7 @@ void yyerror(YYLTYPE* in_location, PSParseTreeBuilder* B, const char* in_message
 %precedence T_JOIN T_INNER T_LEFT T_RIGHT T_FULL T_CROSS
 %precedence CROSS_JOIN_DONE
 
-%type <text> UnrestrictedRelaxedIdent RestrictedRelaxedIdent IdentLiteral
+%type <text> UnrestrictedRelaxedIdent RestrictedRelaxedIdent IdentLiteral CurrentDateTimeWord
 %type <node> ExecStmt TopLevelSelectStmt DirectSelectStmt AlterTableStmt CreateIndexStmt
 %type <node> CreateTableStmt CreateViewStmt DeleteStmtSearched DropIndexStmt DropTableStmt
 %type <node> DropViewStmt InsertStmt GrantStmt ProcedureStmt RevokeStmt SetStmt UpdateStmtSearched
@@ -1025,6 +1032,7 @@ ValueExpressionPrimary
     | CaseExpression
     | ValueVS
     | ScalarOrAggrFn { $$ = NT(SCALAR_OR_AGGR_FN, $1); }
+    | CurrentDateTimeWord { $$ = NT(SCALAR_OR_AGGR_FN, NT(FUNC, FN($1), NUL)); }
     | '(' Expression ')' { $$ = $2; }
     ;
 
@@ -1122,6 +1130,15 @@ ScalarOrAggrFn
         { $$ = NT(FUNC, FN("TIMESTAMPADD"), NT(PARAMETER_LIST, LIT($3, DATATYPE), $5, $7)); }
     | T_TIMESTAMPDIFF '(' T_TSIDATATYPE ',' Expression ',' Expression ')'
         { $$ = NT(FUNC, FN("TIMESTAMPDIFF"), NT(PARAMETER_LIST, LIT($3, DATATYPE), $5, $7)); }
+    | CurrentDateTimeWord '(' Params_Opt ')' { $$ = NT(FUNC, FN($1), $3); }
+    ;
+
+/* The datetime value functions: reserved words, also written without parentheses as the
+   function without arguments. */
+CurrentDateTimeWord
+    : T_CURRENT_DATE { $$ = "CURRENT_DATE"; }
+    | T_CURRENT_TIME { $$ = "CURRENT_TIME"; }
+    | T_CURRENT_TIMESTAMP { $$ = "CURRENT_TIMESTAMP"; }
     ;
 
 Params_Opt
@@ -1143,6 +1160,14 @@ CastParams
     | Expression T_AS T_DATATYPE '(' T_USINT_LIT ',' T_USINT_LIT ')'
         { $$ = NT(PARAMETER_LIST, $1, LIT($3, DATATYPE), LIT($5, USINT), LIT($7, USINT)); }
     | Expression T_AS Identifier DataTypeLength_Opt { $$ = NT(PARAMETER_LIST, $1, $3, $4); }
+    | Expression T_AS T_IDENTIFIER T_IDENTIFIER
+        {
+            if (!IsDoublePrecision($3, $4))
+            {
+                SYNTAX_ERROR_BACK(0);
+            }
+            $$ = NT(PARAMETER_LIST, $1, IDENT($3, false), NUL);
+        }
     | Expression T_AS Identifier '(' T_USINT_LIT ',' T_USINT_LIT ')'
         { $$ = NT(PARAMETER_LIST, $1, $3, LIT($5, USINT), LIT($7, USINT)); }
     ;
@@ -1326,6 +1351,14 @@ ToSecond_Opt : T_TO T_SECOND { $$ = nullptr; } | Empty ;
 DataType
     : IntervalType Empty { $$ = ADD($1, $2); }
     | Identifier Empty { $$ = NT(DATA_TYPE, $1, $2); }
+    | T_IDENTIFIER T_IDENTIFIER Empty
+        {
+            if (!IsDoublePrecision($1, $2))
+            {
+                SYNTAX_ERROR_BACK(0);
+            }
+            $$ = NT(DATA_TYPE, IDENT($1, false), $3);
+        }
     | Identifier '(' DataTypeAttributeList ')' { $$ = NT(DATA_TYPE, $1, $3); }
     ;
 

@@ -65,21 +65,23 @@ TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
         const char* m_sql;
         const char* m_key;
         const char* m_sqlState;
+        // The statement named in the message, where one is.
+        const char* m_statement;
     };
     // Definitions reach the DDL builder, which refuses them here because this connection reports no
     // DDL support, and a call needs a procedure the store has; the five kinds the engine never
-    // performs are refused as operations, naming the visit.
+    // performs are refused as optional features, naming the statement.
     const Case kCases[] = {
-        {"CREATE TABLE T9 (A INTEGER)", "CreateTableNotSupported", "HYC00"},
-        {"DROP TABLE T9", "DropTableNotSupported", "HYC00"},
-        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "CreateIndexNotSupported", "HYC00"},
-        {"DROP INDEX IX9 ON PEOPLE", "DropIndexNotSupported", "HYC00"},
-        {"{call SHOW_PEOPLE}", "StoredProcedureNotFound", "HY000"},
-        {"ALTER TABLE PEOPLE ADD COLUMN X9 INTEGER", "InvalidOperation", "HY000"},
-        {"CREATE VIEW V9 AS SELECT ID FROM PEOPLE", "InvalidOperation", "HY000"},
-        {"DROP VIEW V9 CASCADE", "InvalidOperation", "HY000"},
-        {"GRANT SELECT ON PEOPLE TO PUBLIC", "InvalidOperation", "HY000"},
-        {"REVOKE SELECT ON PEOPLE FROM PUBLIC RESTRICT", "InvalidOperation", "HY000"},
+        {"CREATE TABLE T9 (A INTEGER)", "CreateTableNotSupported", "HYC00", nullptr},
+        {"DROP TABLE T9", "DropTableNotSupported", "HYC00", nullptr},
+        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "CreateIndexNotSupported", "HYC00", nullptr},
+        {"DROP INDEX IX9 ON PEOPLE", "DropIndexNotSupported", "HYC00", nullptr},
+        {"{call SHOW_PEOPLE}", "StoredProcedureNotFound", "HY000", nullptr},
+        {"ALTER TABLE PEOPLE ADD COLUMN X9 INTEGER", "StatementNotSupported", "HYC00", "ALTER TABLE"},
+        {"CREATE VIEW V9 AS SELECT ID FROM PEOPLE", "StatementNotSupported", "HYC00", "CREATE VIEW"},
+        {"DROP VIEW V9 CASCADE", "StatementNotSupported", "HYC00", "DROP VIEW"},
+        {"GRANT SELECT ON PEOPLE TO PUBLIC", "StatementNotSupported", "HYC00", "GRANT"},
+        {"REVOKE SELECT ON PEOPLE FROM PUBLIC RESTRICT", "StatementNotSupported", "HYC00", "REVOKE"},
     };
     StatementBuilderStore store;
     for (const Case& c : kCases)
@@ -88,10 +90,10 @@ TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
         const CaughtAlgebraError caught = CatchAlgebraError([&] { store.Build(c.m_sql); });
         EXPECT_EQ(c.m_key, caught.m_key);
         EXPECT_EQ(c.m_sqlState, caught.m_sqlState);
-        if (std::string("InvalidOperation") == c.m_key)
+        if (nullptr != c.m_statement)
         {
-            ASSERT_FALSE(caught.m_params.empty());
-            EXPECT_EQ("VisitNonTerminalParseNode", caught.m_params[0]);
+            ASSERT_EQ(1u, caught.m_params.size());
+            EXPECT_EQ(c.m_statement, caught.m_params[0]);
         }
     }
 }

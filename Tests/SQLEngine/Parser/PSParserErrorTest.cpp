@@ -57,6 +57,13 @@ const ErrorCase kSyntaxCases[] = {
      {SYNTAX, "SELECT CONVERT(x, SQL_DECIMAL(10," + MARK + " 2))"}},
     {"SELECT a FROM t WHERE b : 1", "42000", "ParsingFailure", {SYNTAX, "SELECT a FROM t WHERE b :" + MARK + " 1"}},
     {"SELECT 1 FROM t WHERE a = 1 IF", "42000", "ParsingFailure", {SYNTAX, "SELECT 1 FROM t WHERE a = 1 IF" + MARK}},
+    // A number that runs into letters is no number followed by a name.
+    {"SELECT 0xDEADBEEF", "42000", "ParsingFailure", {SYNTAX, "SELECT 0xDEADBEEF" + MARK}},
+    {"SELECT 1FROM t", "42000", "ParsingFailure", {SYNTAX, "SELECT 1FROM" + MARK + " t"}},
+    // Two words name a type only as DOUBLE PRECISION.
+    {"SELECT CAST(x AS DOUBLE WIDTH)", "42000", "ParsingFailure", {SYNTAX, "SELECT CAST(x AS DOUBLE WIDTH" + MARK + ")"}},
+    {"CREATE TABLE t (a LONG PRECISION)", "42000", "ParsingFailure",
+     {SYNTAX, "CREATE TABLE t (a LONG PRECISION" + MARK + ")"}},
 };
 
 // Faults of the input itself: a zero byte, a comment that never ends, a marker that would fall

@@ -225,6 +225,17 @@ const TreeCase kExpressionCases[] = {
          D("(SCALAR_OR_AGGR_FN (FUNC fn:RIGHT (PARAMETER_LIST " C("a") " USINT:1)))") " "
          D("(SCALAR_OR_AGGR_FN (FUNC fn:INSERT (PARAMETER_LIST " C("a") " USINT:1 USINT:2 CHAR_STR:'x')))") " "
          D("(SCALAR_OR_AGGR_FN (FUNC fn:NULL (PARAMETER_LIST " C("a") ")))"))},
+    // The datetime value functions with and without parentheses, as the functions of that name.
+    {"SELECT CURRENT_DATE, current_time, CURRENT_TIMESTAMP, CURRENT_TIME(3), {fn CURRENT_DATE()}, "
+     "CURRENT_TIMESTAMP()",
+     SEL(D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_DATE _))") " " D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIME _))") " "
+         D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIMESTAMP _))") " "
+         D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIME (PARAMETER_LIST USINT:3)))") " "
+         D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_DATE _))") " "
+         D("(SCALAR_OR_AGGR_FN (FUNC fn:CURRENT_TIMESTAMP _))"))},
+    {"SELECT CAST(a AS DOUBLE PRECISION), CAST(b AS double precision)",
+     SEL(D("(SCALAR_OR_AGGR_FN (FUNC fn:CAST (PARAMETER_LIST " C("a") " DOUBLE _)))") " "
+         D("(SCALAR_OR_AGGR_FN (FUNC fn:CAST (PARAMETER_LIST " C("b") " double _)))"))},
 };
 
 const TreeCase kLiteralCases[] = {
@@ -283,6 +294,9 @@ const TreeCase kDefinitionCases[] = {
      "(CREATE_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (COLUMN_DEFINITION_LIST (COLUMN_DEFINITION a "
      "(DATA_TYPE [INTERVAL SECOND(4, 6)] _) _) (COLUMN_DEFINITION b (DATA_TYPE [INTERVAL YEAR(9)] _) _) "
      "(COLUMN_DEFINITION c (DATA_TYPE [INTERVAL MINUTE(2) TO SECOND(9)] _) _)) _)"},
+    {"CREATE TABLE t (a DOUBLE PRECISION NOT NULL, b double precision)",
+     "(CREATE_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (COLUMN_DEFINITION_LIST (COLUMN_DEFINITION a "
+     "(DATA_TYPE DOUBLE _) (COLUMN_CONSTRAINT_DEFINITION !NOT_NULL)) (COLUMN_DEFINITION b (DATA_TYPE double _) _)) _)"},
     {"CREATE VIEW v AS SELECT 1", "(CREATE_VIEW_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) v) _ " SEL(D("USINT:1")) ")"},
     {"CREATE VIEW v (a) AS SELECT 1",
      "(CREATE_VIEW_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) v) (COLUMN_NAME_LIST a) " SEL(D("USINT:1")) ")"},

@@ -136,8 +136,13 @@ const ScanCase kScanCases[] = {
     {"9223372036854775807 9223372036854775808", "USINT(9223372036854775807)@20 DEC(9223372036854775808)@40 END"},
     {"00000000000000000001 0000000000000000001",
      "DEC(00000000000000000001)@21 USINT(0000000000000000001)@41 END"},
-    {"1. .5 1.E5 1e+5 1e+", "DEC(1.)@3 DEC(.5)@6 APPROX(1.E5)@11 APPROX(1e+5)@16 USINT(1)@18 ID(e)@19 '+'@20 END"},
-    {"12ab 1.2.3 .E5", "USINT(12)@3 ID(ab)@5 DEC(1.2)@9 DEC(.3)@11 '.'@13 ID(E5)@15 END"},
+    {"1. .5 1.E5 1e+5 1e+", "DEC(1.)@3 DEC(.5)@6 APPROX(1.E5)@11 APPROX(1e+5)@16 INVALID@19 '+'@20 END"},
+    {"12ab 1.2.3 .E5", "INVALID@5 DEC(1.2)@9 DEC(.3)@11 '.'@13 ID(E5)@15 END"},
+    // A number that runs into letters is one invalid token, whatever the letters.
+    {"0xDEADBEEF 0x", "INVALID@11 INVALID@14 END"},
+    {"1E5X 1.5E 1.5e-3a .5x 1_0 1AND 2\xC3\xA9", "INVALID@5 INVALID@10 INVALID@18 INVALID@22 INVALID@26 INVALID@31 "
+     "INVALID@35 END"},
+    {"1e5 1.5E-3 1 e x1 1(", "APPROX(1e5)@4 APPROX(1.5E-3)@11 USINT(1)@13 ID(e)@15 ID(x1)@18 USINT(1)@20 '('@21 END"},
     {"'it''s' '' 'abc", "CHAR('it's')@8 CHAR('')@11 INVALID@13 ID(abc)@16 END"},
     {"'a''' 'x\ny'", "CHAR('a'')@6 CHAR('x\ny')@12 END"},
     {"[a]]b] \"x\"\"y\" `p``q` \"\"", "QID(a]b)@7 QID(x\"y)@14 QID(p`q)@21 QID()@24 END"},

@@ -30,8 +30,11 @@ public:
     // Settles the type again from the operands' current types; the context is not read.
     bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
 
-    // Equivalent also with the operands the other way round.
+    // Equivalent also with the operands the other way round, unless it is a concatenation.
     bool IsEquivalent(const AENode* in_other) const override;
+
+    // Whether the node joins two character or binary values, whose order counts.
+    bool IsConcatenation() const;
 };
 
 } // namespace SQLEngine

@@ -2,6 +2,8 @@
 
 #include "TestStoreTypes.h"
 
+#include <sqlext.h>
+
 #include <algorithm>
 
 using namespace Varav::SQLEngine;
@@ -52,6 +54,11 @@ int32_t TestStoreTypeInfoSource::PrepareType(SqlTypeInfo& io_info)
     {
         if (column->sqlType == type)
         {
+            // The store's SQL has no binary literal: its binary types advertise no prefix.
+            if ((SQL_BINARY == type) || (SQL_VARBINARY == type) || (SQL_LONGVARBINARY == type))
+            {
+                io_info.m_literalPrefix = Support::varav_wstring();
+            }
             return 1;
         }
     }

@@ -149,7 +149,7 @@ TEST(AEScalarOrAggrFnBuilderTest, TheDataEnginesFunctionsComeBeforeTheBuiltInOne
         {false, "SELECT TWICE(DISTINCT AGE) FROM PEOPLE", "error InvalidSetFn 42000: TWICE"},
         {false, "SELECT PRODUCT(SUM(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
         {false, "SELECT PRODUCT((SELECT MAX(AGE) FROM PEOPLE)) FROM PEOPLE",
-         "error NestedAggrFunctionNotAllowed 42000:"},
+         "error SubQueryInAggrFunctionNotAllowed 42000:"},
         {false, "SELECT ID FROM PEOPLE WHERE PRODUCT(AGE) > 1", "error AggrFunctionInWhere 42000:"},
         {false, "SELECT PRODUCT(AGE) FROM PEOPLE GROUP BY PRODUCT(AGE)",
          "error AggrFnAndSubQueryInGroupBy 42000:"},

@@ -488,7 +488,7 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                    AEValueList\n"
          "                        AEColumn: \"D\".\"TITLE\"\n"},
         {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
-        {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error SubQueryInAggrFunctionNotAllowed 42000:"},
         // Every form of a table expression is a scalar sub-query in a value position.
         {"SELECT (SELECT 1 UNION SELECT 2) FROM PEOPLE",
          "            AEValueSubQuery\n                AEUnion\n", true},

@@ -162,7 +162,8 @@ const ArithmeticChainShape kArithmeticChainShapes[] = {
     {"a * b * ...", "*", SQL_INTEGER, false, true, false},
     {"a + b - c * d / e ...", "+-*/", SQL_INTEGER, false, false, true},
     {"-(a + -(b + ...))", "+~", SQL_INTEGER, false, true, false},
-    {"'s' + 't' + ... (concatenation)", "+", SQL_VARCHAR, false, true, false},
+    // A concatenation keeps its operands' order: 's' + 't' is not 't' + 's'.
+    {"'s' + 't' + ... (concatenation)", "+", SQL_VARCHAR, false, false, false},
     {"-(-(-(...a)))", "~", SQL_INTEGER, false, true, true},
 };
 
