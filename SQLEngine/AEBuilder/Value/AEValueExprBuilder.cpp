@@ -38,6 +38,7 @@
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 #include "SQLEngine/Parser/PSParameterParseNode.h"
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <vector>
@@ -414,6 +415,19 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     else
     {
         operand = BuildNested(child);
+    }
+    // Only numbers and intervals have a negation; a parameter's type is checked once known.
+    if (!operand->IsDynamicParameterExpr())
+    {
+        const SqlTypeMetadata* type = operand->GetMetadata();
+        if (!type->IsIntegerType() && !type->IsApproximateNumericType() && !type->IsExactNumericType() &&
+            !type->IsIntervalType())
+        {
+            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE),
+                                      {Varav::Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(
+                                           type->GetSqlType()),
+                                       SEGetStringForArithmeticFn(SE_ARITH_EXPR_NEGATE)});
+        }
     }
     m_result = SharedPtr<AEValueExpr>(new AENegate(operand));
 }
