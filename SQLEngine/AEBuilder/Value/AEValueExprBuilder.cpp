@@ -416,12 +416,13 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     {
         operand = BuildNested(child);
     }
-    // Only numbers and intervals have a negation; a parameter's type is checked once known.
+    // A date, time or timestamp has no negation (a parameter's type is checked once known).
     if (!operand->IsDynamicParameterExpr())
     {
         const SqlTypeMetadata* type = operand->GetMetadata();
-        if (!type->IsIntegerType() && !type->IsApproximateNumericType() && !type->IsExactNumericType() &&
-            !type->IsIntervalType())
+        const Varav::Support::ZOVType zovType = type->GetZOVType();
+        if ((Varav::Support::ZOV_SQL_TYPE_DATE == zovType) || (Varav::Support::ZOV_SQL_TYPE_TIME == zovType) ||
+            (Varav::Support::ZOV_SQL_TYPE_TIMESTAMP == zovType))
         {
             throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE),
                                       {Varav::Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(

@@ -578,7 +578,7 @@ TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
 TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItself)
 {
     Open(false);
-    SharedPtr<AEValueExpr> column = Column("UI");
+    SharedPtr<AEValueExpr> column = Column("I");
     SharedPtr<AEValueExpr> negation(new AENegate(SharedPtr<AEValueExpr>(new AENegate(column))));
     EXPECT_EQ(column->GetMetadata(), negation->GetMetadata());
     EXPECT_EQ(column->GetColumnMetadata(), negation->GetColumnMetadata());
@@ -586,6 +586,19 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
     EXPECT_EQ(column->GetColumnSize(), negation->GetColumnSize());
     EXPECT_TRUE(negation->IsUnaryValueExpr());
     EXPECT_FALSE(negation->UpdateMetadata(nullptr));
+
+    // An unsigned operand's values go below zero: its negation, and every negation over that,
+    // is of the next wider signed type; the column is still the operand's.
+    SharedPtr<AEValueExpr> unsignedColumn = Column("UI");
+    SharedPtr<AEValueExpr> inner(new AENegate(unsignedColumn));
+    SharedPtr<AEValueExpr> outer(new AENegate(inner));
+    for (const SharedPtr<AEValueExpr>& node : {inner, outer})
+    {
+        EXPECT_EQ(SQL_BIGINT, node->GetMetadata()->GetSqlType());
+        EXPECT_FALSE(node->GetMetadata()->IsUnsigned());
+        EXPECT_EQ(19u, node->GetColumnSize());
+        EXPECT_EQ(unsignedColumn->GetColumnMetadata(), node->GetColumnMetadata());
+    }
 
     struct Case
     {
