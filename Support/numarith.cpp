@@ -674,6 +674,124 @@ void NumMultiplyRegisters(NumRegister* a, const NumRegister* b)
     }
 }
 
+namespace
+{
+
+// Divides a non-negative integer of `count` words, least significant first, in place.
+uint16_t DivideWideWords(uint16_t* words, int count, uint16_t divisor)
+{
+    uint32_t remainder = 0;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const uint32_t current = (remainder << 16) | words[i];
+        words[i] = static_cast<uint16_t>(current / divisor);
+        remainder = current % divisor;
+    }
+    return static_cast<uint16_t>(remainder);
+}
+
+int SignificantWords(const uint16_t* words, int count)
+{
+    while ((count > 0) && (0 == words[count - 1]))
+    {
+        --count;
+    }
+    return count;
+}
+
+} // namespace
+
+void NumMultiplyRegistersRounded(NumRegister* a, const NumRegister* b, int16_t exponent)
+{
+    NumRegister factor(*b);
+    if ((0 != a->m_status) || (0 != b->m_status))
+    {
+        SetErrorState(a);
+        return;
+    }
+    const bool negativeA = IsNegative(a);
+    const bool negativeB = IsNegative(&factor);
+    if ((negativeA && !Negate(a)) || (negativeB && !Negate(&factor)))
+    {
+        SetErrorState(a);
+        return;
+    }
+
+    // Magnitudes of up to 16 words each: a product of up to 32 words.
+    uint16_t product[2 * MAX_WORDS] = {};
+    const int countA = a->m_wordCount;
+    const int countB = factor.m_wordCount;
+    for (int i = 0; i < countA; ++i)
+    {
+        uint32_t carry = 0;
+        for (int j = 0; j < countB; ++j)
+        {
+            const uint32_t current =
+                static_cast<uint32_t>(a->m_words[i]) * factor.m_words[j] + product[i + j] + carry;
+            product[i + j] = static_cast<uint16_t>(current);
+            carry = current >> 16;
+        }
+        product[i + countB] = static_cast<uint16_t>(carry);
+    }
+    int count = SignificantWords(product, countA + countB);
+    int productExponent = a->m_exponent + factor.m_exponent;
+
+    int digits = exponent - productExponent;
+    if (digits > 0)
+    {
+        // 32 words hold less than 10^155: beyond that many digits the product rounds to zero.
+        if (digits > 160)
+        {
+            count = 0;
+        }
+        else
+        {
+            // Drop all but the first digit below the target, then round on that one.
+            int truncated = digits - 1;
+            for (; (truncated >= 4) && (count > 0); truncated -= 4)
+            {
+                DivideWideWords(product, count, 10000);
+                count = SignificantWords(product, count);
+            }
+            if ((truncated > 0) && (count > 0))
+            {
+                DivideWideWords(product, count, Divisor[truncated]);
+                count = SignificantWords(product, count);
+            }
+            const uint16_t last = (count > 0) ? DivideWideWords(product, count, 10) : 0;
+            count = SignificantWords(product, count);
+            if (last >= 5)
+            {
+                for (int i = 0;; ++i)
+                {
+                    if (++product[i] != 0)
+                    {
+                        break;
+                    }
+                }
+                count = SignificantWords(product, count + 1);
+            }
+        }
+        productExponent = exponent;
+    }
+
+    // The magnitude words and a pure sign word above them.
+    if ((count > MAX_WORDS - 1) || (productExponent < -MAX_EXPONENT) || (productExponent > MAX_EXPONENT))
+    {
+        SetErrorState(a);
+        return;
+    }
+    std::memset(a->m_words, 0, sizeof(a->m_words));
+    std::memcpy(a->m_words, product, sizeof(uint16_t) * static_cast<size_t>(count));
+    a->m_wordCount = static_cast<uint16_t>(count + 1 < 2 ? 2 : count + 1);
+    a->m_status = 0;
+    a->m_exponent = static_cast<int16_t>(0 == count ? 0 : productExponent);
+    if ((0 != count) && (negativeA != negativeB))
+    {
+        Negate(a);
+    }
+}
+
 int NumDivideRegisters(NumRegister* a, const NumRegister* b, int16_t smallestExponent)
 {
     NumRegister divisor(*b);

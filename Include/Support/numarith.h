@@ -35,6 +35,11 @@ void NumAddRegisters(NumRegister* a, const NumRegister* b);
 void NumSubtractRegisters(NumRegister* a, const NumRegister* b);
 void NumMultiplyRegisters(NumRegister* a, const NumRegister* b);
 
+// a := a * b, rounded half away from zero to the target exponent when the product has more
+// decimals. The whole product is formed before it is rounded, so every digit the rounding keeps
+// is exact; error state when the rounded product does not fit 16 words.
+void NumMultiplyRegistersRounded(NumRegister* a, const NumRegister* b, int16_t exponent);
+
 // a := a / b, truncated toward zero, with at least the decimals that smallestExponent asks
 // for where 16 words allow. Returns 0 for a zero divisor (a is then in the error state).
 int NumDivideRegisters(NumRegister* a, const NumRegister* b, int16_t smallestExponent);

@@ -35,7 +35,11 @@ namespace
 const char* const AEMETADATAUTILS_SOURCE = "AETree/AEMetadataUtils";
 
 const int16_t AE_MAX_COMPARE_PRECISION = 38;
-const int32_t AE_MAX_RESULT_PRECISION = 72;
+// Comparisons compute in a type wide enough for both operands; nobody sees it described.
+const int32_t AE_MAX_COMPARE_WIDENED_PRECISION = 72;
+// An arithmetic or set-operation result is described to the application: no wider than the
+// widest DECIMAL the type information offers. A value that does not fit it raises 22003.
+const int32_t AE_MAX_RESULT_PRECISION = 38;
 const int32_t AE_MAX_RESULT_SCALE = 37;
 
 // The longest CHAR or VARCHAR a UNION keeps before it becomes a long type.
@@ -273,7 +277,7 @@ void AEMetadataUtils::WidenExactCompareType(SqlTypeMetadata& io_type, const SqlT
                            std::max<int32_t>(0, io_type.GetScale());
     if (digits > io_type.GetPrecision())
     {
-        io_type.SetPrecision(CapAt(digits, AE_MAX_RESULT_PRECISION));
+        io_type.SetPrecision(CapAt(digits, AE_MAX_COMPARE_WIDENED_PRECISION));
     }
 }
 

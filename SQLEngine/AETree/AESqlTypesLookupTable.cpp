@@ -41,6 +41,12 @@ int16_t Widen(int16_t in_sqlType)
     }
 }
 
+bool IsIntegerSqlType(int16_t in_sqlType)
+{
+    return (SQL_TINYINT == in_sqlType) || (SQL_SMALLINT == in_sqlType) || (SQL_INTEGER == in_sqlType) ||
+           (SQL_BIGINT == in_sqlType);
+}
+
 varav_wstring TypeName(int16_t in_sqlType)
 {
     return Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_sqlType);
@@ -789,7 +795,11 @@ int16_t AESqlTypesLookupTable::GetEntry(AELookupTableCode in_code, int16_t in_le
 {
     int16_t leftType = in_leftType;
     int16_t rightType = in_rightType;
-    if (in_isLeftUnsigned != in_isRightUnsigned)
+    // An unsigned operand met with a signed one is widened so that the result holds both ranges;
+    // the quotient of two integers is a DOUBLE whatever their widths, so a division of integers
+    // keeps them (an unsigned BIGINT widened to DECIMAL would give a DECIMAL quotient).
+    if ((in_isLeftUnsigned != in_isRightUnsigned) &&
+        !((AE_LUT_DIVIDE == in_code) && IsIntegerSqlType(leftType) && IsIntegerSqlType(rightType)))
     {
         (in_isLeftUnsigned ? leftType : rightType) = Widen(in_isLeftUnsigned ? leftType : rightType);
     }

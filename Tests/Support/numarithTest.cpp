@@ -316,6 +316,51 @@ TEST(NumArith, MultiplyExponentOverflowGivesErrorState)
     ExpectErrorState(a);
 }
 
+TEST(NumArith, MultiplyRoundedKeepsEveryDigitItRoundsTo)
+{
+    struct Case
+    {
+        const char* m_left;
+        const char* m_right;
+        int16_t m_exponent;
+        const char* m_expected; // nullptr: the error state
+    };
+    const Case kCases[] = {
+        // 38 digits times 38 digits: the low digits are dropped only by the rounding.
+        {"1.0000000000000000000000000000000000001", "2.0000000000000000000000000000000000000", -37,
+         "20000000000000000000000000000000000002e-37"},
+        {"1.0000000000000000000000000000000000001", "1.0000000000000000000000000000000000001", -37,
+         "10000000000000000000000000000000000002e-37"},
+        {"9999999999999999999", "9999999999999999999", 0, "99999999999999999980000000000000000001e0"},
+        // Half away from zero, whatever the signs; a carry into a new digit.
+        {"1.25", "1", -1, "13e-1"},
+        {"-1.25", "1", -1, "-13e-1"},
+        {"1.25", "-1", -1, "-13e-1"},
+        {"1.24", "1", -1, "12e-1"},
+        {"0.95", "1", -1, "10e-1"},
+        // No rounding below the product's own exponent.
+        {"2.5", "0.5", -5, "125e-2"},
+        // A product whose integer part does not fit 15 words.
+        {"99999999999999999999999999999999999999", "99999999999999999999999999999999999999", 0, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_left) + " * " + c.m_right);
+        NumRegister a = Reg(c.m_left);
+        const NumRegister b = Reg(c.m_right);
+        NumMultiplyRegistersRounded(&a, &b, c.m_exponent);
+        if (nullptr == c.m_expected)
+        {
+            ExpectErrorState(a);
+        }
+        else
+        {
+            EXPECT_EQ(0, a.m_status);
+            EXPECT_EQ(c.m_expected, Text(a));
+        }
+    }
+}
+
 TEST(NumArith, Divide)
 {
     struct Case

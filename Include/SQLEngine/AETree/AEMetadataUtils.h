@@ -68,8 +68,8 @@ public:
     static void WidenExactCompareType(Support::SqlTypeMetadata& io_type,
                                       const Support::SqlTypeMetadata& in_operand);
 
-    // The exact-numeric result of an arithmetic or set operation, capped at 72 and 37. Other
-    // operators throw SEInvalidArgumentException.
+    // The exact-numeric result of an arithmetic or set operation, capped at 38 (the widest
+    // DECIMAL described) and 37. Other operators throw SEInvalidArgumentException.
     static int16_t CalcPrecision(SEOperatorID in_operator, int16_t in_leftPrecision,
                                  int16_t in_rightPrecision, int16_t in_leftScale, int16_t in_rightScale);
     static int16_t CalcScale(SEOperatorID in_operator, int16_t in_leftPrecision, int16_t in_rightPrecision,

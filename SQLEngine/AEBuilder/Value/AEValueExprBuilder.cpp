@@ -38,6 +38,7 @@
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 #include "SQLEngine/Parser/PSParameterParseNode.h"
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <vector>
@@ -414,6 +415,20 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     else
     {
         operand = BuildNested(child);
+    }
+    // A date, time or timestamp has no negation (a parameter's type is checked once known).
+    if (!operand->IsDynamicParameterExpr())
+    {
+        const SqlTypeMetadata* type = operand->GetMetadata();
+        const Varav::Support::ZOVType zovType = type->GetZOVType();
+        if ((Varav::Support::ZOV_SQL_TYPE_DATE == zovType) || (Varav::Support::ZOV_SQL_TYPE_TIME == zovType) ||
+            (Varav::Support::ZOV_SQL_TYPE_TIMESTAMP == zovType))
+        {
+            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE),
+                                      {Varav::Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(
+                                           type->GetSqlType()),
+                                       SEGetStringForArithmeticFn(SE_ARITH_EXPR_NEGATE)});
+        }
     }
     m_result = SharedPtr<AEValueExpr>(new AENegate(operand));
 }

@@ -19,6 +19,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+
 using Varav::Support::AutoPtr;
 using Varav::Support::SqlTypeMetadata;
 using Varav::Support::SqlTypeMetadataFactory;
@@ -283,8 +285,18 @@ void AEAggrFunction::InitializeMetadata()
         }
         result = NewType(SQL_DECIMAL);
         result->SetPrecision(AGGR_DIVIDE_PRECISION);
-        result->SetScale(AEMetadataUtils::CalcScale(SE_OP_DIVIDE, AGGR_DIVIDE_PRECISION,
-                                                    AGGR_GROUP_COUNT_PRECISION, type.GetScale(), 0));
+        int16_t scale = AEMetadataUtils::CalcScale(SE_OP_DIVIDE, AGGR_DIVIDE_PRECISION, AGGR_GROUP_COUNT_PRECISION,
+                                                   type.GetScale(), 0);
+        if (SE_AGGR_FN_AVG == m_functionId)
+        {
+            // An average has as many integer digits as its argument: the decimals it adds give
+            // way to them in a wide argument, so that every average fits the type.
+            const int16_t integerDigits =
+                static_cast<int16_t>(std::max(0, type.GetPrecision() - type.GetScale()));
+            const int16_t room = static_cast<int16_t>(std::max(0, AGGR_DIVIDE_PRECISION - integerDigits));
+            scale = std::max<int16_t>(std::min(scale, room), std::min(type.GetScale(), room));
+        }
+        result->SetScale(scale);
         break;
     }
     case RESULT_NONE:

@@ -71,6 +71,22 @@ const SqlTypeMetadata& ArithmeticOperandType(AEValueExpr* in_operand, const char
     return *type;
 }
 
+// A quotient is cut to its scale anyway: where its type is capped, it gives up decimals (down to
+// six) before integer digits, so that the quotient of two wide numbers still holds its integer
+// part.
+int16_t QuotientScale(const SqlTypeMetadata& in_left, const SqlTypeMetadata& in_right, int16_t in_precision,
+                      int16_t in_scale)
+{
+    const int32_t integerDigits = static_cast<int32_t>(in_left.GetPrecision()) - in_left.GetScale() +
+                                  in_right.GetScale();
+    if (integerDigits + in_scale <= in_precision)
+    {
+        return in_scale;
+    }
+    const int32_t smallest = std::min<int32_t>(in_scale, 6);
+    return static_cast<int16_t>(std::max<int32_t>(smallest, in_precision - integerDigits));
+}
+
 // Sums and products of numbers, intervals and datetimes; a concatenation (an AEAdd over
 // character or binary values) keeps its operands in order.
 bool IsArithmeticCommutative(const AENode* in_node)
@@ -347,6 +363,10 @@ void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
                                                        leftType.GetScale(), rightType.GetScale());
             scale = AEMetadataUtils::CalcScale(op, leftType.GetPrecision(), rightType.GetPrecision(),
                                                leftType.GetScale(), rightType.GetScale());
+            if (AE_LUT_DIVIDE == in_code)
+            {
+                scale = QuotientScale(leftType, rightType, precision, scale);
+            }
             columnSize = static_cast<uint32_t>(std::max<int16_t>(0, precision));
         }
         else if (isInterval)

@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Varav
 {
@@ -39,6 +40,32 @@ AEValueExpr* AEUnaryValueExpr::OperandFor(const char* in_operation) const
     return operand;
 }
 
+AEValueExpr* AEUnaryValueExpr::TypedOperandFor(const char* in_operation) const
+{
+    // As OperandFor, except that the negation of an unsigned integer has a type of its own (a
+    // signed one): the innermost negation answers for such an operand.
+    AEValueExpr* negation = nullptr;
+    AEValueExpr* operand = GetOperand();
+    while ((nullptr != operand) && (AE_NT_NEGATE == operand->GetNodeType()))
+    {
+        negation = operand;
+        operand = static_cast<AEUnaryValueExpr*>(operand)->GetOperand();
+    }
+    if (nullptr == operand)
+    {
+        SETHROW_INVALID_OPR_IN(in_operation, AEUNARYVALUEEXPR_SOURCE);
+    }
+    if (nullptr != negation)
+    {
+        const Support::SqlTypeMetadata* type = operand->GetMetadata();
+        if ((nullptr != type) && type->IsIntegerType() && type->IsUnsigned())
+        {
+            return negation;
+        }
+    }
+    return operand;
+}
+
 int32_t AEUnaryValueExpr::GetSearchable()
 {
     return OperandFor("GetSearchable")->GetSearchable();
@@ -46,7 +73,7 @@ int32_t AEUnaryValueExpr::GetSearchable()
 
 uint32_t AEUnaryValueExpr::GetColumnSize()
 {
-    return OperandFor("GetColumnSize")->GetColumnSize();
+    return TypedOperandFor("GetColumnSize")->GetColumnSize();
 }
 
 bool AEUnaryValueExpr::IsAutoUnique()
@@ -76,7 +103,7 @@ Support::SharedPtr<DSI::ICollation> AEUnaryValueExpr::GetCollation()
 
 Support::SqlTypeMetadata* AEUnaryValueExpr::GetMetadata()
 {
-    return OperandFor("GetMetadata")->GetMetadata();
+    return TypedOperandFor("GetMetadata")->GetMetadata();
 }
 
 DSI::DSIColumnMetadata* AEUnaryValueExpr::GetColumnMetadata()

@@ -69,11 +69,14 @@ TEST(AEMetadataUtilsTest, PrecisionAndScaleOfExactResults)
         {"DECIMAL(10,2) * DECIMAL(5,4)", SE_OP_MULTIPLY, 10, 2, 5, 4, 16, 6},
         {"DECIMAL(10,2) / DECIMAL(5,4)", SE_OP_DIVIDE, 10, 2, 5, 4, 20, 8},
         {"DECIMAL(1,0) / DECIMAL(1,0)", SE_OP_DIVIDE, 1, 0, 1, 0, 7, 6},
-        {"DECIMAL(38,30) * DECIMAL(38,30) capped", SE_OP_MULTIPLY, 38, 30, 38, 30, 72, 37},
+        {"DECIMAL(38,30) * DECIMAL(38,30) capped", SE_OP_MULTIPLY, 38, 30, 38, 30, 38, 37},
+        {"DECIMAL(38,0) * DECIMAL(38,0) capped at the widest described", SE_OP_MULTIPLY, 38, 0, 38, 0, 38, 0},
+        {"DECIMAL(38,0) + DECIMAL(38,0) capped", SE_OP_ADD, 38, 0, 38, 0, 38, 0},
+        {"UNION DECIMAL(38,0), DECIMAL(38,37) capped", SE_OP_UNION, 38, 0, 38, 37, 38, 37},
         {"UNION DECIMAL(10,2), DECIMAL(5,4)", SE_OP_UNION, 10, 2, 5, 4, 12, 4},
         {"INTERSECT like UNION", SE_OP_INTERSECT, 10, 2, 5, 4, 12, 4},
         {"EXCEPT like UNION", SE_OP_EXCEPT, 10, 2, 5, 4, 12, 4},
-        {"addition capped", SE_OP_ADD, 72, 0, 72, 0, 72, 0},
+        {"addition capped", SE_OP_ADD, 72, 0, 72, 0, 38, 0},
     };
     for (const Case& c : kCases)
     {

@@ -22,11 +22,10 @@ class ETArithmeticExprMaterializerTest : public ETMaterializerValueFixture
 TEST_F(ETArithmeticExprMaterializerTest, OperandsAreConvertedWhereTheResultTypeAsks)
 {
     const ValueCase cases[] = {
-        // Arithmetic over operands converted to the result type where theirs differs.
+        // Arithmetic over operands converted to the result type where theirs differs: the
+        // integer to DECIMAL(38,1); 2.5 has the result's type and scale already.
         {"SELECT 1 + 2.5 FROM STORE.PEOPLE",
-         "ETBinaryArithmeticExpr +\n    ETConvert\n        ETFixedLiteral\n    ETConvert\n        "
-         "ETFixedLiteral",
-         "3.5", 0},
+         "ETBinaryArithmeticExpr +\n    ETConvert\n        ETFixedLiteral\n    ETFixedLiteral", "3.5", 0},
         {"SELECT -(3 * 4) FROM STORE.PEOPLE", nullptr, "-12", 0},
         {"SELECT 7 - 2 * 3 FROM STORE.PEOPLE", nullptr, "1", 0},
         // Timestamp arithmetic keeps both operand types: no conversion.

@@ -1,5 +1,5 @@
-// The negation of a value. It has no type of its own: every column query answers with the
-// operand's.
+// The negation of a value. It answers every column query with its operand's, except that the
+// negation of an unsigned integer is of the next wider signed type (its values go below zero).
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AENEGATE_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AENEGATE_H
 
@@ -25,6 +25,16 @@ public:
     AENode* Clone() const override;
     AENodeType GetNodeType() const override { return AE_NT_NEGATE; }
     Support::varav_wstring GetLogString() const override;
+
+    // The operand's type, or for an unsigned integer operand the signed type that holds every
+    // negated value: TINYINT to SMALLINT, SMALLINT to INTEGER, INTEGER to BIGINT, BIGINT to
+    // DECIMAL(20,0).
+    Support::SqlTypeMetadata* GetMetadata() override;
+    uint32_t GetColumnSize() override;
+
+private:
+    // The unsigned operand type the node's own type was made for; 0 while it has none.
+    int16_t m_signedFrom;
 };
 
 } // namespace SQLEngine

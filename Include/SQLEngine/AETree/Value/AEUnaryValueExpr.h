@@ -49,6 +49,10 @@ protected:
 private:
     // The operand, or a thrown SEInvalidOperationException naming the operation.
     AEValueExpr* OperandFor(const char* in_operation) const;
+
+    // The node that answers for the operand's type: as OperandFor, but the innermost negation of
+    // a chain over an unsigned integer, which types itself.
+    AEValueExpr* TypedOperandFor(const char* in_operation) const;
 };
 
 } // namespace SQLEngine

@@ -253,9 +253,11 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
          "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
         {"SQRT(TM)", "MOMENTS",
          "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
-        // A negation is checked through to its operand.
-        {"SQRT(-{d '2020-01-01'})", nullptr,
-         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
+        // A negation is checked through to its operand; a date has none.
+        {"SQRT(-IY)", "MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
+        {"SQRT(-{d '2020-01-01'})", nullptr, "error InvalidArithmeticOperandType 42000: SQL_TYPE_DATE, negation",
+         nullptr},
         {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
         // LOWER and UPPER: counts named as written, kinds checked as LCASE and UCASE.
         {"Lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: Lower", nullptr},

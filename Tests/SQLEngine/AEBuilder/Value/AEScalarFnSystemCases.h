@@ -41,8 +41,8 @@ const AEScalarFnCase kScalarFnSystemCases[] = {
      "SQL_INTEGER(10, 10, 0) UNSIGNED; SQL_INTEGER(10, 10, 0) UNSIGNED"},
     {"IFNULL(AMOUNT, 0)", "SALES.PEOPLE", "SQL_DECIMAL(38, 10, 2)",
      "SQL_DECIMAL(38, 10, 2); SQL_DECIMAL(38, 10, 2)"},
-    {"IFNULL(-UI, 0)", "NUMBERS", "SQL_INTEGER(10, 10, 0) UNSIGNED",
-     "SQL_INTEGER(10, 10, 0) UNSIGNED; SQL_INTEGER(10, 10, 0) UNSIGNED"},
+    // The negation of an unsigned INTEGER is a signed BIGINT.
+    {"IFNULL(-UI, 0)", "NUMBERS", "SQL_BIGINT(19, 19, 0)", "SQL_BIGINT(19, 19, 0); SQL_BIGINT(19, 19, 0)"},
     {"IFNULL(I, DT)", "NUMBERS, MOMENTS",
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 2, IFNULL", nullptr},
     // Argument counts.

@@ -274,14 +274,23 @@ TEST(AEAggrFunctionTest, CountStarAndUnknownIdsAreNoBuiltInSetFunction)
 
 TEST(AEAggrFunctionTest, ScalesOfAveragesStopAt37AndCountsLoseTheirColumnName)
 {
+    TestValueExpr* fraction = new TestValueExpr("F", SQL_DECIMAL);
+    fraction->GetMetadata()->SetPrecision(30);
+    fraction->GetMetadata()->SetScale(30);
+    AEAggrFunction fractionAverage(SE_AGGR_FN_AVG, SE_SET_QUANTIFIER_ALL, SharedPtr<AEValueExpr>(fraction));
+    EXPECT_EQ(SQL_DECIMAL, fractionAverage.GetMetadata()->GetSqlType());
+    EXPECT_EQ(38, fractionAverage.GetMetadata()->GetPrecision());
+    EXPECT_EQ(37, fractionAverage.GetMetadata()->GetScale());
+
+    // The decimals an average adds give way to the integer digits of a wide argument, so that
+    // every average fits its type.
     TestValueExpr* wide = new TestValueExpr("W", SQL_DECIMAL);
     wide->GetMetadata()->SetPrecision(38);
     wide->GetMetadata()->SetScale(30);
     SharedPtr<AEValueExpr> operand(wide);
     AEAggrFunction average(SE_AGGR_FN_AVG, SE_SET_QUANTIFIER_ALL, operand);
-    EXPECT_EQ(SQL_DECIMAL, average.GetMetadata()->GetSqlType());
     EXPECT_EQ(38, average.GetMetadata()->GetPrecision());
-    EXPECT_EQ(37, average.GetMetadata()->GetScale());
+    EXPECT_EQ(30, average.GetMetadata()->GetScale());
     EXPECT_TRUE(average.IsUnnamed());
 
     wide->ColumnMetadata().m_tableName = varav_wstring("T");

@@ -244,7 +244,7 @@ SharedPtr<AEValueExpr> ArithmeticLeafOf(const char* in_name, AutoPtr<SqlTypeMeta
 }
 
 // The type of a value as SQLDescribeCol would report it, and whether an arithmetic node takes
-// its operands in their own types: "SQL_DECIMAL(41,2) size 41", "SQL_TYPE_TIMESTAMP(3) size 23
+// its operands in their own types: "SQL_DECIMAL(38,2) size 38", "SQL_TYPE_TIMESTAMP(3) size 23
 // own types", "SQL_INTERVAL_DAY(9,6) size ...".
 std::string ArithmeticDump(AEValueExpr& in_value)
 {
@@ -311,14 +311,17 @@ struct ArithmeticCase
 };
 
 const ArithmeticCase kArithmeticCases[] = {
-    // Exact numbers: precision and scale by the operator's rule, capped at 72.
-    {"DEC", '+', "1", "SQL_DECIMAL(41,2) size 41", nullptr},
-    {"1", '+', "2.5", "SQL_DECIMAL(40,1) size 40", nullptr},
-    {"I", '+', "1.5", "SQL_DECIMAL(39,1) size 39", nullptr},
+    // Exact numbers: precision and scale by the operator's rule, capped at 38, the widest DECIMAL
+    // described; a quotient gives up decimals (down to six) before integer digits.
+    {"DEC", '+', "1", "SQL_DECIMAL(38,2) size 38", nullptr},
+    {"1", '+', "2.5", "SQL_DECIMAL(38,1) size 38", nullptr},
+    {"I", '+', "1.5", "SQL_DECIMAL(38,1) size 38", nullptr},
     {"DEC", '-', "D50", "SQL_DECIMAL(11,2) size 11", nullptr},
     {"DEC", '/', "D50", "SQL_DECIMAL(16,8) size 16", nullptr},
     {"D31", '/', "D20", "SQL_DECIMAL(8,6) size 8", nullptr},
-    {"D3810", '*', "D3810", "SQL_DECIMAL(72,20) size 72", nullptr},
+    {"D3810", '*', "D3810", "SQL_DECIMAL(38,20) size 38", nullptr},
+    {"D3810", '/', "D3810", "SQL_DECIMAL(38,6) size 38", nullptr},
+    {"D3810", '/', "D31", "SQL_DECIMAL(38,9) size 38", nullptr},
     {"DEC", '*', "I", "SQL_DECIMAL(21,2) size 21", nullptr},
     // Integers and approximate numbers; the override widens INTEGER + INTEGER only.
     {"I", '+', "I", "SQL_DOUBLE size 15", "SQL_BIGINT size 19"},
@@ -330,7 +333,7 @@ const ArithmeticCase kArithmeticCases[] = {
     {"I", '/', "I", "SQL_DOUBLE size 15", nullptr},
     {"DBL", '+', "I", "SQL_DOUBLE size 15", nullptr},
     {"R", '*', "R", "SQL_DOUBLE size 15", nullptr},
-    {"I", '+', "1.5E0", "SQL_DECIMAL(39,1) size 39", nullptr},
+    {"I", '+', "1.5E0", "SQL_DECIMAL(38,1) size 38", nullptr},
     {"I", '+', "1.5E300", "SQL_DOUBLE size 15", nullptr},
     // Concatenation: the sizes add up; past 4096 characters the string is long.
     {"V3000", '+', "V2000", "SQL_LONGVARCHAR(5000) size 5000", nullptr},
@@ -575,7 +578,7 @@ TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
 TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItself)
 {
     Open(false);
-    SharedPtr<AEValueExpr> column = Column("UI");
+    SharedPtr<AEValueExpr> column = Column("I");
     SharedPtr<AEValueExpr> negation(new AENegate(SharedPtr<AEValueExpr>(new AENegate(column))));
     EXPECT_EQ(column->GetMetadata(), negation->GetMetadata());
     EXPECT_EQ(column->GetColumnMetadata(), negation->GetColumnMetadata());
@@ -583,6 +586,19 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
     EXPECT_EQ(column->GetColumnSize(), negation->GetColumnSize());
     EXPECT_TRUE(negation->IsUnaryValueExpr());
     EXPECT_FALSE(negation->UpdateMetadata(nullptr));
+
+    // An unsigned operand's values go below zero: its negation, and every negation over that,
+    // is of the next wider signed type; the column is still the operand's.
+    SharedPtr<AEValueExpr> unsignedColumn = Column("UI");
+    SharedPtr<AEValueExpr> inner(new AENegate(unsignedColumn));
+    SharedPtr<AEValueExpr> outer(new AENegate(inner));
+    for (const SharedPtr<AEValueExpr>& node : {inner, outer})
+    {
+        EXPECT_EQ(SQL_BIGINT, node->GetMetadata()->GetSqlType());
+        EXPECT_FALSE(node->GetMetadata()->IsUnsigned());
+        EXPECT_EQ(19u, node->GetColumnSize());
+        EXPECT_EQ(unsignedColumn->GetColumnMetadata(), node->GetColumnMetadata());
+    }
 
     struct Case
     {

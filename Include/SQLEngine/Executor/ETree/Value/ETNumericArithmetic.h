@@ -16,7 +16,8 @@ namespace Varav
 namespace Support
 {
 class SqlTypeMetadata;
-}
+class ZOVExactNumericType;
+} // namespace Support
 
 namespace SQLEngine
 {
@@ -29,6 +30,18 @@ public:
 
     // "DivisionByZero" (22012), without parameters.
     [[noreturn]] static void ThrowDivisionByZero();
+
+    // Refuses (ThrowOutOfRange) an exact result with more integer digits than its type's
+    // precision minus scale allow: every value fits the type it is described with. A type
+    // without a positive precision is not checked.
+    static void CheckExactFits(const Support::ZOVExactNumericType& in_value,
+                               const Support::SqlTypeMetadata* in_type, const char* in_operation);
+
+    // The exact product rounded half away from zero to the scale of the result type, checked
+    // against that type (CheckExactFits).
+    static void MultiplyExact(const Support::ZOVExactNumericType& in_left,
+                              const Support::ZOVExactNumericType& in_right,
+                              const Support::SqlTypeMetadata* in_type, Support::ZOVExactNumericType& out_product);
 
     // "LeadingPrecisionExceeded" (22015) with the leading field as text.
     [[noreturn]] static void ThrowLeadingPrecisionExceeded(const Support::varav_wstring& in_leading);

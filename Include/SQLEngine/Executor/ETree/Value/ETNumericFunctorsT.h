@@ -218,7 +218,9 @@ public:
 
     bool operator()(ETDataRequest& io_result)
     {
-        *ResultOf<Support::ZOVExactNumericType>(io_result) = *m_left + *m_right;
+        Support::ZOVExactNumericType* result = ResultOf<Support::ZOVExactNumericType>(io_result);
+        *result = *m_left + *m_right;
+        ETNumericArithmetic::CheckExactFits(*result, io_result.GetSqlData()->GetMetadata(), "+");
         return false;
     }
 };
@@ -236,7 +238,9 @@ public:
 
     bool operator()(ETDataRequest& io_result)
     {
-        *ResultOf<Support::ZOVExactNumericType>(io_result) = *m_left - *m_right;
+        Support::ZOVExactNumericType* result = ResultOf<Support::ZOVExactNumericType>(io_result);
+        *result = *m_left - *m_right;
+        ETNumericArithmetic::CheckExactFits(*result, io_result.GetSqlData()->GetMetadata(), "-");
         return false;
     }
 };
@@ -255,13 +259,8 @@ public:
 
     bool operator()(ETDataRequest& io_result)
     {
-        Support::ZOVExactNumericType* result = ResultOf<Support::ZOVExactNumericType>(io_result);
-        *result = *m_left * *m_right;
-        const int16_t scale = io_result.GetSqlData()->GetMetadata()->GetScale();
-        if (-static_cast<int32_t>(result->m_exponent) > scale)
-        {
-            result->Round(scale);
-        }
+        ETNumericArithmetic::MultiplyExact(*m_left, *m_right, io_result.GetSqlData()->GetMetadata(),
+                                           *ResultOf<Support::ZOVExactNumericType>(io_result));
         return false;
     }
 };
@@ -290,6 +289,7 @@ public:
         {
             result->Truncate(scale);
         }
+        ETNumericArithmetic::CheckExactFits(*result, io_result.GetSqlData()->GetMetadata(), "/");
         return false;
     }
 };

@@ -148,8 +148,10 @@ public:
 
     void Add(const void* in_value) { m_sum += *static_cast<const Support::ZOVExactNumericType*>(in_value); }
 
+    // The sum is of its argument's type: one with more integer digits is out of range.
     void WriteSum(ETDataRequest& io_request) const
     {
+        ETNumericArithmetic::CheckExactFits(m_sum, io_request.GetSqlData()->GetMetadata(), "+");
         *static_cast<Support::ZOVExactNumericType*>(io_request.GetSqlData()->GetBuffer()) = m_sum;
     }
 
@@ -157,6 +159,7 @@ public:
     {
         Support::ZOVExactNumericType average = m_sum / in_count;
         average.Round(io_request.GetSqlData()->GetMetadata()->GetScale());
+        ETNumericArithmetic::CheckExactFits(average, io_request.GetSqlData()->GetMetadata(), "/");
         *static_cast<Support::ZOVExactNumericType*>(io_request.GetSqlData()->GetBuffer()) = average;
     }
 
