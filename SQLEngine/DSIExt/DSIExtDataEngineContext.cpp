@@ -7,6 +7,7 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
@@ -19,6 +20,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstring>
+#include <set>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -159,6 +161,38 @@ void DSIExtDataEngineContext::ClearParameters()
     m_parameters.clear();
     m_nonDefaultParameters.clear();
     m_defaultParameters.clear();
+}
+
+void DSIExtDataEngineContext::RetainParametersOf(AEStatement* in_statement)
+{
+    if (nullptr == in_statement)
+    {
+        SETHROW_INVALID_ARG();
+    }
+    // Only the nodes of the tree are read: an entry of a dropped copy is compared, never
+    // followed.
+    std::set<const AEParameter*> inTree;
+    for (AETreeWalker walker(in_statement); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER == node->GetNodeType())
+        {
+            inTree.insert(node->GetAsValueExpr()->GetAsParameter());
+        }
+    }
+    for (std::vector<AEParameter*>* list : {&m_parameters, &m_nonDefaultParameters, &m_defaultParameters})
+    {
+        std::set<const AEParameter*> unseen = inTree;
+        std::vector<AEParameter*> kept;
+        for (AEParameter* parameter : *list)
+        {
+            if (0 != unseen.erase(parameter))
+            {
+                kept.push_back(parameter);
+            }
+        }
+        list->swap(kept);
+    }
 }
 
 const std::vector<AETable*>& DSIExtDataEngineContext::GetReferencedTables(AEStatement* in_statement) const
