@@ -7,6 +7,7 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -170,14 +171,25 @@ void DSIExtDataEngineContext::RetainParametersOf(AEStatement* in_statement)
         SETHROW_INVALID_ARG();
     }
     // Only the nodes of the tree are read: an entry of a dropped copy is compared, never
-    // followed.
+    // followed. A TOP holds its count beside its children.
     std::set<const AEParameter*> inTree;
-    for (AETreeWalker walker(in_statement); walker.HasMore();)
+    std::vector<AENode*> roots(1, in_statement);
+    while (!roots.empty())
     {
-        AENode* node = walker.GetNext();
-        if (AE_NT_PARAMETER == node->GetNodeType())
+        AENode* root = roots.back();
+        roots.pop_back();
+        for (AETreeWalker walker(root); walker.HasMore();)
         {
-            inTree.insert(node->GetAsValueExpr()->GetAsParameter());
+            AENode* node = walker.GetNext();
+            if (AE_NT_PARAMETER == node->GetNodeType())
+            {
+                inTree.insert(node->GetAsValueExpr()->GetAsParameter());
+            }
+            else if ((AE_NT_TOP == node->GetNodeType()) &&
+                     (nullptr != node->GetAsRelationalExpr()->GetAsTop()->GetValueExpr()))
+            {
+                roots.push_back(node->GetAsRelationalExpr()->GetAsTop()->GetValueExpr());
+            }
         }
     }
     for (std::vector<AEParameter*>* list : {&m_parameters, &m_nonDefaultParameters, &m_defaultParameters})

@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
+#include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
@@ -513,6 +514,13 @@ void ETResultFactory::UpdateAETrees()
             {
                 node = node->GetParent();
                 continue;
+            }
+            if (node->IsBooleanExpr())
+            {
+                // The predicate compares in a type that holds the value as bound; its own
+                // type (a truth value) changes nothing above it.
+                node->GetAsBooleanExpr()->UpdateMetadata();
+                break;
             }
             if (!node->IsValueExpr() || !node->GetAsValueExpr()->UpdateMetadata(context))
             {

@@ -104,7 +104,7 @@ protected:
             {
             case BoundKind::Integer:
             case BoundKind::Null:
-                m_integers[i] = static_cast<SQLINTEGER>(std::stoll(std::string("0") + bound.m_text));
+                m_integers[i] = (BoundKind::Null == bound.m_kind) ? 0 : static_cast<SQLINTEGER>(std::stoll(bound.m_text));
                 m_indicators[i] = (BoundKind::Null == bound.m_kind) ? SQL_NULL_DATA : 0;
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
                                       &m_integers[i], 0, &m_indicators[i]);
@@ -219,6 +219,8 @@ TEST_F(BoundParametersTest, AParameterOutsideTheAggregatesOfAGroupingQuery)
         {"SELECT MAX(K) + ? FROM T", {Int("5")}, "7"},
         {"SELECT K, K * ? FROM T GROUP BY K ORDER BY K", {Int("10")}, "1,10; 2,20"},
         {"SELECT K FROM T GROUP BY K HAVING K < ? ORDER BY K", {Int("2")}, "1"},
+        {"SELECT K FROM T GROUP BY K HAVING ? > 1 ORDER BY K", {Int("2")}, "1; 2"},
+        {"SELECT K FROM T GROUP BY K HAVING ? > 1 ORDER BY K", {Int("1")}, ""},
         {"SELECT K FROM T GROUP BY K HAVING COUNT(*) + ? > 2 ORDER BY K", {Int("2")}, "1; 2"},
     });
 }
@@ -235,6 +237,8 @@ TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralHoldsItsBoundRange)
         {"SELECT COUNT(*) FROM T WHERE ? = 2", {Int("65538")}, "0"},
         {"SELECT COUNT(*) FROM T WHERE 2 < ?", {Int("2147483647")}, "2"},
         {"SELECT COUNT(*) FROM T WHERE -2 > ?", {Int("-70000")}, "2"},
+        {"SELECT COUNT(*) FROM T WHERE -2 = ?", {Int("-2")}, "2"},
+        {"SELECT COUNT(*) FROM T WHERE ? < -2", {Int("-2")}, "0"},
         {"SELECT COUNT(*) FROM T WHERE 2 IN (7, ?, 2147483647)", {Int("2")}, "2"},
         {"SELECT COUNT(*) FROM T WHERE 2 IN (7, ?, 2147483647)", {Int("-2")}, "0"},
         {"SELECT COUNT(*) FROM T WHERE 2 IN (7, ?, 2147483647)", {Int("65536")}, "0"},
@@ -245,6 +249,31 @@ TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralHoldsItsBoundRange)
         {"SELECT COUNT(*) FROM T WHERE 2 = ?", {Num("2", 10, 0)}, "2"},
         {"SELECT COUNT(*) FROM T WHERE 2 = ?", {Null()}, "0"},
     });
+}
+
+// What SQLDescribeParam gives for a parameter compared with an integer literal holds every
+// integer an application binds: a signed type at least as wide as SQL_INTEGER.
+TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralIsDescribedWide)
+{
+    for (const char* sql : {"SELECT COUNT(*) FROM T WHERE 2 = ?", "SELECT COUNT(*) FROM T WHERE ? < 2",
+                            "SELECT COUNT(*) FROM T WHERE 2 IN (7, ?, 2147483647)",
+                            "SELECT COUNT(*) FROM T WHERE ? IN (7, 2)"})
+    {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
+        EXPECT_TRUE((SQL_INTEGER == type) || (SQL_BIGINT == type)) << type;
+        SQLHDESC parameters = SQL_NULL_HDESC;
+        SQLGetStmtAttr(m_statement, SQL_ATTR_IMP_PARAM_DESC, &parameters, 0, nullptr);
+        SQLSMALLINT isUnsigned = SQL_TRUE;
+        SQLGetDescField(parameters, 1, SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
+        EXPECT_EQ(SQL_FALSE, isUnsigned);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
 }
 
 // A bound value with a fraction is compared as it is: never cut to an integer silently.
@@ -268,24 +297,36 @@ TEST_F(BoundParametersTest, AParameterKeepsItsFraction)
     });
 }
 
-// A parameter inside an aggregate over NULLIF takes its type from NULLIF's other argument.
+// A parameter inside an aggregate over NULLIF takes its type from NULLIF's other argument (a NULL
+// result gives it none), and the aggregate follows the type of the value bound.
 TEST_F(BoundParametersTest, AParameterUnderAnAggregateOverNullif)
 {
     RunAll({
         {"SELECT MAX(NULLIF(?, K)) FROM T2", {Int("7")}, "7"},
+        {"SELECT NULLIF(?, K) FROM T2", {Int("7")}, "7"},
+        {"SELECT MAX(NULLIF(?, S)) FROM T2", {Int("7")}, "7"},
+        {"SELECT DISTINCT MAX(NULLIF(?, S)) FROM T2", {Int("7")}, "7"},
+        {"SELECT MAX(CASE WHEN K = 4 THEN NULL ELSE ? END) FROM T2", {Int("7")}, "7"},
+        {"SELECT MAX(CASE WHEN K = 3 THEN ? ELSE NULL END) FROM T2", {Int("7")}, "7"},
         {"SELECT MAX(NULLIF(?, K)) FROM T2", {Int("3")}, "NULL"},
         {"SELECT DISTINCT MAX(NULLIF(?, K)) FROM T2", {Int("7")}, "7"},
         {"SELECT MIN(NULLIF(K, ?)) FROM T2", {Int("3")}, "NULL"},
         {"SELECT SUM(NULLIF(?, K)) FROM T2", {Int("7")}, "7"},
     });
-    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT MAX(NULLIF(?, K)) FROM T2").m_rc));
-    EXPECT_EQ(SQL_INTEGER, SeededOdbc::DescribeColumn(m_statement, 1, 0).m_type);
-    SQLSMALLINT type = 0;
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    SQLSMALLINT nullable = 0;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
-    EXPECT_EQ(SQL_INTEGER, type);
+    for (const char* sql : {"SELECT MAX(NULLIF(?, K)) FROM T2", "SELECT DISTINCT MAX(NULLIF(?, K)) FROM T2",
+                            "SELECT MAX(CASE WHEN K = 3 THEN ? ELSE NULL END) FROM T2"})
+    {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+        EXPECT_EQ(SQL_INTEGER, SeededOdbc::DescribeColumn(m_statement, 1, 0).m_type);
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
+        EXPECT_EQ(SQL_INTEGER, type);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
 }
 
 // A date or timestamp is not compared with a number: refused while preparing, as any other pair
