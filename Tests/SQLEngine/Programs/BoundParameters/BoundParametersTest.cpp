@@ -3,7 +3,7 @@
 // SQL_NUMERIC, SQL_C_DOUBLE as SQL_DOUBLE): parameters inside aggregates that are themselves
 // arguments, parameters outside aggregates of an aggregating query, parameters compared with
 // literals and columns of other types (the value compared as bound, or refused, never changed), and
-// the type a parameter takes from its place. Also comparisons of types that cannot be compared,
+// the type a parameter takes from its place, through scans and index seeks. Also comparisons of types that cannot be compared,
 // refused while preparing. The driver library, the work folder and the seed come from the
 // environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "SeededOdbcSupport.h"
@@ -166,7 +166,21 @@ protected:
         return rows;
     }
 
+    // Every case under every engine mode: the optimizer's reordering with every operation passed
+    // down to the store, filters pushed into scans, index seeks, caching off.
     void RunAll(const std::vector<BoundCase>& in_cases)
+    {
+        for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.9=Y",
+                                 "engine.9=Y;engine.10=Y", "engine.2=N"})
+        {
+            SCOPED_TRACE(std::string("mode ") + mode);
+            Disconnect();
+            ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
+            RunCases(in_cases);
+        }
+    }
+
+    void RunCases(const std::vector<BoundCase>& in_cases)
     {
         for (const BoundCase& c : in_cases)
         {
@@ -294,6 +308,13 @@ TEST_F(BoundParametersTest, AParameterKeepsItsFraction)
         {"SELECT COUNT(*) FROM T WHERE K IN (?, 7)", {Num("1.5", 2, 1)}, "0"},
         {"SELECT COUNT(*) FROM T WHERE K IN (?, 7)", {Dbl("2")}, "1"},
         {"SELECT COUNT(*) FROM T WHERE K BETWEEN ? AND 2", {Dbl("1.5")}, "1"},
+        // Through the primary key of T1.
+        {"SELECT COUNT(*) FROM T1 WHERE ID = ?", {Num("1.5", 2, 1)}, "0"},
+        {"SELECT COUNT(*) FROM T1 WHERE ID <= ?", {Num("1.5", 2, 1)}, "1"},
+        {"SELECT COUNT(*) FROM T1 WHERE ID > ?", {Dbl("1.5")}, "1"},
+        {"SELECT COUNT(*) FROM T1 WHERE ID = ?", {Dbl("2")}, "1"},
+        {"SELECT COUNT(*) FROM T1 WHERE ID < ?", {Int("-70000")}, "0"},
+        {"SELECT COUNT(*) FROM T1 WHERE ID > ?", {Int("-70000")}, "2"},
     });
 }
 
