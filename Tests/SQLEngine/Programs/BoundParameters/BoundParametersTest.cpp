@@ -216,6 +216,11 @@ TEST_F(BoundParametersTest, AParameterInsideAnAggregateThatIsAnArgument)
         {"SELECT K FROM T GROUP BY K HAVING MAX(K + ?) BETWEEN 0 AND 4 ORDER BY K", {Int("3")}, "1"},
         {"SELECT COALESCE(MAX(K + ?), 1) + COALESCE(MIN(K + ?), 1) FROM T", {Int("1"), Int("10")}, "14"},
         {"SELECT K, COALESCE(MAX(K * ?), 0) FROM T GROUP BY K ORDER BY K", {Int("10")}, "1,10; 2,20"},
+        // Parameters in sub-queries stay the statement's.
+        {"SELECT K FROM T WHERE K IN (SELECT ID FROM T1 WHERE ID = ?)", {Int("2")}, "2"},
+        {"SELECT (SELECT COALESCE(MAX(ID + ?), 0) FROM T1) FROM T WHERE K = 1", {Int("10")}, "12"},
+        {"SELECT K FROM T WHERE EXISTS (SELECT * FROM T1 WHERE T1.ID = T.K + ?)", {Int("1")}, "1"},
+        {"SELECT TOP 1 K FROM T WHERE K > ? ORDER BY K", {Int("0")}, "1"},
     });
 }
 
@@ -230,6 +235,7 @@ TEST_F(BoundParametersTest, AParameterOutsideTheAggregatesOfAGroupingQuery)
         {"SELECT COALESCE(MAX(K), ?) FROM T WHERE K > 5", {Int("9")}, "9"},
         {"SELECT COUNT(*) FROM T HAVING COUNT(*) > ?", {Int("1")}, "2"},
         {"SELECT COUNT(*) FROM T HAVING COUNT(*) > ?", {Int("2")}, ""},
+        {"SELECT COUNT(*) FROM T HAVING COUNT(*) > ?", {Int("-1")}, "2"},
         {"SELECT MAX(K) + ? FROM T", {Int("5")}, "7"},
         {"SELECT K, K * ? FROM T GROUP BY K ORDER BY K", {Int("10")}, "1,10; 2,20"},
         {"SELECT K FROM T GROUP BY K HAVING K < ? ORDER BY K", {Int("2")}, "1"},
