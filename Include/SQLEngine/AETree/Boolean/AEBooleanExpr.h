@@ -10,6 +10,8 @@
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <utility>
+
 namespace Varav
 {
 namespace SQLEngine
@@ -57,8 +59,8 @@ public:
     virtual const DSI::DSIColumnMetadata* GetColumnMetadata() const { return m_columnMetadata.Get(); }
 
     // Types the predicate again once the type of an operand has changed (a parameter takes the
-    // type of its bound value when the statement runs); true when the type it compares in
-    // changed. The connectives and predicates without a compare type change nothing.
+    // type of its bound value when the statement runs); true when it took a new compare type.
+    // The connectives and predicates without a compare type change nothing.
     virtual bool UpdateMetadata() { return false; }
 
     virtual void SetHasBeenOptimized(bool in_hasBeenOptimized) { m_hasBeenOptimized = in_hasBeenOptimized; }
