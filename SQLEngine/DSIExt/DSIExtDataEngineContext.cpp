@@ -7,6 +7,8 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
@@ -19,6 +21,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstring>
+#include <set>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -159,6 +162,49 @@ void DSIExtDataEngineContext::ClearParameters()
     m_parameters.clear();
     m_nonDefaultParameters.clear();
     m_defaultParameters.clear();
+}
+
+void DSIExtDataEngineContext::RetainParametersOf(AEStatement* in_statement)
+{
+    if (nullptr == in_statement)
+    {
+        SETHROW_INVALID_ARG();
+    }
+    // Only the nodes of the tree are read: an entry of a dropped copy is compared, never
+    // followed. A TOP holds its count beside its children.
+    std::set<const AEParameter*> inTree;
+    std::vector<AENode*> roots(1, in_statement);
+    while (!roots.empty())
+    {
+        AENode* root = roots.back();
+        roots.pop_back();
+        for (AETreeWalker walker(root); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_PARAMETER == node->GetNodeType())
+            {
+                inTree.insert(node->GetAsValueExpr()->GetAsParameter());
+            }
+            else if ((AE_NT_TOP == node->GetNodeType()) &&
+                     (nullptr != node->GetAsRelationalExpr()->GetAsTop()->GetValueExpr()))
+            {
+                roots.push_back(node->GetAsRelationalExpr()->GetAsTop()->GetValueExpr());
+            }
+        }
+    }
+    for (std::vector<AEParameter*>* list : {&m_parameters, &m_nonDefaultParameters, &m_defaultParameters})
+    {
+        std::set<const AEParameter*> unseen = inTree;
+        std::vector<AEParameter*> kept;
+        for (AEParameter* parameter : *list)
+        {
+            if (0 != unseen.erase(parameter))
+            {
+                kept.push_back(parameter);
+            }
+        }
+        list->swap(kept);
+    }
 }
 
 const std::vector<AETable*>& DSIExtDataEngineContext::GetReferencedTables(AEStatement* in_statement) const

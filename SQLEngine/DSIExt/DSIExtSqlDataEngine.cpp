@@ -191,6 +191,7 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
     try
     {
         statement = AEAetBuilder::Build(root->GetRootNode(), this);
+        m_context->RetainParametersOf(statement.Get());
         for (AEParameter* parameter : m_context->GetNonDefaultParameters())
         {
             parameter->GetMetadata();

@@ -72,6 +72,12 @@ public:
     // Forgets every parameter: called when the tree that owns them goes.
     void ClearParameters();
 
+    // Keeps, in the order they were added, only the parameters that stand in the built tree
+    // (each once): the builders build some values twice (COALESCE and NULLIF arguments) and
+    // drop the copy that an equal value already stands for (an aggregate, a grouping
+    // expression), and the parameters in a dropped copy went with it.
+    void RetainParametersOf(AEStatement* in_statement);
+
     // The tables whose columns the statement reads, as the statement lists them. A null
     // statement throws SEInvalidArgumentException.
     const std::vector<AETable*>& GetReferencedTables(AEStatement* in_statement) const;

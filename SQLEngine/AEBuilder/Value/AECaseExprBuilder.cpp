@@ -4,10 +4,12 @@
 #include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEWhenClauseListBuilder.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AENot.h"
 #include "SQLEngine/AETree/Boolean/AENullPredicate.h"
 #include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
@@ -224,6 +226,8 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
         right = rowBuilder.Build(in_node->GetChild(1));
     }
     AutoPtr<AEBooleanExpr> equal(new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
+    // The compared copy of the first argument, kept by the WHEN clause below.
+    AEValueExpr* compared = equal->GetAsComparison()->GetLeftOperand()->GetElement(0);
     AutoPtr<AEValueList> whenClauses(new AEValueList());
     whenClauses->AddNode(
         SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(equal), SharedPtr<AEValueExpr>(new AENull()))));
@@ -232,6 +236,13 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
     {
         CaseCopyNestingGuard copies;
         elseClause = BuildValue(CaseArgumentExpression(in_node->GetChild(0)));
+    }
+    // A parameter as the first argument is one value: its copy in the ELSE, beside nothing but
+    // a NULL, takes the type its compared copy took from the second argument.
+    if ((AE_NT_PARAMETER == elseClause->GetNodeType()) && (AE_NT_PARAMETER == compared->GetNodeType()) &&
+        (nullptr != compared->GetMetadata()))
+    {
+        elseClause->GetAsParameter()->SetMetadata(AEUtils::CloneMetadata(*compared->GetMetadata()).Detach());
     }
     SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
     m_result = built;

@@ -117,8 +117,3 @@ void AEValueExprOuterRefProcessor::VisitColumn(AEColumn* in_node)
         scope->RegisterSelListSubQueryColRef(in_node);
     }
 }
-
-void AEValueExprOuterRefProcessor::VisitParameter(AEParameter* in_node)
-{
-    m_result = in_node;
-}

@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/Value/AEMultiply.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AERename.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
@@ -163,6 +164,10 @@ void AEValueExprRestater::VisitIntervalLiteral(AEIntervalLiteral* in_node)
     m_result = in_node;
 }
 void AEValueExprRestater::VisitNull(AENull* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprRestater::VisitParameter(AEParameter* in_node)
 {
     m_result = in_node;
 }

@@ -1,6 +1,7 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
 using namespace Varav::SQLEngine;
 using Varav::DSI::DSIColumnMetadata;
@@ -43,6 +44,15 @@ void AEBooleanExpr::SetMetadata(SqlTypeMetadata* in_metadata)
     {
         m_metadata.Attach(in_metadata);
     }
+}
+
+bool AEBooleanExpr::IsSameCompareFamily(const SqlTypeMetadata& in_before, const SqlTypeMetadata& in_after)
+{
+    const Varav::Support::SqlDataTypeUtilities& types = Varav::Support::SqlDataTypeUtilities::GetInstance();
+    const int16_t before = in_before.GetSqlType();
+    const int16_t after = in_after.GetSqlType();
+    return (types.IsNumericType(before) && types.IsNumericType(after)) ||
+           (types.IsDatetimeType(before) && types.IsDatetimeType(after));
 }
 
 void AEBooleanExpr::SetColumnMetadata(DSIColumnMetadata* in_columnMetadata)

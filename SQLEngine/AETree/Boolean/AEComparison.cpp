@@ -53,6 +53,11 @@ ICoercionHandler* AEComparison::GetCoercionHandler(DSIExtDataEngineContext* in_c
     return (nullptr == provider) ? nullptr : provider->GetCoercionHandler();
 }
 
+bool AEComparison::UpdateMetadata()
+{
+    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+}
+
 void AEComparison::InitializeMetadata()
 {
     AEValueExpr* left = GetLeftOperand()->GetElement(0);

@@ -57,6 +57,11 @@ void AEInPredicate::AcceptVisitor(AENodeVisitor& in_visitor)
     in_visitor.VisitInPredicate(this);
 }
 
+bool AEInPredicate::UpdateMetadata()
+{
+    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+}
+
 void AEInPredicate::InitializeMetadata()
 {
     AEValueExpr* left = GetLeftOperand()->GetElement(0);

@@ -54,6 +54,11 @@ bool AEQuantifiedComparison::IsEqual(const AENode* in_other) const
     return (m_operator == other->m_operator) && (m_quantifier == other->m_quantifier);
 }
 
+bool AEQuantifiedComparison::UpdateMetadata()
+{
+    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+}
+
 void AEQuantifiedComparison::InitializeMetadata()
 {
     AEValueExpr* left = GetLeftOperand()->GetElement(0);

@@ -236,6 +236,13 @@ void AEAggrFunction::CheckOperandType()
         {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(named), m_functionName});
 }
 
+bool AEAggrFunction::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    CheckOperandType();
+    InitializeMetadata();
+    return true;
+}
+
 void AEAggrFunction::InitializeMetadata()
 {
     AEValueExpr* operand = GetOperand();

@@ -37,6 +37,9 @@ namespace
 {
 const char* const AEPARAMETER_SOURCE = "AETree/Value/AEParameter";
 
+// The precision of the DECIMAL a parameter compared with a decimal literal takes.
+const int16_t AE_PARAMETER_MAX_DECIMAL_PRECISION = 38;
+
 // Marks the parameter's inference as under way for as long as it runs.
 class InferenceScope
 {
@@ -56,7 +59,7 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
     : m_parameterType(DSI::PARAM_INPUT), m_inputData(nullptr), m_outputData(nullptr), m_index(in_index),
       m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
-      m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false)
+      m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -88,7 +91,7 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_hasDefaultValue(in_other.m_hasDefaultValue), m_useDefaultValue(in_other.m_useDefaultValue),
       m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
       m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
-      m_isInferring(false)
+      m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral)
 {
 }
 
@@ -273,6 +276,7 @@ void AEParameter::InitializeMetadata()
         AEValueExpr::GetMetadata()->SetIsUnsigned(true);
         return;
     }
+    m_isBesideNumericLiteral = false;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     if (nullptr == sibling)
     {
@@ -281,7 +285,49 @@ void AEParameter::InitializeMetadata()
         AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
         return;
     }
+    if (m_isBesideNumericLiteral)
+    {
+        AdoptLiteralFamilyType(*sibling);
+        return;
+    }
     AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
+}
+
+void AEParameter::NoteLiteralSibling(AENode* in_predicate, AENode* in_sibling)
+{
+    const AENodeType predicate = (nullptr == in_predicate) ? AE_NT_VALUE_LIST : in_predicate->GetNodeType();
+    const bool isCompared = (AE_NT_COMPARISON == predicate) || (AE_NT_IN_PREDICATE == predicate) ||
+                            (AE_NT_QUANTIFIED_COMPARISON == predicate);
+    m_isBesideNumericLiteral = isCompared && (AE_NT_LITERAL == in_sibling->GetNodeType()) &&
+                               AEUtils::IsTypeNumeric(*GetValueMetadata(in_sibling));
+}
+
+void AEParameter::AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_literal)
+{
+    // A literal's type is the narrowest that holds the literal (2 is an unsigned SMALLINT);
+    // the value compared with it may be any of the literal's kind: a signed BIGINT for an
+    // integer, the widest DECIMAL of the literal's scale for an exact number.
+    const int16_t literalType = in_literal.GetSqlType();
+    const bool isInteger = (SQL_TINYINT == literalType) || (SQL_SMALLINT == literalType) ||
+                           (SQL_INTEGER == literalType) || (SQL_BIGINT == literalType);
+    const bool isExact = (SQL_DECIMAL == literalType) || (SQL_NUMERIC == literalType);
+    if (!isInteger && !isExact)
+    {
+        AdoptType(in_literal, in_literal.GetLengthOrIntervalPrecision(), in_literal.GetOctetLength());
+        AEValueExpr::GetMetadata()->SetIsUnsigned(false);
+        return;
+    }
+    Support::AutoPtr<Support::SqlTypeMetadata> family =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(isInteger ? SQL_BIGINT
+                                                                                          : SQL_DECIMAL,
+                                                                                false);
+    if (isExact)
+    {
+        family->SetPrecision(AE_PARAMETER_MAX_DECIMAL_PRECISION);
+        family->SetScale(in_literal.GetScale());
+        family->SetLengthOrIntervalPrecision(AE_PARAMETER_MAX_DECIMAL_PRECISION);
+    }
+    AdoptType(*family, family->GetLengthOrIntervalPrecision(), family->GetOctetLength());
 }
 
 void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
@@ -470,6 +516,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             }
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
+                NoteLiteralSibling(node, other);
                 return GetValueMetadata(other);
             }
             from = node;
@@ -495,7 +542,8 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                 for (uint32_t i = 0; i < count; ++i)
                 {
                     AENode* child = node->GetChild(i);
-                    if ((nullptr == child) || (child == from) || AEUtils::IsDynamicParameter(child))
+                    if ((nullptr == child) || (child == from) || AEUtils::IsDynamicParameter(child) ||
+                        IsNullResult(child))
                     {
                         continue;
                     }
@@ -504,6 +552,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     Support::SqlTypeMetadata* type = GetValueMetadata(child);
                     if (nullptr != type)
                     {
+                        NoteLiteralSibling(parent, child);
                         return type;
                     }
                 }
@@ -557,6 +606,23 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
     }
 }
 
+bool AEParameter::IsNullResult(AENode* in_node)
+{
+    // A NULL has no type of its own (its WCHAR is a placeholder): a CASE takes its type from
+    // its other results, and so does a parameter beside it.
+    if (AE_NT_NULL == in_node->GetNodeType())
+    {
+        return true;
+    }
+    if ((AE_NT_SIMPLE_WHEN_CLAUSE == in_node->GetNodeType()) ||
+        (AE_NT_SEARCHED_WHEN_CLAUSE == in_node->GetNodeType()))
+    {
+        AENode* result = in_node->GetChild(1);
+        return (nullptr != result) && (AE_NT_NULL == result->GetNodeType());
+    }
+    return false;
+}
+
 Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from)
 {
     AENode* list = in_clause->GetParent();
@@ -592,7 +658,7 @@ Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_c
     // A THEN result takes the type of the other results, failing that the ELSE's; with neither
     // it has none, and becomes an INTEGER.
     Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
-    if ((nullptr == type) && (nullptr != elseClause))
+    if ((nullptr == type) && (nullptr != elseClause) && !IsNullResult(elseClause))
     {
         type = GetValueMetadata(elseClause);
     }

@@ -4,6 +4,7 @@
 #include "DSI/Client/IParameterSource.h"
 #include "DSI/Client/IResults.h"
 #include "DSI/DSITypeUtilities.h"
+#include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
@@ -513,6 +514,13 @@ void ETResultFactory::UpdateAETrees()
             {
                 node = node->GetParent();
                 continue;
+            }
+            if (node->IsBooleanExpr())
+            {
+                // The predicate compares in a type that holds the value as bound; its own
+                // type (a truth value) changes nothing above it.
+                node->GetAsBooleanExpr()->UpdateMetadata();
+                break;
             }
             if (!node->IsValueExpr() || !node->GetAsValueExpr()->UpdateMetadata(context))
             {

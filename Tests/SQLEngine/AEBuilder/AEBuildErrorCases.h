@@ -211,10 +211,11 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
      "NonGroupingColInSelList",
      {"STORE.PEOPLE.NAME"},
      false},
-    {"SELECT NAME FROM PEOPLE GROUP BY NAME HAVING ? > 1",
+    // A parameter is one value for every group; the column beside it is not.
+    {"SELECT NAME FROM PEOPLE GROUP BY NAME HAVING AGE > ?",
      "42000",
      "NonGroupingColInSelList",
-     {"AEParameter"},
+     {"STORE.PEOPLE.AGE"},
      false},
     {"SELECT SUM(NAME) FROM PEOPLE", "42000", "InvalidOperandTypeForSetFn", {"SQL_VARCHAR", "SUM"}, false},
     // The parser takes no PERCENT after TOP.

@@ -294,7 +294,7 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ParametersAreDescribedOncePerMarker)
         {"SELECT ID FROM STORE.PEOPLE WHERE ID = ? AND AGE = ?", 2,
          "1: 4(10,10,0) IO1 NULLABLE1; 2: 5(5,5,0) IO1 NULLABLE1"},
         // BETWEEN tests its value twice: two nodes, one marker (typed after the literal 1).
-        {"SELECT ID FROM STORE.PEOPLE WHERE ? BETWEEN 1 AND 5", 1, "1: 5(5,5,0) UNSIGNED IO1 NULLABLE1"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE ? BETWEEN 1 AND 5", 1, "1: -5(19,19,0) IO1 NULLABLE1"},
         {"SELECT ID FROM STORE.PEOPLE WHERE ? BETWEEN AGE AND AGE", 1, "1: 5(5,5,0) IO1 NULLABLE1"},
         {"SELECT ?", 1, "1: 4(10,10,0) IO1 NULLABLE1"},
         {"SELECT TOP ? ID FROM STORE.PEOPLE", 1, "1: -5(19,20,0) UNSIGNED IO1 NULLABLE1"},

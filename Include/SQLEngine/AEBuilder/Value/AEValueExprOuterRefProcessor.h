@@ -48,7 +48,6 @@ private:
     void VisitColumn(AEColumn* in_node) override;
     void VisitCountStarAggrFunction(AECountStarAggrFunction* in_node) override;
     void VisitCustomAggregateFn(AECustomAggregateFn* in_node) override;
-    void VisitParameter(AEParameter* in_node) override;
 
     // An aggregate whose argument belongs to an enclosing scope moves to that scope's list.
     void ProcessAggregate(AEValueExpr* in_aggregate, AEValueExpr* in_argument);

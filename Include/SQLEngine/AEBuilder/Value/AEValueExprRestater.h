@@ -60,6 +60,8 @@ protected:
     void VisitMultiply(AEMultiply* in_node) override;
     void VisitNegate(AENegate* in_node) override;
     void VisitNull(AENull* in_node) override;
+    // A parameter, like a literal, is one value for every row and every group.
+    void VisitParameter(AEParameter* in_node) override;
     void VisitRename(AERename* in_node) override;
     void VisitScalarFn(AEScalarFn* in_node) override;
     void VisitSearchedCase(AESearchedCase* in_node) override;

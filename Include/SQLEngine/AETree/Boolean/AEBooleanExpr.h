@@ -7,7 +7,10 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "Support/AutoPtr.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <utility>
 
 namespace Varav
 {
@@ -55,6 +58,11 @@ public:
     virtual DSI::DSIColumnMetadata* GetColumnMetadata() { return m_columnMetadata.Get(); }
     virtual const DSI::DSIColumnMetadata* GetColumnMetadata() const { return m_columnMetadata.Get(); }
 
+    // Types the predicate again once the type of an operand has changed (a parameter takes the
+    // type of its bound value when the statement runs); true when it took a new compare type.
+    // The connectives and predicates without a compare type change nothing.
+    virtual bool UpdateMetadata() { return false; }
+
     virtual void SetHasBeenOptimized(bool in_hasBeenOptimized) { m_hasBeenOptimized = in_hasBeenOptimized; }
     virtual bool HasBeenOptimized() const { return m_hasBeenOptimized; }
 
@@ -86,8 +94,50 @@ public:
     ETBooleanExpr* GetMaterializedExpr() const { return m_materializedExpr; }
     void SetMaterializedExpr(ETBooleanExpr* in_expr) { m_materializedExpr = in_expr; }
 
+protected:
+    // Runs in_retype, which sets a new compare type and column description from the operands,
+    // and keeps what it set when the new compare type is of the family of the one before
+    // (numbers with numbers, datetimes with datetimes): the operands are then compared as they
+    // are, a fraction or a value beyond the old type's range included. Otherwise, or when the
+    // new pair of types is refused, the type before stays, and with it the conversion that
+    // reports a value that does not fit it.
+    template <typename Retype>
+    bool RetypeWithinFamily(Retype in_retype)
+    {
+        if (m_metadata.IsNull())
+        {
+            return false;
+        }
+        Support::AutoPtr<Support::SqlTypeMetadata> before(new Support::SqlTypeMetadata(*m_metadata));
+        Support::AutoPtr<DSI::DSIColumnMetadata> beforeColumn;
+        if (!m_columnMetadata.IsNull())
+        {
+            beforeColumn.Attach(new DSI::DSIColumnMetadata(*m_columnMetadata));
+        }
+        bool kept = false;
+        try
+        {
+            in_retype();
+            kept = IsSameCompareFamily(*before, *m_metadata);
+        }
+        catch (const Support::ErrorException&)
+        {
+            kept = false;
+        }
+        if (!kept)
+        {
+            m_metadata = std::move(before);
+            m_columnMetadata = std::move(beforeColumn);
+        }
+        return kept;
+    }
+
 private:
     AEBooleanExpr& operator=(const AEBooleanExpr&) = delete;
+
+    // Both numeric, or both datetime types.
+    static bool IsSameCompareFamily(const Support::SqlTypeMetadata& in_before,
+                                    const Support::SqlTypeMetadata& in_after);
 
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     Support::AutoPtr<DSI::DSIColumnMetadata> m_columnMetadata;

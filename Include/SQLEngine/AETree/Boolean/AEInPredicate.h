@@ -28,6 +28,8 @@ public:
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEInPredicate(*this); }
+    // Types the comparison again from its operands' types as they are now.
+    bool UpdateMetadata() override;
     AENodeType GetNodeType() const override { return AE_NT_IN_PREDICATE; }
     Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEInPredicate"); }
 

@@ -31,6 +31,8 @@ public:
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEQuantifiedComparison(*this); }
+    // Types the comparison again from its operands' types as they are now.
+    bool UpdateMetadata() override;
     AENodeType GetNodeType() const override { return AE_NT_QUANTIFIED_COMPARISON; }
     Support::varav_wstring GetLogString() const override;
     bool IsEqual(const AENode* in_other) const override;

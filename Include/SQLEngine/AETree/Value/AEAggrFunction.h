@@ -48,6 +48,10 @@ public:
     Support::SqlTypeMetadata* GetMetadata() override;
     DSI::DSIColumnMetadata* GetColumnMetadata() override;
 
+    // Derives the result type again from the operand's type as it is now (a parameter in the
+    // operand takes the type of its bound value when the statement runs); true.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
     // The result type's column size for the column description's length.
     uint32_t GetColumnSize() override;
 

@@ -116,11 +116,21 @@ private:
     // a child of the WHEN clause.
     Support::SqlTypeMetadata* GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from);
 
+    // Whether the node is a NULL, or a WHEN clause whose result is a NULL: it gives no type.
+    static bool IsNullResult(AENode* in_node);
+
     // The type of the node as a value; null while it is a parameter whose type is being inferred.
     static Support::SqlTypeMetadata* GetValueMetadata(AENode* in_node);
 
     // Makes a copy of the type the parameter's own, with the length and octet length given.
     void AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
+
+    // Marks the parameter as typed by a numeric literal it is compared with (in_sibling, an
+    // operand of in_predicate), or not.
+    void NoteLiteralSibling(AENode* in_predicate, AENode* in_sibling);
+
+    // Takes a signed type that holds every value of the literal's kind.
+    void AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_literal);
 
     // Widens character and binary lengths to the connection's literal limits when asked to.
     void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
@@ -140,6 +150,7 @@ private:
     bool m_widenToLiteralLimits;
     bool m_isTyped;
     bool m_isInferring;
+    bool m_isBesideNumericLiteral;
 };
 
 } // namespace SQLEngine

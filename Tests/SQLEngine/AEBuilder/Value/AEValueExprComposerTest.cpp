@@ -82,8 +82,8 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
     AEQueryScope& scope = store.Outer();
     ASSERT_FALSE(scope.AddGroupingExpr(store.Column(scope, "AGE")).IsNull());
 
-    // AGE, AGE + 1, SUM(ID), SUM(ID) again, COUNT(*), 7, NULL, an outer reference, and an alias
-    // over SUM(DEPT_ID).
+    // AGE, AGE + 1, SUM(ID), SUM(ID) again, COUNT(*), 7, NULL, a parameter, an outer reference,
+    // and an alias over SUM(DEPT_ID).
     AutoPtr<AEValueList> list = AEValueRestaterList({
         store.Column(scope, "AGE"),
         ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
@@ -92,6 +92,7 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
         ComposerValue(new SQLEngine::AECountStarAggrFunction()),
         ComposerStore::Number("7"),
         ComposerValue(new SQLEngine::AENull()),
+        ComposerValue(new SQLEngine::AEParameter(1, false, nullptr)),
         store.Column(scope, "NAME", true),
         ComposerValue(
             new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
@@ -103,6 +104,7 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
               "proxy outer #2\n"
               "AELiteral: 7; Unsigned Integer Literal\n"
               "AENull\n"
+              "AEParameter\n"
               "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
               "AERename: S\n    proxy outer #3\n",
               store.ComposeList(list.Get(), scope));
@@ -147,10 +149,6 @@ TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
          [](ComposerStore& s, AEQueryScope& q)
          { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
-        {"a parameter", true,
-         [](ComposerStore&, AEQueryScope&)
-         { return ComposerValue(new SQLEngine::AEParameter(1, false, nullptr)); },
-         "error NonGroupingColInSelList 42000: AEParameter"},
         {"DEFAULT", true,
          [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
          "error NonGroupingColInSelList 42000: AEDefault"},
@@ -254,10 +252,15 @@ TEST(AEValueExprComposerTest, SelectListsAndHavingConditionsOfStatementsAreCompo
         {"SELECT CITY, NAME FROM PEOPLE GROUP BY CITY",
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"SELECT AGE + 1, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
-        // A parameter marker is no grouping value.
-        {"SELECT CITY, ? FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: AEParameter"},
+        // A parameter marker, like a literal, is one value for every group.
+        {"SELECT CITY, ? FROM PEOPLE GROUP BY CITY", "        AERename: EXPR_1\n"
+                                                     "            AEParameter\n"},
         {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING COUNT(*) > ?",
-         "error NonGroupingColInSelList 42000: AEParameter"},
+         "        AEComparison: GT\n"
+         "            AEValueList\n"
+         "                AEProxyColumn: AEAggregate - column #1\n"
+         "            AEValueList\n"
+         "                AEParameter\n"},
     };
     for (const Case& c : kCases)
     {

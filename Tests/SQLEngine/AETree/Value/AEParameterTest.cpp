@@ -322,7 +322,8 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
              s.Context(), InferenceStore::List({s.Col("PEOPLE.ID")}),
              AutoPtr<AENode>(InferenceStore::List({InferenceStore::Num("1"), s.Param(1)}).Detach())));
      },
-     {"SQL_SMALLINT UNSIGNED null 1"},
+     // Beside an integer literal: any integer, not only those of the literal's own narrow type.
+     {"SQL_BIGINT null 1"},
      true},
     {"... WHERE ? IN (SELECT TITLE FROM DEPTS)",
      [](InferenceStore& s)

@@ -126,9 +126,10 @@ const DescribeCase kDescribeCases[] = {
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT TOP ? ID FROM PEOPLE", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "BIGINT 20 0 NULLABLE UNSIGNED INPUT"},
-    // BETWEEN builds its tested value twice: one marker, one parameter.
+    // BETWEEN builds its tested value twice: one marker, one parameter, typed to hold any integer
+    // it is compared with.
     {nullptr, "SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "SMALLINT 5 0 NULLABLE UNSIGNED INPUT"},
+     "BIGINT 19 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT ID FROM PEOPLE WHERE AGE = ? AND DEPT_ID = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
     // DML and DDL describe no columns (DDL on a store that reports CREATE and DROP TABLE: the masks
