@@ -1157,8 +1157,12 @@ void Statement::PrepareText(const varav_wstring& in_text)
 
 void Statement::WriteDiagnosticRowCounts(DSI::IResult* in_result)
 {
+    DiagHeader& header = m_diagnostics.GetHeader();
     if (nullptr == in_result)
     {
+        // No result: no count is known.
+        header.SetRowCount(-1);
+        header.SetCursorRowCount(-1);
         return;
     }
     SQLLEN count = -1;
@@ -1174,7 +1178,6 @@ void Statement::WriteDiagnosticRowCounts(DSI::IResult* in_result)
     }
     // A result set changes no row; its own count of rows, when known, is the cursor's.
     const bool isResultSet = (DSI::DSI_RESULT_SET == in_result->GetResultType());
-    DiagHeader& header = m_diagnostics.GetHeader();
     header.SetRowCount(isResultSet ? -1 : count);
     header.SetCursorRowCount(isResultSet ? count : -1);
 }
@@ -1188,9 +1191,9 @@ SQLRETURN Statement::RunExecutor()
         static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
     const SQLRETURN code = manager.GetQueryExecutor().Execute();
     DSI::IResult* result = manager.GetCurrentResult();
-    WriteDiagnosticRowCounts(result);
     if (nullptr == result)
     {
+        WriteDiagnosticRowCounts(nullptr);
         m_stateId = STATE_S4;
         m_result = nullptr;
         return code;
@@ -1847,6 +1850,9 @@ void Statement::OpenResult(DSI::IResult* in_result)
         m_stateId = STATE_S4;
     }
     m_result = in_result;
+    // Every way into S4 or S5 (an execution, a catalog function, the next result) leaves the
+    // counts of the result it reached, not those of an earlier one.
+    WriteDiagnosticRowCounts(in_result);
 }
 
 SQLRETURN Statement::FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,

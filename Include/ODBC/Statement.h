@@ -258,15 +258,17 @@ private:
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();
-    // The diagnostics header's row counts after an execution with a result: a row count for
-    // a count of rows, the cursor's count for a result set, -1 where unknown or not meant.
+    // The diagnostics header's row counts on entering S4 or S5: a row count for a count of
+    // rows, the cursor's count for a result set, -1 where unknown or not meant (both for no
+    // result).
     void WriteDiagnosticRowCounts(DSI::IResult* in_result);
 
     // Fetches the next rowset into the ARD's bindings; a successful fetch (SQL_NO_DATA
     // included) leaves the statement in in_nextState.
     SQLRETURN FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,
                         StatementStateId in_nextState);
-    // Opens the cursor (S5) over a result set, or keeps a count (S4).
+    // Opens the cursor (S5) over a result set, or keeps a count (S4); either way the
+    // diagnostics header takes the result's counts.
     void OpenResult(DSI::IResult* in_result);
     // The row descriptor of a prepared statement: the columns the data store describes before
     // the statement runs, or none.
