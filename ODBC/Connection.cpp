@@ -1387,13 +1387,8 @@ void Connection::SetCursorNameForStatement(const varav_wstring& in_name, Stateme
             throw ErrorException(DIAG_DUPLICATE_CURSOR_NAME, 1, varav_wstring("DuplicateCursorName"), -1, -1);
         }
     }
+    CriticalSectionGuard statementGuard(io_statement.GetLock());
     io_statement.SetCursorName(in_name);
-}
-
-void Connection::GetCursorNameOfStatement(Statement& in_statement, varav_wstring& out_name)
-{
-    CriticalSectionGuard listGuard(m_statementLock);
-    out_name = in_statement.GetCursorName();
 }
 
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)

@@ -886,7 +886,7 @@ SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
                                  varav_wstring("CursorNameBeginWithReservedPrefix"), -1, -1);
         }
     }
-    CriticalSectionGuard guard(m_lock);
+    // The connection takes its statement list's lock and then this statement's.
     m_connection.SetCursorNameForStatement(in_name, *this);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
@@ -910,8 +910,8 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
     {
         return stateCode;
     }
-    varav_wstring name;
-    m_connection.GetCursorNameOfStatement(*this, name);
+    // Written under both the statement list's lock and this one: this one is enough to read.
+    const varav_wstring name = m_cursorName;
     SQLLEN length = 0;
     bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
     if (nullptr != out_length)

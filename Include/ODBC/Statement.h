@@ -61,7 +61,8 @@ public:
     void SetAsyncEnabled(bool in_isEnabled);
 
     // The statement lock: held by work on the statement; always taken before any lock of its
-    // descriptors.
+    // descriptors, and after the connection's locks (the order is listed beside the transaction
+    // manager's locks): work holding it takes no lock of the connection.
     Support::CriticalSection& GetLock() { return m_lock; }
 
     // The current descriptors.
@@ -109,8 +110,8 @@ public:
     SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
     SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
-    // Read and written by the connection under its statement-list lock; the data store's
-    // statement is told each new name.
+    // Written by the connection under its statement-list lock and this statement's lock, read
+    // under either; the data store's statement is told each new name.
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name);
 
