@@ -290,6 +290,7 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
 
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
 {
+    const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
     m_diagnostics.Clear();
     if (IsNeedingData())
     {
@@ -1202,15 +1203,21 @@ SQLRETURN Statement::RunExecutor()
     return code;
 }
 
-SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
+std::unique_ptr<CriticalSectionGuard> Statement::HoldConnectionIfOneAtATime()
 {
-    // A data store that cannot run statements of one connection side by side gets its
-    // executions one at a time: each holds the connection for its whole run.
     std::unique_ptr<CriticalSectionGuard> connectionGuard;
     if (!Driver::s_allowIncreasedStmtConc)
     {
         connectionGuard.reset(new CriticalSectionGuard(m_connection.GetLock()));
     }
+    return connectionGuard;
+}
+
+SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
+{
+    // A data store that cannot run statements of one connection side by side gets its
+    // executions one at a time: each holds the connection for its whole run.
+    const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
     // An execution starts the connection's diagnostics afresh, as it does the statement's. On a
     // worker the caller's thread did so before posting: the application may meanwhile have
     // called a function on the connection whose records must stay.
@@ -1269,6 +1276,7 @@ SQLRETURN Statement::ExecuteText(const varav_wstring& in_text)
 
 SQLRETURN Statement::Prepare(const varav_wstring& in_text)
 {
+    const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_PREPARE);
     if (SQL_SUCCESS != stateCode)
@@ -1468,6 +1476,7 @@ SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPO
 
 SQLRETURN Statement::CloseCursor()
 {
+    const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_CLOSE_CURSOR);
@@ -2056,6 +2065,7 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
 
 SQLRETURN Statement::MoreResults()
 {
+    const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
     {
         CriticalSectionGuard guard(m_lock);
         const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);

@@ -13,6 +13,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 
@@ -246,6 +247,10 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
+    // The connection lock, taken before the statement's, when the data store runs the
+    // statements of a connection one at a time (executions, catalog functions, SQLPrepare,
+    // SQLMoreResults, SQLCloseCursor and SQLFreeStmt hold it throughout); empty otherwise.
+    std::unique_ptr<Support::CriticalSectionGuard> HoldConnectionIfOneAtATime();
     // An execution's frame around in_run: the connection held when the data store runs one
     // statement at a time, its diagnostics cleared, and afterwards a transaction the data store
     // ended meanwhile handed to every statement.
