@@ -26,6 +26,10 @@
 
 namespace Varav
 {
+namespace Support
+{
+class ErrorException;
+}
 namespace DSI
 {
 class IDataEngine;
@@ -294,6 +298,9 @@ private:
     std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
                                                         const std::vector<Support::varav_wstring>& in_names,
                                                         const std::vector<uint16_t>& in_numbers);
+
+    // The refusal of an application buffer type this driver does not know (HY003).
+    static Support::ErrorException UnknownCTypeError(SQLSMALLINT in_cType);
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
