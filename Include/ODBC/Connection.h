@@ -151,6 +151,15 @@ private:
         Connection& m_connection;
     };
 
+    // A refusal posted to the diagnostics given; answers SQL_ERROR.
+    static SQLRETURN Fail(DiagManager& io_diagnostics, Support::DiagState in_state, const wchar_t* in_key,
+                          const std::vector<Support::varav_wstring>& in_params = {});
+    // A refusal thrown to the caller's frame.
+    [[noreturn]] static void Throw(Support::DiagState in_state, const wchar_t* in_key,
+                                   const std::vector<Support::varav_wstring>& in_params = {});
+    // The value as an unsigned number, whatever integer type it has.
+    static SQLULEN AsNumber(const Support::AttributeData& in_value);
+
     // The value of an information type, or null when no source has one.
     Support::AttributeData* FindInfo(SQLUSMALLINT in_infoType);
     void AddFixedInfo();
