@@ -96,12 +96,13 @@ TEST(POTablesMetadataSourceTest, ValuesNeverExceedTheDescription)
     const Case kCases[] = {
         {"longer than described, whole", longText, 254, 0, -1, std::string(254, 'r'), false},
         {"longer than described, a first piece", longText, 254, 0, 100, std::string(100, 'r'), true},
-        {"longer than described, the piece that reaches the end", longText, 254, 200, 100, std::string(54, 'r'),
-         false},
+        {"longer than described, the piece that reaches the end", longText, 254, 200, 100,
+         std::string(54, 'r'), false},
         {"longer than described, past the end", longText, 254, 254, 100, "", false},
         {"within the description", std::string(200, 'r'), 254, 0, -1, std::string(200, 'r'), false},
         // The cut would split a two-byte character: it goes whole.
-        {"a character across the cut", std::string(9, 'a') + "\xC3\xA9z", 10, 0, -1, std::string(9, 'a'), false},
+        {"a character across the cut", std::string(9, 'a') + "\xC3\xA9z", 10, 0, -1, std::string(9, 'a'),
+         false},
         {"a character before the cut", std::string(8, 'a') + "\xC3\xA9z", 10, 0, -1,
          std::string(8, 'a') + "\xC3\xA9", false},
     };

@@ -290,26 +290,29 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
 TEST_F(OdbcStatementsTest, NamesFitBuffersSizedFromTheReportedMaximum)
 {
     SQLUSMALLINT maximum = 0;
-    ASSERT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection.Handle(), SQL_MAX_COLUMN_NAME_LEN, &maximum, sizeof(maximum),
-                                      nullptr));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLGetInfo(m_connection.Handle(), SQL_MAX_COLUMN_NAME_LEN, &maximum, sizeof(maximum), nullptr));
     const SQLSMALLINT bytes = static_cast<SQLSMALLINT>((maximum + 1) * 2);
     ASSERT_LT(0, bytes) << "SQL_MAX_COLUMN_NAME_LEN " << maximum << " overflows a 16-bit buffer size";
     // The server's own longest identifier.
     const std::string longName(std::min<size_t>(maximum, 128), 'L');
     SQLHSTMT statement = m_connection.NewStatement();
-    const std::string text = "SELECT ID AS ROW_IDENTIFIER, VARCHAR_V AS \"" + longName + "\" FROM TEXTS WHERE ID = 1";
+    const std::string text =
+        "SELECT ID AS ROW_IDENTIFIER, VARCHAR_V AS \"" + longName + "\" FROM TEXTS WHERE ID = 1";
     ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)text.c_str(), SQL_NTS))
         << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
     std::vector<SQLWCHAR> name(static_cast<size_t>(bytes) / sizeof(SQLWCHAR));
     SQLSMALLINT length = 0;
-    ASSERT_EQ(SQL_SUCCESS, SQLDescribeColW(statement, 1, name.data(), static_cast<SQLSMALLINT>(name.size()), &length,
-                                           nullptr, nullptr, nullptr, nullptr));
+    const SQLSMALLINT units = static_cast<SQLSMALLINT>(name.size());
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeColW(statement, 1, name.data(), units, &length, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(14, length);
     EXPECT_TRUE(std::u16string(u"ROW_IDENTIFIER") == reinterpret_cast<const char16_t*>(name.data()));
-    ASSERT_EQ(SQL_SUCCESS, SQLDescribeColW(statement, 2, name.data(), static_cast<SQLSMALLINT>(name.size()), &length,
-                                           nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeColW(statement, 2, name.data(), units, &length, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(static_cast<SQLSMALLINT>(longName.size()), length);
-    EXPECT_TRUE(std::u16string(longName.begin(), longName.end()) == reinterpret_cast<const char16_t*>(name.data()));
+    const std::u16string wideName(longName.begin(), longName.end());
+    EXPECT_TRUE(wideName == reinterpret_cast<const char16_t*>(name.data()));
     SQLWCHAR small[8];
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
               SQLDescribeColW(statement, 2, small, 8, &length, nullptr, nullptr, nullptr, nullptr));

@@ -331,8 +331,8 @@ TEST_F(DescriptorSharingTest, CopiesFromTheRowDescriptorOfAResult)
         // Prepared (S2) or executed (S4) without a result set: the cursor state refuses.
         {"executed without a result", [](SQLHSTMT in_stmt) { return ExecText(in_stmt, "COUNT 3"); }, EXPLICIT,
          SQL_ERROR, "24000", nullptr},
-        {"prepared without a result", [](SQLHSTMT in_stmt) { return PrepareText(in_stmt, "COUNT 3"); }, EXPLICIT,
-         SQL_ERROR, "24000", nullptr},
+        {"prepared without a result", [](SQLHSTMT in_stmt) { return PrepareText(in_stmt, "COUNT 3"); },
+         EXPLICIT, SQL_ERROR, "24000", nullptr},
         {"closed after a result set", [](SQLHSTMT in_stmt)
          {
              const SQLRETURN rc = ExecText(in_stmt, "ROWS 2");

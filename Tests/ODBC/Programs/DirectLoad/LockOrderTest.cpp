@@ -38,7 +38,8 @@ public:
                   std::unique_lock<std::mutex> lock(m_mutex);
                   if (!m_done.wait_for(lock, kWatchdogLimit, [this] { return m_isStopped; }))
                   {
-                      std::fprintf(stderr, "%s: no progress within %lld seconds, the threads wait on each other\n",
+                      std::fprintf(stderr,
+                                   "%s: no progress within %lld seconds, the threads wait on each other\n",
                                    in_what, static_cast<long long>(kWatchdogLimit.count()));
                       std::fflush(stderr);
                       std::_Exit(3);
@@ -66,9 +67,8 @@ private:
 
 SQLRETURN AutoCommit(SQLHDBC in_dbc, bool in_isOn)
 {
-    return Odbc().SQLSetConnectAttr(
-        in_dbc, SQL_ATTR_AUTOCOMMIT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0);
+    const SQLULEN value = in_isOn ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    return Odbc().SQLSetConnectAttr(in_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0);
 }
 
 // An answer the calls below may give while others race them: success, or a refusal (a
@@ -91,7 +91,8 @@ TEST(LockOrder, DataStoreEndingTransactionsAgainstTheConnectionsOwnWork)
     {
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, stmt));
     }
-    ASSERT_EQ(SQL_SUCCESS, AutoCommit(handles.dbc, false));
+    const SQLHDBC dbc = handles.dbc;
+    ASSERT_EQ(SQL_SUCCESS, AutoCommit(dbc, false));
     std::atomic<int> oddAnswers(0);
     {
         Watchdog watchdog("LockOrder.DataStoreEndingTransactionsAgainstTheConnectionsOwnWork");
@@ -117,14 +118,14 @@ TEST(LockOrder, DataStoreEndingTransactionsAgainstTheConnectionsOwnWork)
                     switch (round % 3)
                     {
                     case 0:
-                        oddAnswers += !IsAnAnswer(Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+                        oddAnswers += !IsAnAnswer(Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT));
                         break;
                     case 1:
-                        oddAnswers += !IsAnAnswer(Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
+                        oddAnswers += !IsAnAnswer(Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK));
                         break;
                     default:
-                        oddAnswers += !IsAnAnswer(AutoCommit(handles.dbc, true));
-                        oddAnswers += !IsAnAnswer(AutoCommit(handles.dbc, false));
+                        oddAnswers += !IsAnAnswer(AutoCommit(dbc, true));
+                        oddAnswers += !IsAnAnswer(AutoCommit(dbc, false));
                         break;
                     }
                 }
