@@ -526,8 +526,7 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
     }
     if ((0 == in_parameter) || (in_parameter > static_cast<SQLUSMALLINT>(SHRT_MAX)))
     {
-        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
-                             -1, -1);
+        throw InvalidParameterNumber();
     }
     if (in_bufferLength < 0)
     {

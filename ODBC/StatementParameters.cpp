@@ -65,6 +65,16 @@ namespace Varav
 namespace ODBC
 {
 
+ErrorException Statement::InvalidParameterNumber() const
+{
+    if (SQL_OV_ODBC2 == m_diagnostics.GetODBCVersion())
+    {
+        // ODBC 2 names a parameter number apart from a column number (S1002).
+        return ErrorException(SQLState("S1093"), ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1, -1);
+    }
+    return ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1, -1);
+}
+
 SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
 {
     CriticalSectionGuard guard(m_lock);
@@ -98,8 +108,8 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     }
     if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
-        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
-                                -1, -1);
+        ErrorException error = InvalidParameterNumber();
+        m_diagnostics.PostError(error);
         return SQL_ERROR;
     }
     ImplParamDescriptor& ipd = GetIPD();

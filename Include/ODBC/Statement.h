@@ -299,6 +299,9 @@ private:
                                                         const std::vector<Support::varav_wstring>& in_names,
                                                         const std::vector<uint16_t>& in_numbers);
 
+    // The refusal of a parameter number outside the statement's parameters: 07009, which an
+    // ODBC 2 application reads as S1093 (its name for parameters; S1002 is for columns).
+    Support::ErrorException InvalidParameterNumber() const;
     // The refusal of an application buffer type this driver does not know (HY003).
     static Support::ErrorException UnknownCTypeError(SQLSMALLINT in_cType);
 
