@@ -1,5 +1,7 @@
 #include "DSI/DSIDataEngine.h"
 
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/DSIOutputMetadataColumn.h"
 #include "DSI/Client/FilteredMetadataResult.h"
 #include "DSI/Client/IQueryExecutor.h"
 #include "DSI/Client/OLEDB/SchemaResultAdapterFactory.h"
@@ -19,6 +21,7 @@
 #include "Support/AttributeData.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <exception>
 #include <string>
@@ -32,6 +35,26 @@ namespace DSI
 
 namespace
 {
+
+// A text column the source can serve longer values of than the catalog's length is described
+// with the source's length: a result never serves more than its description says.
+void DescribeLongerTexts(DSIMetadataSource& in_source, std::vector<DSIOutputMetadataColumn*>& io_columns)
+{
+    for (DSIOutputMetadataColumn* column : io_columns)
+    {
+        SqlTypeMetadata* metadata = column->GetMetadata();
+        if ((DERIVED_COLUMN_NONE != column->GetDerivedColumnID()) || !metadata->IsAnyCharacterType())
+        {
+            continue;
+        }
+        const uint32_t length = in_source.GetMaxTextLength(column->GetColumnTag());
+        if (length > metadata->GetLengthOrIntervalPrecision())
+        {
+            metadata->SetLengthOrIntervalPrecision(length);
+            column->GetColumnMetadata()->m_columnLength = length;
+        }
+    }
+}
 
 void LogFailure(ILogger* in_log)
 {
@@ -190,6 +213,10 @@ IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId,
         source = MakeNewMetadataTable(in_tableId, restrictions, in_escape, in_quote, in_identifiers);
         DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId,
                                                                             IsOLEDB(), columns);
+        if (nullptr != source)
+        {
+            DescribeLongerTexts(*source, columns);
+        }
         // From here the result owns the source, even when it fails.
         DSIMetadataSource* handed = source;
         source = nullptr;

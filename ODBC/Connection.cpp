@@ -47,19 +47,6 @@ namespace ODBC
 namespace
 {
 
-SQLRETURN Fail(DiagManager& io_diagnostics, DiagState in_state, const wchar_t* in_key,
-               const std::vector<varav_wstring>& in_params = {})
-{
-    io_diagnostics.PostError(in_state, 1, in_key, in_params, -1, -1);
-    return SQL_ERROR;
-}
-
-[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key,
-                        const std::vector<varav_wstring>& in_params = {})
-{
-    throw ErrorException(in_state, 1, varav_wstring(in_key), in_params);
-}
-
 varav_wstring Decimal(SQLINTEGER in_number)
 {
     return NumberConverter::ConvertInt32ToWString(in_number);
@@ -126,7 +113,8 @@ AttributeData* MakeValue(AttributeType in_type, SQLPOINTER in_value, const varav
     case ATTR_WSTRING:
         if (nullptr == in_text)
         {
-            Throw(DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+            throw ErrorException(DIAG_INVALID_USE_OF_NULL_PTR, 1, varav_wstring(L"InvalidNullParam"),
+                                 std::vector<varav_wstring>());
         }
         return AttributeData::MakeNewWStringAttributeData(*in_text);
     case ATTR_INT32:
@@ -143,30 +131,6 @@ AttributeData* MakeValue(AttributeType in_type, SQLPOINTER in_value, const varav
         return AttributeData::MakeNewPointerAttributeData(number);
     default:
         return AttributeData::MakeNewUIntNativeAttributeData(number);
-    }
-}
-
-// The value as an unsigned number, whatever integer type it has.
-SQLULEN AsNumber(const AttributeData& in_value)
-{
-    switch (in_value.GetType())
-    {
-    case ATTR_INT16:
-        return static_cast<SQLULEN>(in_value.GetInt16Value());
-    case ATTR_UINT16:
-        return in_value.GetUInt16Value();
-    case ATTR_INT32:
-        return static_cast<SQLULEN>(static_cast<SQLLEN>(in_value.GetInt32Value()));
-    case ATTR_UINT32:
-        return in_value.GetUInt32Value();
-    case ATTR_INT_NATIVE:
-        return static_cast<SQLULEN>(in_value.GetIntNativeValue());
-    case ATTR_POINTER:
-        return in_value.GetPointerValue();
-    case ATTR_UINT_NATIVE:
-        return in_value.GetUIntNativeValue();
-    default:
-        return 0;
     }
 }
 
@@ -195,6 +159,42 @@ bool IsManagerInfoType(SQLUSMALLINT in_infoType)
 }
 
 } // namespace
+
+SQLRETURN Connection::Fail(DiagManager& io_diagnostics, DiagState in_state, const wchar_t* in_key,
+                             const std::vector<varav_wstring>& in_params)
+{
+    io_diagnostics.PostError(in_state, 1, in_key, in_params, -1, -1);
+    return SQL_ERROR;
+}
+
+void Connection::Throw(DiagState in_state, const wchar_t* in_key, const std::vector<varav_wstring>& in_params)
+{
+    throw ErrorException(in_state, 1, varav_wstring(in_key), in_params);
+}
+
+// The value as an unsigned number, whatever integer type it has.
+SQLULEN Connection::AsNumber(const AttributeData& in_value)
+{
+    switch (in_value.GetType())
+    {
+    case ATTR_INT16:
+        return static_cast<SQLULEN>(in_value.GetInt16Value());
+    case ATTR_UINT16:
+        return in_value.GetUInt16Value();
+    case ATTR_INT32:
+        return static_cast<SQLULEN>(static_cast<SQLLEN>(in_value.GetInt32Value()));
+    case ATTR_UINT32:
+        return in_value.GetUInt32Value();
+    case ATTR_INT_NATIVE:
+        return static_cast<SQLULEN>(in_value.GetIntNativeValue());
+    case ATTR_POINTER:
+        return in_value.GetPointerValue();
+    case ATTR_UINT_NATIVE:
+        return in_value.GetUIntNativeValue();
+    default:
+        return 0;
+    }
+}
 
 Connection::CancelableSection::CancelableSection(Connection& io_connection) : m_connection(io_connection)
 {
@@ -342,418 +342,6 @@ bool Connection::IsTransactionsSupported()
 {
     AttributeData* capable = FindInfo(SQL_TXN_CAPABLE);
     return (nullptr != capable) && (SQL_TC_NONE != AsNumber(*capable));
-}
-
-void Connection::FinishConnect(const ConnectionSettings& in_settings)
-{
-    m_isConnected = true;
-    m_isNeedData = false;
-    // The data source of this connect, whatever an earlier one was.
-    const DSI::DSIConnSettingsMap& settings = in_settings.RetrieveAllSettings();
-    DSI::DSIConnSettingsMap::const_iterator dsn = settings.find(varav_wstring("DSN"));
-    const varav_wstring name = (settings.end() == dsn) ? varav_wstring("") : dsn->second.GetWStringValue();
-    delete m_info[SQL_DATA_SOURCE_NAME];
-    m_info[SQL_DATA_SOURCE_NAME] = AttributeData::MakeNewWStringAttributeData(name);
-
-    // A locale names a folder of message files: one that could leave it is not taken.
-    const std::string locale = m_dsiConnection->GetLocale();
-    m_diagnostics.SetLocale(DSI::DSIXmlMessageReader::IsSafeLocale(locale) ? locale : std::string());
-
-    if (m_isDelayedAutocommitOff && IsTransactionsSupported())
-    {
-        m_dsiConnection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT, AttributeData::MakeNewUInt32AttributeData(0));
-    }
-    m_isDelayedAutocommitOff = false;
-    // Manual commit begins its transaction when the first statement runs.
-    AttributeData* autocommit = m_dsiConnection->GetProperty(DSI::DSI_CONN_AUTOCOMMIT);
-    m_transactions->SetAutoCommitEnabled((nullptr == autocommit) ||
-                                         (SQL_AUTOCOMMIT_OFF != AsNumber(*autocommit)));
-}
-
-void Connection::ConnectWith(const ConnectionSettings& in_settings)
-{
-    m_dsiConnection->Connect(in_settings.RetrieveAllSettings());
-    FinishConnect(in_settings);
-}
-
-void Connection::PostTruncation()
-{
-    m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
-}
-
-bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete,
-                             EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
-                             SQLSMALLINT* out_length)
-{
-    varav_wstring text;
-    out_isComplete = in_settings.GetResultConnectionString(text);
-    SQLLEN length = 0;
-    bool isTruncated = EncodedTextWriter::Write(text, in_encoding, out_text, in_bufferLength, false, length);
-    const SQLSMALLINT shortLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
-    if (nullptr != out_length)
-    {
-        *out_length = shortLength;
-    }
-    return isTruncated && (nullptr != out_text);
-}
-
-SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_wstring& in_user,
-                              const varav_wstring& in_password)
-{
-    m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
-    if (m_isConnected || m_isNeedData)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
-    }
-    try
-    {
-        CancelableSection section(*this);
-        ConnectionSettings settings(in_dataSource, in_user, in_password);
-        settings.UpdateSettings(*m_dsiConnection);
-        if (!settings.IsRequiredUnknownSettingsEmpty())
-        {
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
-                  {settings.GetMissingRequiredSettingsAsString()});
-        }
-        ConnectWith(settings);
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
-    return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-}
-
-SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString,
-                                       EncodingType in_encoding, SQLPOINTER out_text,
-                                       SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
-                                       SQLUSMALLINT in_completion)
-{
-    m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
-    if (m_isConnected || m_isNeedData)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
-    }
-    if ((SQL_DRIVER_NOPROMPT != in_completion) && (SQL_DRIVER_COMPLETE != in_completion) &&
-        (SQL_DRIVER_PROMPT != in_completion) && (SQL_DRIVER_COMPLETE_REQUIRED != in_completion))
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_DRIVER_COMPLETION, L"InvalidDriverCompletion");
-    }
-    if (in_bufferLength < 0)
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
-    }
-    bool isTruncated = false;
-    try
-    {
-        if (in_connectionString.IsNull())
-        {
-            throw ODBCInternalException(L"InvalidConnStr");
-        }
-        CancelableSection section(*this);
-        ConnectionSettings settings(in_connectionString);
-        // There is no dialog on this platform: every completion mode connects with what the
-        // string and the data source give, as without a prompt.
-        settings.UpdateSettings(*m_dsiConnection);
-        if (!settings.IsRequiredUnknownSettingsEmpty())
-        {
-            const varav_wstring credentials = settings.GetMissingCredentialsAsString();
-            if (0 < credentials.GetLength())
-            {
-                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1,
-                                        -1);
-            }
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
-                  {settings.GetMissingRequiredSettingsAsString()});
-        }
-        bool isComplete = false;
-        isTruncated = WriteResult(settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
-        ConnectWith(settings);
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
-    if (isTruncated)
-    {
-        PostTruncation();
-    }
-    if (m_diagnostics.HasErrorPosted())
-    {
-        return SQL_ERROR;
-    }
-    return isTruncated ? SQL_SUCCESS_WITH_INFO : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-}
-
-SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
-                                       SQLSMALLINT* out_length)
-{
-    m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
-    if (m_isConnected)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
-    }
-    if (in_bufferLength < 0)
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
-    }
-    bool isComplete = false;
-    try
-    {
-        if (in_connectionString.IsNull())
-        {
-            throw ODBCInternalException(L"InvalidConnStr");
-        }
-        CancelableSection section(*this);
-        if (!m_isNeedData)
-        {
-            // The first step: the settings stay with the connection while the dialogue goes on.
-            AutoPtr<ConnectionSettings> settings(new ConnectionSettings(in_connectionString));
-            settings->UpdateSettings(*m_dsiConnection);
-            bool isTruncated =
-                WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
-            if (!isComplete || isTruncated)
-            {
-                if (isTruncated)
-                {
-                    PostTruncation();
-                }
-                m_browseSettings = std::move(settings);
-                m_isNeedData = true;
-                return SQL_NEED_DATA;
-            }
-            try
-            {
-                ConnectWith(*settings);
-            }
-            catch (ErrorException& e)
-            {
-                if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
-                {
-                    throw;
-                }
-                // Wrong credentials: ask for them again.
-                m_diagnostics.PostError(e);
-                settings->RemoveUidPwdSettings();
-                settings->UpdateSettings(*m_dsiConnection);
-                if (WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length))
-                {
-                    PostTruncation();
-                }
-                m_browseSettings = std::move(settings);
-                m_isNeedData = true;
-                return SQL_NEED_DATA;
-            }
-            return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-        }
-
-        // A further step on the settings kept from the earlier ones.
-        AutoPtr<ConnectionSettings> copy(m_browseSettings->Clone());
-        if (!m_browseSettings->AddAdditionalSettings(m_diagnostics, in_connectionString))
-        {
-            WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
-            return SQL_NEED_DATA;
-        }
-        m_browseSettings->UpdateSettings(*m_dsiConnection);
-        const bool isTruncated =
-            WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
-        if (!isComplete)
-        {
-            if (isTruncated)
-            {
-                PostTruncation();
-            }
-            return SQL_NEED_DATA;
-        }
-        try
-        {
-            m_dsiConnection->Connect(m_browseSettings->RetrieveAllSettings());
-        }
-        catch (ErrorException& e)
-        {
-            if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
-            {
-                throw;
-            }
-            *m_browseSettings = *copy;
-            const bool isCut = WriteResult(*m_browseSettings, isComplete, in_encoding, out_text,
-                                           in_bufferLength, out_length);
-            m_diagnostics.PostError(e);
-            if (isCut)
-            {
-                PostTruncation();
-            }
-            return SQL_NEED_DATA;
-        }
-        FinishConnect(*m_browseSettings);
-        if (isTruncated)
-        {
-            PostTruncation();
-        }
-        if (m_diagnostics.HasErrorPosted())
-        {
-            return SQL_ERROR;
-        }
-        return isTruncated ? SQL_SUCCESS_WITH_INFO : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
-}
-
-SQLRETURN Connection::SQLDisconnect()
-{
-    m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected && !m_isNeedData)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
-    }
-    if (m_transactions->GetTransactionInProgress())
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
-    }
-    {
-        CriticalSectionGuard listGuard(m_statementLock);
-        for (Statement* statement : m_statements)
-        {
-            CriticalSectionGuard taskGuard(statement->GetTaskMutex());
-            ODBCTaskBase* task = statement->GetTask();
-            if (((nullptr != task) && !task->IsFinished()) || statement->IsNeedingData())
-            {
-                // A statement still runs a call or waits for data at execution: the application
-                // cancels, finishes or waits first.
-                return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
-            }
-        }
-    }
-    if (m_isNeedData && !m_isConnected)
-    {
-        // An unfinished browse-connect: nothing was connected.
-        m_isNeedData = false;
-        m_browseSettings.Clear();
-        return SQL_SUCCESS;
-    }
-    try
-    {
-        DeleteAllStatements();
-        m_dsiConnection->Disconnect();
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
-    m_isConnected = false;
-    m_isNeedData = false;
-    m_browseSettings.Clear();
-    // Disconnecting frees every explicit descriptor of the connection too.
-    DeleteAllDescriptors();
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-}
-
-void Connection::EndTransaction(SQLSMALLINT in_completionType)
-{
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
-    {
-        return;
-    }
-    if (HasStatementNeedingData())
-    {
-        // An execution waiting for its data belongs to the transaction: it finishes first.
-        Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
-    }
-    if (!m_transactions->GetTransactionInProgress())
-    {
-        // Nothing to end in the data store (auto-commit, or no transactions at all), but the
-        // statements still close or keep their cursors as the data source says, as a driver
-        // manager expects of every completed commit or rollback. One the data store ended
-        // itself reaches them first.
-        m_transactions->CompleteStatementTransactions();
-        EndStatementTransactions(in_completionType);
-        return;
-    }
-    // A slow commit or rollback can be given up from another thread.
-    CancelableSection section(*this);
-    if (SQL_COMMIT == in_completionType)
-    {
-        m_transactions->CommitAllTransactions(false);
-    }
-    else
-    {
-        m_transactions->RollbackAllTransactions(false);
-    }
-}
-
-bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
-{
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
-    {
-        return true;
-    }
-    // One the data store ended during an earlier run that the statements have not heard of yet
-    // (a run finished by SQLParamData) reaches them before the next can begin.
-    CompleteStatementTransactions();
-    if (m_transactions->BeginTransaction(io_diagnostics))
-    {
-        return true;
-    }
-    // A begin the data store refused is undone as a rollback; the statements learn of it now,
-    // so that the next statement can begin again.
-    m_transactions->CompleteStatementTransactions();
-    return false;
-}
-
-void Connection::CompleteStatementTransactions()
-{
-    if (!m_transactions->GetTransactionInProgress())
-    {
-        m_transactions->CompleteStatementTransactions();
-    }
-}
-
-void Connection::EndStatementTransactions(SQLSMALLINT in_completionType, bool in_isEndedByDataStore)
-{
-    AttributeData* behavior = FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR
-                                                                         : SQL_CURSOR_ROLLBACK_BEHAVIOR);
-    const SQLUSMALLINT value = (nullptr == behavior) ? static_cast<SQLUSMALLINT>(SQL_CB_CLOSE)
-                                                     : static_cast<SQLUSMALLINT>(AsNumber(*behavior));
-    CriticalSectionGuard listGuard(m_statementLock);
-    for (Statement* statement : m_statements)
-    {
-        statement->EndTransaction(in_completionType, value, in_isEndedByDataStore);
-    }
-}
-
-SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)
-{
-    m_diagnostics.Clear();
-    if ((SQL_COMMIT != in_completionType) && (SQL_ROLLBACK != in_completionType))
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_OP_CODE, L"InvalidTransType");
-    }
-    CriticalSectionGuard guard(m_lock);
-    try
-    {
-        EndTransaction(in_completionType);
-    }
-    catch (ErrorException& e)
-    {
-        // The failure is the application's to see, whatever the log level.
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 AttributeData* Connection::FindInfo(SQLUSMALLINT in_infoType)
@@ -1234,205 +822,6 @@ SQLRETURN Connection::SQLCancelHandle()
         m_dsiConnection->OnCancel();
         m_isCancelPending = true;
     }
-    return SQL_SUCCESS;
-}
-
-SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
-{
-    m_diagnostics.Clear();
-    if (nullptr == out_statement)
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
-    }
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
-    }
-    StatementHandleMap& map = Driver::GetDriver()->GetStatementMap();
-    SQLHANDLE handle = map.GenerateStatementHandle();
-    AutoPtr<Statement> statement;
-    try
-    {
-        statement = new Statement(*this, handle, m_odbcVersion);
-        CriticalSectionGuard listGuard(m_statementLock);
-        m_statements.reserve(m_statements.size() + 1);
-        map.AddStatement(handle, statement.Get());
-        m_statements.push_back(statement.Detach());
-    }
-    catch (...)
-    {
-        map.ReturnUnusedHandle(handle);
-        throw;
-    }
-    *out_statement = handle;
-    return SQL_SUCCESS;
-}
-
-SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
-{
-    m_diagnostics.Clear();
-    if (nullptr == out_descriptor)
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
-    }
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
-    }
-    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
-    SQLHANDLE handle = map.GenerateDescriptorHandle();
-    AutoPtr<AppDescriptor> descriptor;
-    try
-    {
-        descriptor = new ExplicitAppDescriptor(*this, handle, m_odbcVersion);
-        m_descriptors.reserve(m_descriptors.size() + 1);
-        map.AddDescriptor(handle, descriptor.Get());
-    }
-    catch (...)
-    {
-        map.ReturnUnusedHandle(handle);
-        throw;
-    }
-    m_descriptors.push_back(descriptor.Detach());
-    *out_descriptor = handle;
-    return SQL_SUCCESS;
-}
-
-bool Connection::HasStatementNeedingData()
-{
-    CriticalSectionGuard listGuard(m_statementLock);
-    return std::any_of(m_statements.begin(), m_statements.end(),
-                       [](const Statement* in_statement) { return in_statement->IsNeedingData(); });
-}
-
-bool Connection::HasOpenCursors()
-{
-    CriticalSectionGuard listGuard(m_statementLock);
-    return std::any_of(m_statements.begin(), m_statements.end(),
-                       [](const Statement* in_statement) { return in_statement->HasOpenCursor(); });
-}
-
-bool Connection::IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly)
-{
-    CriticalSectionGuard listGuard(m_statementLock);
-    for (Statement* statement : m_statements)
-    {
-        if (!statement->IsNeedingData())
-        {
-            continue;
-        }
-        // The roles change only under the statement's own lock, which a statement waiting for
-        // data does not hold between calls.
-        const bool isOtherRole = (in_descriptor == &statement->GetAPD()) ||
-                                 (in_descriptor == &statement->GetIRD()) ||
-                                 (in_descriptor == &statement->GetIPD());
-        if ((in_descriptor == &statement->GetARD()) || (!in_isRowOnly && isOtherRole))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Connection::DeleteAllStatements()
-{
-    StatementHandleMap& map = Driver::GetDriver()->GetStatementMap();
-    for (;;)
-    {
-        // Each statement leaves the list before it is deleted, so a deletion that fails part-way
-        // can never delete it again.
-        Statement* statement = nullptr;
-        {
-            CriticalSectionGuard listGuard(m_statementLock);
-            if (m_statements.empty())
-            {
-                return;
-            }
-            statement = m_statements.back();
-            m_statements.pop_back();
-        }
-        map.RemoveStatement(statement->GetHandle());
-        delete statement;
-    }
-}
-
-void Connection::DeleteAllDescriptors()
-{
-    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
-    std::vector<Descriptor*> descriptors;
-    descriptors.swap(m_descriptors);
-    for (Descriptor* descriptor : descriptors)
-    {
-        map.RemoveDescriptor(descriptor->GetHandle());
-        delete descriptor;
-    }
-}
-
-void Connection::SetCursorNameForStatement(const varav_wstring& in_name, Statement& io_statement)
-{
-    AttributeData* const limit =
-        m_dsiConnection.IsNull() ? nullptr : m_dsiConnection->GetProperty(DSI::DSI_CONN_MAX_CURSOR_NAME_LEN);
-    const SQLULEN maximum = (nullptr == limit) ? 0 : AsNumber(*limit);
-    if ((0 != maximum) && (static_cast<SQLULEN>(in_name.GetLength()) > maximum))
-    {
-        throw ErrorException(DIAG_INVALID_CURSOR_NAME, 1, varav_wstring("CursorNameTooLong"), -1, -1);
-    }
-    CriticalSectionGuard listGuard(m_statementLock);
-    for (Statement* statement : m_statements)
-    {
-        if ((statement != &io_statement) && (statement->GetCursorName() == in_name))
-        {
-            throw ErrorException(DIAG_DUPLICATE_CURSOR_NAME, 1, varav_wstring("DuplicateCursorName"), -1, -1);
-        }
-    }
-    io_statement.SetCursorName(in_name);
-}
-
-void Connection::GetCursorNameOfStatement(Statement& in_statement, varav_wstring& out_name)
-{
-    CriticalSectionGuard listGuard(m_statementLock);
-    out_name = in_statement.GetCursorName();
-}
-
-SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
-{
-    m_diagnostics.Clear();
-    if (in_statement->IsNeedingData())
-    {
-        // The application finishes or cancels the execution first.
-        in_statement->GetDiagManager().Clear();
-        return Fail(in_statement->GetDiagManager(), DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
-    }
-    {
-        CriticalSectionGuard guard(m_lock);
-        CriticalSectionGuard listGuard(m_statementLock);
-        m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), in_statement),
-                           m_statements.end());
-    }
-    Driver::GetDriver()->GetStatementMap().RemoveStatement(in_handle);
-    delete in_statement;
-    return SQL_SUCCESS;
-}
-
-SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle)
-{
-    m_diagnostics.Clear();
-    {
-        CriticalSectionGuard guard(m_lock);
-        std::vector<Descriptor*>::iterator found =
-            std::find(m_descriptors.begin(), m_descriptors.end(), in_descriptor);
-        if (m_descriptors.end() == found)
-        {
-            // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
-                        L"FreeImplicitAppDesc");
-        }
-        m_descriptors.erase(found);
-    }
-    Driver::GetDriver()->GetAppDescriptorMap().RemoveDescriptor(in_handle);
-    delete in_descriptor;
     return SQL_SUCCESS;
 }
 

@@ -97,21 +97,49 @@ void ConnectionTransactionManager::NotifyEnd(SQLSMALLINT in_completionType, bool
 
 void ConnectionTransactionManager::CompleteStatementTransactions()
 {
-    Support::CriticalSectionGuard guard(m_stateCriticalSection);
-    if (!m_isStatementCompletionPending)
+    Support::CriticalSectionGuard endGuard(m_endCriticalSection);
+    SQLSMALLINT completionType = SQL_ROLLBACK;
+    bool flag = false;
     {
-        return;
+        Support::CriticalSectionGuard guard(m_stateCriticalSection);
+        if (!m_isStatementCompletionPending)
+        {
+            return;
+        }
+        completionType = m_completionType;
+        flag = m_notifyFlag;
+        // Taken now: an end the data store reports while the statements are being told stays
+        // pending for the next completion.
+        m_isStatementCompletionPending = false;
     }
-    m_host.EndStatementTransactions(m_completionType, m_notifyFlag);
-    m_isStatementCompletionPending = false;
+    // The statements are reached without the state lock: a statement that runs may meanwhile
+    // tell of a transaction the data store ends, under its own lock.
+    try
+    {
+        m_host.EndStatementTransactions(completionType, flag);
+    }
+    catch (...)
+    {
+        Support::CriticalSectionGuard guard(m_stateCriticalSection);
+        if (!m_isStatementCompletionPending)
+        {
+            m_isStatementCompletionPending = true;
+            m_completionType = completionType;
+            m_notifyFlag = flag;
+        }
+        throw;
+    }
 }
 
 bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
 {
-    Support::CriticalSectionGuard guard(m_stateCriticalSection);
-    if (m_isTransactionInProgress || m_isAutoCommitEnabled)
+    Support::CriticalSectionGuard endGuard(m_endCriticalSection);
     {
-        return true;
+        Support::CriticalSectionGuard guard(m_stateCriticalSection);
+        if (m_isTransactionInProgress || m_isAutoCommitEnabled)
+        {
+            return true;
+        }
     }
     if (!m_host.IsTransactionsSupported())
     {
@@ -149,8 +177,8 @@ bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
 
 void ConnectionTransactionManager::EndAllTransactions(SQLSMALLINT in_completionType, bool in_flag)
 {
-    Support::CriticalSectionGuard guard(m_stateCriticalSection);
-    if (!m_isTransactionInProgress)
+    Support::CriticalSectionGuard endGuard(m_endCriticalSection);
+    if (!GetTransactionInProgress())
     {
         return;
     }
@@ -161,12 +189,19 @@ void ConnectionTransactionManager::EndAllTransactions(SQLSMALLINT in_completionT
     if (SQL_COMMIT == in_completionType)
     {
         m_host.GetDSIConnection().Commit();
-        NotifyCommit(in_flag);
     }
     else
     {
         m_host.GetDSIConnection().Rollback();
-        NotifyRollback(in_flag);
+    }
+    {
+        Support::CriticalSectionGuard guard(m_stateCriticalSection);
+        // A statement running meanwhile may have had the data store end the transaction
+        // itself: that end is the one the statements hear of.
+        if (m_isTransactionInProgress)
+        {
+            NotifyEnd(in_completionType, in_flag);
+        }
     }
     CompleteStatementTransactions();
 }

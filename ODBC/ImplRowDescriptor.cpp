@@ -166,6 +166,13 @@ void ImplRowDescriptor::CheckCopySource()
     CheckPopulated();
     if (0 == m_header.count)
     {
+        // A statement prepared or executed without a result set is in the wrong cursor state
+        // for a copy; one with no statement behind its columns yet has nothing prepared.
+        const StatementStateId state = m_statement.GetStateId();
+        if ((STATE_S2 == state) || (STATE_S4 == state))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID, L"InvalidCursorState");
+        }
         throw ErrorException(DIAG_STMT_NOT_PREPARED, ODBC_COMPONENT_ID, L"NoResultDescriptionToCopy");
     }
 }

@@ -19,14 +19,15 @@ struct StateMapping
     const char* m_to;
 };
 
-// 3.x SQLSTATEs an ODBC 2 application reads under another name. States in none of the tables
-// below become 01000 (class 01) or S1000. The 2.x names that are keys here (01S03, S1002...)
-// let a state that is already 2.x pass through.
+// The ODBC 2 names of ODBC 3 SQLSTATEs, as the ODBC reference maps them. States in none of the
+// tables below become 01000 (class 01) or S1000; a state of classes S0 and S1, or another 2.x
+// name kept here (01S03, 37000...), is already 2.x and passes through. A 3.x state with two 2.x
+// names (07009: S1002 for a column, S1093 for a parameter) takes the first.
 const char* const SAME_IN_BOTH[] = {
     "01000", "01002", "01004", "01006", "01S00", "01S01", "01S02", "01S03", "01S04", "01S05", "07001",
     "07006", "08001", "08002", "08003", "08004", "08007", "08S01", "21000", "21S01", "21S02", "22001",
     "22003", "22005", "22008", "22012", "22026", "23000", "24000", "25000", "28000", "34000", "37000",
-    "3C000", "40001", "42000", "70100", "S1002", "S1094", "S1108", "S1T00", "IM007", "IM008", "IM009",
+    "3C000", "40001", "42000", "70100", "IM007", "IM008", "IM009",
 };
 
 // HYnnn becomes S1nnn.
@@ -39,6 +40,8 @@ const char* const HY_TO_S1[] = {
 const StateMapping RENAMED[] = {
     {"42S01", "S0001"}, {"42S02", "S0002"}, {"42S11", "S0011"}, {"42S12", "S0012"},
     {"42S21", "S0021"}, {"42S22", "S0022"}, {"07005", "24000"}, {"07009", "S1002"},
+    {"22007", "22008"}, {"22018", "22005"}, {"HY018", "70100"}, {"HY019", "22003"},
+    {"HY024", "S1009"}, {"HYT00", "S1T00"}, {"HYT01", "S1T00"},
 };
 
 // The states (by DiagState) that ODBC defines itself rather than the SQL standard.
@@ -81,6 +84,11 @@ SQLState StateUtilities::GetODBC3xState(DiagState in_stateKey)
 
 SQLState StateUtilities::ConvertODBC3xTo2xState(const SQLState& in_state)
 {
+    const char* const text = in_state.c_str();
+    if ((text[0] == 'S') && ((text[1] == '0') || (text[1] == '1')))
+    {
+        return in_state;
+    }
     for (const char* state : SAME_IN_BOTH)
     {
         if (SameState(state, in_state))

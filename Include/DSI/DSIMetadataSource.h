@@ -42,6 +42,11 @@ public:
     virtual bool GetMetadata(DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,
                              int32_t in_maxSize) = 0;
 
+    // The longest text the source can serve under a text tag, in characters, when it knows one
+    // (its server describes the column); 0 by default. A catalog result describes such a column
+    // with this length where the catalog's own is shorter.
+    virtual uint32_t GetMaxTextLength(DSIOutputMetadataColumnTag in_tag);
+
     // A custom column's value; throws "FuncNotSupported" by default.
     virtual bool GetCustomMetadata(uint16_t in_tag, Support::SqlData* io_data, int32_t in_offset,
                                    int32_t in_maxSize);

@@ -84,9 +84,9 @@ public:
 
     // Names a statement's cursor: 34000 "CursorNameTooLong" beyond SQL_MAX_CURSOR_NAME_LEN
     // (when the data source sets one), 3C000 "DuplicateCursorName" when another statement of
-    // this connection has exactly that name.
+    // this connection has exactly that name. Takes the statement list's lock, then the
+    // statement's: the caller holds neither.
     void SetCursorNameForStatement(const Support::varav_wstring& in_name, Statement& io_statement);
-    void GetCursorNameOfStatement(Statement& in_statement, Support::varav_wstring& out_name);
 
     // Before a statement runs: begins the data-store transaction that manual commit needs when
     // none is open (the first statement to run after auto-commit went off or the last
@@ -151,6 +151,15 @@ private:
         Connection& m_connection;
     };
 
+    // A refusal posted to the diagnostics given; answers SQL_ERROR.
+    static SQLRETURN Fail(DiagManager& io_diagnostics, Support::DiagState in_state, const wchar_t* in_key,
+                          const std::vector<Support::varav_wstring>& in_params = {});
+    // A refusal thrown to the caller's frame.
+    [[noreturn]] static void Throw(Support::DiagState in_state, const wchar_t* in_key,
+                                   const std::vector<Support::varav_wstring>& in_params = {});
+    // The value as an unsigned number, whatever integer type it has.
+    static SQLULEN AsNumber(const Support::AttributeData& in_value);
+
     // The value of an information type, or null when no source has one.
     Support::AttributeData* FindInfo(SQLUSMALLINT in_infoType);
     void AddFixedInfo();
@@ -182,6 +191,9 @@ private:
     Support::AutoPtr<Support::ICredentials> m_credentials;
     Support::AutoPtr<DSI::IConnection> m_dsiConnection;
     DiagManager m_diagnostics;
+    // Taken in the order the transaction manager lists beside its locks: m_lock first, then
+    // the transaction manager's end lock, then m_statementLock, then a statement's lock; never
+    // m_lock or m_statementLock while a statement's lock is held.
     Support::CriticalSection m_lock;
     Support::CriticalSection m_statementLock;
     Support::CriticalSection m_cancelLock;

@@ -57,6 +57,18 @@ private:
     void NotifyEnd(SQLSMALLINT in_completionType, bool in_flag);
     void EndAllTransactions(SQLSMALLINT in_completionType, bool in_flag);
 
+    // The locks of a connection are taken in one order, outermost first, so that statements
+    // running side by side and the connection's own work never wait on each other in a circle:
+    //   the connection lock (Connection::GetLock)
+    //   m_endCriticalSection: begins, ends and the telling of the statements, one at a time
+    //   the connection's statement list lock
+    //   a statement's lock (Statement::GetLock), then its descriptors' locks
+    //   m_stateCriticalSection, and other leaf locks (the environment's count of open
+    //   transactions, diagnostics, cancel flags)
+    // A data store tells of a transaction it begins or ends itself while a statement runs, under
+    // that statement's lock: the notifications take only m_stateCriticalSection, a leaf under
+    // which nothing else is locked or called but the environment's count.
+    Support::CriticalSection m_endCriticalSection;
     Support::CriticalSection m_stateCriticalSection;
     ITransactionHost& m_host;
     SQLSMALLINT m_completionType = SQL_ROLLBACK;

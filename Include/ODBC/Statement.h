@@ -13,6 +13,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 
@@ -25,6 +26,10 @@
 
 namespace Varav
 {
+namespace Support
+{
+class ErrorException;
+}
 namespace DSI
 {
 class IDataEngine;
@@ -61,7 +66,8 @@ public:
     void SetAsyncEnabled(bool in_isEnabled);
 
     // The statement lock: held by work on the statement; always taken before any lock of its
-    // descriptors.
+    // descriptors, and after the connection's locks (the order is listed beside the transaction
+    // manager's locks): work holding it takes no lock of the connection.
     Support::CriticalSection& GetLock() { return m_lock; }
 
     // The current descriptors.
@@ -109,8 +115,8 @@ public:
     SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
     SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
-    // Read and written by the connection under its statement-list lock; the data store's
-    // statement is told each new name.
+    // Written by the connection under its statement-list lock and this statement's lock, read
+    // under either; the data store's statement is told each new name.
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name);
 
@@ -245,6 +251,10 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
+    // The connection lock, taken before the statement's, when the data store runs the
+    // statements of a connection one at a time (executions, catalog functions, SQLPrepare,
+    // SQLMoreResults, SQLCloseCursor and SQLFreeStmt hold it throughout); empty otherwise.
+    std::unique_ptr<Support::CriticalSectionGuard> HoldConnectionIfOneAtATime();
     // An execution's frame around in_run: the connection held when the data store runs one
     // statement at a time, its diagnostics cleared, and afterwards a transaction the data store
     // ended meanwhile handed to every statement.
@@ -258,15 +268,17 @@ private:
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();
-    // The diagnostics header's row counts after an execution with a result: a row count for
-    // a count of rows, the cursor's count for a result set, -1 where unknown or not meant.
+    // The diagnostics header's row counts on entering S4 or S5: a row count for a count of
+    // rows, the cursor's count for a result set, -1 where unknown or not meant (both for no
+    // result).
     void WriteDiagnosticRowCounts(DSI::IResult* in_result);
 
     // Fetches the next rowset into the ARD's bindings; a successful fetch (SQL_NO_DATA
     // included) leaves the statement in in_nextState.
     SQLRETURN FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,
                         StatementStateId in_nextState);
-    // Opens the cursor (S5) over a result set, or keeps a count (S4).
+    // Opens the cursor (S5) over a result set, or keeps a count (S4); either way the
+    // diagnostics header takes the result's counts.
     void OpenResult(DSI::IResult* in_result);
     // The row descriptor of a prepared statement: the columns the data store describes before
     // the statement runs, or none.
@@ -286,6 +298,12 @@ private:
     std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
                                                         const std::vector<Support::varav_wstring>& in_names,
                                                         const std::vector<uint16_t>& in_numbers);
+
+    // The refusal of a parameter number outside the statement's parameters: 07009, which an
+    // ODBC 2 application reads as S1093 (its name for parameters; S1002 is for columns).
+    Support::ErrorException InvalidParameterNumber() const;
+    // The refusal of an application buffer type this driver does not know (HY003).
+    static Support::ErrorException UnknownCTypeError(SQLSMALLINT in_cType);
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.

@@ -71,12 +71,15 @@ public:
             return nullptr;
         }
         // The result outlives this engine in some tests: the source counts nothing here.
-        return new FakeMetadataSource(in_restrictions, m_rows);
+        FakeMetadataSource* source = new FakeMetadataSource(in_restrictions, m_rows);
+        source->m_maxTextLengths = m_maxTextLengths;
+        return source;
     }
 
     using DSIDataEngine::IsODBCVersion3;
 
     std::vector<FakeRow> m_rows;
+    std::map<int, uint32_t> m_maxTextLengths;
     DSIMetadataRestrictions m_restrictions;
     bool m_fail = false;
 };
@@ -93,6 +96,7 @@ protected:
     {
         TestDataEngine engine(&m_statement);
         engine.m_rows = m_rows;
+        engine.m_maxTextLengths = m_maxTextLengths;
         AutoPtr<IResult> result(engine.MakeNewMetadataResult(in_kind, in_arguments, varav_wstring("\\"),
                                                              varav_wstring("\""), in_identifiers));
         m_restrictions = engine.m_restrictions;
@@ -153,6 +157,7 @@ protected:
     TestDSIConnection m_connection;
     TestDSIStatement m_statement;
     std::vector<FakeRow> m_rows;
+    std::map<int, uint32_t> m_maxTextLengths;
     DSIMetadataRestrictions m_restrictions;
 };
 
@@ -198,6 +203,28 @@ TEST_F(DSIDataEngineTest, TablesAreFilteredByPatternAndTypeList)
             Run(TABLES_METADATA, {Variant(), c.schema ? Variant(c.schema) : Variant(), Variant(c.table),
                                   c.types ? Variant(c.types) : Variant()});
         EXPECT_EQ(c.rows, Rows(*result));
+    }
+}
+
+// A text column the source can serve longer values of than the catalog's own length is
+// described with the source's length; a shorter one keeps the catalog's.
+TEST_F(DSIDataEngineTest, TextColumnsAreDescribedByWhatTheSourceServes)
+{
+    m_rows = {Table("S", "ORDERS", "TABLE")};
+    m_maxTextLengths = {{TAG_REMARKS, 300}, {TAG_TABLE_TYPE, 10}};
+    AutoPtr<IResult> result = Run(TABLES_METADATA, {Variant(), Variant(), Variant("%"), Variant()});
+    IColumns* columns = result->GetSelectColumns();
+    struct Case
+    {
+        uint16_t column;
+        uint32_t size;
+    };
+    const Case kCases[] = {{3, 32}, {4, 300}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(c.size, columns->GetColumn(c.column)->GetColumnSize());
+        EXPECT_EQ(c.size, columns->GetColumn(c.column)->GetMetadata()->GetLengthOrIntervalPrecision());
     }
 }
 

@@ -62,6 +62,12 @@ public:
 
     void CloseCursor() override { m_position = -1; }
 
+    uint32_t GetMaxTextLength(Varav::DSI::DSIOutputMetadataColumnTag in_tag) override
+    {
+        const auto found = m_maxTextLengths.find(static_cast<int>(in_tag));
+        return (m_maxTextLengths.end() == found) ? 0 : found->second;
+    }
+
     bool GetMetadata(Varav::DSI::DSIOutputMetadataColumnTag in_tag, Varav::Support::SqlData* io_data,
                      int32_t in_offset, int32_t in_maxSize) override
     {
@@ -102,6 +108,8 @@ public:
     std::vector<FakeRow> m_rows;
     int m_position = -1;
     std::vector<int> m_asked;
+    // The longest text the source says it serves under a tag; none when absent.
+    std::map<int, uint32_t> m_maxTextLengths;
     int* m_destroyed;
 };
 

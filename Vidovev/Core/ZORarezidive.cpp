@@ -87,8 +87,11 @@ const ConnectionProperty CONNECTION_PROPERTIES[] = {
     {63, TEXT, 0, "N"},             // SQL_LIKE_ESCAPE_CLAUSE
     {65, U32, 2147483647, nullptr}, // SQL_MAX_BINARY_LITERAL_LEN
     {67, U32, 2147483647, nullptr}, // SQL_MAX_CHAR_LITERAL_LEN
-    {68, U16, 32767, nullptr},      // SQL_MAX_COLUMN_NAME_LEN: fits a signed 16-bit field
-    {76, U16, 32767, nullptr},      // SQL_MAX_IDENTIFIER_LEN
+    // SQL_MAX_COLUMN_NAME_LEN and SQL_MAX_IDENTIFIER_LEN: SQL's identifier length. Clients size
+    // name buffers from them in 16-bit fields ((length + 1) * 2 bytes for wide text), which a
+    // larger value overflows; longer names still come back whole to a buffer that holds them.
+    {68, U16, 128, nullptr},
+    {76, U16, 128, nullptr},
     {88, U16, 0, nullptr},          // SQL_NON_NULLABLE_COLUMNS
     {89, U16, 2, nullptr},          // SQL_NULL_COLLATION
     {90, U32, 13784865, nullptr},   // SQL_NUMERIC_FUNCTIONS

@@ -45,13 +45,17 @@ public:
 
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
+    // A text tag's server column as the server describes it: the longest text it sends there.
+    uint32_t GetMaxTextLength(DSI::DSIOutputMetadataColumnTag in_tag) override;
+
 protected:
     bool IsUnsupported(DSI::DSIOutputMetadataColumnTag in_tag) const
     {
         return m_unsupported.count(in_tag) > 0;
     }
 
-    // The server column of the tag into the output, across integer widths.
+    // The server column of the tag into the output, across integer widths; text no longer than
+    // the output's description, cut on a character boundary.
     bool RetrieveColumn(DSI::DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,
                         int32_t in_maxSize);
 

@@ -202,7 +202,7 @@ TEST_F(ConnectionTest, PropertiesAndWarnings)
         {41, "Vidovev", 0},  {101, "Vidovev", 0},
         {22, "VIDOVEV#", 0}, {62, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR", 0},
         {136, "", 0},        {57, "", 1},
-        {68, "", 32767},     {19, "", 1},
+        {68, "", 128},       {19, "", 1},
     };
     for (const Case& c : kCases)
     {

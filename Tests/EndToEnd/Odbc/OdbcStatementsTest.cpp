@@ -101,9 +101,10 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
         // The server keeps unquoted names in upper case (EMP, SCOTT) and quoted names as written.
         {SQL_IDENTIFIER_CASE, SQL_IC_UPPER},
         {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_SENSITIVE},
-        // Database layers keep these in a signed 16-bit field: 65535 would read as -1 there.
-        {SQL_MAX_COLUMN_NAME_LEN, 32767},
-        {SQL_MAX_IDENTIFIER_LEN, 32767},
+        // SQL's identifier length: clients size wide name buffers as (length + 1) * 2 bytes in a
+        // 16-bit field, which a larger value overflows.
+        {SQL_MAX_COLUMN_NAME_LEN, 128},
+        {SQL_MAX_IDENTIFIER_LEN, 128},
     };
     for (const NumberCase& c : kNumbers)
     {
@@ -279,6 +280,44 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
         }
         EXPECT_TRUE(expected == read) << "read " << read.size() << " UTF-16 units";
     }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+// A client built for wide text (Perl's DBD::ODBC) sizes its column-name buffers from
+// SQL_MAX_COLUMN_NAME_LEN as (length + 1) * 2 bytes in a 16-bit field: the names of a result,
+// up to the longest the server takes, come whole into such a buffer; a buffer too small for a
+// name gets it cut with 01004 and its full length, as ever.
+TEST_F(OdbcStatementsTest, NamesFitBuffersSizedFromTheReportedMaximum)
+{
+    SQLUSMALLINT maximum = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLGetInfo(m_connection.Handle(), SQL_MAX_COLUMN_NAME_LEN, &maximum, sizeof(maximum), nullptr));
+    const SQLSMALLINT bytes = static_cast<SQLSMALLINT>((maximum + 1) * 2);
+    ASSERT_LT(0, bytes) << "SQL_MAX_COLUMN_NAME_LEN " << maximum << " overflows a 16-bit buffer size";
+    // The server's own longest identifier.
+    const std::string longName(std::min<size_t>(maximum, 128), 'L');
+    SQLHSTMT statement = m_connection.NewStatement();
+    const std::string text =
+        "SELECT ID AS ROW_IDENTIFIER, VARCHAR_V AS \"" + longName + "\" FROM TEXTS WHERE ID = 1";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)text.c_str(), SQL_NTS))
+        << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+    std::vector<SQLWCHAR> name(static_cast<size_t>(bytes) / sizeof(SQLWCHAR));
+    SQLSMALLINT length = 0;
+    const SQLSMALLINT units = static_cast<SQLSMALLINT>(name.size());
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeColW(statement, 1, name.data(), units, &length, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(14, length);
+    EXPECT_TRUE(std::u16string(u"ROW_IDENTIFIER") == reinterpret_cast<const char16_t*>(name.data()));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeColW(statement, 2, name.data(), units, &length, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(longName.size()), length);
+    const std::u16string wideName(longName.begin(), longName.end());
+    EXPECT_TRUE(wideName == reinterpret_cast<const char16_t*>(name.data()));
+    SQLWCHAR small[8];
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              SQLDescribeColW(statement, 2, small, 8, &length, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ("01004", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(longName.size()), length);
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 

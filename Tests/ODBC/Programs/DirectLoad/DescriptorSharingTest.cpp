@@ -328,8 +328,16 @@ TEST_F(DescriptorSharingTest, CopiesFromTheRowDescriptorOfAResult)
          &kSqlTypes},
         {"allocated only", [](SQLHSTMT) { return static_cast<SQLRETURN>(SQL_SUCCESS); }, EXPLICIT, SQL_ERROR,
          "HY007", nullptr},
+        // Prepared (S2) or executed (S4) without a result set: the cursor state refuses.
         {"executed without a result", [](SQLHSTMT in_stmt) { return ExecText(in_stmt, "COUNT 3"); }, EXPLICIT,
-         SQL_ERROR, "HY007", nullptr},
+         SQL_ERROR, "24000", nullptr},
+        {"prepared without a result", [](SQLHSTMT in_stmt) { return PrepareText(in_stmt, "COUNT 3"); },
+         EXPLICIT, SQL_ERROR, "24000", nullptr},
+        {"closed after a result set", [](SQLHSTMT in_stmt)
+         {
+             const SQLRETURN rc = ExecText(in_stmt, "ROWS 2");
+             return SQL_SUCCEEDED(rc) ? Odbc().SQLFreeStmt(in_stmt, SQL_CLOSE) : rc;
+         }, EXPLICIT, SQL_ERROR, "HY007", nullptr},
     };
     for (const Case& c : kCases)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace VaravDirectLoad
 {
@@ -209,7 +210,8 @@ TEST(DiagnosticsTest, OdbcTwoApplicationsReadOdbcTwoStates)
     };
     const Case kCases[] = {
         {"HY000", "S1000"}, {"HY010", "S1010"}, {"42S02", "S0002"}, {"HYC00", "S1C00"},
-        {"08001", "08001"}, {"22007", "S1000"}, {"07009", "S1002"}, {"28000", "28000"},
+        {"08001", "08001"}, {"22007", "22008"}, {"07009", "S1002"}, {"28000", "28000"},
+        {"22018", "22005"}, {"HY024", "S1009"}, {"HYT00", "S1T00"}, {"HY019", "22003"},
     };
     for (const Case& c : kCases)
     {
@@ -218,6 +220,57 @@ TEST(DiagnosticsTest, OdbcTwoApplicationsReadOdbcTwoStates)
         EXPECT_EQ(std::vector<std::string>{c.odbc2State}, ReadStates(SQL_HANDLE_DBC, odbc2.dbc));
         FailedConnect odbc3(std::string("Fail.Connect=") + c.state, SQL_OV_ODBC3);
         EXPECT_EQ(std::vector<std::string>{c.state}, ReadStates(SQL_HANDLE_DBC, odbc3.dbc));
+    }
+}
+
+// A number outside the parameters or the columns is 07009 for an ODBC 3 application; ODBC 2
+// names the two apart: S1093 for a parameter, S1002 for a column.
+TEST(DiagnosticsTest, OdbcTwoApplicationsTellParametersFromColumns)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN(SQLHSTMT)> run;
+        const char* odbc2State;
+    };
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    const Case kCases[] = {
+        {"SQLBindParameter of parameter 0",
+         [&](SQLHSTMT h)
+         {
+             return Odbc().SQLBindParameter(h, 0, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value, 0,
+                                            &indicator);
+         },
+         "S1093"},
+        {"SQLDescribeParam past the parameters",
+         [&](SQLHSTMT h)
+         {
+             const SQLRETURN rc = PrepareText(h, "COUNT 1");
+             return SQL_SUCCEEDED(rc) ? Odbc().SQLDescribeParam(h, 1, &type, &size, nullptr, nullptr) : rc;
+         },
+         "S1093"},
+        {"SQLBindCol past the columns",
+         [&](SQLHSTMT h)
+         {
+             const SQLRETURN rc = ExecText(h, "ROWS 2");
+             return SQL_SUCCEEDED(rc) ? Odbc().SQLBindCol(h, 9, SQL_C_SLONG, &value, 0, &indicator) : rc;
+         },
+         "S1002"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        for (SQLINTEGER version : {SQL_OV_ODBC2, SQL_OV_ODBC3})
+        {
+            Handles handles(version);
+            handles.ConnectAndAllocate();
+            EXPECT_EQ(SQL_ERROR, c.run(handles.stmt));
+            EXPECT_EQ(std::vector<std::string>{(SQL_OV_ODBC2 == version) ? c.odbc2State : "07009"},
+                      ReadStates(SQL_HANDLE_STMT, handles.stmt));
+        }
     }
 }
 

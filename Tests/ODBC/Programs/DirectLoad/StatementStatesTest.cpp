@@ -810,6 +810,53 @@ TEST(StatementStatesTest, DiagnosticsHeaderRowCounts)
     }
 }
 
+// Every way into S4 or S5 writes the header's counts from the result it reached: a catalog
+// function's result set and each result SQLMoreResults moves to, not the counts of the
+// execution before.
+TEST(StatementStatesTest, DiagnosticsHeaderRowCountsOnEveryResult)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> run;
+        SQLRETURN code;
+        SQLLEN rowCount;
+        SQLLEN cursorRowCount;
+    };
+    // clang-format off
+    const Case kCases[] = {
+        {"a count of 3", [&] { return ExecText(stmt, "COUNT 3"); }, SQL_SUCCESS, 3, -1},
+        {"SQLTables after it", [&] { return Odbc().SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         SQL_SUCCESS, -1, -1},
+        {"a count of 4 again", [&] { Odbc().SQLFreeStmt(stmt, SQL_CLOSE); return ExecText(stmt, "COUNT 4"); },
+         SQL_SUCCESS, 4, -1},
+        {"SQLGetTypeInfo after it", [&] { return Odbc().SQLGetTypeInfo(stmt, SQL_ALL_TYPES); }, SQL_SUCCESS, -1, -1},
+        {"the first of several results, a count of 6",
+         [&] { Odbc().SQLFreeStmt(stmt, SQL_CLOSE); return ExecText(stmt, "MULTI COUNT 6; ROWS 2; COUNT 8; COUNT 9"); },
+         SQL_SUCCESS, 6, -1},
+        {"the next, a result set", [&] { return Odbc().SQLMoreResults(stmt); }, SQL_SUCCESS, -1, -1},
+        {"the next, a count of 8", [&] { return Odbc().SQLMoreResults(stmt); }, SQL_SUCCESS, 8, -1},
+        {"the last, a count of 9", [&] { return Odbc().SQLMoreResults(stmt); }, SQL_SUCCESS, 9, -1},
+    };
+    // clang-format on
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.code, c.run());
+        SQLLEN rowCount = 12345;
+        SQLLEN cursorRowCount = 12345;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &rowCount,
+                                                      0, nullptr));
+        EXPECT_EQ(c.rowCount, rowCount);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_CURSOR_ROW_COUNT,
+                                                      &cursorRowCount, 0, nullptr));
+        EXPECT_EQ(c.cursorRowCount, cursorRowCount);
+    }
+}
+
 // With automatic parameter description on, preparing another statement replaces what the data
 // store described for the one before; what the application bound itself stays.
 TEST(StatementStatesTest, AutomaticParameterDescriptionIsReplaced)

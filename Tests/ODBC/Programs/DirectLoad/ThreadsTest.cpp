@@ -210,5 +210,62 @@ TEST(StatementConcurrency, OneAtATimeHoldsTheConnection)
     EXPECT_LE(std::chrono::milliseconds(800), RunBesideASleepingStatement(2000));
 }
 
+// With one statement of a connection at a time, the functions that change what a statement
+// holds in the data store wait for the running statement of the connection as executions do:
+// each is called on another statement while one sleeps in the data store.
+TEST(StatementConcurrency, PrepareMoreResultsCloseAndFreeHoldTheConnection)
+{
+    ScopedStoreSettings settings("StatementConcurrency=0");
+    struct Case
+    {
+        const char* name;
+        const char* opened; // run on the other statement before the sleep begins, or null
+        std::function<SQLRETURN(SQLHSTMT)> run;
+        SQLRETURN code;
+    };
+    const Case kCases[] = {
+        {"SQLPrepare", nullptr, [](SQLHSTMT h) { return PrepareText(h, "COUNT 1"); }, SQL_SUCCESS},
+        {"SQLMoreResults", "MULTI ROWS 1; COUNT 1", [](SQLHSTMT h) { return Odbc().SQLMoreResults(h); },
+         SQL_SUCCESS},
+        {"SQLCloseCursor", "ROWS 1", [](SQLHSTMT h) { return Odbc().SQLCloseCursor(h); }, SQL_SUCCESS},
+        {"SQLFreeStmt(SQL_CLOSE)", "ROWS 1", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_CLOSE); },
+         SQL_SUCCESS},
+        {"SQLFreeStmt(SQL_UNBIND)", nullptr, [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
+         SQL_SUCCESS},
+    };
+    constexpr int kSleep = 1000;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        SQLHSTMT other = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
+        if (nullptr != c.opened)
+        {
+            ASSERT_EQ(SQL_SUCCESS, ExecText(other, c.opened));
+        }
+        std::atomic<bool> started(false);
+        std::thread sleeper(
+            [&]
+            {
+                started = true;
+                EXPECT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "SLEEP " + std::to_string(kSleep)));
+            });
+        while (!started)
+        {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSleep * 3 / 10));
+        const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.code, c.run(other));
+        const std::chrono::milliseconds took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        sleeper.join();
+        EXPECT_LE(std::chrono::milliseconds(kSleep * 4 / 10), took);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+    }
+}
+
 } // namespace
 } // namespace VaravDirectLoad
