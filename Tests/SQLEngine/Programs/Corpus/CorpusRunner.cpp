@@ -332,6 +332,12 @@ std::string CheckFit(const Varav::Tests::SeededOdbc::ColumnDescription& in_colum
     }
 }
 
+bool IsCharacter(SQLSMALLINT in_type)
+{
+    return (SQL_CHAR == in_type) || (SQL_VARCHAR == in_type) || (SQL_LONGVARCHAR == in_type) ||
+           (SQL_WCHAR == in_type) || (SQL_WVARCHAR == in_type) || (SQL_WLONGVARCHAR == in_type);
+}
+
 // Whether an oracle record may be left out when a statement of it is refused with the state:
 // the engine does not take the statement (class 42, HYC00) or a value of it (class 22).
 bool MayBeSkipped(const std::string& in_state)
@@ -704,7 +710,8 @@ private:
             }
         }
         std::vector<Varav::Tests::SeededOdbc::ColumnDescription> described;
-        for (SQLUSMALLINT column = 1; in_asRecord && in_options.m_fits && answer.m_problem.empty() &&
+        const bool describe = in_asRecord && (in_options.m_fits || (0 != in_options.m_pieces));
+        for (SQLUSMALLINT column = 1; describe && answer.m_problem.empty() &&
                                       !answer.m_failed.Failed() && (column <= static_cast<SQLUSMALLINT>(columns));
              ++column)
         {
@@ -727,15 +734,17 @@ private:
                 const char letter = in_options.m_letters[column - 1];
                 std::string text;
                 std::string problem;
-                const Outcome read = (in_asRecord && (0 != in_options.m_pieces) && (('T' == letter) || ('D' == letter)))
-                                         ? ReadPieces(statement, column, in_options.m_pieces, text, problem)
-                                         : ReadValue(statement, column, letter, text);
+                // Only character data comes in pieces: a number that does not fit is 22003.
+                const bool inPieces = describe && (0 != in_options.m_pieces) && (('T' == letter) || ('D' == letter)) &&
+                                      IsCharacter(described[column - 1].m_type);
+                const Outcome read = inPieces ? ReadPieces(statement, column, in_options.m_pieces, text, problem)
+                                              : ReadValue(statement, column, letter, text);
                 if (read.Failed())
                 {
                     answer.m_failed = read;
                     break;
                 }
-                if (problem.empty() && !described.empty())
+                if (problem.empty() && describe && in_options.m_fits)
                 {
                     problem = CheckFit(described[column - 1], text);
                 }
