@@ -472,13 +472,13 @@ class Oracles:
         for _ in range(200):
             typed = self.chance(0.6)
             seed, check = getattr(self, oracle)(typed)
-            if not any(f.search(text) for f in forbidden for text in [check.sql] + check.expected):
+            if not any(f.search(check.sql) for f in forbidden):
                 break
         return seed, check
 
 
 # Features the generator can leave out (--avoid), for runs that must pass while the engine still
-# fails on them; those not handled while generating leave out the statements that match.
+# fails on them; those not handled while generating leave out the checks whose statement matches.
 AVOIDABLE = {
     "unary-minus": "unary minus",
     "cross-family": "comparisons of values of different type families (numbers with dates)",
