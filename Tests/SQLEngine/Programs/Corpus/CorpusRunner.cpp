@@ -10,7 +10,7 @@
 //
 // A query record with the option "same" (CorpusRecords.h) is an oracle's check: its rows must be
 // those of the statements under "----" together, whatever they are; such a record whose
-// statement is refused while preparing with a class-42, class-22 or HYC00 state, or whose two
+// statement is refused while preparing with a class-42, class-22, 07006 or HYC00 state, or whose two
 // sides fail alike, is skipped (listed and counted).
 //
 // usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--progress FILE] <driver library> <work folder> <corpus file or folder>...
@@ -339,10 +339,12 @@ bool IsCharacter(SQLSMALLINT in_type)
 }
 
 // Whether an oracle record may be left out when a statement of it is refused with the state:
-// the engine does not take the statement (class 42, HYC00) or a value of it (class 22).
+// the engine does not take the statement (class 42, HYC00, 07006 for a CAST between types that
+// do not convert) or a value of it (class 22).
 bool MayBeSkipped(const std::string& in_state)
 {
-    return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "22")) || ("HYC00" == in_state);
+    return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "22")) || ("HYC00" == in_state) ||
+           ("07006" == in_state);
 }
 
 class Runner

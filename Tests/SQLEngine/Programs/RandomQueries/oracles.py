@@ -19,7 +19,7 @@ precision; comparisons across families; unary minus over every type; set operati
 correlated sub-queries inside derived tables and outer joins; sub-queries as operands of IN;
 LIKE over joined columns; CAST inside CASE; parameters inside aggregates and functions).
 
-A record whose statements the engine refuses while preparing (class 42, class 22, HYC00), or
+A record whose statements the engine refuses while preparing (class 42, class 22, HYC00, 07006), or
 whose two sides fail alike, is skipped and counted; any other failure, a crash or a hang is a
 finding. The same seed gives the same records.
 
@@ -284,7 +284,8 @@ class TypedGenerator:
         family = self.rnd.choice(["int", "dec", "dec", "txt", "dbl"])
         value = self.expr(scope, family, 1)
         items = [f"MIN({value})", f"MAX({value})", f"COUNT({value})", "COUNT(*)"]
-        if family in NUMERIC:
+        # Sums of approximate values depend on the order of the rows; SUM over BIGINT is one.
+        if family in ("int", "dec") and not re.search(r"\.F\b|\.BI\b|E0|FLOAT|DOUBLE|BIGINT", value):
             items.append(f"SUM({value})")
         return items
 
@@ -587,7 +588,7 @@ def parse_output(text):
 
 def refusal(oracle, problem):
     """The kind of refusal when a check whose two sides fail differently is still no finding:
-    each side fails with a class-42, class-22 or HYC00 state (the engine may meet either error
+    each side fails with a class-42, class-22, 07006 or HYC00 state (the engine may meet either error
     first), or, where only the expected statements hold the predicate (partition, count), they
     fail with one and the statement succeeds; None otherwise."""
     match = re.match(r"the expected statements (?:fail with (\w+): .*|succeed); "
@@ -597,7 +598,7 @@ def refusal(oracle, problem):
     expected, actual = match.group(1), match.group(2)
 
     def refused(state):
-        return state is not None and (state[:2] in ("42", "22") or state == "HYC00")
+        return state is not None and (state[:2] in ("42", "22") or state in ("HYC00", "07006"))
 
     if refused(expected) and refused(actual):
         return "both-refuse"
