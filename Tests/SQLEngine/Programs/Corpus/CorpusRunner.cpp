@@ -226,7 +226,9 @@ Outcome ReadPieces(SQLHSTMT in_statement, SQLUSMALLINT in_column, size_t in_piec
             }
             break;
         }
-        if ((calls > 100000) || (bytes.size() > (size_t(1) << 24)))
+        // Far more than the length announced (or than any value of the tests) is a loop.
+        const size_t limit = (SQL_NO_TOTAL == total) ? (size_t(1) << 24) : 16 * static_cast<size_t>(total) + 4096;
+        if ((calls > 100000) || (bytes.size() > limit))
         {
             out_problem = "the pieces do not end (" + std::to_string(bytes.size()) + " bytes read)";
             break;
