@@ -1170,7 +1170,8 @@ int main(int argc, char** argv)
                 else if (!problem.empty())
                 {
                     failed = true;
-                    std::cout << "FAILED " << record.m_where << ": " << text << "\n  " << problem << "\n";
+                    // Written at once: a record after it may end the process.
+                    std::cout << "FAILED " << record.m_where << ": " << text << "\n  " << problem << std::endl;
                 }
             }
         }
