@@ -315,8 +315,8 @@ class Oracles:
     def chance(self, p):
         return self.rnd.random() < p
 
-    # A query over one of the seeds: (seed file, SELECT list, FROM, WHERE or None, letters,
-    # predicate maker).
+    # A query over one of the seeds: (seed file, SELECT list, FROM, WHERE or None, whether the
+    # list is of aggregates, a maker of predicates over the FROM's columns).
     def base(self, typed):
         if typed:
             g = self.typed
