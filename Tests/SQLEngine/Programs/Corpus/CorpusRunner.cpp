@@ -21,6 +21,8 @@
 #include "SeededOdbcSupport.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -1106,6 +1108,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Register(argv[first], argv[first + 1]);
+    const int progressFile = progress.empty() ? -1 : open(progress.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool failed = false;
     std::vector<std::string> pending;
     std::vector<std::string> pendingPrepare;
@@ -1147,9 +1150,15 @@ int main(int argc, char** argv)
                 {
                     continue;
                 }
-                if (!progress.empty())
+                if (progressFile >= 0)
                 {
-                    std::ofstream(progress) << record.m_where << "\n";
+                    // Without allocating: the heap may be what a record before this one broke.
+                    const std::string line = record.m_where + "\n";
+                    if ((0 != ftruncate(progressFile, 0)) ||
+                        (pwrite(progressFile, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())))
+                    {
+                        std::cerr << "cannot write " << progress << "\n";
+                    }
                 }
                 ++run;
                 const std::string problem = runner.Run(record);
@@ -1188,5 +1197,9 @@ int main(int argc, char** argv)
               << ": " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
               << " while preparing, " << pending.size() << " at execution; records: " << run
               << ", skipped: " << skipped << "\n";
+    if (progressFile >= 0)
+    {
+        close(progressFile);
+    }
     return failed ? 1 : 0;
 }

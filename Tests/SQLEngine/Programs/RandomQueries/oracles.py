@@ -657,11 +657,17 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
         done = len(part) if run is not None and code in (0, 1) else None
         if done is None:
             # The process ended or hung in the record named by the progress file.
-            where = 0
+            where = None
             if os.path.exists(progress):
                 with open(progress) as f:
-                    where = int(f.read().strip().rsplit(":", 1)[1])
-            index = starts.get(where, 0)
+                    match = re.search(r":(\d+)$", f.read().strip())
+                where = int(match.group(1)) if match else None
+            if where in starts:
+                index = starts[where]
+            else:
+                # No place written: the record after the last one reported.
+                reported = [starts[w] for w, _ in failures + skipped if w in starts]
+                index = min(len(part) - 1, max(reported) + 1) if reported else 0
             what = "hangs (no answer within %d s)" % BATCH_TIMEOUT if hung else f"ends the process ({code})"
             tally.findings.append((seed_file, part[index], what))
             done = index + 1
