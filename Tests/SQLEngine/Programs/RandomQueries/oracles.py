@@ -37,6 +37,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+# The source tree stays as it is: no compiled copy of the generator beside it.
+sys.dont_write_bytecode = True
 import random_queries  # noqa: E402
 
 CORPUS = random_queries.CORPUS
