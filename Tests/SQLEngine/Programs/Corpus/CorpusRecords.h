@@ -161,7 +161,22 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
     return true;
 }
 
-// The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`.
+// A parameter of a query record (`param <type> <value>`), bound as an application would:
+// int (SQL_C_SLONG as SQL_INTEGER), double (SQL_C_DOUBLE as SQL_DOUBLE), char (SQL_C_CHAR as
+// SQL_VARCHAR, the value in single quotes) or numeric (SQL_C_CHAR as SQL_NUMERIC with the
+// value's own precision and scale); NULL is a null value of the type.
+struct QueryParameter
+{
+    std::string m_type;
+    std::string m_value;
+};
+
+// The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
+// and those of a record whose answer is another statement's (`same`: the lines under `----` are
+// statements, one a line, whose rows together are the expected ones): `param <type> <value>`
+// binds the record's parameters, `set <name=value>` runs the record's statement on a connection
+// with that setting of the test store too, `pieces <n>` reads its text values n bytes at a time,
+// and `fits` checks that each of its values fits the type SQLDescribeCol gives its column.
 struct QueryOptions
 {
     std::string m_letters;
@@ -169,6 +184,11 @@ struct QueryOptions
     // Columns counted from 1 that must come in the expected sequence; the rows are then compared
     // as a multiset.
     std::vector<size_t> m_orderKey;
+    bool m_same = false;
+    std::vector<QueryParameter> m_parameters;
+    std::vector<std::string> m_settings;
+    size_t m_pieces = 0;
+    bool m_fits = false;
 };
 
 // False (with the reason in out_problem) when the header is not a query header the runner knows.
@@ -201,11 +221,61 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
                 out_options.m_orderKey.push_back(static_cast<size_t>(column));
             }
         }
+        else if ("same" == word)
+        {
+            out_options.m_same = true;
+        }
+        else if ("fits" == word)
+        {
+            out_options.m_fits = true;
+        }
+        else if (("param" == word) && (i + 2 < in_header.size()))
+        {
+            QueryParameter parameter;
+            parameter.m_type = in_header[i + 1];
+            parameter.m_value = in_header[i + 2];
+            i += 2;
+            const bool quoted = (parameter.m_value.size() >= 2) && ('\'' == parameter.m_value.front()) &&
+                                ('\'' == parameter.m_value.back());
+            if (quoted)
+            {
+                parameter.m_value = parameter.m_value.substr(1, parameter.m_value.size() - 2);
+            }
+            const bool known = ("int" == parameter.m_type) || ("double" == parameter.m_type) ||
+                               ("numeric" == parameter.m_type) || ("char" == parameter.m_type);
+            if (!known || (("char" == parameter.m_type) != quoted))
+            {
+                out_problem = "unknown parameter '" + parameter.m_type + " " + in_header[i] + "'";
+                return false;
+            }
+            out_options.m_parameters.push_back(parameter);
+        }
+        else if (("set" == word) && (i + 1 < in_header.size()))
+        {
+            out_options.m_settings.push_back(in_header[++i]);
+        }
+        else if (("pieces" == word) && (i + 1 < in_header.size()))
+        {
+            const long pieces = std::atol(in_header[++i].c_str());
+            if (pieces < 1)
+            {
+                out_problem = "pieces of " + in_header[i] + " bytes";
+                return false;
+            }
+            out_options.m_pieces = static_cast<size_t>(pieces);
+        }
         else
         {
             out_problem = "unknown query option '" + word + "'";
             return false;
         }
+    }
+    if (!out_options.m_same &&
+        (!out_options.m_parameters.empty() || !out_options.m_settings.empty() || (0 != out_options.m_pieces) ||
+         out_options.m_fits))
+    {
+        out_problem = "param, set, pieces and fits need 'same'";
+        return false;
     }
     return true;
 }

@@ -92,6 +92,58 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAQueryRecord)
     }
 }
 
+TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
+{
+    struct Case
+    {
+        std::vector<std::string> m_header;
+        bool m_valid;
+        std::vector<std::string> m_parameters; // type, value, type, value, ...
+        std::vector<std::string> m_settings;
+        size_t m_pieces;
+        bool m_fits;
+    };
+    const Case kCases[] = {
+        {{"query", "I", "same"}, true, {}, {}, 0, false},
+        {{"query", "IT", "same", "param", "int", "5", "param", "char", "'ab'", "param", "char", "''"},
+         true, {"int", "5", "char", "ab", "char", ""}, {}, 0, false},
+        {{"query", "I", "same", "param", "double", "2.5", "param", "numeric", "-1.50", "param", "int", "NULL"},
+         true, {"double", "2.5", "numeric", "-1.50", "int", "NULL"}, {}, 0, false},
+        {{"query", "T", "same", "set", "engine.1=N", "set", "engine.2=Y", "pieces", "3", "fits"},
+         true, {}, {"engine.1=N", "engine.2=Y"}, 3, true},
+        // Text in quotes, nothing else; known types only; sizes of pieces from 1.
+        {{"query", "I", "same", "param", "char", "ab"}, false, {}, {}, 0, false},
+        {{"query", "I", "same", "param", "int", "'5'"}, false, {}, {}, 0, false},
+        {{"query", "I", "same", "param", "date", "2000-01-01"}, false, {}, {}, 0, false},
+        {{"query", "I", "same", "param", "int"}, false, {}, {}, 0, false},
+        {{"query", "T", "same", "pieces", "0"}, false, {}, {}, 0, false},
+        // The oracle's options belong to records answered by other statements.
+        {{"query", "I", "param", "int", "5"}, false, {}, {}, 0, false},
+        {{"query", "T", "fits"}, false, {}, {}, 0, false},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        const bool valid = ParseQueryOptions(c.m_header, options, problem);
+        EXPECT_EQ(c.m_valid, valid) << c.m_header.size() << " words: " << problem;
+        if (valid)
+        {
+            std::vector<std::string> parameters;
+            for (const auto& parameter : options.m_parameters)
+            {
+                parameters.push_back(parameter.m_type);
+                parameters.push_back(parameter.m_value);
+            }
+            EXPECT_TRUE(options.m_same);
+            EXPECT_EQ(c.m_parameters, parameters);
+            EXPECT_EQ(c.m_settings, options.m_settings);
+            EXPECT_EQ(c.m_pieces, options.m_pieces);
+            EXPECT_EQ(c.m_fits, options.m_fits);
+        }
+    }
+}
+
 TEST(CorpusRecordsTest, ComparesTheValuesAsTheRecordSays)
 {
     struct Case

@@ -8,7 +8,12 @@
 // class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
-// usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> <corpus file or folder>...
+// A query record with the option "same" (CorpusRecords.h) is an oracle's check: its rows must be
+// those of the statements under "----" together, whatever they are; such a record whose
+// statement is refused while preparing with a class-42, class-22, 07006 or HYC00 state, or whose two
+// sides fail alike, is skipped (listed and counted).
+//
+// usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--progress FILE] <driver library> <work folder> <corpus file or folder>...
 // Each --set adds a setting of the test store (engine.3=Y, engine.operations=all, ...) to every
 // connection string. --every-refusal-pending keeps every record refused with HYC00 pending (for
 // builds whose engine runs no query).
@@ -16,14 +21,19 @@
 #include "SeededOdbcSupport.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +146,211 @@ Outcome ReadValue(SQLHSTMT in_statement, SQLUSMALLINT in_column, char in_letter,
     return outcome;
 }
 
+// A text value read piece by piece, in_piece bytes (and the terminating zero) at a time, as an
+// application with a small buffer reads it: each call's length is what remains (or
+// SQL_NO_TOTAL), each piece but the last fills the buffer, and a call after the last piece gives
+// SQL_NO_DATA. out_problem tells what went against that.
+Outcome ReadPieces(SQLHSTMT in_statement, SQLUSMALLINT in_column, size_t in_piece, std::string& out_text,
+                   std::string& out_problem)
+{
+    std::vector<char> buffer(in_piece + 1);
+    std::string bytes;
+    SQLLEN total = SQL_NO_TOTAL;
+    for (size_t calls = 0;; ++calls)
+    {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(in_statement, in_column, SQL_C_CHAR, buffer.data(),
+                                        static_cast<SQLLEN>(buffer.size()), &indicator);
+        if (SQL_NO_DATA == rc)
+        {
+            if (0 == calls)
+            {
+                out_problem = "SQL_NO_DATA before the value";
+            }
+            break;
+        }
+        if (!SQL_SUCCEEDED(rc))
+        {
+            return Diagnose(rc, SQL_HANDLE_STMT, in_statement);
+        }
+        if (SQL_NULL_DATA == indicator)
+        {
+            if (0 != calls)
+            {
+                out_problem = "NULL after " + std::to_string(bytes.size()) + " bytes";
+            }
+            out_text = "NULL";
+            return Outcome();
+        }
+        if ((SQL_NO_TOTAL != indicator) && (indicator < 0))
+        {
+            out_problem = "length " + std::to_string(static_cast<long long>(indicator));
+            break;
+        }
+        if (SQL_NO_TOTAL != indicator)
+        {
+            if (SQL_NO_TOTAL == total)
+            {
+                total = static_cast<SQLLEN>(bytes.size()) + indicator;
+            }
+            else if (static_cast<SQLLEN>(bytes.size()) + indicator != total)
+            {
+                out_problem = "after " + std::to_string(bytes.size()) + " of " +
+                              std::to_string(static_cast<long long>(total)) + " bytes the length is " +
+                              std::to_string(static_cast<long long>(indicator));
+                break;
+            }
+        }
+        size_t piece = std::strlen(buffer.data());
+        if (SQL_SUCCESS_WITH_INFO == rc)
+        {
+            if ((piece != in_piece) || ((SQL_NO_TOTAL != indicator) && (static_cast<size_t>(indicator) <= in_piece)))
+            {
+                out_problem = "a truncated piece of " + std::to_string(piece) + " bytes, length " +
+                              std::to_string(static_cast<long long>(indicator));
+                break;
+            }
+        }
+        else if ((SQL_NO_TOTAL != indicator) && (static_cast<size_t>(indicator) != piece))
+        {
+            out_problem = "the last piece has " + std::to_string(piece) + " bytes, its length says " +
+                          std::to_string(static_cast<long long>(indicator));
+            break;
+        }
+        bytes.append(buffer.data(), piece);
+        if (SQL_SUCCESS == rc)
+        {
+            SQLLEN after = 0;
+            if (SQL_NO_DATA != SQLGetData(in_statement, in_column, SQL_C_CHAR, buffer.data(),
+                                          static_cast<SQLLEN>(buffer.size()), &after))
+            {
+                out_problem = "no SQL_NO_DATA after the last piece";
+            }
+            break;
+        }
+        // Far more than the length announced (or than any value of the tests) is a loop.
+        const size_t limit = (SQL_NO_TOTAL == total) ? (size_t(1) << 24) : 16 * static_cast<size_t>(total) + 4096;
+        if ((calls > 100000) || (bytes.size() > limit))
+        {
+            out_problem = "the pieces do not end (" + std::to_string(bytes.size()) + " bytes read)";
+            break;
+        }
+    }
+    out_text = bytes.empty() ? std::string("(empty)") : bytes;
+    return Outcome();
+}
+
+// Empty when the value (as the runner reads it: "NULL", "(empty)" or the text) fits the type
+// SQLDescribeCol gives its column; else what does not fit.
+std::string CheckFit(const Varav::Tests::SeededOdbc::ColumnDescription& in_column, const std::string& in_text)
+{
+    if ("NULL" == in_text)
+    {
+        return std::string();
+    }
+    const std::string text = ("(empty)" == in_text) ? std::string() : in_text;
+    const std::string type = "type " + std::to_string(in_column.m_type) + "(" +
+                             std::to_string(static_cast<unsigned long long>(in_column.m_size)) + "," +
+                             std::to_string(in_column.m_digits) + ")";
+    switch (in_column.m_type)
+    {
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+        {
+            size_t at = ('-' == text[0] || '+' == text[0]) ? 1 : 0;
+            const size_t point = text.find('.');
+            std::string whole = text.substr(at, (std::string::npos == point) ? std::string::npos : point - at);
+            std::string fraction = (std::string::npos == point) ? std::string() : text.substr(point + 1);
+            if ((whole + fraction).empty() ||
+                std::string::npos != (whole + fraction).find_first_not_of("0123456789"))
+            {
+                return "'" + text + "' is no number of " + type;
+            }
+            whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+            fraction.erase(fraction.find_last_not_of('0') + 1);
+            const long scale = in_column.m_digits;
+            const long precision = static_cast<long>(in_column.m_size);
+            if ((static_cast<long>(whole.size()) > precision - scale) || (static_cast<long>(fraction.size()) > scale))
+            {
+                return "'" + text + "' does not fit " + type;
+            }
+            return std::string();
+        }
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_BIT:
+        {
+            errno = 0;
+            char* end = nullptr;
+            const bool isUnsigned = (SQL_TRUE == in_column.m_unsigned);
+            if (text.empty() || (isUnsigned && ('-' == text[0])))
+            {
+                return "'" + text + "' does not fit " + type;
+            }
+            const long long value = isUnsigned ? 0 : std::strtoll(text.c_str(), &end, 10);
+            const unsigned long long positive = isUnsigned ? std::strtoull(text.c_str(), &end, 10) : 0;
+            if ((0 != errno) || (nullptr == end) || ('\0' != *end))
+            {
+                return "'" + text + "' does not fit " + type;
+            }
+            const int bits = (SQL_BIT == in_column.m_type)        ? 1
+                             : (SQL_TINYINT == in_column.m_type)  ? 8
+                             : (SQL_SMALLINT == in_column.m_type) ? 16
+                             : (SQL_INTEGER == in_column.m_type)  ? 32
+                                                                  : 64;
+            bool fits = true;
+            if (SQL_BIT == in_column.m_type)
+            {
+                fits = (0 == value) || (1 == value) || (1 == positive);
+            }
+            else if (isUnsigned)
+            {
+                fits = (64 == bits) || (positive < (1ULL << bits));
+            }
+            else if (bits < 64)
+            {
+                fits = (value >= -(1LL << (bits - 1))) && (value < (1LL << (bits - 1)));
+            }
+            return fits ? std::string() : "'" + text + "' does not fit " + type;
+        }
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        {
+            size_t characters = 0;
+            for (const char c : text)
+            {
+                characters += ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ? 1 : 0;
+            }
+            if ((0 != in_column.m_size) && (characters > in_column.m_size))
+            {
+                return "'" + text + "' does not fit " + type;
+            }
+            return std::string();
+        }
+        default:
+            return std::string();
+    }
+}
+
+bool IsCharacter(SQLSMALLINT in_type)
+{
+    return (SQL_CHAR == in_type) || (SQL_VARCHAR == in_type) || (SQL_LONGVARCHAR == in_type) ||
+           (SQL_WCHAR == in_type) || (SQL_WVARCHAR == in_type) || (SQL_WLONGVARCHAR == in_type);
+}
+
+// Whether an oracle record may be left out when a statement of it is refused with the state:
+// the engine does not take the statement (class 42, HYC00, 07006 for a CAST between types that
+// do not convert) or a value of it (class 22).
+bool MayBeSkipped(const std::string& in_state)
+{
+    return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "22")) || ("HYC00" == in_state) ||
+           ("07006" == in_state);
+}
+
 class Runner
 {
 public:
@@ -152,6 +367,8 @@ public:
     bool Connect(const std::string& in_seed, bool in_odbc2)
     {
         Disconnect();
+        m_seed = in_seed;
+        m_odbc2 = in_odbc2;
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
         SQLSetEnvAttr(
             m_environment, SQL_ATTR_ODBC_VERSION,
@@ -182,6 +399,7 @@ public:
 
     void Disconnect()
     {
+        m_modes.clear();
         if (m_connected)
         {
             SQLDisconnect(m_connection);
@@ -299,6 +517,15 @@ private:
     std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
     {
         const std::vector<std::string>& header = in_record.m_header;
+        if ("query" == header[0])
+        {
+            Varav::Tests::Corpus::QueryOptions options;
+            std::string problem;
+            if (Varav::Tests::Corpus::ParseQueryOptions(header, options, problem) && options.m_same)
+            {
+                return RunSame(in_record, options);
+            }
+        }
         // A describe record only prepares: the columns are known before anything runs.
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
         Outcome executed =
@@ -392,6 +619,259 @@ private:
             }
         }
         return Varav::Tests::Corpus::CompareQuery(values, in_record.m_expected, options);
+    }
+
+    // One statement's answer: its values, or the outcome of the call that failed (and whether
+    // that was SQLPrepare), or what was wrong with the values read (pieces, fit).
+    struct Answer
+    {
+        Outcome m_failed;
+        bool m_atPrepare = false;
+        std::vector<std::string> m_values;
+        std::string m_problem;
+    };
+
+    // Runs the statement on the connection, with the record's parameters, pieces and fit check
+    // when in_asRecord.
+    static Answer Ask(SQLHDBC in_connection, const std::string& in_sql,
+                      const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord)
+    {
+        Answer answer;
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
+        answer.m_failed = Diagnose(
+            SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS),
+            SQL_HANDLE_STMT, statement);
+        answer.m_atPrepare = answer.m_failed.Failed();
+        const std::vector<Varav::Tests::Corpus::QueryParameter> none;
+        const std::vector<Varav::Tests::Corpus::QueryParameter>& parameters =
+            in_asRecord ? in_options.m_parameters : none;
+        // The bound values live until the statement has run.
+        std::vector<SQLINTEGER> integers(parameters.size());
+        std::vector<double> doubles(parameters.size());
+        std::vector<SQLLEN> lengths(parameters.size());
+        for (size_t i = 0; !answer.m_failed.Failed() && (i < parameters.size()); ++i)
+        {
+            const Varav::Tests::Corpus::QueryParameter& parameter = parameters[i];
+            const bool isNull = ("NULL" == parameter.m_value) && ("char" != parameter.m_type);
+            lengths[i] = isNull ? SQL_NULL_DATA : 0;
+            SQLSMALLINT valueType = SQL_C_CHAR;
+            SQLSMALLINT sqlType = SQL_VARCHAR;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLPOINTER value = nullptr;
+            if ("int" == parameter.m_type)
+            {
+                integers[i] = static_cast<SQLINTEGER>(std::atol(parameter.m_value.c_str()));
+                valueType = SQL_C_SLONG;
+                sqlType = SQL_INTEGER;
+                size = 10;
+                value = &integers[i];
+            }
+            else if ("double" == parameter.m_type)
+            {
+                doubles[i] = std::atof(parameter.m_value.c_str());
+                valueType = SQL_C_DOUBLE;
+                sqlType = SQL_DOUBLE;
+                size = 15;
+                value = &doubles[i];
+            }
+            else
+            {
+                value = const_cast<char*>(parameter.m_value.c_str());
+                lengths[i] = isNull ? SQL_NULL_DATA : static_cast<SQLLEN>(parameter.m_value.size());
+                size = std::max<SQLULEN>(1, parameter.m_value.size());
+                if ("numeric" == parameter.m_type)
+                {
+                    // The value's own precision and scale, as an application binding a decimal gives.
+                    const std::string::size_type point = parameter.m_value.find('.');
+                    digits = static_cast<SQLSMALLINT>(
+                        (std::string::npos == point) ? 0 : parameter.m_value.size() - point - 1);
+                    size_t count = 0;
+                    for (const char c : parameter.m_value)
+                    {
+                        count += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+                    }
+                    size = std::max<SQLULEN>(1, count);
+                    sqlType = SQL_NUMERIC;
+                }
+            }
+            answer.m_failed = Diagnose(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                                        valueType, sqlType, size, digits, value,
+                                                        static_cast<SQLLEN>(parameter.m_value.size()), &lengths[i]),
+                                       SQL_HANDLE_STMT, statement);
+        }
+        if (!answer.m_failed.Failed())
+        {
+            answer.m_failed = Diagnose(SQLExecute(statement), SQL_HANDLE_STMT, statement);
+        }
+        SQLSMALLINT columns = 0;
+        if (!answer.m_failed.Failed())
+        {
+            SQLNumResultCols(statement, &columns);
+            if (static_cast<size_t>(columns) != in_options.m_letters.size())
+            {
+                answer.m_problem = std::to_string(columns) + " columns, " +
+                                   std::to_string(in_options.m_letters.size()) + " letters";
+            }
+        }
+        std::vector<Varav::Tests::SeededOdbc::ColumnDescription> described;
+        const bool describe = in_asRecord && (in_options.m_fits || (0 != in_options.m_pieces));
+        for (SQLUSMALLINT column = 1; describe && answer.m_problem.empty() &&
+                                      !answer.m_failed.Failed() && (column <= static_cast<SQLUSMALLINT>(columns));
+             ++column)
+        {
+            described.push_back(Varav::Tests::SeededOdbc::DescribeColumn(statement, column, 0));
+        }
+        while (answer.m_problem.empty() && !answer.m_failed.Failed())
+        {
+            const Outcome fetched = Diagnose(SQLFetch(statement), SQL_HANDLE_STMT, statement);
+            if (SQL_NO_DATA == fetched.rc)
+            {
+                break;
+            }
+            if (fetched.Failed())
+            {
+                answer.m_failed = fetched;
+                break;
+            }
+            for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column)
+            {
+                const char letter = in_options.m_letters[column - 1];
+                std::string text;
+                std::string problem;
+                // Only character data comes in pieces: a number that does not fit is 22003.
+                const bool inPieces = describe && (0 != in_options.m_pieces) && (('T' == letter) || ('D' == letter)) &&
+                                      IsCharacter(described[column - 1].m_type);
+                const Outcome read = inPieces ? ReadPieces(statement, column, in_options.m_pieces, text, problem)
+                                              : ReadValue(statement, column, letter, text);
+                if (read.Failed())
+                {
+                    answer.m_failed = read;
+                    break;
+                }
+                if (problem.empty() && describe && in_options.m_fits)
+                {
+                    problem = CheckFit(described[column - 1], text);
+                }
+                if (!problem.empty())
+                {
+                    answer.m_problem = "column " + std::to_string(column) + ": " + problem;
+                    break;
+                }
+                answer.m_values.push_back(text);
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return answer;
+    }
+
+    // The connection of the record's own settings: this one without any; null when it cannot
+    // connect.
+    SQLHDBC ConnectionFor(const std::vector<std::string>& in_settings)
+    {
+        if (in_settings.empty())
+        {
+            return m_connection;
+        }
+        std::string attributes = m_attributes;
+        for (const std::string& setting : in_settings)
+        {
+            attributes += ";" + setting;
+        }
+        std::unique_ptr<Runner>& mode = m_modes[attributes];
+        if (!mode)
+        {
+            mode.reset(new Runner());
+            mode->SetAttributes(attributes);
+            if (!mode->Connect(m_seed, m_odbc2))
+            {
+                mode.reset();
+                return SQL_NULL_HDBC;
+            }
+        }
+        return mode->m_connection;
+    }
+
+    // A record whose answer is that of the statements under "----" together (run on this
+    // connection, values read whole): empty when its rows are theirs; "skipped: ..." when a
+    // statement is refused while preparing with a state of MayBeSkipped, or both sides fail
+    // alike; else what differs.
+    std::string RunSame(const Record& in_record, const Varav::Tests::Corpus::QueryOptions& in_options)
+    {
+        const SQLHDBC connection = ConnectionFor(in_options.m_settings);
+        if (SQL_NULL_HDBC == connection)
+        {
+            return "cannot connect with the record's settings";
+        }
+        Answer expected;
+        for (const std::string& line : in_record.m_expected)
+        {
+            Answer part = Ask(m_connection, line, in_options, false);
+            expected.m_values.insert(expected.m_values.end(), part.m_values.begin(), part.m_values.end());
+            if (part.m_failed.Failed() || !part.m_problem.empty())
+            {
+                part.m_problem = part.m_problem.empty() ? std::string() : line + ": " + part.m_problem;
+                expected = part;
+                break;
+            }
+        }
+        const Answer actual = Ask(connection, in_record.m_sql, in_options, true);
+        const Answer* const answers[] = {&expected, &actual};
+        for (const Answer* answer : answers)
+        {
+            if (answer->m_atPrepare && MayBeSkipped(answer->m_failed.state))
+            {
+                return "skipped: " + answer->m_failed.state + " while preparing";
+            }
+        }
+        for (const Answer* answer : answers)
+        {
+            if (answer->m_atPrepare)
+            {
+                return std::string(answer == &actual ? "the statement" : "the expected statements") +
+                       " failed while preparing with " + answer->m_failed.state + ": " + answer->m_failed.message;
+            }
+        }
+        if (!expected.m_problem.empty() || !actual.m_problem.empty())
+        {
+            return expected.m_problem.empty() ? actual.m_problem : "expected statement " + expected.m_problem;
+        }
+        if (expected.m_failed.Failed() || actual.m_failed.Failed())
+        {
+            if (expected.m_failed.Failed() && actual.m_failed.Failed() &&
+                (expected.m_failed.state == actual.m_failed.state) && MayBeSkipped(actual.m_failed.state))
+            {
+                return "skipped: both fail with " + actual.m_failed.state;
+            }
+            return "the expected statements " +
+                   (expected.m_failed.Failed() ? "fail with " + expected.m_failed.state + ": " + expected.m_failed.message
+                                               : std::string("succeed")) +
+                   "; the statement " +
+                   (actual.m_failed.Failed() ? "fails with " + actual.m_failed.state + ": " + actual.m_failed.message
+                                             : std::string("succeeds"));
+        }
+        Varav::Tests::Corpus::QueryOptions sorted = in_options;
+        if ("nosort" == sorted.m_mode)
+        {
+            sorted.m_mode = "rowsort";
+        }
+        // Both sides in row order.
+        std::vector<std::string> values = expected.m_values;
+        {
+            std::vector<std::vector<std::string>> rows = Varav::Tests::Corpus::Rows(values, in_options.m_letters.size());
+            std::sort(rows.begin(), rows.end());
+            values.clear();
+            for (const std::vector<std::string>& row : rows)
+            {
+                values.insert(values.end(), row.begin(), row.end());
+            }
+        }
+        if ((0 != values.size() % std::max<size_t>(1, in_options.m_letters.size())))
+        {
+            return "the expected statements give a part of a row";
+        }
+        return Varav::Tests::Corpus::CompareQuery(actual.m_values, values, sorted);
     }
 
     static std::vector<std::string> Describe(SQLHSTMT in_statement, SQLSMALLINT in_columns)
@@ -547,6 +1027,10 @@ private:
     bool m_connected = false;
     std::string m_attributes;
     bool m_everyRefusalPending = false;
+    std::string m_seed;
+    bool m_odbc2 = false;
+    // The connections of the records' own settings ("set"), by the settings added.
+    std::map<std::string, std::unique_ptr<Runner>> m_modes;
 };
 
 void Register(const std::string& in_driver, const std::string& in_folder)
@@ -590,6 +1074,9 @@ int main(int argc, char** argv)
     // "--every-refusal-pending" keeps every record refused with HYC00 pending.
     std::string attributes;
     bool everyRefusalPending = false;
+    // "--progress FILE" writes the place of each record to FILE before it runs, so that a
+    // record that ends the process can be found.
+    std::string progress;
     int first = 1;
     for (;;)
     {
@@ -603,6 +1090,11 @@ int main(int argc, char** argv)
             everyRefusalPending = true;
             ++first;
         }
+        else if ((first + 1 < argc) && (0 == std::strcmp(argv[first], "--progress")))
+        {
+            progress = argv[first + 1];
+            first += 2;
+        }
         else
         {
             break;
@@ -610,14 +1102,18 @@ int main(int argc, char** argv)
     }
     if (argc - first < 3)
     {
-        std::cerr << "usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> "
+        std::cerr << "usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--progress FILE] "
+                     "<driver library> <work folder> "
                      "<corpus file or folder>...\n";
         return 2;
     }
     Register(argv[first], argv[first + 1]);
+    const int progressFile = progress.empty() ? -1 : open(progress.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool failed = false;
     std::vector<std::string> pending;
     std::vector<std::string> pendingPrepare;
+    size_t run = 0;
+    size_t skipped = 0;
     for (int i = first + 2; i < argc; ++i)
     {
         for (const std::string& path : CorpusFiles(Varav::Tests::Corpus::AbsolutePath(argv[i])))
@@ -654,6 +1150,17 @@ int main(int argc, char** argv)
                 {
                     continue;
                 }
+                if (progressFile >= 0)
+                {
+                    // Without allocating: the heap may be what a record before this one broke.
+                    const std::string line = record.m_where + "\n";
+                    if ((0 != ftruncate(progressFile, 0)) ||
+                        (pwrite(progressFile, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())))
+                    {
+                        std::cerr << "cannot write " << progress << "\n";
+                    }
+                }
+                ++run;
                 const std::string problem = runner.Run(record);
                 const std::string text = record.m_sql.empty() ? record.m_header[0] : record.m_sql;
                 if ("pending" == problem)
@@ -664,10 +1171,16 @@ int main(int argc, char** argv)
                 {
                     pendingPrepare.push_back(record.m_where + ": " + text);
                 }
+                else if (0 == problem.compare(0, 8, "skipped:"))
+                {
+                    ++skipped;
+                    std::cout << "SKIPPED " << record.m_where << ":" << problem.substr(8) << "\n";
+                }
                 else if (!problem.empty())
                 {
                     failed = true;
-                    std::cout << "FAILED " << record.m_where << ": " << text << "\n  " << problem << "\n";
+                    // Written at once: a record after it may end the process.
+                    std::cout << "FAILED " << record.m_where << ": " << text << "\n  " << problem << std::endl;
                 }
             }
         }
@@ -682,6 +1195,11 @@ int main(int argc, char** argv)
     }
     std::cout << "CorpusRunner" << (attributes.empty() ? std::string() : " (" + attributes.substr(1) + ")")
               << ": " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
-              << " while preparing, " << pending.size() << " at execution\n";
+              << " while preparing, " << pending.size() << " at execution; records: " << run
+              << ", skipped: " << skipped << "\n";
+    if (progressFile >= 0)
+    {
+        close(progressFile);
+    }
     return failed ? 1 : 0;
 }

@@ -1,0 +1,736 @@
+"""Random checks of the SQL engine that need no reference answers: each record of a generated
+corpus file is answered by other statements the engine runs too (CorpusRunner's `same` records),
+so whatever rows the engine gives, the two sides must agree.
+
+  partition  the rows of Q are those of Q WHERE p, Q WHERE NOT p and Q WHERE p is unknown
+             together; MIN, MAX, SUM and COUNT of Q recombine from those of the three parts
+  count      SELECT COUNT(*) FROM t WHERE p equals SELECT SUM(CASE WHEN p THEN 1 ELSE 0 END)
+  param      a query with literals replaced by parameters bound to their values gives the
+             query's rows (integers as SQL_INTEGER, decimals as SQL_NUMERIC or SQL_DOUBLE, text
+             as SQL_VARCHAR)
+  modes      a query gives the same rows in another mode of the engine (index joins, caching,
+             reordering, pass-down, index and filter push-down)
+  pieces     text values read a few bytes at a time equal those read whole
+  fits       every value fits the type SQLDescribeCol gives its column
+
+The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
+of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
+precision; comparisons across families; unary minus over every type; set operations and
+correlated sub-queries inside derived tables and outer joins; sub-queries as operands of IN;
+LIKE over joined columns; CAST inside CASE; parameters inside aggregates and functions).
+
+A record whose statements the engine refuses while preparing (class 42, class 22, HYC00, 07006), or
+whose two sides fail alike, is skipped and counted; any other failure, a crash or a hang is a
+finding. The same seed gives the same records.
+
+usage: oracles.py --oracle NAME --seed N [--count M] --out FOLDER --runner RUNNER DRIVER
+                  [--findings FILE] [--batch B]
+Exits 1 when a check fails; --findings appends every failing check to FILE.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+# The source tree stays as it is: no compiled copy of the generator beside it.
+sys.dont_write_bytecode = True
+import random_queries  # noqa: E402
+
+CORPUS = random_queries.CORPUS
+ORACLES = ["partition", "count", "param", "modes", "pieces", "fits"]
+# The engine's other modes: the settings of the test store a record's statement runs with.
+MODES = [
+    ["engine.1=Y"], ["engine.1=N"], ["engine.2=Y"], ["engine.2=N"], ["engine.3=Y"], ["engine.3=N"],
+    ["engine.3=Y", "engine.operations=all"], ["engine.5=Y"], ["engine.5=N"], ["engine.9=Y"], ["engine.9=N"],
+    ["engine.9=Y", "engine.10=Y"], ["engine.9=Y", "engine.10=N"], ["engine.1=N", "engine.2=N"],
+]
+BATCH_TIMEOUT = 120
+
+# ---- the typed tables (Seeds/RandomTypes.seed): column, family
+
+TYPED = {
+    "N": [("K", "int"), ("SI", "int"), ("TI", "int"), ("BI", "int"), ("U", "int"), ("D1", "dec"),
+          ("D2", "dec"), ("D3", "dec"), ("F", "dbl"), ("V", "txt"), ("C", "txt"), ("DT", "date"),
+          ("TS", "ts")],
+    "M": [("K", "int"), ("D3", "dec"), ("V", "txt"), ("DT", "date")],
+}
+NUMERIC = ("int", "dec", "dbl")
+LITERALS = {
+    "int": ["0", "1", "2", "5", "7", "127", "32767", "2147483647", "-1", "-128", "4294967295",
+            "9223372036854775807"],
+    "dec": ["1.5", "0.01", "-0.01", "999.99", "0.0000000000000000000000000000000000001",
+            "1.0000000000000000000000000000000000001", "9.9999999999999999999999999999999999999",
+            "99999999999999999999999999999999999999", "12345678901234567890.5", "2.5", "0.5"],
+    "dbl": ["1.5E0", "2.5E0", "-2.25E0", "0E0"],
+    "txt": ["''", "'a'", "'ab'", "'abc'", "'a b'", "'b  '", "'zz'", "'1'", "'2000-01-01'"],
+    "date": ["{d '2000-01-01'}", "{d '2024-02-29'}", "CAST('1999-12-31' AS DATE)"],
+    "ts": ["{ts '2000-01-01 00:00:00'}", "{ts '2024-02-29 13:45:30.125'}"],
+}
+LIKE_PATTERNS = ["'a%'", "'%b'", "'_'", "'%'", "'a_'", "'%a%'", "''", "'a b'", "'%!%' ESCAPE '!'", "'b__'"]
+CASTS = {
+    "int": ["INTEGER", "SMALLINT", "BIGINT"],
+    "dec": ["DECIMAL(38,37)", "DECIMAL(38,0)", "DECIMAL(5,2)", "DECIMAL(10,4)", "NUMERIC(20,10)", "DECIMAL(3,1)"],
+    "dbl": ["DOUBLE", "FLOAT"],
+    "txt": ["VARCHAR(8)", "VARCHAR(3)", "CHAR(4)", "VARCHAR(40)"],
+    "date": ["DATE"],
+    "ts": ["TIMESTAMP"],
+}
+
+
+class TypedGenerator:
+    """Queries over Seeds/RandomTypes.seed; expressions are written per family."""
+
+    def __init__(self, rnd, avoid=()):
+        self.rnd = rnd
+        self.avoid = set(avoid)
+        self.alias_count = 0
+
+    def chance(self, p):
+        return self.rnd.random() < p
+
+    def alias(self, prefix):
+        self.alias_count += 1
+        return f"{prefix}{self.alias_count}"
+
+    def columns(self, scope, family=None):
+        return [(a, c, f) for a, shape in scope for c, f in shape if family is None or f == family]
+
+    def column(self, scope, family):
+        found = self.columns(scope, family)
+        if not found:
+            return self.rnd.choice(LITERALS[family])
+        a, c, _ = self.rnd.choice(found)
+        return f"{a}.{c}"
+
+    def expr(self, scope, family, depth=0):
+        roll = self.rnd.random()
+        if depth >= 2 or roll < 0.45:
+            return self.column(scope, family) if self.chance(0.75) else self.rnd.choice(LITERALS[family])
+        if family in NUMERIC:
+            if roll < 0.6:
+                op = self.rnd.choice(["+", "-", "*"])
+                other = self.rnd.choice(NUMERIC) if self.chance(0.3) else family
+                return f"({self.expr(scope, family, depth + 1)} {op} {self.expr(scope, other, depth + 1)})"
+            if roll < 0.68 and "unary-minus" not in self.avoid:
+                return f"-{self.expr(scope, family, depth + 1)}"
+            if roll < 0.74:
+                return f"ABS({self.expr(scope, family, depth + 1)})"
+            if roll < 0.8:
+                target = self.rnd.choice(CASTS[family])
+                source = self.rnd.choice(NUMERIC + ("txt",)) if self.chance(0.3) else family
+                if "decimal-limits" in self.avoid and target in ("DECIMAL(38,37)", "DECIMAL(38,0)", "DECIMAL(3,1)"):
+                    target = "DECIMAL(10,4)"
+                return f"CAST({self.expr(scope, source, depth + 1)} AS {target})"
+        elif family == "txt":
+            if roll < 0.58:
+                return f"({self.expr(scope, 'txt', depth + 1)} || {self.expr(scope, 'txt', depth + 1)})"
+            if roll < 0.66:
+                function = self.rnd.choice(["UPPER", "LOWER", "LTRIM", "RTRIM"])
+                return f"{function}({self.expr(scope, 'txt', depth + 1)})"
+            if roll < 0.72:
+                return f"SUBSTRING({self.expr(scope, 'txt', depth + 1)}, {self.rnd.randint(1, 3)}, {self.rnd.randint(0, 4)})"
+            if roll < 0.8:
+                source = self.rnd.choice(["int", "dec", "txt", "date", "ts"])
+                target = self.rnd.choice(CASTS['txt'])
+                if "short-cast" in self.avoid and source != "txt":
+                    target = "VARCHAR(60)"
+                return f"CAST({self.expr(scope, source, depth + 1)} AS {target})"
+        else:
+            if roll < 0.7:
+                source = self.rnd.choice(["date", "ts", "txt"])
+                inner = self.expr(scope, source, depth + 1) if source != "txt" else self.rnd.choice(
+                    ["'2000-01-01'", "'2024-02-29'", "'2001-02-03 04:05:06'"])
+                return f"CAST({inner} AS {CASTS[family][0]})"
+        if roll < 0.86:
+            return (f"COALESCE({self.expr(scope, family, depth + 1)}, {self.expr(scope, family, depth + 1)})"
+                    if self.chance(0.5) else
+                    f"NULLIF({self.expr(scope, family, depth + 1)}, {self.expr(scope, family, depth + 1)})")
+        if roll < 0.96:
+            # CAST inside CASE, now and then in the condition.
+            condition = self.predicate(scope, depth + 1)
+            other = f" ELSE {self.expr(scope, family, depth + 1)}" if self.chance(0.7) else ""
+            return f"CASE WHEN {condition} THEN {self.expr(scope, family, depth + 1)}{other} END"
+        # Unary minus over any family (refused or not, never an internal error).
+        if "unary-minus" in self.avoid:
+            return self.column(scope, family)
+        return f"-({self.expr(scope, self.rnd.choice(list(CASTS)), depth + 1)})"
+
+    def comparable(self, family):
+        """A family to compare with: the same one, another of its group, now and then any."""
+        if self.chance(0.08) and "cross-family" not in self.avoid:
+            return self.rnd.choice(list(CASTS))
+        if family in NUMERIC:
+            return self.rnd.choice(NUMERIC)
+        if family in ("date", "ts"):
+            if "cross-family" in self.avoid:
+                return family
+            return self.rnd.choice(["date", "ts", "txt"] if self.chance(0.3) else [family])
+        return family
+
+    def sub_query(self, scope, family, correlated=0.5):
+        table = self.rnd.choice([t for t, cols in TYPED.items() if any(f == family for _, f in cols)])
+        alias = self.alias("Y")
+        inner = [(alias, TYPED[table])]
+        column = self.rnd.choice([c for c, f in TYPED[table] if f == family])
+        where = ""
+        if self.chance(0.6):
+            where = f" WHERE {self.predicate(inner + (scope if self.chance(correlated) else []), 2, False)}"
+        return f"SELECT {alias}.{column} FROM {table} {alias}{where}", f"{table} {alias}{where}", f"{alias}.{column}"
+
+    def predicate(self, scope, depth=0, allow_sub=True):
+        roll = self.rnd.random()
+        if depth < 2 and roll < 0.15:
+            op = self.rnd.choice(["AND", "OR"])
+            return f"({self.predicate(scope, depth + 1, allow_sub)} {op} {self.predicate(scope, depth + 1, allow_sub)})"
+        if depth < 2 and roll < 0.22:
+            return f"NOT ({self.predicate(scope, depth + 1, allow_sub)})"
+        family = self.rnd.choice(["int", "int", "dec", "dec", "dbl", "txt", "txt", "date", "ts"])
+        left = self.expr(scope, family, depth + 1)
+        if roll < 0.3:
+            return f"{left} IS{self.rnd.choice(['', ' NOT'])} NULL"
+        if roll < 0.4:
+            values = ", ".join(self.expr(scope, self.comparable(family), 2) for _ in range(self.rnd.randint(1, 3)))
+            return f"{left}{self.rnd.choice(['', ' NOT'])} IN ({values})"
+        if roll < 0.46:
+            other = self.comparable(family)
+            return (f"{left}{self.rnd.choice(['', ' NOT'])} BETWEEN {self.expr(scope, other, 2)} AND "
+                    f"{self.expr(scope, other, 2)}")
+        if roll < 0.56:
+            text = self.expr(scope, "txt", depth + 1)
+            return f"{text}{self.rnd.choice(['', ' NOT'])} LIKE {self.rnd.choice(LIKE_PATTERNS)}"
+        if allow_sub and roll < 0.62:
+            query, _, _ = self.sub_query(scope, family)
+            return f"{left}{self.rnd.choice(['', ' NOT'])} IN ({query})"
+        if allow_sub and roll < 0.68:
+            # A sub-query as the left operand of IN.
+            _, source, column = self.sub_query(scope, family)
+            aggregate = self.rnd.choice(["MAX", "MIN"] + (["COUNT", "SUM"] if family in NUMERIC else []))
+            values = ", ".join(self.rnd.choice(LITERALS[family if aggregate in ("MAX", "MIN") else "int"])
+                               for _ in range(self.rnd.randint(1, 3)))
+            return f"(SELECT {aggregate}({column}) FROM {source}){self.rnd.choice(['', ' NOT'])} IN ({values})"
+        if allow_sub and roll < 0.74:
+            _, source, _ = self.sub_query(scope, family)
+            return f"{self.rnd.choice(['', 'NOT '])}EXISTS (SELECT * FROM {source})"
+        if allow_sub and roll < 0.78:
+            _, source, column = self.sub_query(scope, family)
+            op = self.rnd.choice(random_queries.OPERATORS)
+            return f"{left} {op} {self.rnd.choice(['ANY', 'ALL', 'SOME'])} (SELECT {column} FROM {source})"
+        op = self.rnd.choice(random_queries.OPERATORS)
+        return f"{left} {op} {self.expr(scope, self.comparable(family), depth + 1)}"
+
+    def derived(self):
+        """A derived table of M's shape (K, D3, V, DT): a set operation, a correlated filter, or a
+        grouped query."""
+        alias = self.alias("Z")
+        roll = self.rnd.random()
+        if roll < 0.4:
+            op = self.rnd.choice(["UNION", "UNION ALL", "UNION"] +
+                                 ([] if "set-derived" in self.avoid else ["EXCEPT", "INTERSECT"]))
+            a, b = self.alias("W"), self.alias("W")
+            left = f"SELECT {a}.K, {a}.D3, {a}.V, {a}.DT FROM {self.rnd.choice(['M', 'N'])} {a}"
+            right = f"SELECT {b}.K, {b}.D3, {b}.V, {b}.DT FROM {self.rnd.choice(['M', 'N'])} {b}"
+            if self.chance(0.5):
+                right += f" WHERE {self.predicate([(b, TYPED['M'])], 1, False)}"
+            return f"({left} {op} {right}) {alias}"
+        if roll < 0.75:
+            w = self.alias("W")
+            table = self.rnd.choice(["M", "N"])
+            query, _, _ = self.sub_query([(w, TYPED["M"])], self.rnd.choice(["int", "txt", "dec"]), correlated=1.0)
+            family_column = self.rnd.choice([("K", "int"), ("V", "txt"), ("D3", "dec")])
+            condition = self.rnd.choice([
+                f"{w}.{family_column[0]} IN ({self.sub_query([(w, TYPED['M'])], family_column[1], 1.0)[0]})",
+                f"EXISTS ({query})",
+                f"{w}.K = (SELECT MAX(Q.K) FROM M Q WHERE Q.V = {w}.V)",
+            ])
+            return f"(SELECT {w}.K, {w}.D3, {w}.V, {w}.DT FROM {table} {w} WHERE {condition}) {alias}"
+        w = self.alias("W")
+        return (f"(SELECT {w}.K, MAX({w}.D3) AS D3, MIN({w}.V) AS V, MAX({w}.DT) AS DT FROM "
+                f"{self.rnd.choice(['M', 'N'])} {w} GROUP BY {w}.K) {alias}")
+
+    def from_clause(self):
+        alias = self.alias("X")
+        first = self.rnd.choice(["N", "N", "M"])
+        scope = [(alias, TYPED[first])]
+        text = f"{first} {alias}"
+        for _ in range(self.rnd.choice([0, 1, 1, 2])):
+            if self.chance(0.35):
+                item = self.derived()
+                other = item.rsplit(" ", 1)[1]
+                shape = TYPED["M"]
+            else:
+                table = self.rnd.choice(["N", "M"])
+                other = self.alias("X")
+                item = f"{table} {other}"
+                shape = TYPED[table]
+            kind = self.rnd.choice(["JOIN", "LEFT JOIN", "RIGHT JOIN", "FULL OUTER JOIN", "LEFT OUTER JOIN"])
+            left_column = self.rnd.choice(self.columns(scope, "int"))
+            on = f"{left_column[0]}.{left_column[1]} = {other}.K"
+            new_scope = scope + [(other, shape)]
+            if self.chance(0.4):
+                on += f" AND {self.predicate(new_scope, 1, self.chance(0.3))}"
+            text = f"{text} {kind} {item} ON {on}"
+            scope = new_scope
+        return text, scope
+
+    def items(self, scope, count=None):
+        families = [self.rnd.choice(["int", "dec", "dec", "txt", "txt", "date", "ts", "dbl"])
+                    for _ in range(count or self.rnd.randint(1, 3))]
+        return [self.expr(scope, f) for f in families]
+
+    def aggregate_items(self, scope):
+        family = self.rnd.choice(["int", "dec", "dec", "txt", "dbl"])
+        value = self.expr(scope, family, 1)
+        items = [f"MIN({value})", f"MAX({value})", f"COUNT({value})", "COUNT(*)"]
+        # Sums of approximate values depend on the order of the rows; SUM over BIGINT is one.
+        if family in ("int", "dec") and not re.search(r"\.F\b|\.BI\b|E0|FLOAT|DOUBLE|BIGINT", value):
+            items.append(f"SUM({value})")
+        return items
+
+
+# ---- the checks
+
+class Check:
+    def __init__(self, sql, expected, letters, options=""):
+        self.sql = sql
+        self.expected = expected  # statements, one a line
+        self.letters = letters
+        self.options = options
+
+
+def unknown(p):
+    return f"CASE WHEN {p} THEN 1 WHEN NOT ({p}) THEN 0 END IS NULL"
+
+
+class Oracles:
+    def __init__(self, seed, avoid=()):
+        self.rnd = random.Random(seed)
+        self.avoid = set(avoid)
+        self.plain = random_queries.Generator(self.rnd.randrange(1 << 30))
+        self.plain.rnd = self.rnd
+        self.typed = TypedGenerator(self.rnd, avoid)
+
+    def chance(self, p):
+        return self.rnd.random() < p
+
+    # A query over one of the seeds: (seed file, SELECT list, FROM, WHERE or None, whether the
+    # list is of aggregates, a maker of predicates over the FROM's columns).
+    def base(self, typed):
+        if typed:
+            g = self.typed
+            from_text, scope = g.from_clause()
+            if self.chance(0.3):
+                items = g.aggregate_items(scope)
+                aggregate = True
+            else:
+                items = g.items(scope)
+                aggregate = False
+            where = g.predicate(scope) if self.chance(0.4) else None
+            return ("RandomTypes.seed", items, from_text, where, aggregate,
+                    lambda allow_sub=True: g.predicate(scope, 0, allow_sub))
+        g = self.plain
+        from_text, scope, where_extra = g.from_clause()
+        where_parts = [w.engine for w in where_extra]
+        if self.chance(0.4):
+            where_parts.append(g.condition(scope).engine)
+        where = " AND ".join(where_parts) if where_parts else None
+        if self.chance(0.3):
+            numeric = self.chance(0.7) or not scope.columns("T")
+            column = (g.int_value(scope, allow_literal=False) if numeric else g.column(scope, "T")[0]).engine
+            items = [f"MIN({column})", f"MAX({column})", f"COUNT({column})", "COUNT(*)"]
+            if numeric:
+                items.append(f"SUM({column})")
+            aggregate = True
+        else:
+            items = []
+            for _ in range(self.rnd.randint(1, 3)):
+                roll = self.rnd.random()
+                kind = "T" if scope.columns("T") and self.chance(0.3) else "I"
+                if kind == "I" and roll < 0.1:
+                    items.append(g.scalar_sub_query(scope).engine)
+                elif kind == "I" and roll < 0.3:
+                    items.append(g.int_value(scope, allow_literal=False).engine)
+                elif roll < 0.45:
+                    items.append(g.conditional_value(scope, kind).engine)
+                else:
+                    items.append(g.column(scope, kind)[0].engine)
+            aggregate = False
+        return ("Random.seed", items, from_text.engine, where, aggregate,
+                lambda allow_sub=True: g.condition(scope, allow_sub=allow_sub).engine)
+
+    @staticmethod
+    def select(items, from_text, where, extra=None):
+        conditions = [c for c in (where, extra) if c]
+        text = f"SELECT {', '.join(items)} FROM {from_text}"
+        if conditions:
+            text += " WHERE " + " AND ".join(f"({c})" for c in conditions)
+        return text
+
+    def partition(self, typed):
+        seed, items, from_text, where, aggregate, predicate = self.base(typed)
+        p = predicate()
+        parts = [p, f"NOT ({p})", unknown(p)]
+        letters = "T" * len(items)
+        whole = self.select(items, from_text, where)
+        if not aggregate:
+            return seed, Check(whole, [self.select(items, from_text, where, part) for part in parts], letters)
+        names = [f"G{i + 1}" for i in range(len(items))]
+        named = [f"{item} AS {name}" for item, name in zip(items, names)]
+        union = " UNION ALL ".join(self.select(named, from_text, where, part) for part in parts)
+        combine = []
+        for item, name in zip(items, names):
+            function = item.split("(", 1)[0]
+            combine.append(f"{'SUM' if function == 'COUNT' else function}(U.{name})")
+        return seed, Check(whole, [f"SELECT {', '.join(combine)} FROM ({union}) U"], letters)
+
+    def count(self, typed):
+        seed, _, from_text, _, _, predicate = self.base(typed)
+        # A sub-query inside an aggregate is refused (SQL-92): most predicates go without.
+        p = predicate(self.chance(0.3))
+        return seed, Check(f"SELECT COUNT(*) FROM {from_text} WHERE {p}",
+                           [f"SELECT COALESCE(SUM(CASE WHEN {p} THEN 1 ELSE 0 END), 0) FROM {from_text}"], "I")
+
+    def query(self, typed):
+        """Any query: plain, aggregate, grouped with HAVING, DISTINCT, or a set operation."""
+        seed, items, from_text, where, aggregate, predicate = self.base(typed)
+        text = self.select(items, from_text, where)
+        if typed and not aggregate and self.chance(0.3) and "param-aggregate" not in self.avoid:
+            # Parameters inside aggregates and functions once the literals become parameters.
+            scope_items = ["COUNT(*)"]
+            value = self.rnd.choice(["K", "D3"])
+            alias = from_text.split()[1]
+            shaped = [
+                f"COALESCE(MAX({alias}.{value} + {self.rnd.choice(['1', '2', '0.5'])}), 1)",
+                f"NULLIF(MAX({alias}.{value} + 1), 0)",
+                f"COALESCE(SUM({alias}.{value} * 2), 0)",
+                f"MAX(NULLIF(7, {alias}.K))",
+                f"MAX({alias}.{value}) + 1",
+                f"COALESCE(MAX({alias}.K), 3)",
+                f"SUM(CASE WHEN {alias}.K > 1 THEN {alias}.D3 ELSE 0 END)",
+                f"MAX({alias}.V || 'x')", f"MIN('x' || {alias}.V)",
+            ]
+            scope_items += self.rnd.sample(shaped, self.rnd.randint(1, 3))
+            text = f"SELECT {alias}.K, {', '.join(scope_items)} FROM {from_text}"
+            if where:
+                text += f" WHERE {where}"
+            text += f" GROUP BY {alias}.K"
+            if self.chance(0.5):
+                text += self.rnd.choice([" HAVING COUNT(*) > 1", f" HAVING MAX({alias}.K + 1) BETWEEN 0 AND 5",
+                                         f" HAVING MAX({alias}.K) > 1"])
+            return seed, text, "T" * (1 + len(scope_items))
+        if not aggregate and self.chance(0.15):
+            text = text.replace("SELECT ", "SELECT DISTINCT ", 1)
+        elif not aggregate and self.chance(0.15):
+            other = self.select(items, from_text, predicate())
+            text = f"{text} {self.rnd.choice(['UNION', 'UNION ALL'])} {other}"
+        return seed, text, "T" * len(items)
+
+    def param(self, typed):
+        for _ in range(50):
+            seed, text, letters = self.query(typed)
+            replaced = parameterize(text, self.rnd, self.avoid)
+            if replaced:
+                sql, params = replaced
+                return seed, Check(sql, [text], letters, " ".join(f"param {t} {v}" for t, v in params))
+        return seed, Check(text, [text], letters)
+
+    def modes(self, typed):
+        seed, text, letters = self.query(typed)
+        mode = self.rnd.choice(MODES)
+        return seed, Check(text, [text], letters, " ".join(f"set {m}" for m in mode))
+
+    def pieces(self, typed):
+        if typed:
+            g = self.typed
+            from_text, scope = g.from_clause()
+            items = [g.expr(scope, "txt") for _ in range(self.rnd.randint(1, 3))]
+            text = self.select(items, from_text, g.predicate(scope) if self.chance(0.3) else None)
+            letters = "T" * len(items)
+            seed = "RandomTypes.seed"
+        else:
+            seed, text, letters = self.query(False)
+        return seed, Check(text, [text], letters, f"pieces {self.rnd.randint(1, 5)}")
+
+    def fits(self, typed):
+        if typed and self.chance(0.6):
+            g = self.typed
+            from_text, scope = g.from_clause()
+            families = [self.rnd.choice(["dec", "dec", "int", "txt"]) for _ in range(self.rnd.randint(1, 3))]
+            items = [g.expr(scope, f) for f in families]
+            if self.chance(0.4):
+                items = [f"{self.rnd.choice(['SUM', 'MAX', 'MIN'])}({i})" if f != "txt" else f"MAX({i})"
+                         for i, f in zip(items, families)]
+            text = self.select(items, from_text, None)
+            seed, letters = "RandomTypes.seed", "T" * len(items)
+        else:
+            seed, text, letters = self.query(typed)
+        return seed, Check(text, [text], letters, "fits")
+
+    def make(self, oracle):
+        forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid) if a in FORBIDDEN]
+        for _ in range(200):
+            typed = self.chance(0.6)
+            seed, check = getattr(self, oracle)(typed)
+            if not any(f.search(check.sql) for f in forbidden):
+                break
+        return seed, check
+
+
+# Features the generator can leave out (--avoid), for runs that must pass while the engine still
+# fails on them; those not handled while generating leave out the checks whose statement matches.
+AVOIDABLE = {
+    "unary-minus": "unary minus",
+    "cross-family": "comparisons of values of different type families (numbers with dates)",
+    "set-derived": "EXCEPT and INTERSECT inside derived tables",
+    "param-aggregate": "parameters inside aggregates",
+    "short-cast": "CAST of a number or datetime to short text",
+    "decimal-limits": "DECIMAL values and types at the limits of their precision",
+    "pieces-cast": "CAST and concatenation in a query read in pieces",
+    "literal-param": "parameters of other types than the literal's, of large values, under a minus, or more than one",
+}
+FORBIDDEN = {
+    "decimal-limits": r"\.D[12]\b|\d{12,}|DECIMAL\(3,1\)|SUM\(",
+    "pieces-cast": r"CAST\(|\|\|",
+}
+
+# Sizes in type names, which stay as they are.
+TYPE_SIZE = re.compile(r"(?:CHAR|VARCHAR|DECIMAL|NUMERIC|TIMESTAMP|TIME)\s*\([0-9, ]*\)", re.I)
+LITERAL = re.compile(r"'[^']*'|(?<![\w.])\d+(?:\.\d+)?(?:E[+-]?\d+)?(?![\w.])")
+
+
+def parameterize(text, rnd, avoid=()):
+    """The text with one to three of its literals made parameters, and the parameters' types
+    and values; None when it has no literal that can be one."""
+    blocked = [m.span() for m in TYPE_SIZE.finditer(text)]
+    # Literals in ODBC escapes and LIKE ... ESCAPE stay.
+    blocked += [m.span() for m in re.finditer(r"\{(?:d|ts|t) '[^']*'\}|ESCAPE '[^']*'", text)]
+    if "param-aggregate" in avoid:
+        # The arguments of aggregates stay literals.
+        for m in re.finditer(r"\b(?:MIN|MAX|SUM|COUNT|AVG)\(", text):
+            depth, end = 0, m.end() - 1
+            for end in range(m.end() - 1, len(text)):
+                depth += {"(": 1, ")": -1}.get(text[end], 0)
+                if depth == 0:
+                    break
+            blocked.append((m.start(), end + 1))
+    # Text with blanks stays too (a parameter's value is one word of the record's header).
+    candidates = [m for m in LITERAL.finditer(text)
+                  if not any(s <= m.start() < e for s, e in blocked) and " " not in m.group(0)]
+    most = 3
+    if "literal-param" in avoid:
+        # One integer or text parameter: never two compared with each other, never a fraction.
+        candidates = [m for m in candidates if "." not in m.group(0) and "E" not in m.group(0).upper() and
+                      (m.group(0).startswith("'") or int(m.group(0)) < 100) and
+                      not text[:m.start()].rstrip().endswith("-")]
+        most = 1
+    if not candidates:
+        return None
+    chosen = sorted(rnd.sample(candidates, min(len(candidates), rnd.randint(1, most))), key=lambda m: m.start())
+    params = []
+    pieces = []
+    last = 0
+    for m in chosen:
+        literal = m.group(0)
+        if literal.startswith("'"):
+            params.append(("char", literal))
+        elif "E" in literal.upper():
+            params.append(("double", literal))
+        elif "." in literal:
+            # A decimal literal is exact: a parameter of the same value is a decimal one.
+            params.append(("numeric", literal))
+        elif -2 ** 31 <= int(literal) < 2 ** 31:
+            params.append(("int", literal) if "literal-param" in avoid or rnd.random() < 0.8 else ("numeric", literal))
+        else:
+            params.append(("numeric", literal))
+        pieces.append(text[last:m.start()])
+        pieces.append("?")
+        last = m.end()
+    pieces.append(text[last:])
+    return "".join(pieces), params
+
+
+# ---- files and runs
+
+def write_file(path, seed_file, checks, title):
+    lines = [f"# {title}", f"seed {seed_file}", ""]
+    for check in checks:
+        header = f"query {check.letters} rowsort same"
+        if check.options:
+            header += " " + check.options
+        lines += [header, check.sql, "----"] + check.expected + [""]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def parse_output(text):
+    """(failures [(line, problem)], skipped [(line, reason)], records run or None)."""
+    failures, skipped, run = [], [], None
+    current = None
+    for line in text.splitlines():
+        if line.startswith("FAILED "):
+            where = line[len("FAILED "):].split(": ", 1)[0]
+            current = [int(where.rsplit(":", 1)[1]) if ":" in where else 0, ""]
+            failures.append(current)
+        elif line.startswith("SKIPPED "):
+            where, reason = line[len("SKIPPED "):].split(": ", 1)
+            skipped.append((int(where.rsplit(":", 1)[1]), reason))
+            current = None
+        elif line.startswith("CorpusRunner"):
+            match = re.search(r"records: (\d+)", line)
+            run = int(match.group(1)) if match else None
+            current = None
+        elif current is not None and line.startswith("  "):
+            current[1] += line.strip() + "\n"
+    return [(w, p.strip()) for w, p in failures], skipped, run
+
+
+def refusal(oracle, problem):
+    """The kind of refusal when a check whose two sides fail differently is still no finding:
+    each side fails with a class-42, class-22, 07006 or HYC00 state (the engine may meet either error
+    first), or, where only the expected statements hold the predicate (partition, count), they
+    fail with one and the statement succeeds; None otherwise."""
+    match = re.match(r"the expected statements (?:fail with (\w+): .*|succeed); "
+                     r"the statement (?:fails with (\w+): .*|succeeds)$", problem)
+    if not match:
+        return None
+    expected, actual = match.group(1), match.group(2)
+
+    def refused(state):
+        return state is not None and (state[:2] in ("42", "22") or state in ("HYC00", "07006"))
+
+    if refused(expected) and refused(actual):
+        return "both-refuse"
+    if oracle in ("partition", "count") and refused(expected) and actual is None:
+        return "predicate-refused"
+    return None
+
+
+class Tally:
+    def __init__(self):
+        self.checks = 0
+        self.agreed = 0
+        self.skipped = 0
+        self.skip_states = {}
+        self.findings = []
+
+
+def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, env):
+    """Runs the checks through the runner, again from the one after a crash or hang."""
+    start = 0
+    batch = 0
+    while start < len(checks):
+        part = checks[start:]
+        path = os.path.join(folder, f"{oracle}-{tag}-{batch}.test")
+        write_file(path, seed_file, part, f"{oracle} checks, written by Programs/RandomQueries/oracles.py")
+        # The record starting on each line: line of the header, counted from 1.
+        starts = {}
+        line = 4
+        for index, check in enumerate(part):
+            starts[line] = index
+            line += 3 + len(check.expected) + 1
+        progress = os.path.join(folder, "progress")
+        if os.path.exists(progress):
+            os.remove(progress)
+        try:
+            result = subprocess.run([runner, "--progress", progress, driver, os.path.join(folder, "work"), path],
+                                    capture_output=True, text=True, timeout=BATCH_TIMEOUT, env=env)
+            output, code, hung = result.stdout, result.returncode, False
+        except subprocess.TimeoutExpired as expired:
+            output = expired.stdout.decode() if isinstance(expired.stdout, bytes) else (expired.stdout or "")
+            code, hung = None, True
+        failures, skipped, run = parse_output(output)
+        for where, reason in skipped:
+            tally.skipped += 1
+            words = reason.split()
+            state = words[3] if words[0] == "both" else words[0]
+            tally.skip_states[state] = tally.skip_states.get(state, 0) + 1
+        for where, problem in failures:
+            check = part[starts.get(where, 0)]
+            skip = refusal(oracle, problem.split("\n")[0])
+            if skip:
+                tally.skipped += 1
+                tally.skip_states[skip] = tally.skip_states.get(skip, 0) + 1
+                continue
+            tally.findings.append((seed_file, check, problem))
+        done = len(part) if run is not None and code in (0, 1) else None
+        if done is None:
+            # The process ended or hung in the record named by the progress file.
+            where = None
+            if os.path.exists(progress):
+                with open(progress) as f:
+                    match = re.search(r":(\d+)$", f.read().strip())
+                where = int(match.group(1)) if match else None
+            if where in starts:
+                index = starts[where]
+            else:
+                # No place written: the record after the last one reported.
+                reported = [starts[w] for w, _ in failures + skipped if w in starts]
+                index = min(len(part) - 1, max(reported) + 1) if reported else 0
+            what = "hangs (no answer within %d s)" % BATCH_TIMEOUT if hung else f"ends the process ({code})"
+            tally.findings.append((seed_file, part[index], what))
+            done = index + 1
+        counted = done
+        tally.checks += counted
+        start += done
+        batch += 1
+    tally.agreed = tally.checks - tally.skipped - len(tally.findings)
+
+
+def describe_finding(oracle, seed, seed_file, check, problem):
+    lines = [f"- oracle {oracle}, generator seed {seed}, {seed_file}: `query {check.letters} rowsort same"
+             f"{' ' + check.options if check.options else ''}`",
+             f"  - statement: `{check.sql}`"]
+    for expected in check.expected:
+        lines.append(f"  - answered by: `{expected}`")
+    lines.append("  - " + problem.replace("\n", "\n    "))
+    return "\n".join(lines)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--oracle", choices=ORACLES, required=True)
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--count", type=int, default=300)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"), required=True)
+    parser.add_argument("--findings", help="a file to append the failing checks to")
+    parser.add_argument("--avoid", default="", help="features to leave out, separated by commas: " +
+                        "; ".join(f"{k} ({v})" for k, v in AVOIDABLE.items()))
+    arguments = parser.parse_args(argv)
+    out = arguments.out
+    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
+    for seed_file in ("Random.seed", "RandomTypes.seed"):
+        shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
+    avoid = [a for a in arguments.avoid.split(",") if a]
+    unknown_features = [a for a in avoid if a not in AVOIDABLE]
+    if unknown_features:
+        parser.error(f"unknown features: {', '.join(unknown_features)}")
+    oracles = Oracles(arguments.seed, avoid)
+    by_seed = {"Random.seed": [], "RandomTypes.seed": []}
+    for _ in range(arguments.count):
+        seed_file, check = oracles.make(arguments.oracle)
+        by_seed[seed_file].append(check)
+    env = dict(os.environ, TZ="UTC", LC_ALL="C.UTF-8")
+    tally = Tally()
+    runner, driver = arguments.runner
+    for seed_file, checks in by_seed.items():
+        run_checks(arguments.oracle, seed_file, checks, out, runner, driver, tally, seed_file.split(".")[0], env)
+    tally.agreed = tally.checks - tally.skipped - len(tally.findings)
+    states = ", ".join(f"{s} {n}" for s, n in sorted(tally.skip_states.items()))
+    print(f"oracles: {arguments.oracle} seed {arguments.seed}: {tally.checks} checks, {tally.agreed} agree, "
+          f"{tally.skipped} skipped ({states}), {len(tally.findings)} fail")
+    texts = [describe_finding(arguments.oracle, arguments.seed, s, c, p) for s, c, p in tally.findings]
+    for text in texts:
+        print(text)
+    if arguments.findings and texts:
+        with open(arguments.findings, "a", encoding="utf-8") as f:
+            f.write("\n".join(texts) + "\n")
+    return 1 if tally.findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
