@@ -189,6 +189,7 @@ const SESqlError::TableEntry SESqlError::s_errorTable[] = {
      "TableConstraintNotSupported"},
     {SE_ERR_FEATURE_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, "FeatureNotSupported"},
     {SE_ERR_NUMERIC_VALUE_OUT_OF_RANGE, DIAG_NUMERIC_VAL_OUT_OF_RANGE, "NumericValueOutOfRange"},
+    {SE_ERR_INVALID_ESCAPE_SEQUENCE, DIAG_INVALID_ESCAPE_SEQ, "InvalidEscapeSequence"},
 };
 
 const size_t SESqlError::s_errorTableSize = sizeof(s_errorTable) / sizeof(s_errorTable[0]);

@@ -148,10 +148,11 @@ enum SESqlErrorType
     SE_ERR_TABLE_CONSTRAINT_NOT_SUPPORTED = 134,
     SE_ERR_FEATURE_NOT_SUPPORTED = 135,
     SE_ERR_NUMERIC_VALUE_OUT_OF_RANGE = 136,
+    SE_ERR_INVALID_ESCAPE_SEQUENCE = 137,
 };
 
 // The number of error type values, 0 to NUM_SE_SQL_ERROR_TYPES - 1.
-const int NUM_SE_SQL_ERROR_TYPES = 137;
+const int NUM_SE_SQL_ERROR_TYPES = 138;
 
 } // namespace SQLEngine
 } // namespace Varav
