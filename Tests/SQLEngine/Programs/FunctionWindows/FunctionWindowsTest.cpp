@@ -308,6 +308,19 @@ TEST_F(FunctionWindowsTest, WidePiecesHoldWholeCodeUnits)
     }
 }
 
+// A bound parameter's value, given to the engine as a number and cast to text: read in pieces,
+// each piece is the next part of the number's text.
+TEST_F(FunctionWindowsTest, AParameterCastToTextComesInPieces)
+{
+    SQLINTEGER number = -1234567890;
+    SQLLEN numberLength = 0;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
+                                               &number, 0, &numberLength)));
+    ASSERT_TRUE(ExecuteAndFetch("SELECT CAST(? AS VARCHAR(20))"));
+    EXPECT_EQ("-1234567890", ReadNarrow(5, 14));
+    SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+}
+
 // The whole value in one buffer gives the same text as the pieces.
 TEST_F(FunctionWindowsTest, OneLargeBufferGivesTheSameValue)
 {
