@@ -79,7 +79,7 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
 // A character value longer than its type's declared length is cut to that length, as a value of
 // the type cannot hold more; the cut is reported as string data right truncation. The text of a
 // value of another kind (a number, a datetime) is never cut: a shorter text would be another
-// value, so it is refused with the string data right truncation error. in_value is whole.
+// value, so it is refused with the string data right truncation error. The value is whole.
 void CutToDeclaredLength(SqlData& io_target, bool in_isSourceText, AutoPtr<ConversionResult>& io_result,
                          bool& io_hasMore)
 {
