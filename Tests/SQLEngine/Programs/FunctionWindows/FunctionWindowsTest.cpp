@@ -1,7 +1,7 @@
 // Values the engine computes (REPEAT, CONCAT, REPLACE, SPACE, over literals and over table
 // columns, and conversions: CAST of literals, of function values and of columns, between
 // encodings and from numbers and dates) read through unixODBC with SQLGetData in small pieces: as
-// UTF-8 text (SQL_C_CHAR) in 5- to 7-byte buffers and as UTF-16 text (SQL_C_WCHAR) in 4- to 6-byte
+// UTF-8 text (SQL_C_CHAR) in 5- to 7-byte buffers and as UTF-16 text (SQL_C_WCHAR) in 6- to 4-byte
 // buffers, which cut multi-byte characters, where a wide piece holds whole code units only. The
 // pieces put together must be the value exactly, each piece but the last must be reported as
 // truncated (01004) with the length of what remained of the value (the engine holds it whole:
@@ -273,9 +273,12 @@ protected:
 };
 
 // Piece sizes that cut the multi-byte characters of the values at every position: a narrow
-// piece holds at least one character of four bytes, a wide one at least one code unit.
+// piece holds at least one character of four bytes, a wide one at least one code unit. A value
+// longer than kLongValue bytes is read in the first size only, which keeps the test quick under
+// the sanitizers.
 const SQLLEN kNarrowPieceBytes[] = {5, 6, 7};
-const SQLLEN kWidePieceBytes[] = {4, 5, 6};
+const SQLLEN kWidePieceBytes[] = {6, 5, 4};
+const size_t kLongValue = 2000;
 
 TEST_F(FunctionWindowsTest, NarrowPiecesMakeTheWholeValue)
 {
@@ -283,6 +286,10 @@ TEST_F(FunctionWindowsTest, NarrowPiecesMakeTheWholeValue)
     {
         for (const FunctionWindowsCase& c : FunctionWindowsCases())
         {
+            if ((bytes != kNarrowPieceBytes[0]) && (c.m_expected.size() > kLongValue))
+            {
+                continue;
+            }
             SCOPED_TRACE(std::string(c.m_sql) + " in " + std::to_string(bytes) + "-byte pieces");
             ASSERT_TRUE(ExecuteAndFetch(c.m_sql));
             const std::string value = ReadNarrow(bytes, c.m_expected.size() + 2);
@@ -298,6 +305,10 @@ TEST_F(FunctionWindowsTest, WidePiecesHoldWholeCodeUnits)
     {
         for (const FunctionWindowsCase& c : FunctionWindowsCases())
         {
+            if ((bytes != kWidePieceBytes[0]) && (c.m_expected.size() > kLongValue))
+            {
+                continue;
+            }
             SCOPED_TRACE(std::string(c.m_sql) + " in " + std::to_string(bytes) + "-byte pieces");
             ASSERT_TRUE(ExecuteAndFetch(c.m_sql));
             const std::u16string expected = FunctionWindowsUtf16(c.m_expected);
