@@ -20,6 +20,7 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -85,7 +86,8 @@ AttributeData* SnapshotProperty(AutoValueMap<K, AttributeData>& io_snapshot, K i
 
 DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIExtSqlDataEngine* in_dataEngine)
     : m_dataEngine(in_dataEngine), m_warningListener(nullptr), m_statement(in_statement),
-      m_isDriverUnicode(false), m_isEmptyStringNull(false), m_areTypeNamesLoaded(false)
+      m_isDriverUnicode(false), m_isEmptyStringNull(false),
+      m_maxComputedValueSize(DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE), m_areTypeNamesLoaded(false)
 {
     if ((nullptr == in_statement) || (nullptr == in_dataEngine))
     {
@@ -111,6 +113,14 @@ DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIEx
     m_isEmptyStringNull = (emptyIsNull != m_dataEngineProperties.end()) &&
                           (ATTR_WSTRING == emptyIsNull->second->GetType()) &&
                           emptyIsNull->second->GetWStringValue().IsEqual(varav_wstring(L"Y"), false);
+    DSIExtDataEnginePropertyMap::const_iterator valueSize =
+        m_dataEngineProperties.find(DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE);
+    if ((valueSize != m_dataEngineProperties.end()) && (ATTR_UINT32 == valueSize->second->GetType()))
+    {
+        const uint32_t bound = valueSize->second->GetUInt32Value();
+        const uint32_t largest = static_cast<uint32_t>(INT32_MAX);
+        m_maxComputedValueSize = ((0 == bound) || (bound > largest)) ? largest : bound;
+    }
     m_customBehaviorProvider = in_dataEngine->CreateCustomBehaviorProvider();
     if (!m_customBehaviorProvider.IsNull())
     {

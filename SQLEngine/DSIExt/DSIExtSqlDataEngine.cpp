@@ -64,6 +64,7 @@ const EnginePropertyDefault kPropertyDefaults[] = {
     {DSIEXT_DE_SKIP_PARSER_LIMITS, L"N", 0},   {DSIEXT_DE_LOG_PARSE_TREE, L"N", 0},
     {DSIEXT_DE_LOG_EXECUTION_TREE, L"N", 0},   {DSIEXT_DE_USE_INDEXES, L"N", 0},
     {DSIEXT_DE_USE_COVERING_INDEXES, L"Y", 0}, {DSIEXT_DE_WIDEN_PARAMETER_LENGTH, L"Y", 0},
+    {DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE, nullptr, DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE},
 };
 
 // The row order of a catalog kind: column positions, ascending. Entries after m_commonCount

@@ -192,6 +192,7 @@ const SESqlError::TableEntry SESqlError::s_errorTable[] = {
     {SE_ERR_STATEMENT_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, "StatementNotSupported"},
     {SE_ERR_SUB_QUERY_IN_AGGR_FUNCTION_NOT_ALLOWED, DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
      "SubQueryInAggrFunctionNotAllowed"},
+    {SE_ERR_INVALID_ESCAPE_SEQUENCE, DIAG_INVALID_ESCAPE_SEQ, "InvalidEscapeSequence"},
 };
 
 const size_t SESqlError::s_errorTableSize = sizeof(s_errorTable) / sizeof(s_errorTable[0]);

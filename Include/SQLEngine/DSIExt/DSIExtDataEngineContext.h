@@ -63,6 +63,11 @@ public:
     bool IsDriverUnicode() const { return m_isDriverUnicode; }
     bool IsEmptyStringNull() const { return m_isEmptyStringNull; }
 
+    // The most bytes of a computed character or binary value (DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE,
+    // read when the context is made): the engine's largest value when the data engine sets 0,
+    // the default when it sets nothing or no unsigned 32-bit number.
+    uint32_t GetMaxComputedValueSize() const { return m_maxComputedValueSize; }
+
     // Not owned: the algebra tree owns the parameters.
     void AddParameter(AEParameter* in_parameter);
     std::vector<AEParameter*>& GetParameters() { return m_parameters; }
@@ -109,6 +114,7 @@ private:
     DSI::IStatement* m_statement;
     bool m_isDriverUnicode;
     bool m_isEmptyStringNull;
+    uint32_t m_maxComputedValueSize;
     bool m_areTypeNamesLoaded;
 };
 

@@ -1,5 +1,6 @@
 // The properties of a data engine built on the extension framework, which tune parsing,
-// optimisation, materialisation and logging. All are "Y"/"N" texts except the tree-log mask.
+// optimisation, materialisation and logging. All are "Y"/"N" texts except the tree-log mask and
+// the bound of computed values.
 #ifndef VARAV_SQLENGINE_DSIEXT_DSIEXTDATAENGINEPROPERTYKEY_H
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTDATAENGINEPROPERTYKEY_H
 
@@ -25,10 +26,17 @@ enum DSIExtDataEnginePropertyKey
     DSIEXT_DE_LOG_EXECUTION_TREE = 8,
     DSIEXT_DE_USE_INDEXES = 9,
     DSIEXT_DE_USE_COVERING_INDEXES = 10,
-    DSIEXT_DE_WIDEN_PARAMETER_LENGTH = 11
+    DSIEXT_DE_WIDEN_PARAMETER_LENGTH = 11,
+    // Unsigned 32-bit: the most bytes a character or binary value that the engine computes
+    // (REPEAT, SPACE, CONCAT, INSERT, REPLACE, ...) may take; a longer one is refused with string
+    // data right truncation before it is built. 0 leaves only the engine's own bound of a value.
+    DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE = 12
 };
 
-const int DSIEXT_DE_PROPERTY_COUNT = 12;
+const int DSIEXT_DE_PROPERTY_COUNT = 13;
+
+// The default of DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE: 64 MiB.
+const uint32_t DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE = 64U * 1024U * 1024U;
 
 // Bits of DSIEXT_DE_TREE_LOG_FLAGS.
 const uint32_t DSIEXT_TREE_LOG_PRE_OPTIMIZE = 0x1;

@@ -6,6 +6,7 @@
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -142,8 +143,18 @@ void AELikePredicate::CheckEscapeType(AEValueExpr* in_escape)
     }
     if (1 != in_escape->GetColumnSize())
     {
+        // The message shows the escape as written: a literal's text, else the expression's
+        // name.
         Support::varav_wstring name;
-        in_escape->GetName(name);
+        const AELiteral* literal = dynamic_cast<const AELiteral*>(in_escape);
+        if (nullptr != literal)
+        {
+            name = literal->GetLiteralValue();
+        }
+        else
+        {
+            in_escape->GetName(name);
+        }
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_CHAR),
                                   std::vector<Support::varav_wstring>{name});
     }

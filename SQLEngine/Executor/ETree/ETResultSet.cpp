@@ -7,7 +7,10 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
+#include "SQLEngine/Executor/ETree/ETTreeWalker.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETTable.h"
 #include "Support/NumberConverter.h"
 
 #include <vector>
@@ -63,7 +66,8 @@ AutoPtr<DSI::DSIResultSetColumns> ETResultSetDescribe(AEQuery* in_query, bool in
 
 ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery> in_statement)
     : m_query(in_query), m_ownsQuery(in_ownsQuery), m_statement(std::move(in_statement)), m_root(nullptr),
-      m_columns(ETResultSetDescribe(in_query, in_ownsQuery)), m_isOpened(false), m_context(nullptr)
+      m_columns(ETResultSetDescribe(in_query, in_ownsQuery)), m_isOpened(false), m_context(nullptr),
+      m_hasWholeValues(-1)
 {
     if (m_statement.IsNull())
     {
@@ -78,7 +82,8 @@ ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery
 
 ETResultSet::ETResultSet(AutoPtr<DSI::DSIResultSetColumns> in_columns, SharedPtr<ETQuery> in_statement)
     : m_query(nullptr), m_ownsQuery(false), m_statement(std::move(in_statement)), m_root(nullptr),
-      m_columns(std::move(in_columns)), m_isOpened(false), m_context(nullptr)
+      m_columns(std::move(in_columns)), m_isOpened(false), m_context(nullptr),
+      m_hasWholeValues(-1)
 {
     if (m_statement.IsNull() || m_columns.IsNull())
     {
@@ -148,6 +153,30 @@ bool ETResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_
 {
     ETDataRequest request(io_data, in_offset, in_maxSize);
     return ETResultSetStep(m_context, [&] { return m_root->RetrieveData(in_column, request); });
+}
+
+bool ETResultSet::HasWholeValues()
+{
+    if (m_hasWholeValues < 0)
+    {
+        bool isWhole = true;
+        for (ETTreeWalker walker(m_root); isWhole && walker.HasMore();)
+        {
+            ETNode* node = walker.GetNext();
+            DSIExtResultSet* table = nullptr;
+            if (ETTable* leaf = dynamic_cast<ETTable*>(node))
+            {
+                table = leaf->GetResultSet();
+            }
+            else if (ETIndex* index = dynamic_cast<ETIndex*>(node))
+            {
+                table = index->GetResultSet();
+            }
+            isWhole = (nullptr == table) || table->HasWholeValues();
+        }
+        m_hasWholeValues = isWhole ? 1 : 0;
+    }
+    return 1 == m_hasWholeValues;
 }
 
 void ETResultSet::CloseCursor()

@@ -120,13 +120,44 @@ TEST_F(DSIExtDataEngineContextTest, FlagsComeFromTheConnectionAndTheEngine)
     EXPECT_FALSE(ansi.IsEmptyStringNull());
 }
 
+// The bound of computed values as the engine sets it: its default, a number of its own, 0 for
+// the engine's largest value; a property of another kind leaves the default.
+TEST_F(DSIExtDataEngineContextTest, TheBoundOfComputedValuesComesFromTheEngine)
+{
+    struct BoundCase
+    {
+        const char* m_name;
+        AttributeData* m_value;
+        uint32_t m_expected;
+    };
+    const BoundCase cases[] = {
+        {"default", nullptr, DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE},
+        {"1000", AttributeData::MakeNewUInt32AttributeData(1000), 1000},
+        {"0", AttributeData::MakeNewUInt32AttributeData(0), 2147483647U},
+        {"above the largest value", AttributeData::MakeNewUInt32AttributeData(4000000000U), 2147483647U},
+        {"text", AttributeData::MakeNewWStringAttributeData(varav_wstring(L"10")),
+         DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE},
+    };
+    for (const BoundCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        if (nullptr != c.m_value)
+        {
+            m_engine.SetProperty(DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE, c.m_value);
+        }
+        DSIExtDataEngineContext context(&m_statement, &m_engine);
+        EXPECT_EQ(c.m_expected, context.GetMaxComputedValueSize());
+    }
+}
+
 TEST_F(DSIExtDataEngineContextTest, UnknownEngineKeyIsRefused)
 {
     DSIExtDataEngineContext context(&m_statement, &m_engine);
     CaughtError caught =
-        CatchError([&] { context.GetProperty(static_cast<DSIExtDataEnginePropertyKey>(12)); });
+        CatchError([&]
+                   { context.GetProperty(static_cast<DSIExtDataEnginePropertyKey>(DSIEXT_DE_PROPERTY_COUNT)); });
     EXPECT_EQ("InvalidDataEngineProp", caught.m_key);
-    EXPECT_EQ(std::vector<std::string>({"12"}), caught.m_params);
+    EXPECT_EQ(std::vector<std::string>({std::to_string(DSIEXT_DE_PROPERTY_COUNT)}), caught.m_params);
     EXPECT_TRUE(CatchError([&] { DSIExtDataEngineContext bad(nullptr, &m_engine); }).m_thrown);
 }
 

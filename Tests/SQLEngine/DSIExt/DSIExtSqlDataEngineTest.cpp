@@ -54,16 +54,17 @@ const DefaultCase kDefaults[] = {
     {DSIEXT_DE_WIDEN_PARAMETER_LENGTH, "Y"},
 };
 
-TEST_F(DSIExtSqlDataEngineTest, DefaultPropertiesAreTheTwelveOfTheTable)
+TEST_F(DSIExtSqlDataEngineTest, DefaultPropertiesAreTheThirteenOfTheTable)
 {
     FakeEngine engine(&m_statement);
-    EXPECT_EQ(12u, engine.GetPropertyMap().size());
+    EXPECT_EQ(13u, engine.GetPropertyMap().size());
     for (const DefaultCase& c : kDefaults)
     {
         SCOPED_TRACE(c.m_key);
         EXPECT_EQ(c.m_text, engine.GetProperty(c.m_key)->GetWStringValue().GetAsUTF8());
     }
     EXPECT_EQ(0u, engine.GetProperty(DSIEXT_DE_TREE_LOG_FLAGS)->GetUInt32Value());
+    EXPECT_EQ(64u * 1024u * 1024u, engine.GetProperty(DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE)->GetUInt32Value());
 }
 
 TEST_F(DSIExtSqlDataEngineTest, WithoutDefaultsAMissingKeyIsRefused)

@@ -90,7 +90,7 @@ TEST(SESqlErrorTest, TableRowsAreInTypeOrderAndEachTypeFindsItsRow)
 TEST(SESqlErrorTest, EveryTypeHasTheRowAtItsOwnIndex)
 {
     ASSERT_EQ(static_cast<size_t>(NUM_SE_SQL_ERROR_TYPES), SESqlError::s_errorTableSize);
-    ASSERT_EQ(139, NUM_SE_SQL_ERROR_TYPES);
+    ASSERT_EQ(140, NUM_SE_SQL_ERROR_TYPES);
     for (int type = 0; type < NUM_SE_SQL_ERROR_TYPES; ++type)
     {
         EXPECT_EQ(type, static_cast<int>(SESqlError::s_errorTable[type].m_type));

@@ -47,6 +47,11 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
 
+    // The values the tree computes are whole in memory; those it reads from the data store's
+    // tables are whole when every table (and every index over one) the tree reads says so. So
+    // a piece of a value read by offset can tell what remains of it.
+    bool HasWholeValues() override;
+
     // Closes the tree.
     void CloseCursor() override;
 
@@ -76,6 +81,8 @@ private:
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     bool m_isOpened;
     DSIExtExecutorContext* m_context;
+    // HasWholeValues, found on its first call: -1 not yet, else 0 or 1.
+    int m_hasWholeValues;
 };
 
 } // namespace SQLEngine

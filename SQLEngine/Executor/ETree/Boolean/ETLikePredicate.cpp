@@ -307,11 +307,12 @@ void ETLikePredicate::CheckEscape() const
             continue;
         }
         // An escape stands only before a wildcard or itself; last in the pattern it escapes
-        // nothing.
+        // nothing. The escape character itself is valid: the sequence is not.
         if ((i + 1 >= length) ||
             ((u'%' != units[i + 1]) && (u'_' != units[i + 1]) && (escapeUnit != units[i + 1])))
         {
-            ETLikePredicateHelpers::ThrowInvalidEscape(escape);
+            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_SEQUENCE),
+                                      std::vector<varav_wstring>{escape, pattern});
         }
         ++i;
     }

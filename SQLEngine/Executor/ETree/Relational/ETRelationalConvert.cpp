@@ -40,6 +40,7 @@ ETRelationalConvert::ETRelationalConvert(const std::vector<SqlTypeMetadata*>& in
         m_requests.push_back(request);
         m_converters.push_back(nullptr);
     }
+    m_windows.resize(in_types.size());
 }
 
 ETRelationalConvert::~ETRelationalConvert() {}
@@ -110,13 +111,21 @@ bool ETRelationalConvert::RetrieveData(uint16_t in_column, ETDataRequest& io_req
     {
         return m_operand->RetrieveData(in_column, io_request);
     }
+    SqlData* target = io_request.GetSqlData();
+    ETValueWindow& window = m_windows[in_column];
+    const bool isFirstPiece = (io_request.GetOffset() <= 0);
+    if (!isFirstPiece && window.IsKept())
+    {
+        return window.Serve(io_request);
+    }
+    window.Clear();
     SqlData* source = intermediate->GetSqlData();
     source->SetNull(false);
     source->SetLength(0);
-    intermediate->SetMaxSize(io_request.GetMaxSize());
-    intermediate->SetOffset(io_request.GetOffset());
+    const bool isPieceWise = ETValueWindow::IsPieceWise(*source->GetMetadata(), *target->GetMetadata());
+    intermediate->SetMaxSize(isPieceWise ? io_request.GetMaxSize() : -1);
+    intermediate->SetOffset(isPieceWise ? io_request.GetOffset() : 0);
     const bool more = m_operand->RetrieveData(in_column, *intermediate);
-    SqlData* target = io_request.GetSqlData();
     if (source->IsNull())
     {
         target->SetNull(true);
@@ -136,7 +145,17 @@ bool ETRelationalConvert::RetrieveData(uint16_t in_column, ETDataRequest& io_req
     {
         ConversionUtilities::CheckConversionResult(*m_listener, std::move(result), 0, 0);
     }
-    return more;
+    if (isPieceWise || !ETValueWindow::HasPieces(*target->GetMetadata()))
+    {
+        return more;
+    }
+    const int32_t maxSize = io_request.GetMaxSize();
+    if (isFirstPiece && ((maxSize < 0) || (target->GetLength() <= static_cast<uint32_t>(maxSize))))
+    {
+        return false;
+    }
+    window.Keep(*target);
+    return window.Serve(io_request);
 }
 
 bool ETRelationalConvert::DoMove(const ETMoveRequest& in_request)

@@ -1,6 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETConcatFn.h"
 
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
+#include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -37,6 +38,7 @@ bool ETConcatFn::RetrieveData(ETDataRequest& io_request)
         (ETTextFnArgument::EncodingOf(*second) == encoding))
     {
         // The window is written straight from the two values; the whole result is never built.
+        CheckValueSize(static_cast<uint64_t>(first->GetLength()) + second->GetLength());
         const ETTextFnArgument::Piece pieces[2] = {
             {(0 == first->GetLength()) ? nullptr : static_cast<const uint8_t*>(first->GetBuffer()),
              first->GetLength()},
@@ -49,6 +51,8 @@ bool ETConcatFn::RetrieveData(ETDataRequest& io_request)
     ETTextFnArgument right;
     left.Read(*first, false, false);
     right.Read(*second, false, false);
+    CheckValueSize((static_cast<uint64_t>(left.GetText().GetLength()) + right.GetText().GetLength()) *
+                   static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(encoding)));
     varav_wstring joined = left.GetText();
     joined += right.GetText();
     return ETTextFnArgument::WriteText(io_request, joined);

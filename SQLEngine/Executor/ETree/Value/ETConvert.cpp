@@ -1,5 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "Support/IWarningListener.h"
@@ -87,16 +89,22 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
 }
 
 // A character value longer than its type's declared length is cut to that length, as a value of
-// the type cannot hold more; the cut is reported as string data right truncation. Only a value
-// read from its start is cut: later windows of a long value are handed on as read.
-void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request,
-                         AutoPtr<ConversionResult>& io_result, bool& io_hasMore)
+// the type cannot hold more; the cut is reported as string data right truncation. The text of a
+// value of another kind (a number, a datetime) is never cut: a shorter text would be another
+// value, so it is refused with the string data right truncation error. The value is whole.
+void CutToDeclaredLength(SqlData& io_target, bool in_isSourceText, AutoPtr<ConversionResult>& io_result,
+                         bool& io_hasMore)
 {
     const SqlTypeMetadata* type = io_target.GetMetadata();
-    if (io_target.IsNull() || (nullptr == type) ||
-        !(type->IsCharacterType() || type->IsWideCharacterType()) || (0 != in_request.GetOffset()))
+    if (io_target.IsNull() || (nullptr == type) || !(type->IsCharacterType() || type->IsWideCharacterType()))
     {
         return;
+    }
+    if (!in_isSourceText && !io_result.IsNull() &&
+        (CONV_STRING_TRUNCATION == io_result->GetConversionState()))
+    {
+        // The converter already cut the text to the type's length.
+        throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
     }
     const uint32_t declared = type->GetLengthOrIntervalPrecision();
     const uint32_t length = io_target.GetLength();
@@ -114,11 +122,29 @@ void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request,
     {
         return;
     }
+    if (!in_isSourceText)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
+    }
     io_target.SetLength(cut);
     io_hasMore = false;
     if (io_result.IsNull())
     {
         io_result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+    }
+}
+
+// A text that is no date, time or timestamp (an empty text or a malformed escape among them) is
+// an invalid character value for the cast, as every other malformed text is, never a value out
+// of range.
+void ReportTextThatIsNoDatetime(const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target,
+                                AutoPtr<ConversionResult>& io_result)
+{
+    if (!io_result.IsNull() && in_source.IsAnyCharacterType() && in_target.IsDateTimeType() &&
+        (CONV_NUMERIC_OUT_OF_RANGE == io_result->GetConversionState()) &&
+        (CONV_OVERFLOW_INVALID == io_result->GetOverflowSpecifier()))
+    {
+        io_result = ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
 }
 
@@ -220,15 +246,25 @@ size_t ETConvert::FindConverter(SqlData& io_source, SqlData& io_target)
 
 bool ETConvert::Replay(ETDataRequest& io_request)
 {
-    if (!m_cachedResult.IsNull())
+    // The warning belongs to the value, not to each piece of it.
+    if (!m_cachedResult.IsNull() && (io_request.GetOffset() <= 0))
     {
         ConversionUtilities::CheckConversionResultUnsafe(*m_cachedListener, *m_cachedResult, 0, 0);
     }
+    return ServeCache(io_request);
+}
+
+bool ETConvert::ServeCache(ETDataRequest& io_request)
+{
     SqlData* target = io_request.GetSqlData();
     if (m_isCachedNull)
     {
         target->SetNull(true);
         return false;
+    }
+    if (ETValueWindow::HasPieces(*target->GetMetadata()))
+    {
+        return ETValueWindow::ServeBytes(m_cachedBytes.Get(), m_cachedLength, io_request);
     }
     target->SetNull(false);
     target->SetLength(m_cachedLength);
@@ -268,32 +304,47 @@ void ETConvert::FillCache(SqlData& in_target, AutoPtr<ConversionResult> in_resul
 bool ETConvert::RetrieveData(ETDataRequest& io_request)
 {
     SqlData* target = io_request.GetSqlData();
-    if (m_isConstant && m_isCacheFilled && (m_targetTypes[m_cachedTarget] == TargetType(*target->GetMetadata())))
+    const SqlTypeMetadata& targetType = *target->GetMetadata();
+    if (m_isConstant && m_isCacheFilled && (m_targetTypes[m_cachedTarget] == TargetType(targetType)))
     {
         return Replay(io_request);
     }
+    // A later piece of a value converted whole on its first read.
+    const bool isFirstPiece = (io_request.GetOffset() <= 0);
+    if (!isFirstPiece && !m_isConstant && m_window.IsKept())
+    {
+        return m_window.Serve(io_request);
+    }
+    m_window.Clear();
 
     SqlData* source = m_operandRequest.GetSqlData();
     source->SetNull(false);
     source->SetLength(0);
-    if (m_isConstant)
-    {
-        m_operandRequest.SetOffset(0);
-        m_operandRequest.SetMaxSize(-1);
-    }
-    else
+    const SqlTypeMetadata& sourceType = *source->GetMetadata();
+    const bool cuts = m_cutsToDeclaredLength && targetType.IsAnyCharacterType() &&
+                      (0 != targetType.GetLengthOrIntervalPrecision());
+    // Pieces of the operand convert into the same pieces of the value only for a plain copy of
+    // bytes; any other conversion works on the whole value, whose pieces are then kept.
+    const bool isPieceWise = !m_isConstant && !cuts && ETValueWindow::IsPieceWise(sourceType, targetType);
+    if (isPieceWise)
     {
         m_operandRequest.SetOffset(io_request.GetOffset());
         m_operandRequest.SetMaxSize(io_request.GetMaxSize());
+    }
+    else
+    {
+        m_operandRequest.SetOffset(0);
+        m_operandRequest.SetMaxSize(-1);
     }
     bool hasMore = GetOperand()->RetrieveData(m_operandRequest);
 
     const size_t converter = FindConverter(*source, *target);
     AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
     ETConvertDetail::DropFractionalTruncation(result);
-    if (m_cutsToDeclaredLength)
+    ETConvertDetail::ReportTextThatIsNoDatetime(sourceType, targetType, result);
+    if (cuts)
     {
-        ETConvertDetail::CutToDeclaredLength(*target, io_request, result, hasMore);
+        ETConvertDetail::CutToDeclaredLength(*target, sourceType.IsAnyCharacterType(), result, hasMore);
     }
     if (m_isConstant)
     {
@@ -301,12 +352,24 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
         // that outcome instead.
         m_cachedTarget = converter;
         FillCache(*target, std::move(result), hasMore);
+        return ServeCache(io_request);
     }
-    else if (!result.IsNull())
+    if (!result.IsNull())
     {
         ConversionUtilities::CheckConversionResultUnsafe(*m_listener, *result, 0, 0);
     }
-    return hasMore;
+    if (isPieceWise || !ETValueWindow::HasPieces(targetType) || target->IsNull())
+    {
+        return hasMore;
+    }
+    const int32_t maxSize = io_request.GetMaxSize();
+    if (isFirstPiece && ((maxSize < 0) || (target->GetLength() <= static_cast<uint32_t>(maxSize))))
+    {
+        // The whole value in one piece.
+        return false;
+    }
+    m_window.Keep(*target);
+    return m_window.Serve(io_request);
 }
 
 } // namespace SQLEngine

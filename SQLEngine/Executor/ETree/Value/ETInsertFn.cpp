@@ -1,6 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETInsertFn.h"
 
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
+#include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include <cstdint>
@@ -58,6 +59,8 @@ template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& i
         // The window is taken from the three parts; the whole result is never built.
         const uint32_t head = text.GetByteOffset(static_cast<uint32_t>(at));
         const uint32_t tail = text.GetByteOffset(static_cast<uint32_t>(at + removed));
+        this->CheckValueSize(static_cast<uint64_t>(head) + second->GetLength() +
+                             (text.GetByteLength() - tail));
         const ETTextFnArgument::Piece pieces[3] = {
             {text.GetBytes(), head},
             {(0 == second->GetLength()) ? nullptr : static_cast<const uint8_t*>(second->GetBuffer()),
@@ -67,6 +70,9 @@ template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& i
     }
     ETTextFnArgument inserted;
     inserted.Read(*second, std::is_same<StringT, std::string>::value, false);
+    this->CheckValueSize((static_cast<uint64_t>(text.GetText().GetLength()) - static_cast<uint64_t>(removed) +
+                          static_cast<uint64_t>(inserted.GetText().GetLength())) *
+                         static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(encoding)));
     varav_wstring result = text.GetText().Substr(0, static_cast<int>(at));
     result += inserted.GetText();
     result += text.GetText().Substr(static_cast<int>(at + removed));

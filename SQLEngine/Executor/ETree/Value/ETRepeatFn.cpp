@@ -106,6 +106,7 @@ bool ETRepeatFn::RetrieveData(ETDataRequest& io_request)
         io_request.GetSqlData()->SetLength(0);
         return false;
     }
+    CheckValueSize(total);
     return WriteRepeatedWindow(unit, unitLength, total, io_request);
 }
 

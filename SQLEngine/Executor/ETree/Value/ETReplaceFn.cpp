@@ -52,7 +52,7 @@ void CopyIntoWindow(const char* in_piece, uint64_t in_size, uint64_t in_position
 // The narrow result's window, computed by walking the matches: nothing but the window is
 // written or allocated.
 bool ReplaceBytes(std::string_view in_text, std::string_view in_search, std::string_view in_replacement,
-                  ETDataRequest& io_request)
+                  uint64_t in_largest, ETDataRequest& io_request)
 {
     uint64_t matches = 0;
     for (size_t at = in_text.find(in_search); std::string_view::npos != at;
@@ -62,7 +62,7 @@ bool ReplaceBytes(std::string_view in_text, std::string_view in_search, std::str
     }
     const uint64_t total = static_cast<uint64_t>(in_text.size()) - matches * in_search.size() +
                            matches * static_cast<uint64_t>(in_replacement.size());
-    if (total > LARGEST_RESULT)
+    if (total > std::min(LARGEST_RESULT, in_largest))
     {
         ThrowTooLong();
     }
@@ -138,7 +138,7 @@ template <class T> bool ETReplaceFn<T>::RetrieveData(ETDataRequest& io_request)
             return io_request.SatisfyWith(text.data(), static_cast<uint32_t>(text.size()));
         }
         return ETReplaceFnImpl::ReplaceBytes(text, search, ETReplaceFnImpl::Bytes(m_argRequest3.GetSqlData()),
-                                             io_request);
+                                             this->GetMaxValueSize(), io_request);
     }
 
     varav_wstring text = varav_wstring(*m_argRequest1.GetSqlData());
@@ -159,6 +159,7 @@ template <class T> bool ETReplaceFn<T>::RetrieveData(ETDataRequest& io_request)
         {
             ETReplaceFnImpl::ThrowTooLong();
         }
+        this->CheckValueSize(2 * units);
         if (0 < matches)
         {
             text.Replace(search, replacement);

@@ -1,9 +1,13 @@
 #include "SQLEngine/Executor/ETree/Value/ETScalarFn.h"
 
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+
+#include <limits>
 
 using namespace Varav::Support;
 
@@ -12,7 +16,17 @@ namespace Varav
 namespace SQLEngine
 {
 
+ETScalarFn::ETScalarFn() : m_maxValueSize(static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {}
+
 ETScalarFn::~ETScalarFn() {}
+
+void ETScalarFn::CheckValueSize(uint64_t in_bytes) const
+{
+    if (in_bytes > m_maxValueSize)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
+    }
+}
 
 void ETScalarFn::AcceptVisitor(ETNodeVisitor* in_visitor)
 {

@@ -4,7 +4,9 @@
 #include "SQLEngine/DSIExt/SEScalarFnID.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Value/ETScalarFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -32,6 +34,19 @@ const char* const SOURCE = "ETree/Value/ETScalarFnFactory";
 ETValueExpr* ETScalarFnFactory::MakeNewScalarFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
                                                 AutoPtr<ETValueList> in_arguments,
                                                 const std::shared_ptr<ETClockReading>& in_clockReading)
+{
+    ETValueExpr* made = MakeFn(in_fn, in_context, std::move(in_arguments), in_clockReading);
+    ETScalarFn* function = dynamic_cast<ETScalarFn*>(made);
+    if ((nullptr != in_context) && (nullptr != function))
+    {
+        function->SetMaxValueSize(in_context->GetMaxComputedValueSize());
+    }
+    return made;
+}
+
+ETValueExpr* ETScalarFnFactory::MakeFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
+                                       AutoPtr<ETValueList> in_arguments,
+                                       const std::shared_ptr<ETClockReading>& in_clockReading)
 {
     switch (in_fn->GetScalarFnID())
     {

@@ -61,6 +61,7 @@ bool ETSpaceFn::RetrieveData(ETDataRequest& io_request)
     }
     // The block repeated: whole spaces follow each other whatever the window.
     const uint64_t total = static_cast<uint64_t>(count) * m_spaceLength;
+    CheckValueSize(total);
     return ETRepeatFn::WriteRepeatedWindow(m_block.get(), m_capacity, total, io_request);
 }
 

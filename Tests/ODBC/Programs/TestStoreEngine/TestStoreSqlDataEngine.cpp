@@ -73,7 +73,7 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
             continue;
         }
         const DSIExtDataEnginePropertyKey property = static_cast<DSIExtDataEnginePropertyKey>(key);
-        if (DSIEXT_DE_TREE_LOG_FLAGS == property)
+        if ((DSIEXT_DE_TREE_LOG_FLAGS == property) || (DSIEXT_DE_MAX_COMPUTED_VALUE_SIZE == property))
         {
             // Decimal, or hexadecimal after "0x".
             const std::string& text = found->second;
@@ -82,7 +82,7 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
             char* end = nullptr;
             const unsigned long long mask =
                 ('-' == *digits) ? ULLONG_MAX : std::strtoull(digits, &end, hex ? 16 : 10);
-            // A mask that is not a 32-bit number asks for no dumps.
+            // A mask that is not a 32-bit number asks for no dumps (a bound: the engine's own).
             const bool valid = (nullptr != end) && (end != digits) && ('\0' == *end) && (mask <= UINT32_MAX);
             SetProperty(property,
                         AttributeData::MakeNewUInt32AttributeData(valid ? static_cast<uint32_t>(mask) : 0));

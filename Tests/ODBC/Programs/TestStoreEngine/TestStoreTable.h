@@ -40,6 +40,9 @@ public:
     static Support::AutoPtr<DSI::DSIResultSetColumns> MakeColumns(const TestStoreSeedTable& in_table,
                                                                   bool in_isODBC3 = true);
 
+    // The seeded rows are in memory.
+    bool HasWholeValues() override { return true; }
+
     // The current row's value of the column from the offset, at most in_maxSize bytes (-1 for
     // all); true when more remains. Before the first or after the last row it is refused.
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,

@@ -491,6 +491,17 @@ TEST_F(AEComparisonTest, AnEscapeMustBeExactlyOneCharacter)
         EXPECT_EQ(2u, like.GetChildCount());
     }
 
+    // A literal escape is named in the refusal by its text (ESCAPE 'xy').
+    {
+        SharedPtr<AEValueExpr> escape(new SQLEngine::AELiteral(
+            SQLEngine::PS_LT_CHAR_STR, varav_wstring("xy"),
+            Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_CHAR)));
+        const CaughtAlgebraError built =
+            CatchAlgebraError([&] { AELikePredicate like(&m_context, Column("v"), Column("c"), escape); });
+        EXPECT_EQ("InvalidEscapeChar", built.m_key);
+        EXPECT_EQ(std::vector<std::string>{"xy"}, built.m_params);
+    }
+
     struct TextCase
     {
         const char* m_text;

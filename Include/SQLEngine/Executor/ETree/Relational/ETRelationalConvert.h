@@ -1,11 +1,14 @@
 // Converts chosen columns of its child to the SQL types its consumer asks for: a column with a
 // type entry is read in that type (the child's own) and converted into the type of the value
 // the consumer's request brings; a column without one passes through. A column keeps the
-// converter chosen at its first read.
+// converter chosen at its first read. A long value is read in pieces from the child only when
+// its bytes are copied as they are; any other conversion reads it whole on its first piece and
+// serves the later pieces from the converted value.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETRELATIONALCONVERT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETRELATIONALCONVERT_H
 
 #include "SQLEngine/Executor/ETree/Relational/ETUnaryRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueWindow.h"
 #include "Support/AutoVector.h"
 
 #include <vector>
@@ -56,6 +59,8 @@ private:
     Support::AutoVector<ETDataRequest> m_requests;
     Support::AutoVector<Support::ISqlToSqlConverter> m_converters;
     Support::IWarningListener* m_listener;
+    // Per column, the value converted whole on its last first piece.
+    std::vector<ETValueWindow> m_windows;
 };
 
 } // namespace SQLEngine

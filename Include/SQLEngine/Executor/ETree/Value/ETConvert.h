@@ -7,6 +7,7 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCONVERT_H
 
 #include "SQLEngine/Executor/ETree/Value/ETUnaryValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueWindow.h"
 #include "Support/AutoArrayPtr.h"
 #include "Support/AutoPtr.h"
 #include "Support/AutoVector.h"
@@ -51,10 +52,12 @@ public:
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     Support::varav_wstring GetLogString() const override;
 
-    // Converts the operand's value into the request's value, whose type is the target. A
-    // constant operand is read whole once per target type and its converted value replayed
-    // whole; any other operand is read with the request's offset and maximum size, so a long
-    // value is converted piece by piece. True when more of the value remains.
+    // Converts the operand's value into the request's value, whose type is the target, and
+    // gives the piece of it at the request's offset (at most its maximum size). A constant
+    // operand is read whole once per target type and the pieces served from the converted
+    // value; an operand whose bytes are copied as they are (text of one encoding, binary) is
+    // read piece by piece; any other is read and converted whole on the first piece (offset 0)
+    // and the later pieces served from that value. True when more of the value remains.
     bool RetrieveData(ETDataRequest& io_request) override;
 
     // The most converters the node keeps: a reader that asks for ever new target types (a
@@ -65,7 +68,9 @@ public:
     size_t GetConverterCount() const { return m_targetTypes.size(); }
 
     // For an explicit conversion (CAST, CONVERT): a character value longer than the declared
-    // length of the reader's type is cut to it, with the string right truncation warning. Off
+    // length of the reader's type is cut to it, with the string right truncation warning; the
+    // text of a value of another kind (number, datetime) that does not fit is refused with the
+    // string right truncation error (22001), as a cut would change the value. Off
     // by default: the engine's own conversions (to a common type, to a concatenation's left
     // width) keep the whole value, as the type they convert to may be narrower than the data.
     void SetCutsToDeclaredLength(bool in_cuts) { m_cutsToDeclaredLength = in_cuts; }
@@ -95,8 +100,12 @@ private:
     // read that asks for that type and kept until MAX_CONVERTERS others have taken the slots.
     size_t FindConverter(Support::SqlData& io_source, Support::SqlData& io_target);
 
-    // Replays the cached outcome into the request.
+    // Replays the cached outcome into the request: its warning (once per value, on the first
+    // piece) and the piece asked for.
     bool Replay(ETDataRequest& io_request);
+
+    // The piece of the cached value that the request asks for.
+    bool ServeCache(ETDataRequest& io_request);
 
     // Fills the constant cache from a fresh conversion into the value.
     void FillCache(Support::SqlData& in_target, Support::AutoPtr<Support::ConversionResult> in_result,
@@ -128,6 +137,9 @@ private:
 
     // See SetCutsToDeclaredLength.
     bool m_cutsToDeclaredLength;
+
+    // The value converted whole on the last first piece, for the later pieces.
+    ETValueWindow m_window;
 };
 
 } // namespace SQLEngine

@@ -11,6 +11,7 @@
 
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Varav
@@ -36,8 +37,18 @@ public:
     // Refused whatever the index (InvalidOperation): a node without arguments has no child.
     ETNode* GetChild(uint32_t in_index) const override;
 
+    // The most bytes a character or binary value the function computes may take; by default
+    // the engine's largest value (2 GiB - 1). The data engine's bound comes from the factory.
+    void SetMaxValueSize(uint32_t in_bytes) { m_maxValueSize = in_bytes; }
+    uint32_t GetMaxValueSize() const { return m_maxValueSize; }
+
 protected:
-    ETScalarFn() {}
+    ETScalarFn();
+
+    // Refuses a value of in_bytes bytes above the bound with string data right truncation
+    // (22001): a function whose value's size follows from its arguments checks it before it
+    // builds any of the value.
+    void CheckValueSize(uint64_t in_bytes) const;
 
     // Retrieves an argument into its request, whole: clears the request's NULL flag first; true
     // when the argument is NULL.
@@ -58,6 +69,9 @@ protected:
 
     // Marks the function's result NULL; answers false (no more data), for RetrieveData to return.
     static bool SetResultNull(ETDataRequest& io_request);
+
+private:
+    uint32_t m_maxValueSize;
 };
 
 } // namespace SQLEngine

@@ -37,7 +37,8 @@ public:
     // type no class serves (InvalidSqlDataType, HY004); EXTRACT of a field the interval lacks
     // (InvalidExtractType, 42000); CAST and CONVERT (LogicError). The current date and time
     // functions take their value from in_clockReading, shared by all such calls of one
-    // materialization; without one each node reads the clock whenever it opens.
+    // materialization; without one each node reads the clock whenever it opens. A function made
+    // with a context computes no character or binary value longer than the context's bound.
     static ETValueExpr* MakeNewScalarFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
                                         Support::AutoPtr<ETValueList> in_arguments,
                                         const std::shared_ptr<ETClockReading>& in_clockReading = nullptr);
@@ -54,6 +55,11 @@ public:
     ETScalarFnFactory() = delete;
 
 private:
+    // The node for the call, by its family.
+    static ETValueExpr* MakeFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
+                               Support::AutoPtr<ETValueList> in_arguments,
+                               const std::shared_ptr<ETClockReading>& in_clockReading);
+
     // One per family; each builds the functions of its ids (on a list it takes over only when it
     // returns a node) and is called only for them.
 

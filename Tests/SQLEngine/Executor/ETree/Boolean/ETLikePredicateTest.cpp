@@ -187,22 +187,27 @@ TEST(ETLikePredicateTest, ResultsByOperands)
     }
 }
 
+// An escape that is no one character is an invalid escape character (22019); one followed by
+// anything but a wildcard or itself, or last in the pattern, an invalid escape sequence (22025).
 struct EscapeErrorCase
 {
     const char* m_name;
     TestCell m_pattern;
     TestCell m_escape;
-    const char* m_param;
+    const char* m_key;
+    const char* m_sqlState;
+    std::vector<std::string> m_params;
 };
 
 const EscapeErrorCase kEscapeErrorCases[] = {
-    {"two characters", T("a%"), T("ab"), "ab"},
-    {"empty", T("a%"), T(""), ""},
-    {"percent", T("a%"), T("%"), "%"},
-    {"underscore", T("a%"), T("_"), "_"},
-    {"escape before a letter", T("a!bc"), T("!"), "!"},
-    {"escape last", T("abc!"), T("!"), "!"},
-    {"escape after an escaped escape, then last", T("a!!!"), T("!"), "!"},
+    {"two characters", T("a%"), T("ab"), "InvalidEscapeChar", "22019", {"ab"}},
+    {"empty", T("a%"), T(""), "InvalidEscapeChar", "22019", {""}},
+    {"percent", T("a%"), T("%"), "InvalidEscapeChar", "22019", {"%"}},
+    {"underscore", T("a%"), T("_"), "InvalidEscapeChar", "22019", {"_"}},
+    {"escape before a letter", T("a!bc"), T("!"), "InvalidEscapeSequence", "22025", {"!", "a!bc"}},
+    {"escape last", T("abc!"), T("!"), "InvalidEscapeSequence", "22025", {"!", "abc!"}},
+    {"escape after an escaped escape, then last", T("a!!!"), T("!"), "InvalidEscapeSequence", "22025",
+     {"!", "a!!!"}},
 };
 
 TEST(ETLikePredicateTest, InvalidEscapesAreRefusedAtEveryEvaluation)
@@ -214,9 +219,9 @@ TEST(ETLikePredicateTest, InvalidEscapesAreRefusedAtEveryEvaluation)
         for (int round = 0; round < 2; ++round)
         {
             const CaughtETError caught = CatchETError([&] { t.m_like->Evaluate(); });
-            EXPECT_EQ("InvalidEscapeChar", caught.m_key);
-            EXPECT_EQ("22019", caught.m_sqlState);
-            EXPECT_EQ(std::vector<std::string>{c.m_param}, caught.m_params);
+            EXPECT_EQ(c.m_key, caught.m_key);
+            EXPECT_EQ(c.m_sqlState, caught.m_sqlState);
+            EXPECT_EQ(c.m_params, caught.m_params);
         }
     }
 }

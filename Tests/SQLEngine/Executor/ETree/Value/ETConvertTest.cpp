@@ -389,6 +389,163 @@ TEST(ETConvertTest, AChangingLongValueIsConvertedPieceByPiece)
     EXPECT_EQ((std::vector<int32_t>{0, 4, 8}), counted->m_offsets);
 }
 
+TEST(ETConvertTest, AValueConvertedWholeIsServedPieceByPiece)
+{
+    // A reader asking for pieces by byte offset gets the pieces of one converted value: of a
+    // literal's cached value, of a cast that cuts, of text converted into another encoding and
+    // of a number's text. The operand is read once, whole, for the first piece; the later pieces
+    // come from the converted value and the last one says that nothing follows.
+    ScopedPlatform platform;
+    struct PieceCase
+    {
+        const char* m_name;
+        OperandKind m_kind;
+        int16_t m_sourceType;
+        Support::EncodingType m_sourceEncoding;
+        std::string m_bytes;
+        int16_t m_targetType;
+        uint32_t m_declared;
+        bool m_isExplicit;
+        std::string m_expected; // one character per code unit
+        int m_operandReads;
+    };
+    const PieceCase cases[] = {
+        {"CAST('abcdefghij' AS VARCHAR(10))", LITERAL, SQL_VARCHAR, Support::ENC_UTF8, "abcdefghij",
+         SQL_VARCHAR, 10, true, "abcdefghij", 1},
+        {"CAST(column AS VARCHAR(10))", COLUMN, SQL_VARCHAR, Support::ENC_UTF8, "abcdefghij", SQL_VARCHAR, 10,
+         true, "abcdefghij", 1},
+        {"CAST(column AS VARCHAR(7)) of a longer text", COLUMN, SQL_VARCHAR, Support::ENC_UTF8, "abcdefghij",
+         SQL_VARCHAR, 7, true, "abcdefg", 1},
+        {"narrow column into WVARCHAR(10)", COLUMN, SQL_VARCHAR, Support::ENC_UTF8, "abcdefghij",
+         SQL_WVARCHAR, 10, false, "abcdefghij", 1},
+        {"narrow literal into WVARCHAR(10)", LITERAL, SQL_VARCHAR, Support::ENC_UTF8, "abcdefghij",
+         SQL_WVARCHAR, 10, true, "abcdefghij", 1},
+        {"CAST(column -1234567 AS VARCHAR(10))", COLUMN, SQL_INTEGER, Support::ENC_UNSPECIFIED,
+         Bytes(-1234567), SQL_VARCHAR, 10, true, "-1234567", 1},
+    };
+    for (const PieceCase& c : cases)
+    {
+        for (const int32_t maxSize : {2, 3, 4, 5})
+        {
+            SCOPED_TRACE(std::string(c.m_name) + " in pieces of " + std::to_string(maxSize) + " bytes");
+            ::testing::NiceMock<MockWarningListener> listener;
+            ConvertLeaf* counted = nullptr;
+            AutoPtr<SqlTypeMetadata> source = MakeSizedType(c.m_sourceType, c.m_bytes.size());
+            if (Support::ENC_UNSPECIFIED != c.m_sourceEncoding)
+            {
+                source->SetEncoding(c.m_sourceEncoding);
+            }
+            AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+                source.Get(), MakeOperand(c.m_kind, false, c.m_bytes, counted), &listener);
+            convert->SetCutsToDeclaredLength(c.m_isExplicit);
+            AutoPtr<SqlTypeMetadata> targetType = MakeSizedType(c.m_targetType, c.m_declared);
+            if (SQL_VARCHAR == c.m_targetType)
+            {
+                targetType->SetEncoding(Support::ENC_UTF8);
+            }
+            ETDataRequest target(targetType.Get(), false);
+            std::string bytes;
+            bool hasMore = true;
+            for (int piece = 0; hasMore && (piece < 40); ++piece)
+            {
+                target.SetOffset(static_cast<int32_t>(bytes.size()));
+                target.SetMaxSize(maxSize);
+                target.GetSqlData()->SetNull(false);
+                hasMore = convert->RetrieveData(target);
+                ASSERT_FALSE(target.GetSqlData()->IsNull());
+                ASSERT_LE(target.GetSqlData()->GetLength(), static_cast<uint32_t>(maxSize));
+                bytes += TextOf(target);
+            }
+            EXPECT_FALSE(hasMore) << "no end";
+            target.GetSqlData()->SetLength(static_cast<uint32_t>(bytes.size()));
+            if (0 != bytes.size())
+            {
+                std::memcpy(target.GetSqlData()->GetBuffer(), bytes.data(), bytes.size());
+            }
+            EXPECT_EQ(c.m_expected, (SQL_WVARCHAR == c.m_targetType) ? NarrowOf(target) : TextOf(target));
+            EXPECT_EQ(c.m_operandReads, counted->m_reads);
+        }
+    }
+}
+
+TEST(ETConvertTest, AnExplicitCastRefusesANumberOrDateWhoseTextIsTooLong)
+{
+    // CAST(12345 AS VARCHAR(3)) is no '123': a text of another value is refused (22001),
+    // whether the operand is constant or not, narrow or wide; a text that fits passes.
+    ScopedPlatform platform;
+    struct TooLongCase
+    {
+        const char* m_name;
+        OperandKind m_kind;
+        int16_t m_targetType;
+        uint32_t m_declared;
+        bool m_isRefused;
+    };
+    const TooLongCase cases[] = {
+        {"CAST(12345 AS VARCHAR(3))", LITERAL, SQL_VARCHAR, 3, true},
+        {"CAST(column 12345 AS VARCHAR(3))", COLUMN, SQL_VARCHAR, 3, true},
+        {"CAST(column 12345 AS WVARCHAR(4))", COLUMN, SQL_WVARCHAR, 4, true},
+        {"CAST(12345 AS CHAR(1))", LITERAL, SQL_CHAR, 1, true},
+        {"CAST(column 12345 AS VARCHAR(5))", COLUMN, SQL_VARCHAR, 5, false},
+        {"CAST(12345 AS WVARCHAR(5))", LITERAL, SQL_WVARCHAR, 5, false},
+    };
+    for (const TooLongCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::NiceMock<MockWarningListener> listener;
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_INTEGER, 0);
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(c.m_kind, false, Bytes(static_cast<int32_t>(12345)), counted),
+            &listener);
+        convert->SetCutsToDeclaredLength(true);
+        AutoPtr<SqlTypeMetadata> targetType = MakeSizedType(c.m_targetType, c.m_declared);
+        ETDataRequest target(targetType.Get(), false);
+        for (int read = 0; read < 2; ++read)
+        {
+            target.SetMaxSize(-1);
+            target.GetSqlData()->SetNull(false);
+            CaughtETError caught = CatchETError([&] { convert->RetrieveData(target); });
+            EXPECT_EQ(c.m_isRefused, caught.m_thrown);
+            if (c.m_isRefused)
+            {
+                EXPECT_EQ("22001", caught.m_sqlState);
+            }
+            else
+            {
+                EXPECT_EQ("12345", (SQL_WVARCHAR == c.m_targetType) ? NarrowOf(target) : TextOf(target));
+            }
+        }
+    }
+}
+
+TEST(ETConvertTest, TextThatIsNoDatetimeIsAnInvalidCharacterValue)
+{
+    // An empty or blank text, a malformed escape and any other text that is no date, time or
+    // timestamp: 22018, never 22003.
+    ScopedPlatform platform;
+    const char* const texts[] = {"", "   ", "x", "{d 2024}", "2024-13-01"};
+    for (const int16_t targetType : {SQL_TYPE_DATE, SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP})
+    {
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(std::string("'") + text + "' into type " + std::to_string(targetType));
+            ::testing::NiceMock<MockWarningListener> listener;
+            ConvertLeaf* counted = nullptr;
+            AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 20);
+            AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+                source.Get(), MakeOperand(COLUMN, false, text, counted), &listener);
+            convert->SetCutsToDeclaredLength(true);
+            ETDataRequest target(targetType, false);
+            target.SetMaxSize(-1);
+            target.GetSqlData()->SetNull(false);
+            CaughtETError caught = CatchETError([&] { convert->RetrieveData(target); });
+            EXPECT_TRUE(caught.m_thrown);
+            EXPECT_EQ("22018", caught.m_sqlState);
+        }
+    }
+}
+
 TEST(ETConvertTest, ReadersOfEverNewTypesReuseABoundedSetOfConverters)
 {
     // VARCHAR(3) to VARCHAR(40), twice over: the node keeps at most its bound of converters,
