@@ -233,9 +233,9 @@ ETBoolean ETLikePredicate::Evaluate()
     {
         return ET_UNKNOWN;
     }
-    // The listeners only say that something may have changed: a row can also be reached where
-    // nothing they listen to moves (an index walked under a filter), so the bytes read decide
-    // whether the last answer still holds.
+    // A marked listener brings a new match; an unmarked one is not trusted alone, as a row can
+    // also be reached where nothing it listens to moves (an index walked under a filter): the
+    // bytes read must be the ones last matched, by the same matcher.
     const void* valueBytes = ETLikePredicateHelpers::BytesOf(*m_value);
     const uint32_t valueLength = m_value->GetLength();
     const DSI::ILikeMatcher* lastMatcher = m_matcher.Get();
@@ -247,7 +247,7 @@ ETBoolean ETLikePredicate::Evaluate()
     {
         return ET_UNKNOWN;
     }
-    if ((lastMatcher == m_matcher.Get()) && m_hasMatchedValue &&
+    if ((0 == code) && (lastMatcher == m_matcher.Get()) && m_hasMatchedValue &&
         ETLikePredicateHelpers::SameBytes(m_matchedValue, valueBytes, valueLength))
     {
         m_matchListener.SetInvalidated(false);

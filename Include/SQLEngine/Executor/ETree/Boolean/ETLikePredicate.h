@@ -2,8 +2,8 @@
 // matcher decides case, trailing blanks and characters. The node decides NULL and empty
 // operands, checks the escape, and keeps the compiled matcher and the last result between rows;
 // two cache invalidation listeners tell it when the pattern (or escape) and the value may have
-// changed, and the last result is given again only for the same value bytes under the same
-// matcher. NOT LIKE is an ETNot over it.
+// changed, and the last result is given again only while neither is marked and the value bytes
+// and the matcher are the last ones. NOT LIKE is an ETNot over it.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 
