@@ -99,7 +99,8 @@ ETLikePredicate::ETLikePredicate(SqlTypeMetadata* in_type, const SharedPtr<DSI::
     : ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETValueExpr, SharedPtr<ETValueExpr>, SharedPtr<ETValueExpr>>(
           std::move(in_value), std::move(in_pattern)),
       m_result(ET_FALSE), m_collation(in_collation), m_escapeOperand(std::move(in_escape)), m_value(nullptr),
-      m_pattern(nullptr), m_escape(nullptr), m_isEmptyStringNull(in_isEmptyStringNull), m_hasMatchedValue(false)
+      m_pattern(nullptr), m_escape(nullptr), m_isEmptyStringNull(in_isEmptyStringNull),
+      m_hasMatchedValue(false)
 {
     if ((nullptr == in_type) || m_collation.IsNull())
     {
