@@ -41,7 +41,14 @@ AutoPtr<AERelationalExpr> AEPassdownUnion::Passdown(AEUnion* in_union)
         return AutoPtr<AERelationalExpr>();
     }
     AEPassdownResultCheck::CheckColumns(result, in_union->GetColumnCount(), kPassdownUnionPath, __LINE__);
-    return AutoPtr<AERelationalExpr>(new AETable(result, left, SESortInfo()));
+    AutoPtr<AETable> table(new AETable(result, left, SESortInfo()));
+    // Only a derived table's columns refer to the united rows, never to the table itself, so
+    // nothing else marks what is read: every column is.
+    for (uint16_t column = 0; column < table->GetColumnCount(); ++column)
+    {
+        table->SetDataNeeded(column, true);
+    }
+    return AutoPtr<AERelationalExpr>(table.Detach());
 }
 
 } // namespace SQLEngine

@@ -284,6 +284,12 @@ void AERelationalExprHandler::VisitProject(AEProject* in_node)
     {
         AEPassdownResultCheck::Refuse(kRelExprHandlerPath, __LINE__);
     }
+    // No column reference is bound to the projected result (the ones above name a derived
+    // table or nothing), so its columns would never be marked: every one is read.
+    for (uint16_t column = 0; column < projected->GetColumnCount(); ++column)
+    {
+        projected->SetDataNeeded(column, true);
+    }
     m_result = std::move(projected);
 }
 

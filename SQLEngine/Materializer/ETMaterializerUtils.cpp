@@ -507,10 +507,9 @@ void ETMaterializerUtils::PushDownThroughSubquery(ETMaterializer* in_materialize
         // where no filter reaches them.
         throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     }
-    if ((AE_NT_PROJECT != stop) && (AE_NT_UNION != stop) && (AE_NT_TABLE != stop))
-    {
-        SETHROW_INVALID_OPR_IN("PushDownThroughSubquery", "Materializer/ETMaterializerUtils");
-    }
+    // Only a projection renames columns that a filter can be rewritten through; below anything
+    // else (a union, a table, the one row of a VALUES list) the filters stay above the derived
+    // table, which is read whole.
     if (AE_NT_PROJECT == stop)
     {
         AEValueList* projection = node->GetAsProject()->GetProjectionList();

@@ -180,6 +180,7 @@ AutoPtr<ETSort> MaterializeSortHelper(
             SETHROW_INVALID_OPR_IN("RegisterCacheInvalidationListener", SOURCE_PATH);
         }
         node->RegisterCacheInvalidationListener(sort.Get());
+        sort->SetReadsOuterRows();
     }
     return sort;
 }

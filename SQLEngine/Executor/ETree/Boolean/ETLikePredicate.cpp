@@ -99,7 +99,8 @@ ETLikePredicate::ETLikePredicate(SqlTypeMetadata* in_type, const SharedPtr<DSI::
     : ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETValueExpr, SharedPtr<ETValueExpr>, SharedPtr<ETValueExpr>>(
           std::move(in_value), std::move(in_pattern)),
       m_result(ET_FALSE), m_collation(in_collation), m_escapeOperand(std::move(in_escape)), m_value(nullptr),
-      m_pattern(nullptr), m_escape(nullptr), m_isEmptyStringNull(in_isEmptyStringNull)
+      m_pattern(nullptr), m_escape(nullptr), m_isEmptyStringNull(in_isEmptyStringNull),
+      m_hasMatchedValue(false)
 {
     if ((nullptr == in_type) || m_collation.IsNull())
     {
@@ -233,16 +234,29 @@ ETBoolean ETLikePredicate::Evaluate()
     {
         return ET_UNKNOWN;
     }
-    if (0 == code)
-    {
-        return m_result;
-    }
+    // A marked listener brings a new match; an unmarked one is not trusted alone, as a row can
+    // also be reached where nothing it listens to moves (an index walked under a filter): the
+    // bytes read must be the ones last matched, by the same matcher.
+    const void* valueBytes = ETLikePredicateHelpers::BytesOf(*m_value);
+    const uint32_t valueLength = m_value->GetLength();
+    const DSI::ILikeMatcher* lastMatcher = m_matcher.Get();
     // No matcher yet also means compiling, whatever a caller did to the listener's flag.
-    if (((0 != (code & LIKE_PATTERN_ESCAPE_CHANGED)) || m_matcher.IsNull()) && !UpdateMatcher())
+    if (((0 != (code & LIKE_PATTERN_ESCAPE_CHANGED)) || m_matcher.IsNull() || !m_escapeOperand.IsNull() ||
+         !ETLikePredicateHelpers::SameBytes(m_matcherPattern, ETLikePredicateHelpers::BytesOf(*m_pattern),
+                                            m_pattern->GetLength())) &&
+        !UpdateMatcher())
     {
         return ET_UNKNOWN;
     }
-    const bool matches = m_matcher->Match(ETLikePredicateHelpers::BytesOf(*m_value), m_value->GetLength());
+    if ((0 == code) && (lastMatcher == m_matcher.Get()) && m_hasMatchedValue &&
+        ETLikePredicateHelpers::SameBytes(m_matchedValue, valueBytes, valueLength))
+    {
+        m_matchListener.SetInvalidated(false);
+        return m_result;
+    }
+    const bool matches = m_matcher->Match(valueBytes, valueLength);
+    ETLikePredicateHelpers::Keep(m_matchedValue, valueBytes, valueLength);
+    m_hasMatchedValue = true;
     m_matchListener.SetInvalidated(false);
     m_result = matches ? ET_TRUE : ET_FALSE;
     return m_result;

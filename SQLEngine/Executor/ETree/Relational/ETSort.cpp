@@ -31,7 +31,8 @@ ETSort::ETSort(AutoPtr<ETRelationalExpr> in_child, AutoPtr<IColumns> in_columns,
                const std::vector<SESortSpec>& in_sortSpecs, const std::atomic<bool>& in_isCanceled,
                DSIExtDataEngineContext* in_context)
     : ETUnaryRelationalExpr(std::move(in_child)), m_columns(std::move(in_columns)), m_sortSpecs(in_sortSpecs),
-      m_isCanceled(in_isCanceled), m_context(in_context), m_cursorType(DSI_FORWARD_ONLY), m_hasMoved(false)
+      m_isCanceled(in_isCanceled), m_context(in_context), m_cursorType(DSI_FORWARD_ONLY), m_hasMoved(false),
+      m_readsOuterRows(false), m_isFillPending(false)
 {
     if (m_columns.IsNull() || (nullptr == m_context))
     {
@@ -78,11 +79,17 @@ void ETSort::Open(DSICursorType in_cursorType)
     m_cursorType = in_cursorType;
     m_hasMoved = false;
     GetOperand()->Open(in_cursorType);
+    if (m_readsOuterRows)
+    {
+        m_isFillPending = true;
+        return;
+    }
     RetrieveAndSort();
 }
 
 void ETSort::RetrieveAndSort()
 {
+    m_isFillPending = false;
     if (m_table.IsNull())
     {
         MakeTable();
@@ -108,7 +115,7 @@ void ETSort::Reset()
 {
     SECheckStackLeft();
     m_hasMoved = false;
-    if (IsInvalidated() || m_table.IsNull())
+    if (m_isFillPending || IsInvalidated() || m_table.IsNull())
     {
         GetOperand()->Reset();
         RetrieveAndSort();
@@ -119,6 +126,7 @@ void ETSort::Close()
 {
     SECheckStackLeft();
     m_hasMoved = false;
+    m_isFillPending = false;
     // The rows and their swap files go; the next Open reads the child again.
     DropTable();
     GetOperand()->Close();
@@ -146,7 +154,7 @@ uint16_t ETSort::GetColumnCount()
 
 uint64_t ETSort::GetRowCount()
 {
-    return m_table.IsNull() ? ROW_COUNT_UNKNOWN : m_table->GetRowCount();
+    return (m_table.IsNull() || m_isFillPending) ? ROW_COUNT_UNKNOWN : m_table->GetRowCount();
 }
 
 bool ETSort::IsOffsetSupported()
@@ -199,6 +207,10 @@ bool ETSort::DoMove(const ETMoveRequest& in_request)
         // The statement ends: its sorted rows and swap files go with it.
         DropTable();
         ETCancelCheck::ThrowCanceled();
+    }
+    if (m_isFillPending)
+    {
+        RetrieveAndSort();
     }
     if (m_table.IsNull())
     {

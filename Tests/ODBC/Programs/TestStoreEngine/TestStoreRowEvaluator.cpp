@@ -2,7 +2,10 @@
 
 #include "TestStoreTable.h"
 
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSITypeUtilities.h"
+#include "DSI/ICollation.h"
+#include "DSI/ICollator.h"
 #include "SQLEngine/AETree/Boolean/AEAnd.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AENot.h"
@@ -297,6 +300,17 @@ int TestStoreRowEvaluator::CompareValues(const SqlData* in_left, const SqlData* 
     }
     const uint32_t leftLength = in_left->GetLength();
     const uint32_t rightLength = in_right->GetLength();
+    if (kEvaluatorText == EvaluatorKindOf(in_column))
+    {
+        // As the engine compares the column's values: under the default collation, whose
+        // collator ignores trailing blanks ('b' = 'b  ').
+        static const unsigned char kNothing = 0;
+        const SharedPtr<DSI::ICollation> collation = DSI::DSIColumnMetadata::GetDefaultCollation();
+        AutoPtr<DSI::ICollator> collator = collation->CreateCollator(in_column.metadata->GetEncoding());
+        const void* left = (0 == leftLength) ? &kNothing : const_cast<SqlData*>(in_left)->GetBuffer();
+        const void* right = (0 == rightLength) ? &kNothing : const_cast<SqlData*>(in_right)->GetBuffer();
+        return collator->Compare(left, leftLength, right, rightLength);
+    }
     const int order =
         std::memcmp(const_cast<SqlData*>(in_left)->GetBuffer(), const_cast<SqlData*>(in_right)->GetBuffer(),
                     (leftLength < rightLength) ? leftLength : rightLength);

@@ -46,7 +46,8 @@ public:
     // The table index and column of a column reference of one of the tables; false otherwise.
     bool FindColumn(SQLEngine::AEValueExpr* in_value, size_t& out_table, uint16_t& out_column) const;
 
-    // Orders two values of one column: negative, 0 or positive; NULL first.
+    // Orders two values of one column: negative, 0 or positive; NULL first. Text compares as the
+    // engine compares it, trailing blanks ignored.
     static int CompareValues(const Support::SqlData* in_left, const Support::SqlData* in_right,
                              const TestStoreSeedColumn& in_column);
 

@@ -2,7 +2,8 @@
 // matcher decides case, trailing blanks and characters. The node decides NULL and empty
 // operands, checks the escape, and keeps the compiled matcher and the last result between rows;
 // two cache invalidation listeners tell it when the pattern (or escape) and the value may have
-// changed. NOT LIKE is an ETNot over it.
+// changed, and the last result is given again only while neither is marked and the value bytes
+// and the matcher are the last ones. NOT LIKE is an ETNot over it.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 
@@ -136,6 +137,9 @@ private:
     // The pattern and escape bytes the matcher was compiled from.
     std::string m_matcherPattern;
     std::string m_matcherEscape;
+    // The value bytes m_result was matched from, by the current matcher.
+    std::string m_matchedValue;
+    bool m_hasMatchedValue;
 };
 
 } // namespace SQLEngine

@@ -50,10 +50,12 @@ public:
     // "ETSort".
     Support::varav_wstring GetLogString() const override;
 
-    // Opens the child with the cursor type, reads every row of it and sorts them.
+    // Opens the child with the cursor type, reads every row of it and sorts them; a sort that
+    // reads rows of other relations leaves the reading to its first move or Reset.
     void Open(DSI::DSICursorType in_cursorType) override;
     // Reads and sorts the child again only when a node the sort listens to moved since the last
-    // fill; the next move starts at the first sorted row in every case.
+    // fill, or when Open left the fill to it; the next move starts at the first sorted row in
+    // every case.
     void Reset() override;
     // Closes the child and drops the sorted rows with their swap files.
     void Close() override;
@@ -76,6 +78,11 @@ public:
 
     const std::vector<SESortSpec>& GetSortSpecs() const { return m_sortSpecs; }
 
+    // The child reads values of rows of relations outside it (a join's condition handed down
+    // into a derived table): at Open those may stand on no row yet, so the child is read first
+    // when the sort is, after the relations moved.
+    void SetReadsOuterRows() { m_readsOuterRows = true; }
+
 protected:
     // "OperationCanceled" when the cancel flag is set, the sorted rows then dropped. The first move after
     // Open or Reset lands on the first sorted row whatever it asks; later ones move the sorted table as
@@ -95,6 +102,9 @@ private:
     Support::AutoPtr<ETSortedTemporaryTable> m_table;
     DSI::DSICursorType m_cursorType;
     bool m_hasMoved;
+    bool m_readsOuterRows;
+    // Set by Open on a sort that reads outer rows: the next move or Reset fills the table.
+    bool m_isFillPending;
 };
 
 } // namespace SQLEngine

@@ -427,6 +427,36 @@ TEST_F(ETLikePredicateScanTest, ConstantPatternIsCompiledOncePerScan)
     EXPECT_EQ(1, m_collation->m_builds);
 }
 
+// Rows reached where the listeners learn nothing (here: a node that registered none, as an index
+// walked under a filter moves nothing they listen to) are matched afresh when their value differs,
+// and the last answer is kept for the same value.
+TEST(ETLikePredicateTest, RowsTheListenersMissAreMatchedByTheirValue)
+{
+    AutoPtr<SqlTypeMetadata> type = MakeType(SQL_VARCHAR);
+    CountingCollation* collation = new CountingCollation(Binary());
+    TestRelation rows({SQL_VARCHAR}, {{T("ab")}, {T("abc")}, {T("abc")}, {T("ax")}, {T("b")}});
+    ETLikePredicate like(type.Get(), SharedPtr<ICollation>(collation), false,
+                         SharedPtr<ETValueExpr>(new ETColumnRef(&rows, 0, false)),
+                         SharedPtr<ETValueExpr>(new TestValue(T("a_"))), SharedPtr<ETValueExpr>());
+    rows.Open(DSI::DSI_FORWARD_ONLY);
+    like.Open();
+    struct Step
+    {
+        ETBooleanCode m_expected;
+        int m_matches; // after the row
+    };
+    const Step kSteps[] = {{ET_TRUE, 1}, {ET_FALSE, 2}, {ET_FALSE, 2}, {ET_TRUE, 3}, {ET_FALSE, 4}};
+    int row = 0;
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(row++);
+        ASSERT_TRUE(rows.Move(ETMoveRequest()));
+        EXPECT_EQ(step.m_expected, like.Evaluate().GetCode());
+        EXPECT_EQ(step.m_matches, collation->m_matches);
+    }
+    EXPECT_EQ(1, collation->m_builds);
+}
+
 // A value that depends on nothing that moves is matched once.
 TEST(ETLikePredicateTest, ConstantOperandsAreMatchedOnce)
 {
