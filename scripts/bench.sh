@@ -427,7 +427,12 @@ cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 results="$work/results.jsonl"
 : >"$results"
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
-printf 'equi-join\tSELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM ROWS_BIG B INNER JOIN JOINS J ON B.ID = J.K\n' \
+# The larger table on the left (the join indexes its right operand), then on the right, written
+# as a FROM list and as an explicit join.
+printf '%s\t%s\n' \
+  "equi-join" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM ROWS_BIG B INNER JOIN JOINS J ON B.ID = J.K" \
+  "equi-join, FROM list" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM JOINS J, ROWS_BIG B WHERE B.ID = J.K" \
+  "equi-join, larger right" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM JOINS J INNER JOIN ROWS_BIG B ON B.ID = J.K" \
   >"$work/equijoin.queries"
 for rows in ${ENGINE_EQUIJOIN_ROWS:-10000 100000 1000000}; do
   seed="$work/equijoin-$rows.seed"
@@ -480,28 +485,28 @@ for line in open(sys.argv[1]):
             runs[key] = {}
             order.append(key)
         runs[key][who] = None if r.get("error_occurred") else r
-print(f"{'statement':22} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} {'target':>7}")
-previous = None
+print(f"{'statement':24} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} {'target':>7}")
+previous = {}
 for key in order:
     p, q = runs[key].get("project"), runs[key].get("peer")
     if p is None or q is None:
-        print(f"{key[0]:22} {key[1]:>8} {'fails' if p is None else '':>10} {'fails' if q is None else '':>10}")
+        print(f"{key[0]:24} {key[1]:>8} {'fails' if p is None else '':>10} {'fails' if q is None else '':>10}")
         continue
     tp, tq = p["real_time"], q["real_time"]
     same = p["checksum"] == q["checksum"] and p["result_rows"] == q["result_rows"]
     ratio = tp / tq
     growth = ""
-    if key[0] == "equi-join":
+    if key[0].startswith("equi-join"):
         met = ratio <= 5
-        if previous and previous[0] == "equi-join":
-            exponent = math.log(tp / previous[2]) / math.log(key[1] / previous[1])
+        if key[0] in previous:
+            exponent = math.log(tp / previous[key[0]][1]) / math.log(key[1] / previous[key[0]][0])
             growth = f"{exponent:7.2f}"
             met = met and exponent <= 1.1
+        previous[key[0]] = (key[1], tp)
     else:
         met = tp < 100 and ratio <= 10
-    print(f"{key[0]:22} {key[1]:>8} {tp:10.2f} {tq:10.2f} {ratio:7.2f} {'yes' if same else 'NO':>5} {growth:>7} "
+    print(f"{key[0]:24} {key[1]:>8} {tp:10.2f} {tq:10.2f} {ratio:7.2f} {'yes' if same else 'NO':>5} {growth:>7} "
           f"{'met' if met and same else 'missed':>7}")
-    previous = (key[0], key[1], tp)
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -7,9 +7,11 @@
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AESelect.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 
 #include <algorithm>
@@ -189,6 +191,60 @@ bool ReordererAllTaken(const std::vector<size_t>& in_operands, const std::vector
     return true;
 }
 
+// The number of rows of a table whose data engine knows it.
+bool ReordererTableRows(AERelationalExpr* in_relation, uint64_t& out_rows)
+{
+    if ((nullptr == in_relation) || (AE_NT_TABLE != in_relation->GetNodeType()))
+    {
+        return false;
+    }
+    const SharedPtr<DSIExtResultSet> table = static_cast<AETable*>(in_relation)->GetTable();
+    if (table.IsNull() || !table->HasRowCount())
+    {
+        return false;
+    }
+    out_rows = table->GetRowCount();
+    return true;
+}
+
+// Whether both are tables of known sizes and the first has more rows.
+bool ReordererIsLargerTable(AERelationalExpr* in_first, AERelationalExpr* in_second)
+{
+    uint64_t firstRows = 0;
+    uint64_t secondRows = 0;
+    return ReordererTableRows(in_first, firstRows) && ReordererTableRows(in_second, secondRows) &&
+           (firstRows > secondRows);
+}
+
+// Whether a conjunct of the condition is an equality of a value of one of two operands with a
+// value of the other.
+bool ReordererHasEqualityLink(const std::vector<AERelationalExpr*>& in_operands, AEBooleanExpr* in_condition)
+{
+    ReordererOperandMap map(in_operands);
+    for (AEBooleanExpr* node : ReordererConjuncts(in_condition))
+    {
+        if (AE_NT_COMPARISON != node->GetNodeType())
+        {
+            continue;
+        }
+        AEComparison* comparison = static_cast<AEComparison*>(node);
+        AEValueList* left = comparison->GetLeftOperand();
+        AEValueList* right = comparison->GetRightOperand();
+        if ((SE_COMP_EQUAL != comparison->GetComparisonOp()) || (nullptr == left) || (nullptr == right) ||
+            (1 != left->GetChildCount()) || (1 != right->GetChildCount()))
+        {
+            continue;
+        }
+        const std::vector<size_t> leftReads = map.Read(left);
+        const std::vector<size_t> rightReads = map.Read(right);
+        if ((1 == leftReads.size()) && (1 == rightReads.size()) && (leftReads[0] != rightReads[0]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the chain under the top cross join is left-deep with its operands in the given order.
 bool ReordererIsLeftDeepIn(AECrossJoin* in_top, const std::vector<AERelationalExpr*>& in_operands,
                            const std::vector<size_t>& in_order)
@@ -256,12 +312,22 @@ void AEReorderer::ReorderExpressions(AESelect* in_select)
         return;
     }
     const std::vector<AERelationalExpr*> operands = GetChainOperands(top);
+    AECrossJoin* topJoin = static_cast<AECrossJoin*>(top);
+    if (2 == operands.size())
+    {
+        // Two tables joined by an equality: the right one is read whole into an index and the
+        // left one probes it, so the smaller table goes right, where its index costs least.
+        if (ReordererIsLargerTable(operands[1], operands[0]) && ReordererHasEqualityLink(operands, condition))
+        {
+            Rebuild(topJoin, std::vector<size_t>{1, 0});
+        }
+        return;
+    }
     if (operands.size() < 3)
     {
         return;
     }
     const std::vector<size_t> order = ChooseJoinOrder(operands, condition);
-    AECrossJoin* topJoin = static_cast<AECrossJoin*>(top);
     if (!ReordererIsLeftDeepIn(topJoin, operands, order))
     {
         Rebuild(topJoin, order);

@@ -59,8 +59,13 @@ struct ReorderCase
 };
 
 const ReorderCase kReorderCases[] = {
-    // Two relations: one cross join, nothing to do.
+    // Two relations of one size: nothing to do.
     {"SELECT A.ID FROM PEOPLE A, PEOPLE B WHERE A.ID = B.ID", "(A x B)", "(A x B)"},
+    // Two tables joined by an equality: the smaller one goes right, where the join indexes it;
+    // without an equality they stay.
+    {"SELECT P.ID FROM DEPTS D, PEOPLE P WHERE D.DEPT_ID = P.DEPT_ID", "(D x P)", "(P x D)"},
+    {"SELECT P.ID FROM PEOPLE P, DEPTS D WHERE D.DEPT_ID = P.DEPT_ID", "(P x D)", "(P x D)"},
+    {"SELECT P.ID FROM DEPTS D, PEOPLE P WHERE D.DEPT_ID < P.DEPT_ID", "(D x P)", "(D x P)"},
     // The linked relation joins the first one before the unlinked one.
     {"SELECT A.ID FROM PEOPLE A, PEOPLE B, PEOPLE C WHERE A.ID = C.ID", "((A x B) x C)", "((A x C) x B)"},
     {"SELECT A.ID FROM PEOPLE A, PEOPLE B, PEOPLE C WHERE C.ID = A.ID", "((A x B) x C)", "((A x C) x B)"},
