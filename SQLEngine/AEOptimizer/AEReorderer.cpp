@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AESelect.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
@@ -281,6 +282,7 @@ void AEReorderer::Optimize(AEStatement* in_statement)
     // The selections first, then the reordering: a swap moves relations, never selections, so
     // the list stays good.
     std::vector<AESelect*> selects;
+    std::vector<AEJoin*> joins;
     for (AETreeWalker walker(in_statement); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
@@ -288,10 +290,18 @@ void AEReorderer::Optimize(AEStatement* in_statement)
         {
             selects.push_back(static_cast<AESelect*>(node));
         }
+        else if (AE_NT_JOIN == node->GetNodeType())
+        {
+            joins.push_back(static_cast<AEJoin*>(node));
+        }
     }
     for (AESelect* select : selects)
     {
         ReorderExpressions(select);
+    }
+    for (AEJoin* join : joins)
+    {
+        ReorderJoin(join);
     }
 }
 
@@ -332,6 +342,27 @@ void AEReorderer::ReorderExpressions(AESelect* in_select)
     {
         Rebuild(topJoin, order);
     }
+}
+
+void AEReorderer::ReorderJoin(AEJoin* in_join)
+{
+    if (nullptr == in_join)
+    {
+        SETHROW_INVALID_ARG_IN(kReordererPath);
+    }
+    if ((AE_INNER_JOIN != in_join->GetJoinType()) || (nullptr == in_join->GetJoinCond()))
+    {
+        return;
+    }
+    const std::vector<AERelationalExpr*> operands = {in_join->GetLeftOperand(), in_join->GetRightOperand()};
+    if (!ReordererIsLargerTable(operands[1], operands[0]) || !ReordererHasEqualityLink(operands, in_join->GetJoinCond()))
+    {
+        return;
+    }
+    AutoPtr<AERelationalExpr> left = in_join->TakeLeftOperand();
+    AutoPtr<AERelationalExpr> right = in_join->TakeRightOperand();
+    in_join->SetLeftOperand(std::move(right));
+    in_join->SetRightOperand(std::move(left));
 }
 
 std::vector<AERelationalExpr*> AEReorderer::GetChainOperands(AERelationalExpr* in_top)

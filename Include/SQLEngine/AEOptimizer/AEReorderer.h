@@ -3,8 +3,11 @@
 // of the selection's condition links to the operands before it, whenever there is one, so that
 // the filter optimizer can place every linking conjunct on the cross join that adds the operand
 // and no cross product is built while a condition could join the next operand. The condition is
-// not changed. Only operands of one chain change places; columns keep pointing at their
-// relations, so the query's output columns and their order stay as they were.
+// not changed. A chain of two tables joined by an equality gets the smaller table (by the row
+// counts their data engine knows) on the right, the operand the join reads into an index, and so
+// does an explicit inner join of two tables on such an equality. Only operands of one chain or of
+// one inner join change places; columns keep pointing at their relations, so the query's output
+// columns and their order stay as they were.
 #ifndef VARAV_SQLENGINE_AEOPTIMIZER_AEREORDERER_H
 #define VARAV_SQLENGINE_AEOPTIMIZER_AEREORDERER_H
 
@@ -20,6 +23,7 @@ namespace SQLEngine
 
 class AEBooleanExpr;
 class AECrossJoin;
+class AEJoin;
 class AENamedRelationalExpr;
 class AERelationalExpr;
 class AESelect;
@@ -34,13 +38,19 @@ public:
 
     ~AEReorderer() override;
 
-    // Reorders the chain under every selection of the statement, sub-queries included. A null
-    // statement throws SEInvalidArgumentException.
+    // Reorders the chain under every selection of the statement, sub-queries included, then the
+    // operands of its inner joins of two tables. A null statement throws
+    // SEInvalidArgumentException.
     void Optimize(AEStatement* in_statement) override;
 
-    // Reorders the chain under one selection; a selection that is not over a chain of at least
-    // three operands is left alone.
+    // Reorders the chain under one selection; a selection that is not over a chain is left
+    // alone, and so is a chain of two operands unless they are tables of known sizes joined by an
+    // equality with the larger on the right.
     void ReorderExpressions(AESelect* in_select);
+
+    // Exchanges the operands of an inner join of two tables of known sizes whose condition holds
+    // an equality of a value of each, when the right one (the one the join indexes) is larger.
+    void ReorderJoin(AEJoin* in_join);
 
     // The chain relations under the top cross join, in walk order (depth first, left first).
     static std::vector<AENamedRelationalExpr*> GetChainRelations(AERelationalExpr* in_top);

@@ -276,6 +276,47 @@ TEST(AEReordererTest, JoinOrderStartsAtTheFilteredRelationAndFollowsLinks)
     }
 }
 
+// An inner join of two tables on an equality reads the larger one as its left operand, so that
+// the index it builds holds the smaller one; the columns of the query stay as they were. Outer
+// joins, joins without an equality and joins of equal sizes keep their operands.
+TEST(AEReordererTest, InnerJoinIndexesTheSmallerTable)
+{
+    struct JoinCase
+    {
+        const char* m_sql;
+        const char* m_left;
+    };
+    const JoinCase kCases[] = {
+        {"SELECT * FROM DEPTS D INNER JOIN PEOPLE P ON D.DEPT_ID = P.DEPT_ID", "P"},
+        {"SELECT P.NAME, D.DEPT_ID FROM DEPTS D JOIN PEOPLE P ON P.DEPT_ID = D.DEPT_ID AND P.AGE > 3", "P"},
+        {"SELECT * FROM PEOPLE P INNER JOIN DEPTS D ON D.DEPT_ID = P.DEPT_ID", "P"},
+        {"SELECT * FROM DEPTS D LEFT JOIN PEOPLE P ON D.DEPT_ID = P.DEPT_ID", "D"},
+        {"SELECT * FROM DEPTS D INNER JOIN PEOPLE P ON D.DEPT_ID < P.DEPT_ID", "D"},
+        {"SELECT * FROM PEOPLE A INNER JOIN PEOPLE B ON A.ID = B.ID", "A"},
+    };
+    for (const JoinCase& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        AEOptimizerPassHarness harness;
+        harness.Prepare(c.m_sql);
+        const std::string before = harness.Dump();
+        EXPECT_EQ("", harness.Run(PASS_REORDER));
+        AEJoin* join = nullptr;
+        for (AETreeWalker walker(harness.Statement()); walker.HasMore() && (nullptr == join);)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_JOIN == node->GetNodeType())
+            {
+                join = static_cast<AEJoin*>(node);
+            }
+        }
+        ASSERT_NE(nullptr, join);
+        EXPECT_EQ(c.m_left, ReordererChainText(join->GetLeftOperand()));
+        const std::string after = harness.Dump();
+        EXPECT_EQ(before.substr(before.rfind("=>")), after.substr(after.rfind("=>")));
+    }
+}
+
 // Swap exchanges two operands of one cross join in place, and operands of two cross joins.
 TEST(AEReordererTest, SwapKeepsParentLinks)
 {
