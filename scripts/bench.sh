@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        four tables (ENGINE_PARTS="prepare", "query", "index" or "functions"
-#       for fewer).
+#   scripts/bench.sh engine        five tables (ENGINE_PARTS="prepare", "query", "index", "functions" or
+#       "joins" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -49,6 +49,11 @@
 #       against SQLite's upper, substr, || and round, each beside the bare text or DOUBLE values
 #       they read; prints rows per second of both, the ratio (engine/SQLite) and whether it is
 #       within 2x.
+#       joins: an equi-join of a generated table of ENGINE_EQUIJOIN_ROWS rows (default "10000 100000
+#       1000000") with a tenth of its keys, and joins of 10, 20 and 30 ten-row tables along a tree,
+#       a chain and a star in three written orders each (Tests/SQLEngine/Corpus/JoinOrder), beside
+#       SQLite over the same rows in the same run, in memory: times, ratio, whether the answers
+#       agree, the equi-join's growth exponent between sizes and whether the targets are met.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
 #       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
@@ -406,11 +411,111 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
-# scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index"
-# or "functions" runs fewer.
+# Joins through the engine and through SQLite, in memory: an equi-join of a generated table of
+# ENGINE_EQUIJOIN_ROWS rows (default "10000 100000 1000000") with its tenth (JOINS, a key each),
+# and joins of 10, 20 and 30 ten-row tables along a tree, a chain and a star, each in three written
+# orders of the FROM list (the records of Tests/SQLEngine/Corpus/JoinOrder/ManyJoins.test over its
+# seed). Prints per statement the engine's time, SQLite's, their ratio, whether both gave the same
+# answer, the growth exponent of the engine's time between sizes for the equi-join, and whether the
+# targets hold: the equi-join within 5x SQLite growing with an exponent of at most 1.1, each
+# many-table join under 0.1 s and within 10x SQLite.
+engine_joins_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-joins.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+# The larger table on the left (the join indexes its right operand), then on the right, written
+# as a FROM list and as an explicit join.
+printf '%s\t%s\n' \
+  "equi-join" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM ROWS_BIG B INNER JOIN JOINS J ON B.ID = J.K" \
+  "equi-join, FROM list" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM JOINS J, ROWS_BIG B WHERE B.ID = J.K" \
+  "equi-join, larger right" "SELECT COUNT(*), SUM(J.V), SUM(B.G3) FROM JOINS J INNER JOIN ROWS_BIG B ON B.ID = J.K" \
+  >"$work/equijoin.queries"
+for rows in ${ENGINE_EQUIJOIN_ROWS:-10000 100000 1000000}; do
+  seed="$work/equijoin-$rows.seed"
+  database="$work/equijoin-$rows.db"
+  engine_large_seed "$seed" "$database" "$rows" --join-rows $((rows / 10)) || continue
+  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+    --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/equijoin.queries" \
+    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+done
+corpus="$root/Tests/SQLEngine/Corpus/JoinOrder"
+python3 - "$root" "$corpus/ManyJoins.test" "$corpus/Seeds/ManyJoins.seed" "$work/manyjoins.queries" \
+  "$work/manyjoins.db" <<'PY'
+import os, re, sqlite3, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "Tests", "SQLEngine", "Programs", "Corpus"))
+import sqlite_check
+test, seed, queries, database = sys.argv[2:]
+lines = open(test).read().split("\n")
+with open(queries, "w") as out:
+    for i, line in enumerate(lines):
+        m = re.match(r"# A (tree|chain|star) of (\d+) tables, the FROM list (\w+)\.", line)
+        if m:
+            out.write(f"{m.group(1)} {m.group(2)} {m.group(3)}\t{lines[i + 2]}\n")
+if os.path.exists(database):
+    os.remove(database)
+memory = sqlite_check.open_seed(sqlite_check.load_seed(seed))
+target = sqlite3.connect(database)
+for table in memory.execute("SELECT name, sql FROM STORE.sqlite_master WHERE type = 'table'").fetchall():
+    target.execute(table[1])
+    target.executemany(f"INSERT INTO {table[0]} VALUES ({', '.join('?' * 3)})",
+                       memory.execute(f"SELECT * FROM STORE.{table[0]}").fetchall())
+    target.execute(f"CREATE UNIQUE INDEX PK_{table[0]} ON {table[0]} (ID)")
+target.commit()
+PY
+taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+  --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$corpus/Seeds/ManyJoins.seed" \
+  --sqlite "$work/manyjoins.db" --rows 10 --mode memory --suite joins --queries "$work/manyjoins.queries" \
+  | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+python3 - "$results" <<'PY'
+import json, math, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        if r.get("run_type") == "aggregate":
+            continue
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, int(rows.split(":")[1]))
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r
+print(f"{'statement':24} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} {'target':>7}")
+previous = {}
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if p is None or q is None:
+        print(f"{key[0]:24} {key[1]:>8} {'fails' if p is None else '':>10} {'fails' if q is None else '':>10}")
+        continue
+    tp, tq = p["real_time"], q["real_time"]
+    same = p["checksum"] == q["checksum"] and p["result_rows"] == q["result_rows"]
+    ratio = tp / tq
+    growth = ""
+    if key[0].startswith("equi-join"):
+        met = ratio <= 5
+        if key[0] in previous:
+            exponent = math.log(tp / previous[key[0]][1]) / math.log(key[1] / previous[key[0]][0])
+            growth = f"{exponent:7.2f}"
+            met = met and exponent <= 1.1
+        previous[key[0]] = (key[1], tp)
+    else:
+        met = tp < 100 and ratio <= 10
+    print(f"{key[0]:24} {key[1]:>8} {tp:10.2f} {tq:10.2f} {ratio:7.2f} {'yes' if same else 'NO':>5} {growth:>7} "
+          f"{'met' if met and same else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
+# "functions" or "joins" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions}
+  parts=${ENGINE_PARTS:-prepare query index functions joins}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -432,6 +537,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" functions "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_functions_bench
+  fi
+  if [[ " $parts " == *" joins "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_joins_bench
   fi
   exit 0
 fi

@@ -20,8 +20,14 @@
 // With --suite functions it runs ODBC scalar functions over every row of ROWS_BIG instead (UCASE,
 // SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
 // statement reading the bare values they work on.
+// With --suite joins it runs the statements of a file (--queries FILE: one a line, a name, a tab
+// and the statement, the same text for both sides) in memory, each a few times: joins, whose time
+// the caller sets beside SQLite's. The checksum of each result and its row count are reported, so
+// that the caller can see both sides agree; the statements give aggregates, one row each, so the
+// order of rows does not matter.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
-//        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions] [--join-rows M]
+//        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins]
+//        [--join-rows M] [--queries FILE]
 //   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
 //   --text-key, with --index --join-rows M for the index suite (scripts/bench.sh engine makes
 //   them).
@@ -56,6 +62,7 @@ struct EngineQueryOptions
     std::string suite = "query";
     int64_t rows = 0;
     int64_t joinRows = 0;
+    std::string queries;
 };
 
 struct EngineQuery
@@ -458,6 +465,10 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
         {
             out_options.joinRows = std::strtoll(value.c_str(), nullptr, 10);
         }
+        else if ("--queries" == flag)
+        {
+            out_options.queries = value;
+        }
         else
         {
             return false;
@@ -466,7 +477,8 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
     return !out_options.driver.empty() && !out_options.work.empty() && !out_options.seed.empty() &&
            !out_options.sqlite.empty() && (out_options.rows > 0) &&
            (("memory" == out_options.mode) || ("spilled" == out_options.mode)) &&
-           (("query" == out_options.suite) || ("index" == out_options.suite) || ("functions" == out_options.suite)) &&
+           (("query" == out_options.suite) || ("index" == out_options.suite) || ("functions" == out_options.suite) ||
+            (("joins" == out_options.suite) && !out_options.queries.empty())) &&
            (out_options.joinRows >= 0);
 }
 
@@ -546,6 +558,81 @@ int EngineIndexMain(const EngineQueryOptions& in_options)
         });
 }
 
+// The joins suite: named statements of a file, each run by both sides.
+struct EngineJoinQuery
+{
+    std::string m_name;
+    std::string m_sql;
+};
+
+void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_query, bool in_peer)
+{
+    uint64_t checksum = 0;
+    uint64_t rows = 0;
+    for (auto _ : io_state)
+    {
+        std::string error;
+        checksum = 0;
+        const bool ran = in_peer ? g_peer->Run(in_query.m_sql.c_str(), checksum, rows, error)
+                                 : g_project->Run(in_query.m_sql.c_str(), checksum, rows, error);
+        if (!ran)
+        {
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << in_query.m_sql
+                      << ": " << error << "\n";
+            io_state.SkipWithError("the statement fails");
+            break;
+        }
+    }
+    io_state.counters["result_rows"] = static_cast<double>(rows);
+    // Exact in a double.
+    io_state.counters["checksum"] = static_cast<double>(checksum % 1000000007ULL);
+}
+
+int EngineJoinsMain(const EngineQueryOptions& in_options)
+{
+    std::ifstream input(in_options.queries);
+    std::vector<EngineJoinQuery> queries;
+    std::string line;
+    while (std::getline(input, line))
+    {
+        const size_t tab = line.find('\t');
+        if ((std::string::npos != tab) && (0 != tab))
+        {
+            queries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        }
+    }
+    if (queries.empty())
+    {
+        std::cerr << "EngineQueryBench: no statements in " << in_options.queries << "\n";
+        return 2;
+    }
+    EngineQueryProject project;
+    if (!EngineConnect(project, in_options))
+    {
+        return 2;
+    }
+    g_project = &project;
+    return EngineRunSuite(in_options,
+                          [&queries, &in_options]()
+                          {
+                              for (const EngineJoinQuery& query : queries)
+                              {
+                                  const std::string name =
+                                      query.m_name + "/rows:" + std::to_string(in_options.rows) + "/memory";
+                                  for (const bool isPeer : {false, true})
+                                  {
+                                      benchmark::RegisterBenchmark(
+                                          (name + (isPeer ? "/peer" : "/project")).c_str(),
+                                          [&query, isPeer](benchmark::State& io_state)
+                                          { EngineRunJoinQuery(io_state, query, isPeer); })
+                                          ->Unit(benchmark::kMillisecond)
+                                          ->UseRealTime()
+                                          ->MinTime(0.3);
+                                  }
+                              }
+                          });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -555,12 +642,17 @@ int main(int argc, char** argv)
     if (!EngineQueryParseOptions(argc, argv, options))
     {
         std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
-                     "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions] [--join-rows M]\n";
+                     "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins] [--join-rows M] "
+                     "[--queries FILE]\n";
         return 2;
     }
     if ("index" == options.suite)
     {
         return EngineIndexMain(options);
+    }
+    if ("joins" == options.suite)
+    {
+        return EngineJoinsMain(options);
     }
     EngineQueryProject project;
     if (!EngineConnect(project, options))

@@ -1,18 +1,22 @@
 #include "SQLEngine/AEOptimizer/AEReorderer.h"
 
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Boolean/AEBinaryBooleanExpr.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AESelect.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 
 #include <algorithm>
-#include <functional>
+#include <map>
 
 using namespace Varav::Support;
 
@@ -26,78 +30,241 @@ namespace
 
 const char kReordererPath[] = "AEOptimizer/AEReorderer";
 
-// The rank of the cross joins with two operands that are not cross joins start here; those of
-// the cross joins above them start at kReordererUpperRank.
-const uint32_t kReordererDeepRank = 0;
-const uint32_t kReordererUpperRank = 100000;
-
-// An operand place of a cross join of the chain that holds a named relation.
-struct ReordererSlot
+// A conjunct of the selection's condition, by the chain operands it reads.
+struct ReordererConjunct
 {
-    AECrossJoin* m_join;
-    bool m_isLeft;
-    uint32_t m_rank;
+    // The operands the conjunct reads, each once, ascending.
+    std::vector<size_t> m_operands;
+    // For an equality comparison of single values: the operands each side reads.
+    std::vector<size_t> m_left;
+    std::vector<size_t> m_right;
+    bool m_isEquality;
 };
 
-// The relation that holds the place now.
-AENamedRelationalExpr* ReordererSlotRelation(const ReordererSlot& in_slot)
+// How well an operand fits as the next one of the order; a larger key fits better.
+struct ReordererFit
 {
-    AERelationalExpr* operand = in_slot.m_isLeft ? in_slot.m_join->GetLeftOperand() : in_slot.m_join->GetRightOperand();
-    return operand->GetAsNamedRelationalExpr();
-}
+    // Linked by an equality of a value of its own with values of the operands already taken.
+    bool m_hasEqualityLink;
+    // Linked by any conjunct.
+    bool m_hasLink;
+    // Linked to any other operand at all: an operand that no conjunct links is crossed last.
+    bool m_isLinked;
+    // Restricted by a conjunct of its own: an equality with a constant counts twice.
+    uint32_t m_ownFilter;
+    // The conjuncts it makes whole.
+    size_t m_links;
 
-// Orders pairs by how many comparisons link them: the most linked pairs first; a stable sort
-// keeps equal counts in their order.
-class CountSorter
+    bool IsBetterThan(const ReordererFit& in_other) const
+    {
+        if (m_hasEqualityLink != in_other.m_hasEqualityLink)
+        {
+            return m_hasEqualityLink;
+        }
+        if (m_hasLink != in_other.m_hasLink)
+        {
+            return m_hasLink;
+        }
+        if (m_isLinked != in_other.m_isLinked)
+        {
+            return m_isLinked;
+        }
+        if (m_ownFilter != in_other.m_ownFilter)
+        {
+            return m_ownFilter > in_other.m_ownFilter;
+        }
+        return m_links > in_other.m_links;
+    }
+};
+
+// Finds the chain operand a named relation belongs to (itself, or the explicit join or derived
+// table holding it), remembering each answer.
+class ReordererOperandMap
 {
 public:
-    bool operator()(const AEReorderer::ConditionCount& in_first,
-                    const AEReorderer::ConditionCount& in_second) const
+    explicit ReordererOperandMap(const std::vector<AERelationalExpr*>& in_operands)
     {
-        return in_first.m_count > in_second.m_count;
+        for (size_t i = 0; i < in_operands.size(); ++i)
+        {
+            m_operands[in_operands[i]] = i;
+        }
     }
+
+    // The operand's position, or kNone for a relation outside the chain (an enclosing query's).
+    size_t Find(AENamedRelationalExpr* in_relation)
+    {
+        if (nullptr == in_relation)
+        {
+            return kNone;
+        }
+        std::map<AENamedRelationalExpr*, size_t>::const_iterator known = m_relations.find(in_relation);
+        if (m_relations.end() != known)
+        {
+            return known->second;
+        }
+        size_t found = kNone;
+        for (AENode* up = in_relation; nullptr != up; up = up->GetParent())
+        {
+            std::map<AENode*, size_t>::const_iterator operand = m_operands.find(up);
+            if (m_operands.end() != operand)
+            {
+                found = operand->second;
+                break;
+            }
+        }
+        m_relations[in_relation] = found;
+        return found;
+    }
+
+    // The operands the columns of a subtree read, each once, ascending.
+    std::vector<size_t> Read(AENode* in_root)
+    {
+        std::vector<size_t> read;
+        if (nullptr == in_root)
+        {
+            return read;
+        }
+        for (AETreeWalker walker(in_root); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_COLUMN == node->GetNodeType())
+            {
+                const size_t operand = Find(static_cast<AEColumn*>(node)->GetNamedRelationalExpr());
+                if (kNone != operand)
+                {
+                    read.push_back(operand);
+                }
+            }
+        }
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+        return read;
+    }
+
+    static const size_t kNone = static_cast<size_t>(-1);
+
+private:
+    std::map<AENode*, size_t> m_operands;
+    std::map<AENamedRelationalExpr*, size_t> m_relations;
 };
 
-// Orders operand places by rank: the lowest ranks first; a stable sort keeps equal ranks in
-// their order.
-class RankSorter
+// The conjuncts of a condition: the operands of its top AND nodes, in walk order.
+std::vector<AEBooleanExpr*> ReordererConjuncts(AEBooleanExpr* in_condition)
 {
-public:
-    bool operator()(const ReordererSlot& in_first, const ReordererSlot& in_second) const
+    std::vector<AEBooleanExpr*> conjuncts;
+    std::vector<AEBooleanExpr*> pending;
+    if (nullptr != in_condition)
     {
-        return in_first.m_rank < in_second.m_rank;
+        pending.push_back(in_condition);
     }
-};
-
-// The column that is the first value of a row-value list, or null.
-AEColumn* ReordererFirstColumn(AEValueList* in_list)
-{
-    if ((nullptr == in_list) || (0 == in_list->GetChildCount()))
+    while (!pending.empty())
     {
-        return nullptr;
+        AEBooleanExpr* node = pending.back();
+        pending.pop_back();
+        if (AE_NT_AND == node->GetNodeType())
+        {
+            AEBinaryBooleanExpr* conjunction = node->GetAsBinaryBooleanExpr();
+            if (nullptr != conjunction->GetRightOperand())
+            {
+                pending.push_back(conjunction->GetRightOperand());
+            }
+            if (nullptr != conjunction->GetLeftOperand())
+            {
+                pending.push_back(conjunction->GetLeftOperand());
+            }
+            continue;
+        }
+        conjuncts.push_back(node);
     }
-    AENode* first = in_list->GetChild(0);
-    return ((nullptr != first) && (AE_NT_COLUMN == first->GetNodeType())) ? static_cast<AEColumn*>(first) : nullptr;
+    return conjuncts;
 }
 
-// The place of a relation in the fixed order of pairs: its place in the chain, or after the
-// chain by address.
-bool ReordererComesFirst(AENamedRelationalExpr* in_first, AENamedRelationalExpr* in_second,
-                         const std::vector<AENamedRelationalExpr*>& in_order)
+// Whether every operand of the list but in_except is taken.
+bool ReordererAllTaken(const std::vector<size_t>& in_operands, const std::vector<bool>& in_taken, size_t in_except)
 {
-    std::vector<AENamedRelationalExpr*>::const_iterator first = std::find(in_order.begin(), in_order.end(), in_first);
-    std::vector<AENamedRelationalExpr*>::const_iterator second =
-        std::find(in_order.begin(), in_order.end(), in_second);
-    if ((in_order.end() != first) || (in_order.end() != second))
+    for (size_t operand : in_operands)
     {
-        return first < second;
+        if ((operand != in_except) && !in_taken[operand])
+        {
+            return false;
+        }
     }
-    return std::less<AENamedRelationalExpr*>()(in_first, in_second);
+    return true;
 }
 
-bool ReordererContains(const std::vector<AENamedRelationalExpr*>& in_list, AENamedRelationalExpr* in_relation)
+// The number of rows of a table whose data engine knows it.
+bool ReordererTableRows(AERelationalExpr* in_relation, uint64_t& out_rows)
 {
-    return in_list.end() != std::find(in_list.begin(), in_list.end(), in_relation);
+    if ((nullptr == in_relation) || (AE_NT_TABLE != in_relation->GetNodeType()))
+    {
+        return false;
+    }
+    const SharedPtr<DSIExtResultSet> table = static_cast<AETable*>(in_relation)->GetTable();
+    if (table.IsNull() || !table->HasRowCount())
+    {
+        return false;
+    }
+    out_rows = table->GetRowCount();
+    return true;
+}
+
+// Whether both are tables of known sizes and the first has more rows.
+bool ReordererIsLargerTable(AERelationalExpr* in_first, AERelationalExpr* in_second)
+{
+    uint64_t firstRows = 0;
+    uint64_t secondRows = 0;
+    return ReordererTableRows(in_first, firstRows) && ReordererTableRows(in_second, secondRows) &&
+           (firstRows > secondRows);
+}
+
+// Whether a conjunct of the condition is an equality of a value of one of two operands with a
+// value of the other.
+bool ReordererHasEqualityLink(const std::vector<AERelationalExpr*>& in_operands, AEBooleanExpr* in_condition)
+{
+    ReordererOperandMap map(in_operands);
+    for (AEBooleanExpr* node : ReordererConjuncts(in_condition))
+    {
+        if (AE_NT_COMPARISON != node->GetNodeType())
+        {
+            continue;
+        }
+        AEComparison* comparison = static_cast<AEComparison*>(node);
+        AEValueList* left = comparison->GetLeftOperand();
+        AEValueList* right = comparison->GetRightOperand();
+        if ((SE_COMP_EQUAL != comparison->GetComparisonOp()) || (nullptr == left) || (nullptr == right) ||
+            (1 != left->GetChildCount()) || (1 != right->GetChildCount()))
+        {
+            continue;
+        }
+        const std::vector<size_t> leftReads = map.Read(left);
+        const std::vector<size_t> rightReads = map.Read(right);
+        if ((1 == leftReads.size()) && (1 == rightReads.size()) && (leftReads[0] != rightReads[0]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the chain under the top cross join is left-deep with its operands in the given order.
+bool ReordererIsLeftDeepIn(AECrossJoin* in_top, const std::vector<AERelationalExpr*>& in_operands,
+                           const std::vector<size_t>& in_order)
+{
+    AERelationalExpr* node = in_top;
+    for (size_t k = in_order.size(); k-- > 1;)
+    {
+        if ((nullptr == node) || (AE_NT_CROSS_JOIN != node->GetNodeType()))
+        {
+            return false;
+        }
+        AECrossJoin* join = static_cast<AECrossJoin*>(node);
+        if (join->GetRightOperand() != in_operands[in_order[k]])
+        {
+            return false;
+        }
+        node = join->GetLeftOperand();
+    }
+    return node == in_operands[in_order[0]];
 }
 
 } // namespace
@@ -115,6 +282,7 @@ void AEReorderer::Optimize(AEStatement* in_statement)
     // The selections first, then the reordering: a swap moves relations, never selections, so
     // the list stays good.
     std::vector<AESelect*> selects;
+    std::vector<AEJoin*> joins;
     for (AETreeWalker walker(in_statement); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
@@ -122,10 +290,18 @@ void AEReorderer::Optimize(AEStatement* in_statement)
         {
             selects.push_back(static_cast<AESelect*>(node));
         }
+        else if (AE_NT_JOIN == node->GetNodeType())
+        {
+            joins.push_back(static_cast<AEJoin*>(node));
+        }
     }
     for (AESelect* select : selects)
     {
         ReorderExpressions(select);
+    }
+    for (AEJoin* join : joins)
+    {
+        ReorderJoin(join);
     }
 }
 
@@ -140,26 +316,278 @@ void AEReorderer::ReorderExpressions(AESelect* in_select)
     {
         return;
     }
-    AECrossJoin* topJoin = static_cast<AECrossJoin*>(top);
-    const bool isLeftChain = (nullptr != topJoin->GetLeftOperand()) &&
-                             (AE_NT_CROSS_JOIN == topJoin->GetLeftOperand()->GetNodeType());
-    const bool isRightChain = (nullptr != topJoin->GetRightOperand()) &&
-                              (AE_NT_CROSS_JOIN == topJoin->GetRightOperand()->GetNodeType());
-    if (!isLeftChain && !isRightChain)
-    {
-        return;
-    }
     AEBooleanExpr* condition = in_select->GetSelectCond();
     if (nullptr == condition)
     {
         return;
     }
-    const std::vector<AENamedRelationalExpr*> chain = GetChainRelations(top);
-    std::vector<ConditionCount> counts;
-    CountConditionsOnRelExpr(condition, chain, counts);
-    std::vector<RelationPair> chosen;
-    PruneConditionCounts(chain, counts, chosen);
-    Reorder(top, chosen);
+    const std::vector<AERelationalExpr*> operands = GetChainOperands(top);
+    AECrossJoin* topJoin = static_cast<AECrossJoin*>(top);
+    if (2 == operands.size())
+    {
+        // Two tables joined by an equality: the right one is read whole into an index and the
+        // left one probes it, so the smaller table goes right, where its index costs least.
+        if (ReordererIsLargerTable(operands[1], operands[0]) && ReordererHasEqualityLink(operands, condition))
+        {
+            Rebuild(topJoin, std::vector<size_t>{1, 0});
+        }
+        return;
+    }
+    if (operands.size() < 3)
+    {
+        return;
+    }
+    const std::vector<size_t> order = ChooseJoinOrder(operands, condition);
+    if (!ReordererIsLeftDeepIn(topJoin, operands, order))
+    {
+        Rebuild(topJoin, order);
+    }
+}
+
+void AEReorderer::ReorderJoin(AEJoin* in_join)
+{
+    if (nullptr == in_join)
+    {
+        SETHROW_INVALID_ARG_IN(kReordererPath);
+    }
+    if ((AE_INNER_JOIN != in_join->GetJoinType()) || (nullptr == in_join->GetJoinCond()))
+    {
+        return;
+    }
+    const std::vector<AERelationalExpr*> operands = {in_join->GetLeftOperand(), in_join->GetRightOperand()};
+    if (!ReordererIsLargerTable(operands[1], operands[0]) || !ReordererHasEqualityLink(operands, in_join->GetJoinCond()))
+    {
+        return;
+    }
+    AutoPtr<AERelationalExpr> left = in_join->TakeLeftOperand();
+    AutoPtr<AERelationalExpr> right = in_join->TakeRightOperand();
+    in_join->SetLeftOperand(std::move(right));
+    in_join->SetRightOperand(std::move(left));
+}
+
+std::vector<AERelationalExpr*> AEReorderer::GetChainOperands(AERelationalExpr* in_top)
+{
+    std::vector<AERelationalExpr*> operands;
+    if ((nullptr == in_top) || (AE_NT_CROSS_JOIN != in_top->GetNodeType()))
+    {
+        return operands;
+    }
+    std::vector<AERelationalExpr*> pending(1, in_top);
+    while (!pending.empty())
+    {
+        AERelationalExpr* node = pending.back();
+        pending.pop_back();
+        if (AE_NT_CROSS_JOIN == node->GetNodeType())
+        {
+            AECrossJoin* join = static_cast<AECrossJoin*>(node);
+            if (nullptr != join->GetRightOperand())
+            {
+                pending.push_back(join->GetRightOperand());
+            }
+            if (nullptr != join->GetLeftOperand())
+            {
+                pending.push_back(join->GetLeftOperand());
+            }
+        }
+        else
+        {
+            operands.push_back(node);
+        }
+    }
+    return operands;
+}
+
+std::vector<size_t> AEReorderer::ChooseJoinOrder(const std::vector<AERelationalExpr*>& in_operands,
+                                                 AEBooleanExpr* in_condition)
+{
+    const size_t count = in_operands.size();
+    ReordererOperandMap map(in_operands);
+
+    // What each conjunct reads; per operand, the conjuncts that read it with another operand
+    // and the strength of those that read it alone.
+    std::vector<ReordererConjunct> conjuncts;
+    std::vector<std::vector<size_t>> linksOf(count);
+    std::vector<uint32_t> ownFilter(count, 0);
+    for (AEBooleanExpr* node : ReordererConjuncts(in_condition))
+    {
+        ReordererConjunct conjunct;
+        conjunct.m_operands = map.Read(node);
+        conjunct.m_isEquality = false;
+        if (AE_NT_COMPARISON == node->GetNodeType())
+        {
+            AEComparison* comparison = static_cast<AEComparison*>(node);
+            AEValueList* left = comparison->GetLeftOperand();
+            AEValueList* right = comparison->GetRightOperand();
+            if ((SE_COMP_EQUAL == comparison->GetComparisonOp()) && (nullptr != left) && (nullptr != right) &&
+                (1 == left->GetChildCount()) && (1 == right->GetChildCount()))
+            {
+                conjunct.m_isEquality = true;
+                conjunct.m_left = map.Read(left);
+                conjunct.m_right = map.Read(right);
+            }
+        }
+        if (conjunct.m_operands.empty())
+        {
+            continue;
+        }
+        if (1 == conjunct.m_operands.size())
+        {
+            const bool isConstantEquality = conjunct.m_isEquality && (conjunct.m_left.empty() || conjunct.m_right.empty());
+            ownFilter[conjunct.m_operands[0]] += isConstantEquality ? 2 : 1;
+            continue;
+        }
+        for (size_t operand : conjunct.m_operands)
+        {
+            linksOf[operand].push_back(conjuncts.size());
+        }
+        conjuncts.push_back(conjunct);
+    }
+
+    // The operands each operand reads itself (a correlated derived table reads those of the
+    // chain before it); a table reads none.
+    std::vector<std::vector<size_t>> needs(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (AE_NT_TABLE == in_operands[i]->GetNodeType())
+        {
+            continue;
+        }
+        for (size_t operand : map.Read(in_operands[i]))
+        {
+            if (operand != i)
+            {
+                needs[i].push_back(operand);
+            }
+        }
+    }
+
+    std::vector<bool> taken(count, false);
+    std::vector<size_t> order;
+    order.reserve(count);
+    while (order.size() < count)
+    {
+        size_t best = ReordererOperandMap::kNone;
+        ReordererFit bestFit = {false, false, false, 0, 0};
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (taken[i] || !ReordererAllTaken(needs[i], taken, i))
+            {
+                continue;
+            }
+            ReordererFit fit = {false, false, !linksOf[i].empty(), ownFilter[i], 0};
+            for (size_t c : linksOf[i])
+            {
+                const ReordererConjunct& conjunct = conjuncts[c];
+                if (order.empty())
+                {
+                    // The first operand: its links count, as a hub of a star starts well.
+                    ++fit.m_links;
+                    continue;
+                }
+                if (!ReordererAllTaken(conjunct.m_operands, taken, i))
+                {
+                    continue;
+                }
+                fit.m_hasLink = true;
+                ++fit.m_links;
+                if (conjunct.m_isEquality)
+                {
+                    const bool isLeftOwn = (1 == conjunct.m_left.size()) && (i == conjunct.m_left[0]);
+                    const bool isRightOwn = (1 == conjunct.m_right.size()) && (i == conjunct.m_right[0]);
+                    if ((isLeftOwn && !conjunct.m_right.empty()) || (isRightOwn && !conjunct.m_left.empty()))
+                    {
+                        fit.m_hasEqualityLink = true;
+                    }
+                }
+            }
+            if ((ReordererOperandMap::kNone == best) || fit.IsBetterThan(bestFit))
+            {
+                best = i;
+                bestFit = fit;
+            }
+        }
+        if (ReordererOperandMap::kNone == best)
+        {
+            // Operands that read each other: the rest keep their written order.
+            for (size_t i = 0; i < count; ++i)
+            {
+                if (!taken[i])
+                {
+                    taken[i] = true;
+                    order.push_back(i);
+                }
+            }
+            break;
+        }
+        taken[best] = true;
+        order.push_back(best);
+    }
+    return order;
+}
+
+void AEReorderer::Rebuild(AECrossJoin* in_top, const std::vector<size_t>& in_order)
+{
+    if (nullptr == in_top)
+    {
+        SETHROW_INVALID_ARG_IN(kReordererPath);
+    }
+    const std::vector<AERelationalExpr*> operands = GetChainOperands(in_top);
+    if ((operands.size() != in_order.size()) || (operands.size() < 2))
+    {
+        SETHROW_INVALID_ARG_IN(kReordererPath);
+    }
+    std::map<AENode*, size_t> positions;
+    for (size_t i = 0; i < operands.size(); ++i)
+    {
+        positions[operands[i]] = i;
+    }
+    // The chain's cross joins in pre-order; emptied in reverse, so each one is empty when its
+    // parent hands it out.
+    std::vector<AECrossJoin*> joins;
+    for (std::vector<AECrossJoin*> pending(1, in_top); !pending.empty();)
+    {
+        AECrossJoin* join = pending.back();
+        pending.pop_back();
+        joins.push_back(join);
+        for (AERelationalExpr* child : {join->GetLeftOperand(), join->GetRightOperand()})
+        {
+            if ((nullptr != child) && (AE_NT_CROSS_JOIN == child->GetNodeType()))
+            {
+                pending.push_back(static_cast<AECrossJoin*>(child));
+            }
+        }
+    }
+    std::vector<AutoPtr<AERelationalExpr>> heldOperands(operands.size());
+    std::vector<AutoPtr<AERelationalExpr>> heldJoins;
+    for (std::vector<AECrossJoin*>::reverse_iterator it = joins.rbegin(); it != joins.rend(); ++it)
+    {
+        AECrossJoin* join = *it;
+        for (int side = 0; side < 2; ++side)
+        {
+            AutoPtr<AERelationalExpr> child = (0 == side) ? join->TakeLeftOperand() : join->TakeRightOperand();
+            std::map<AENode*, size_t>::const_iterator position = positions.find(child.Get());
+            if (positions.end() != position)
+            {
+                heldOperands[position->second] = std::move(child);
+            }
+            else
+            {
+                heldJoins.push_back(std::move(child));
+            }
+        }
+    }
+    // Left-deep: each cross join adds the next operand on its right; the top one adds the last.
+    AutoPtr<AERelationalExpr> built = std::move(heldOperands[in_order[0]]);
+    for (size_t k = 1; k + 1 < in_order.size(); ++k)
+    {
+        AutoPtr<AERelationalExpr> join = std::move(heldJoins[k - 1]);
+        AECrossJoin* crossJoin = static_cast<AECrossJoin*>(join.Get());
+        crossJoin->SetLeftOperand(std::move(built));
+        crossJoin->SetRightOperand(std::move(heldOperands[in_order[k]]));
+        built = std::move(join);
+    }
+    in_top->SetLeftOperand(std::move(built));
+    in_top->SetRightOperand(std::move(heldOperands[in_order.back()]));
 }
 
 std::vector<AENamedRelationalExpr*> AEReorderer::GetChainRelations(AERelationalExpr* in_top)
@@ -195,137 +623,6 @@ std::vector<AENamedRelationalExpr*> AEReorderer::GetChainRelations(AERelationalE
         }
     }
     return relations;
-}
-
-void AEReorderer::CountConditionsOnRelExpr(AEBooleanExpr* in_condition,
-                                           const std::vector<AENamedRelationalExpr*>& in_order,
-                                           std::vector<ConditionCount>& io_counts)
-{
-    if (nullptr == in_condition)
-    {
-        return;
-    }
-    for (AETreeWalker walker(in_condition); walker.HasMore();)
-    {
-        AENode* node = walker.GetNext();
-        if (!node->IsBooleanExpr())
-        {
-            walker.SkipCurSubTree();
-            continue;
-        }
-        if (AE_NT_COMPARISON != node->GetNodeType())
-        {
-            continue;
-        }
-        AEComparison* comparison = static_cast<AEComparison*>(node);
-        AEColumn* left = ReordererFirstColumn(comparison->GetLeftOperand());
-        AEColumn* right = ReordererFirstColumn(comparison->GetRightOperand());
-        walker.SkipCurSubTree();
-        if ((nullptr == left) || (nullptr == right))
-        {
-            continue;
-        }
-        AENamedRelationalExpr* first = left->GetNamedRelationalExpr();
-        AENamedRelationalExpr* second = right->GetNamedRelationalExpr();
-        if ((nullptr == first) || (nullptr == second) || (first == second))
-        {
-            continue;
-        }
-        if (!ReordererComesFirst(first, second, in_order))
-        {
-            std::swap(first, second);
-        }
-        const RelationPair pair(first, second);
-        std::vector<ConditionCount>::iterator found =
-            std::find_if(io_counts.begin(), io_counts.end(),
-                         [&pair](const ConditionCount& in_entry) { return in_entry.m_pair == pair; });
-        if (io_counts.end() != found)
-        {
-            if (found->m_count < UINT16_MAX)
-            {
-                ++found->m_count;
-            }
-        }
-        else
-        {
-            io_counts.push_back(ConditionCount{pair, 1});
-        }
-    }
-}
-
-void AEReorderer::PruneConditionCounts(const std::vector<AENamedRelationalExpr*>& in_chain,
-                                       const std::vector<ConditionCount>& in_counts,
-                                       std::vector<RelationPair>& out_chosen)
-{
-    std::vector<ConditionCount> ranked;
-    for (const ConditionCount& entry : in_counts)
-    {
-        if (ReordererContains(in_chain, entry.m_pair.first) && ReordererContains(in_chain, entry.m_pair.second))
-        {
-            ranked.push_back(entry);
-        }
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), CountSorter());
-    std::vector<AENamedRelationalExpr*> used;
-    for (const ConditionCount& entry : ranked)
-    {
-        if (ReordererContains(used, entry.m_pair.first) || ReordererContains(used, entry.m_pair.second))
-        {
-            continue;
-        }
-        used.push_back(entry.m_pair.first);
-        used.push_back(entry.m_pair.second);
-        out_chosen.push_back(entry.m_pair);
-    }
-}
-
-void AEReorderer::Reorder(AERelationalExpr* in_top, const std::vector<RelationPair>& in_chosen)
-{
-    if (in_chosen.empty() || (nullptr == in_top) || (AE_NT_CROSS_JOIN != in_top->GetNodeType()))
-    {
-        return;
-    }
-    uint32_t deepRank = kReordererDeepRank;
-    uint32_t upperRank = kReordererUpperRank;
-    std::vector<ReordererSlot> slots;
-    // The chain's cross joins in pre-order, left before right.
-    std::vector<AECrossJoin*> pending(1, static_cast<AECrossJoin*>(in_top));
-    while (!pending.empty())
-    {
-        AECrossJoin* join = pending.back();
-        pending.pop_back();
-        AERelationalExpr* left = join->GetLeftOperand();
-        AERelationalExpr* right = join->GetRightOperand();
-        const bool isLeftJoin = (nullptr != left) && (AE_NT_CROSS_JOIN == left->GetNodeType());
-        const bool isRightJoin = (nullptr != right) && (AE_NT_CROSS_JOIN == right->GetNodeType());
-        uint32_t& counter = (isLeftJoin || isRightJoin) ? upperRank : deepRank;
-        if ((nullptr != left) && left->IsNamed())
-        {
-            slots.push_back(ReordererSlot{join, true, counter});
-        }
-        if ((nullptr != right) && right->IsNamed())
-        {
-            slots.push_back(ReordererSlot{join, false, counter});
-        }
-        ++counter;
-        if (isRightJoin)
-        {
-            pending.push_back(static_cast<AECrossJoin*>(right));
-        }
-        if (isLeftJoin)
-        {
-            pending.push_back(static_cast<AECrossJoin*>(left));
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(), RankSorter());
-    // Pair k goes into places 2k and 2k+1, whatever relation holds each place at that moment.
-    // The pairs share no relation, so a later pair's relations lie at later places and never
-    // move an earlier pair out of its places.
-    for (size_t k = 0; (k < in_chosen.size()) && (2 * k + 1 < slots.size()); ++k)
-    {
-        Swap(ReordererSlotRelation(slots[2 * k]), in_chosen[k].first);
-        Swap(ReordererSlotRelation(slots[2 * k + 1]), in_chosen[k].second);
-    }
 }
 
 void AEReorderer::Swap(AENamedRelationalExpr* in_first, AENamedRelationalExpr* in_second)

@@ -1,16 +1,19 @@
-// Reorders the relations of a chain of cross joins (FROM a, b, c ...) under a selection so that
-// the pairs of relations that the selection's comparisons link most often become operands of the
-// same cross join, the deepest first. The condition is not changed: the filter optimizer then
-// places each linking comparison directly above the cross join of its pair. Only relations of one
-// chain change places; columns keep pointing at their relations, so the query's output columns
-// and their order stay as they were.
+// Reorders the operands of a chain of cross joins (FROM a, b, c ...) under a selection into a
+// left-deep chain in a connected join order: each operand after the first is one that a conjunct
+// of the selection's condition links to the operands before it, whenever there is one, so that
+// the filter optimizer can place every linking conjunct on the cross join that adds the operand
+// and no cross product is built while a condition could join the next operand. The condition is
+// not changed. A chain of two tables joined by an equality gets the smaller table (by the row
+// counts their data engine knows) on the right, the operand the join reads into an index, and so
+// does an explicit inner join of two tables on such an equality. Only operands of one chain or of
+// one inner join change places; columns keep pointing at their relations, so the query's output
+// columns and their order stay as they were.
 #ifndef VARAV_SQLENGINE_AEOPTIMIZER_AEREORDERER_H
 #define VARAV_SQLENGINE_AEOPTIMIZER_AEREORDERER_H
 
 #include "SQLEngine/AEOptimizer/AEOptimizer.h"
 
-#include <cstdint>
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 namespace Varav
@@ -19,6 +22,8 @@ namespace SQLEngine
 {
 
 class AEBooleanExpr;
+class AECrossJoin;
+class AEJoin;
 class AENamedRelationalExpr;
 class AERelationalExpr;
 class AESelect;
@@ -28,48 +33,47 @@ class DSIExtDataEngineContext;
 class AEReorderer : public AEOptimizer
 {
 public:
-    // Two relations, the one earlier in the chain first.
-    typedef std::pair<AENamedRelationalExpr*, AENamedRelationalExpr*> RelationPair;
-
-    // How many comparisons link the two relations of a pair.
-    struct ConditionCount
-    {
-        RelationPair m_pair;
-        uint16_t m_count;
-    };
-
     // The context is kept, not owned.
     explicit AEReorderer(DSIExtDataEngineContext* in_context);
 
     ~AEReorderer() override;
 
-    // Reorders the chain under every selection of the statement, sub-queries included. A null
-    // statement throws SEInvalidArgumentException.
+    // Reorders the chain under every selection of the statement, sub-queries included, then the
+    // operands of its inner joins of two tables. A null statement throws
+    // SEInvalidArgumentException.
     void Optimize(AEStatement* in_statement) override;
 
-    // Reorders the chain under one selection; a selection that is not over a chain of at least
-    // three relations is left alone.
+    // Reorders the chain under one selection; a selection that is not over a chain is left
+    // alone, and so is a chain of two operands unless they are tables of known sizes joined by an
+    // equality with the larger on the right.
     void ReorderExpressions(AESelect* in_select);
+
+    // Exchanges the operands of an inner join of two tables of known sizes whose condition holds
+    // an equality of a value of each, when the right one (the one the join indexes) is larger.
+    void ReorderJoin(AEJoin* in_join);
 
     // The chain relations under the top cross join, in walk order (depth first, left first).
     static std::vector<AENamedRelationalExpr*> GetChainRelations(AERelationalExpr* in_top);
 
-    // Counts, per unordered pair of different relations, the comparisons of the condition whose
-    // first left and first right values are columns of the two. The order of the relations in
-    // in_order decides the order within a pair; relations not in it come after, by their place
-    // in memory.
-    static void CountConditionsOnRelExpr(AEBooleanExpr* in_condition,
-                                         const std::vector<AENamedRelationalExpr*>& in_order,
-                                         std::vector<ConditionCount>& io_counts);
+    // The operands of the chain under the top cross join (named relations, explicit joins and
+    // anything else that is not a cross join), in walk order.
+    static std::vector<AERelationalExpr*> GetChainOperands(AERelationalExpr* in_top);
 
-    // The pairs of chain relations to bring together, the most linked first, no relation twice.
-    static void PruneConditionCounts(const std::vector<AENamedRelationalExpr*>& in_chain,
-                                     const std::vector<ConditionCount>& in_counts,
-                                     std::vector<RelationPair>& out_chosen);
+    // The order in which the operands (as GetChainOperands gives them) are joined: positions into
+    // in_operands. It starts at the linked operand with the strongest filter of its own (an
+    // equality with a constant first) and then takes, step by step, an operand that a conjunct of
+    // the condition links to those already taken, equality links first, then the one that makes
+    // the most conjuncts whole. When none is linked to those taken, the next one is a linked
+    // operand again, so operands that no conjunct links are crossed last. An operand that reads
+    // another one (a correlated derived table) comes after it. Ties keep the written order. The
+    // cost is polynomial: operands squared times the conjuncts that read each.
+    static std::vector<size_t> ChooseJoinOrder(const std::vector<AERelationalExpr*>& in_operands,
+                                               AEBooleanExpr* in_condition);
 
-    // Moves the chosen pairs into the operand places of the deepest cross joins, then of the
-    // cross joins above them.
-    static void Reorder(AERelationalExpr* in_top, const std::vector<RelationPair>& in_chosen);
+    // Rebuilds the chain under the top cross join as a left-deep chain joining the operands in
+    // the given order (positions into GetChainOperands); the cross join nodes are reused and
+    // the top one stays in its place.
+    static void Rebuild(AECrossJoin* in_top, const std::vector<size_t>& in_order);
 
     // Exchanges the places of two relations, each an operand of a cross join.
     static void Swap(AENamedRelationalExpr* in_first, AENamedRelationalExpr* in_second);

@@ -4,6 +4,7 @@
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTINDEXKEY_H
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,35 @@ public:
     uint16_t GetSegmentCount() const
     {
         return (nullptr == m_segments) ? 0 : static_cast<uint16_t>(m_segments->size());
+    }
+
+    // Rewrites the segment at in_position (below GetSegmentCount) in place: a copy of the
+    // in_length bytes at in_bytes, or NULL when in_bytes is null. The segment's array is reused
+    // while it has room: io_capacity is its size, kept by the caller (0 for a NULL segment or one
+    // set by the constructor), and updated when a larger array replaces it.
+    void SetSegment(uint16_t in_position, const unsigned char* in_bytes, uint32_t in_length, uint32_t& io_capacity)
+    {
+        Segment& segment = (*m_segments)[in_position];
+        if (nullptr == in_bytes)
+        {
+            delete[] segment.first;
+            segment = Segment(nullptr, 0);
+            io_capacity = 0;
+            return;
+        }
+        if ((nullptr == segment.first) || (io_capacity < in_length) || (0 == io_capacity))
+        {
+            const uint32_t capacity = (0 == in_length) ? 1 : in_length;
+            unsigned char* bytes = new unsigned char[capacity];
+            delete[] segment.first;
+            segment.first = bytes;
+            io_capacity = capacity;
+        }
+        if (0 != in_length)
+        {
+            std::memcpy(segment.first, in_bytes, in_length);
+        }
+        segment.second = in_length;
     }
 
     DSIExtIndexKey(const DSIExtIndexKey&) = delete;

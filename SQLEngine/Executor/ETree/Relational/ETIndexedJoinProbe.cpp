@@ -99,46 +99,42 @@ ETIndexedResult* ETIndexedJoinProbe::AsIndexedResult(ETRelationalExpr* in_inner,
     return result;
 }
 
-AutoPtr<DSIExtIndexKey> ETIndexedJoinProbe::BuildKey(const std::vector<ETValueExpr*>& in_exprs,
-                                                     std::vector<ETDataRequest>& io_requests,
-                                                     size_t in_count,
-                                                     size_t in_nullCount)
+void ETIndexedJoinProbe::FillKey(const std::vector<ETValueExpr*>& in_exprs,
+                                 std::vector<ETDataRequest>& io_requests,
+                                 size_t in_count,
+                                 size_t in_nullCount,
+                                 AutoPtr<DSIExtIndexKey>& io_key,
+                                 std::vector<uint32_t>& io_capacities)
 {
-    AutoPtr<std::vector<DSIExtIndexKey::Segment>> segments(new std::vector<DSIExtIndexKey::Segment>());
-    segments->reserve(in_count + in_nullCount);
-    try
+    const size_t total = in_count + in_nullCount;
+    if (io_key.IsNull() || (io_key->GetSegmentCount() != total))
     {
-        for (size_t i = 0; i < in_count; ++i)
-        {
-            ETDataRequest& request = io_requests[i];
-            SqlData* value = request.GetSqlData();
-            value->SetNull(false);
-            request.SetOffset(0);
-            in_exprs[i]->RetrieveData(request);
-            if (value->IsNull())
-            {
-                segments->push_back(DSIExtIndexKey::Segment(nullptr, 0));
-                continue;
-            }
-            const uint32_t length = value->GetLength();
-            unsigned char* bytes = new unsigned char[(0 == length) ? 1 : length];
-            if (0 != length)
-            {
-                std::memcpy(bytes, value->GetBuffer(), length);
-            }
-            segments->push_back(DSIExtIndexKey::Segment(bytes, length));
-        }
-        segments->resize(in_count + in_nullCount, DSIExtIndexKey::Segment(nullptr, 0));
+        io_key.Clear();
+        io_key = AutoPtr<DSIExtIndexKey>(
+            new DSIExtIndexKey(new std::vector<DSIExtIndexKey::Segment>(total, DSIExtIndexKey::Segment(nullptr, 0))));
+        io_capacities.assign(total, 0);
     }
-    catch (...)
+    for (size_t i = 0; i < total; ++i)
     {
-        for (DSIExtIndexKey::Segment& segment : *segments)
+        const uint16_t position = static_cast<uint16_t>(i);
+        if (i >= in_count)
         {
-            delete[] segment.first;
+            io_key->SetSegment(position, nullptr, 0, io_capacities[i]);
+            continue;
         }
-        throw;
+        ETDataRequest& request = io_requests[i];
+        SqlData* value = request.GetSqlData();
+        value->SetNull(false);
+        request.SetOffset(0);
+        in_exprs[i]->RetrieveData(request);
+        if (value->IsNull())
+        {
+            io_key->SetSegment(position, nullptr, 0, io_capacities[i]);
+            continue;
+        }
+        io_key->SetSegment(position, static_cast<const unsigned char*>(value->GetBuffer()), value->GetLength(),
+                           io_capacities[i]);
     }
-    return AutoPtr<DSIExtIndexKey>(new DSIExtIndexKey(segments.Detach()));
 }
 
 bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
@@ -148,12 +144,13 @@ bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
     {
         // An upper bound below an equality: the candidates are the keys that begin with the
         // equality values, the smallest of which has NULL range parts (NULL orders first).
-        m_currentKey = BuildKey(m_keyExprs, m_keyRequests, m_equalityCount, m_keyExprs.size() - m_equalityCount);
+        FillKey(m_keyExprs, m_keyRequests, m_equalityCount, m_keyExprs.size() - m_equalityCount, m_currentKey,
+                m_currentCapacities);
         seekType = DSIEXT_SEEK_GREATER_OR_EQUAL;
     }
     else
     {
-        m_currentKey = BuildKey(m_keyExprs, m_keyRequests, m_keyExprs.size(), 0);
+        FillKey(m_keyExprs, m_keyRequests, m_keyExprs.size(), 0, m_currentKey, m_currentCapacities);
     }
     if (m_innerOnNoRow && !in_inner->IsCacheComplete())
     {
@@ -178,8 +175,8 @@ bool ETIndexedJoinProbe::IsInRange()
     {
         return true;
     }
-    AutoPtr<DSIExtIndexKey> innerKey(BuildKey(m_innerExprs, m_innerRequests, m_equalityCount, 0));
-    return 0 == m_comparator->Compare(innerKey.Get(), m_currentKey.Get());
+    FillKey(m_innerExprs, m_innerRequests, m_equalityCount, 0, m_innerKey, m_innerCapacities);
+    return 0 == m_comparator->Compare(m_innerKey.Get(), m_currentKey.Get());
 }
 
 void ETIndexedJoinProbe::LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request)

@@ -77,12 +77,16 @@ public:
     ETIndexedJoinProbe& operator=(const ETIndexedJoinProbe&) = delete;
 
 private:
-    // A key of the values the first in_count expressions give now, through the requests (one
-    // per expression), followed by in_nullCount NULL segments.
-    static Support::AutoPtr<DSIExtIndexKey> BuildKey(const std::vector<ETValueExpr*>& in_exprs,
-                                                     std::vector<ETDataRequest>& io_requests,
-                                                     size_t in_count,
-                                                     size_t in_nullCount);
+    // Sets io_key to the values the first in_count expressions give now, through the requests
+    // (one per expression), followed by in_nullCount NULL segments. The key and its arrays are
+    // made once and rewritten in place afterwards (io_capacities holds the size of each array),
+    // so that a probe per outer row allocates nothing once the values fit.
+    static void FillKey(const std::vector<ETValueExpr*>& in_exprs,
+                        std::vector<ETDataRequest>& io_requests,
+                        size_t in_count,
+                        size_t in_nullCount,
+                        Support::AutoPtr<DSIExtIndexKey>& io_key,
+                        std::vector<uint32_t>& io_capacities);
     static void InitDataRequests(const std::vector<Support::SqlTypeMetadata*>& in_types,
                                  size_t in_count,
                                  std::vector<ETDataRequest>& out_requests);
@@ -90,11 +94,15 @@ private:
     std::vector<ETDataRequest> m_keyRequests;
     std::vector<ETValueExpr*> m_keyExprs;
     Support::AutoPtr<DSIExtIndexKey> m_currentKey;
+    std::vector<uint32_t> m_currentCapacities;
     DSIExtSeekType m_seekType;
 
     // The range bound: inner expressions of the equality part, their requests and comparator.
     std::vector<ETValueExpr*> m_innerExprs;
     std::vector<ETDataRequest> m_innerRequests;
+    // The inner row's key, rewritten for each row the range check reads.
+    Support::AutoPtr<DSIExtIndexKey> m_innerKey;
+    std::vector<uint32_t> m_innerCapacities;
     Support::AutoPtr<ETIndexComparator> m_comparator;
     uint16_t m_equalityCount;
     // Whether the rows after the last seek come from the complete index (in key order).
