@@ -295,23 +295,42 @@ for line in open(sys.argv[1]):
             runs[key] = {}
             order.append(key)
         runs[key][who] = None if r.get("error_occurred") else r
-print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine rows/s':>14} {'SQLite rows/s':>14} {'ratio':>6} "
-      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'target':>7}")
+import math
+# Seconds of one run of a statement: the rows of the table over the rows per second.
+def seconds(r, rows):
+    return int(rows) / r["items_per_second"]
+print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>6} {'growth':>6} "
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'same':>5} {'target':>7}")
+previous = {}
 for key in order:
     p, q = runs[key].get("project"), runs[key].get("peer")
     if p is None or q is None:
-        peer = f"{q['items_per_second']:14.0f}" if q else f"{'fails':>14}"
-        print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {'fails' if p is None else '':>14} {peer}   (see above)")
+        peer = f"{seconds(q, key[1]) * 1000:10.1f}" if q else f"{'fails':>10}"
+        print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {'fails' if p is None else '':>10} {peer}   (see above)")
         continue
-    ratio = q["items_per_second"] / p["items_per_second"]
+    time, peer_time = seconds(p, key[1]), seconds(q, key[1])
+    ratio = time / peer_time
+    # The growth exponent of the engine's time from the previous table size.
+    before = previous.get((key[0], key[2]))
+    growth_exponent = (math.log(time / before[1]) / math.log(int(key[1]) / int(before[0]))) if before else None
+    previous[(key[0], key[2])] = (key[1], time)
     growth = p["peak_rss_mib"] - p["rss_before_mib"]
     peer_growth = q["peak_rss_mib"] - q["rss_before_mib"]
-    if key[2] == "memory":
+    same = p.get("checksum") == q.get("checksum") and p.get("result_rows") == q.get("result_rows")
+    if key[0].endswith(" TOP 10"):
+        # At least four times faster than the same order over all rows.
+        whole = runs.get((key[0][:-len(" TOP 10")], key[1], key[2]), {}).get("project")
+        met = whole is not None and seconds(whole, key[1]) >= 4 * time
+    elif "sub-query" in key[0]:
+        met = ratio <= 6 and (growth_exponent is None or growth_exponent <= 1.1)
+    elif key[2] == "memory":
         met = ratio <= 2
     else:
         met = ratio <= 4 and growth < 64 + 64
-    print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {p['items_per_second']:14.0f} {q['items_per_second']:14.0f} "
-          f"{ratio:6.2f} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} {'met' if met else 'missed':>7}")
+    shown = f"{growth_exponent:6.2f}" if growth_exponent is not None else f"{'':6}"
+    print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {time * 1000:10.1f} {peer_time * 1000:10.1f} "
+          f"{ratio:6.2f} {shown} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} "
+          f"{'yes' if same else 'NO':>5} {'met' if met else 'missed':>7}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
