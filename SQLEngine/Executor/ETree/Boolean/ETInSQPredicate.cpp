@@ -3,8 +3,6 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
-#include "SQLEngine/Executor/ETree/Relational/ETRelationalCache.h"
-#include "SQLEngine/Executor/ETree/Relational/ETRelationalConvert.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -18,14 +16,8 @@ ETInSQPredicate::ETInSQPredicate(SqlTypeMetadata* in_operandType, SharedPtr<ETVa
                                  AutoPtr<ETRelationalExpr> in_subQuery,
                                  AutoPtr<DSIExtBinaryBooleanFunctor> in_functor)
     : ETComplexBooleanExpr(in_operandType, in_left, std::move(in_subQuery)),
-      m_moveRequest(DSI::DSI_DIR_NEXT, 0), m_functor(in_functor.Detach()), m_hasFixedRows(false)
+      m_moveRequest(DSI::DSI_DIR_NEXT, 0), m_functor(in_functor.Detach())
 {
-    ETRelationalExpr* rows = GetRightOperand();
-    while (nullptr != dynamic_cast<ETRelationalConvert*>(rows))
-    {
-        rows = static_cast<ETRelationalConvert*>(rows)->GetOperand();
-    }
-    m_hasFixedRows = (nullptr != dynamic_cast<ETRelationalCache*>(rows));
     if (nullptr != m_functor)
     {
         m_functor->SetLeftData(&m_leftData);
@@ -41,18 +33,6 @@ ETInSQPredicate::~ETInSQPredicate()
 void ETInSQPredicate::AcceptVisitor(ETNodeVisitor* in_visitor)
 {
     in_visitor->VisitInSQPredicate(this);
-}
-
-void ETInSQPredicate::Open()
-{
-    ForgetRows();
-    ETComplexBooleanExpr::Open();
-}
-
-void ETInSQPredicate::Close()
-{
-    ForgetRows();
-    ETComplexBooleanExpr::Close();
 }
 
 varav_wstring ETInSQPredicate::GetLogString() const

@@ -35,18 +35,7 @@ public:
     // UNKNOWN when some row gave UNKNOWN, else FALSE.
     ETBoolean Evaluate() override;
 
-    // Also forgets the sub-query's values kept by a subclass.
-    void Open() override;
-    void Close() override;
-
 protected:
-    // The sub-query does not depend on the outer rows: its rows stay the same from Open to
-    // Close (a relational cache, possibly under a conversion), so a subclass may read them once.
-    bool HasFixedRows() const { return m_hasFixedRows; }
-
-    // Drops the sub-query's values a subclass kept; they are read again on the next use.
-    virtual void ForgetRows() {}
-
     // The next row of the sub-query, its column 0 in the right request with the previous
     // row's length cleared first, so that no byte of an earlier row is read with this one.
     bool FetchNextRow();
@@ -54,7 +43,6 @@ protected:
 private:
     ETMoveRequest m_moveRequest;
     DSIExtBinaryBooleanFunctor* m_functor;
-    bool m_hasFixedRows;
 };
 
 } // namespace SQLEngine

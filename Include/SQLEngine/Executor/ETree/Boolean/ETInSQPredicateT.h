@@ -10,11 +10,8 @@
 
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETInSQPredicate.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETSubQueryValuesT.h"
 #include "Support/TypedDataWrapper/SqlData.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <vector>
 
 namespace Varav
 {
@@ -63,73 +60,34 @@ public:
     }
 
 protected:
-    void ForgetRows() override
-    {
-        m_isRead = false;
-        m_rowCount = 0;
-        m_hasNull = false;
-        std::vector<T>().swap(m_values);
-    }
+    void ForgetRows() override { m_values.Clear(); }
 
 private:
     typedef typename F::ValueType T;
 
-    // A floating-point NaN equals nothing, itself included.
-    static bool IsUnordered(const T& in_value) { return !(in_value == in_value); }
-
-    // The sub-query's rows are read once into sorted distinct values; each value is then found
-    // by a binary search, with the same answers as the row-by-row test.
+    // Each value is looked up in the sub-query's values read once, with the answers of the
+    // row-by-row test.
     ETBoolean EvaluateInValues()
     {
-        if (!m_isRead)
+        if (!m_values.IsRead())
         {
-            ReadValues();
+            GetRightOperand()->Reset();
+            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData());
         }
         GetLeftOperand()->RetrieveData(m_leftData);
         if (m_leftData.GetSqlData()->IsNull())
         {
-            return (0 < m_rowCount) ? ET_UNKNOWN : ET_FALSE;
+            return (0 < m_values.GetRowCount()) ? ET_UNKNOWN : ET_FALSE;
         }
-        const T& value = *static_cast<const T*>(m_leftData.GetSqlData()->GetBuffer());
-        if (!IsUnordered(value) && std::binary_search(m_values.begin(), m_values.end(), value))
+        if (nullptr != m_values.Find(*static_cast<const T*>(m_leftData.GetSqlData()->GetBuffer())))
         {
             return ET_TRUE;
         }
-        return m_hasNull ? ET_UNKNOWN : ET_FALSE;
-    }
-
-    void ReadValues()
-    {
-        ForgetRows();
-        GetRightOperand()->Reset();
-        while (FetchNextRow())
-        {
-            ++m_rowCount;
-            Support::SqlData* data = m_rightData.GetSqlData();
-            if (data->IsNull())
-            {
-                m_hasNull = true;
-                continue;
-            }
-            const T& value = *static_cast<const T*>(data->GetBuffer());
-            if (!IsUnordered(value))
-            {
-                m_values.push_back(value);
-            }
-        }
-        std::sort(m_values.begin(), m_values.end());
-        m_values.erase(std::unique(m_values.begin(), m_values.end(),
-                                   [](const T& in_left, const T& in_right)
-                                   { return !(in_left < in_right) && !(in_right < in_left); }),
-                       m_values.end());
-        m_isRead = true;
+        return m_values.HasNull() ? ET_UNKNOWN : ET_FALSE;
     }
 
     F m_equal;
-    std::vector<T> m_values;
-    uint64_t m_rowCount = 0;
-    bool m_hasNull = false;
-    bool m_isRead = false;
+    ETSubQueryValuesT<T> m_values;
 };
 
 } // namespace SQLEngine

@@ -8,6 +8,7 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISONT_H
 
 #include "SQLEngine/Executor/ETree/Boolean/ETQuantifiedComparison.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETSubQueryValuesT.h"
 
 #include <utility>
 
@@ -30,6 +31,10 @@ public:
     ETBoolean Evaluate() override
     {
         StartEvaluation();
+        if (HasFixedRows())
+        {
+            return EvaluateOverValues();
+        }
         if (IsLeftNull())
         {
             return MoveToNextRow() ? ETBoolean(ET_UNKNOWN) : AnswerOverNoRow<Q>();
@@ -40,8 +45,54 @@ public:
             { return IsRightNull() ? ETBoolean(ET_UNKNOWN) : ETBoolean(m_functor() ? ET_TRUE : ET_FALSE); });
     }
 
+protected:
+    void ForgetRows() override { m_values.Clear(); }
+
 private:
+    typedef typename F::ValueType T;
+
+    // The comparison with one of the sub-query's values.
+    bool Holds(const T& in_value)
+    {
+        *static_cast<T*>(m_rightData.GetSqlData()->GetBuffer()) = in_value;
+        m_rightData.GetSqlData()->SetNull(false);
+        return m_functor();
+    }
+
+    // Over the sub-query's values read once. Whatever the operator, some value answers TRUE (for
+    // ANY) or FALSE (for ALL) exactly when the smallest, the largest or the value equal to the
+    // tested one does: an order holds for some value when it holds for an end, = for the equal
+    // value, and <> for an end unless every value is the tested one. A NaN row compares FALSE.
+    ETBoolean EvaluateOverValues()
+    {
+        if (!m_values.IsRead())
+        {
+            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData());
+        }
+        if (IsLeftNull())
+        {
+            return (0 < m_values.GetRowCount()) ? ETBoolean(ET_UNKNOWN) : AnswerOverNoRow<Q>();
+        }
+        const T left = *static_cast<const T*>(m_leftData.GetSqlData()->GetBuffer());
+        const bool wanted = (SE_QUANT_ANY == Q);
+        if ((SE_QUANT_ALL == Q) && m_values.HasUnordered())
+        {
+            return ET_FALSE;
+        }
+        if (!m_values.IsEmpty())
+        {
+            const T* equal = m_values.Find(left);
+            if ((Holds(m_values.GetSmallest()) == wanted) || (Holds(m_values.GetLargest()) == wanted) ||
+                ((nullptr != equal) && (Holds(*equal) == wanted)))
+            {
+                return wanted ? ET_TRUE : ET_FALSE;
+            }
+        }
+        return m_values.HasNull() ? ETBoolean(ET_UNKNOWN) : AnswerOverNoRow<Q>();
+    }
+
     F m_functor;
+    ETSubQueryValuesT<T> m_values;
 };
 
 } // namespace SQLEngine
