@@ -16,14 +16,19 @@ ETComplexBooleanExpr::ETComplexBooleanExpr(SqlTypeMetadata* in_operandType, Shar
                                            AutoPtr<ETRelationalExpr> in_subQuery)
     : ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETRelationalExpr, SharedPtr<ETValueExpr>,
                     AutoPtr<ETRelationalExpr>>(in_left, std::move(in_subQuery)),
-      m_hasFixedRows(false)
+      m_hasFixedRows(false), m_fixedRowsColumns(nullptr)
 {
     ETRelationalExpr* rows = GetRightOperand();
     while (nullptr != dynamic_cast<ETRelationalConvert*>(rows))
     {
         rows = static_cast<ETRelationalConvert*>(rows)->GetOperand();
     }
-    m_hasFixedRows = (nullptr != dynamic_cast<ETRelationalCache*>(rows));
+    ETRelationalCache* cache = dynamic_cast<ETRelationalCache*>(rows);
+    m_hasFixedRows = (nullptr != cache);
+    if ((nullptr != cache) && (cache == GetRightOperand()))
+    {
+        m_fixedRowsColumns = cache->GetColumns();
+    }
     m_rightData.CreateSqlData(in_operandType, true);
     m_rightData.SetMaxSize(-1);
     m_leftData.CreateSqlData(in_operandType, true);

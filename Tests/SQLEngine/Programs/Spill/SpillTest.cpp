@@ -63,6 +63,11 @@ SpillQuery g_spillQueries[] = {
     {"cached join", false, "SELECT S.K, B.ID, B.N FROM SMALLS S INNER JOIN ROWS_BIG B ON S.K = B.G3"},
     {"long sort", true, "SELECT LT, ID FROM LONGS ORDER BY LT, ID"},
     {"long distinct", false, "SELECT DISTINCT LT FROM LONGS"},
+    {"in sub-query", false,
+     "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 IN (SELECT ID FROM ROWS_BIG WHERE G3 < 500)"},
+    {"not in sub-query", false,
+     "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 200)"},
+    {"in sub-query of every row", false, "SELECT K FROM SMALLS WHERE K IN (SELECT G6 FROM ROWS_BIG)"},
 };
 
 // The query of the given name.
@@ -435,6 +440,15 @@ TEST_F(SpillTest, LongValuesGoThroughTheSortAndTheDistinctStoreWhole)
 {
     ExpectSqliteRows(SpillQueryNamed("long sort"), true);
     ExpectSqliteRows(SpillQueryNamed("long distinct"), true);
+}
+
+// IN and NOT IN over a sub-query whose values take more than the memory they may keep: the values
+// go to a sorted temporary table that spills, and the rows are SQLite's.
+TEST_F(SpillTest, SubQueryValuesLargerThanTheLimitSpillAndGiveSqliteRows)
+{
+    ExpectSqliteRows(SpillQueryNamed("in sub-query"), true);
+    ExpectSqliteRows(SpillQueryNamed("not in sub-query"), true);
+    ExpectSqliteRows(SpillQueryNamed("in sub-query of every row"), true);
 }
 
 // A cancel while the sort fills its swap files ends the execution and removes them.

@@ -14,6 +14,11 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IColumns;
+}
+
 namespace Support
 {
 class SqlTypeMetadata;
@@ -52,6 +57,9 @@ protected:
     // Close (a relational cache, possibly under a conversion), so a subclass may read them once.
     bool HasFixedRows() const { return m_hasFixedRows; }
 
+    // The columns of fixed rows read as they are, without a conversion; null otherwise.
+    DSI::IColumns* GetFixedRowsColumns() const { return m_fixedRowsColumns; }
+
     // Drops the sub-query's values a subclass kept; they are read again on their next use.
     virtual void ForgetRows() {}
 
@@ -60,6 +68,7 @@ protected:
 
 private:
     bool m_hasFixedRows;
+    DSI::IColumns* m_fixedRowsColumns;
 };
 
 } // namespace SQLEngine

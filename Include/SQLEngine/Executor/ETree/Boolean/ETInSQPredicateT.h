@@ -72,14 +72,15 @@ private:
         if (!m_values.IsRead())
         {
             GetRightOperand()->Reset();
-            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData());
+            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData(),
+                          GetFixedRowsColumns());
         }
         GetLeftOperand()->RetrieveData(m_leftData);
         if (m_leftData.GetSqlData()->IsNull())
         {
             return (0 < m_values.GetRowCount()) ? ET_UNKNOWN : ET_FALSE;
         }
-        if (nullptr != m_values.Find(*static_cast<const T*>(m_leftData.GetSqlData()->GetBuffer())))
+        if (m_values.Contains(*static_cast<const T*>(m_leftData.GetSqlData()->GetBuffer())))
         {
             return ET_TRUE;
         }

@@ -67,7 +67,8 @@ private:
     {
         if (!m_values.IsRead())
         {
-            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData());
+            m_values.Read([this]() { return FetchNextRow(); }, m_rightData.GetSqlData(),
+                          GetFixedRowsColumns());
         }
         if (IsLeftNull())
         {
@@ -79,11 +80,12 @@ private:
         {
             return ET_FALSE;
         }
-        if (!m_values.IsEmpty())
+        if (m_values.HasValues())
         {
-            const T* equal = m_values.Find(left);
+            // A value equal to the tested one compares as the tested one itself.
+            const bool hasEqual = m_values.Contains(left);
             if ((Holds(m_values.GetSmallest()) == wanted) || (Holds(m_values.GetLargest()) == wanted) ||
-                ((nullptr != equal) && (Holds(*equal) == wanted)))
+                (hasEqual && (Holds(left) == wanted)))
             {
                 return wanted ? ET_TRUE : ET_FALSE;
             }
