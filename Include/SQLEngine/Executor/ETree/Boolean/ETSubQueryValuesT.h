@@ -67,49 +67,16 @@ public:
     template <class FetchNext>
     void Read(FetchNext in_fetchNext, Support::SqlData* in_data, DSI::IColumns* in_columns)
     {
-        Clear();
-        const uint64_t budget = (nullptr == in_columns) ? UINT64_MAX : MemoryBudget();
-        while (in_fetchNext())
+        try
         {
-            ++m_rowCount;
-            if (in_data->IsNull())
-            {
-                m_hasNull = true;
-                continue;
-            }
-            const T& value = *static_cast<const T*>(in_data->GetBuffer());
-            if (IsUnordered(value))
-            {
-                m_hasUnordered = true;
-                continue;
-            }
-            if (!m_table.IsNull())
-            {
-                WriteToTable(in_data);
-                continue;
-            }
-            m_values.push_back(value);
-            if (m_values.size() * sizeof(T) > budget)
-            {
-                MoveToTable(in_data, in_columns);
-            }
+            ReadAll(in_fetchNext, in_data, in_columns);
         }
-        if (m_table.IsNull())
+        catch (...)
         {
-            std::sort(m_values.begin(), m_values.end());
-            m_values.erase(std::unique(m_values.begin(), m_values.end(), &AreEqual), m_values.end());
-            m_hasValues = !m_values.empty();
-            if (m_hasValues)
-            {
-                m_smallest = m_values.front();
-                m_largest = m_values.back();
-            }
+            // A cancel or a failure: the values read so far and their swap file go now.
+            Clear();
+            throw;
         }
-        else
-        {
-            SortTable(in_data);
-        }
-        m_isRead = true;
     }
 
     uint64_t GetRowCount() const { return m_rowCount; }
@@ -162,6 +129,54 @@ public:
 
 private:
     static bool AreEqual(const T& in_left, const T& in_right) { return !(in_left < in_right) && !(in_right < in_left); }
+
+    template <class FetchNext>
+    void ReadAll(FetchNext in_fetchNext, Support::SqlData* in_data, DSI::IColumns* in_columns)
+    {
+        Clear();
+        const uint64_t budget = (nullptr == in_columns) ? UINT64_MAX : MemoryBudget();
+        while (in_fetchNext())
+        {
+            ++m_rowCount;
+            if (in_data->IsNull())
+            {
+                m_hasNull = true;
+                continue;
+            }
+            const T& value = *static_cast<const T*>(in_data->GetBuffer());
+            if (IsUnordered(value))
+            {
+                m_hasUnordered = true;
+                continue;
+            }
+            if (!m_table.IsNull())
+            {
+                WriteToTable(in_data);
+                continue;
+            }
+            m_values.push_back(value);
+            if (m_values.size() * sizeof(T) > budget)
+            {
+                MoveToTable(in_data, in_columns);
+            }
+        }
+        if (m_table.IsNull())
+        {
+            std::sort(m_values.begin(), m_values.end());
+            m_values.erase(std::unique(m_values.begin(), m_values.end(), &AreEqual), m_values.end());
+            m_hasValues = !m_values.empty();
+            if (m_hasValues)
+            {
+                m_smallest = m_values.front();
+                m_largest = m_values.back();
+            }
+        }
+        else
+        {
+            SortTable(in_data);
+        }
+        m_isRead = true;
+    }
 
     static uint64_t MemoryBudget()
     {
