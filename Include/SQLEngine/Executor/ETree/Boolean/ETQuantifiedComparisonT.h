@@ -2,8 +2,10 @@
 // (ETEQFunctorT ... ETLEFunctorT of one value type). A NULL row answers UNKNOWN, any other row
 // F's answer; the rows are quantified by ETQuantifiedComparison::QuantifyRows. A NULL value
 // gives UNKNOWN when the sub-query has a row (after one move) and the answer over no row when it
-// has none. ETAnyQuantifiedComparisonT and ETAllQuantifiedComparisonT are its two forms; its
-// instances are made by ETComparisonFactory, the only unit that includes this header.
+// has none. A sub-query that does not depend on the outer rows is read once per Open into its
+// values (ETSubQueryValuesT), which answer every later evaluation alike. ETAnyQuantifiedComparisonT
+// and ETAllQuantifiedComparisonT are its two forms; its instances are made by ETComparisonFactory,
+// the only unit that includes this header.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISONT_H
 
