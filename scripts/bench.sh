@@ -29,13 +29,18 @@
 #       query: SELECTs over a generated table (Tests/SQLEngine/Programs/LargeSeed/generate_seed.py) of
 #       ENGINE_ROWS rows (default "1000000 10000000"; a count whose seed exceeds the test store's
 #       64 MiB is left out and named): ORDER BY an integer and a text key, GROUP BY about 10^3 and
-#       10^6 groups with COUNT, SUM, AVG, MIN and MAX, every row fetched through unixODBC (column-wise
-#       binding, row arrays of 1,000), against SQLite's C library over the same rows in the same run,
-#       in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB limit) (ENGINE_MODES).
-#       Prints rows per second of both, the ratio of their times (engine/SQLite), the growth of the
-#       peak resident memory (VmHWM) over the run, the bytes written (the swap files) and whether the
-#       targets are met: in memory within 2x SQLite's time, spilled within 4x with the growth under
-#       the limit plus 64 MiB. BENCH_CPU and BENCH_FILTER as above.
+#       10^6 groups with COUNT, SUM, AVG, MIN and MAX, ORDER BY a DOUBLE over all rows and with TOP 10
+#       (SQLite: LIMIT 10), IN and NOT IN over an uncorrelated sub-query, every row fetched through
+#       unixODBC (column-wise binding, row arrays of 1,000), against SQLite's C library over the same
+#       rows in the same run, in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB
+#       limit) (ENGINE_MODES). Prints the milliseconds of one run of both, the ratio of their times
+#       (engine/SQLite), the growth exponent of the engine's time from the previous size, the growth
+#       of the peak resident memory (VmHWM) over the run, the bytes written (the swap files), whether
+#       both gave the same rows (count and checksum) and whether the targets are met: in memory
+#       within 2x SQLite's time, spilled within 4x with the growth under the limit plus 64 MiB; TOP
+#       10 at least 4x faster than the same order over all rows; the sub-queries within 6x SQLite
+#       with a growth exponent of at most 1.1. BENCH_CPU and BENCH_FILTER as above; for the sizes of
+#       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
 #       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
 #       when the seed does not fit): an equality and a range filter on an indexed column, and a
