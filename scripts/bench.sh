@@ -29,13 +29,18 @@
 #       query: SELECTs over a generated table (Tests/SQLEngine/Programs/LargeSeed/generate_seed.py) of
 #       ENGINE_ROWS rows (default "1000000 10000000"; a count whose seed exceeds the test store's
 #       64 MiB is left out and named): ORDER BY an integer and a text key, GROUP BY about 10^3 and
-#       10^6 groups with COUNT, SUM, AVG, MIN and MAX, every row fetched through unixODBC (column-wise
-#       binding, row arrays of 1,000), against SQLite's C library over the same rows in the same run,
-#       in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB limit) (ENGINE_MODES).
-#       Prints rows per second of both, the ratio of their times (engine/SQLite), the growth of the
-#       peak resident memory (VmHWM) over the run, the bytes written (the swap files) and whether the
-#       targets are met: in memory within 2x SQLite's time, spilled within 4x with the growth under
-#       the limit plus 64 MiB. BENCH_CPU and BENCH_FILTER as above.
+#       10^6 groups with COUNT, SUM, AVG, MIN and MAX, ORDER BY a DOUBLE over all rows and with TOP 10
+#       (SQLite: LIMIT 10), IN and NOT IN over an uncorrelated sub-query, every row fetched through
+#       unixODBC (column-wise binding, row arrays of 1,000), against SQLite's C library over the same
+#       rows in the same run, in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB
+#       limit) (ENGINE_MODES). Prints the milliseconds of one run of both, the ratio of their times
+#       (engine/SQLite), the growth exponent of the engine's time from the previous size, the growth
+#       of the peak resident memory (VmHWM) over the run, the bytes written (the swap files), whether
+#       both gave the same rows (count and checksum) and whether the targets are met: in memory
+#       within 2x SQLite's time, spilled within 4x with the growth under the limit plus 64 MiB; TOP
+#       10 at least 4x faster than the same order over all rows; the sub-queries within 6x SQLite
+#       with a growth exponent of at most 1.1. BENCH_CPU and BENCH_FILTER as above; for the sizes of
+#       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
 #       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
 #       when the seed does not fit): an equality and a range filter on an indexed column, and a
@@ -300,23 +305,42 @@ for line in open(sys.argv[1]):
             runs[key] = {}
             order.append(key)
         runs[key][who] = None if r.get("error_occurred") else r
-print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine rows/s':>14} {'SQLite rows/s':>14} {'ratio':>6} "
-      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'target':>7}")
+import math
+# Seconds of one run of a statement: the rows of the table over the rows per second.
+def seconds(r, rows):
+    return int(rows) / r["items_per_second"]
+print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>6} {'growth':>6} "
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'same':>5} {'target':>7}")
+previous = {}
 for key in order:
     p, q = runs[key].get("project"), runs[key].get("peer")
     if p is None or q is None:
-        peer = f"{q['items_per_second']:14.0f}" if q else f"{'fails':>14}"
-        print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {'fails' if p is None else '':>14} {peer}   (see above)")
+        peer = f"{seconds(q, key[1]) * 1000:10.1f}" if q else f"{'fails':>10}"
+        print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {'fails' if p is None else '':>10} {peer}   (see above)")
         continue
-    ratio = q["items_per_second"] / p["items_per_second"]
+    time, peer_time = seconds(p, key[1]), seconds(q, key[1])
+    ratio = time / peer_time
+    # The growth exponent of the engine's time from the previous table size.
+    before = previous.get((key[0], key[2]))
+    growth_exponent = (math.log(time / before[1]) / math.log(int(key[1]) / int(before[0]))) if before else None
+    previous[(key[0], key[2])] = (key[1], time)
     growth = p["peak_rss_mib"] - p["rss_before_mib"]
     peer_growth = q["peak_rss_mib"] - q["rss_before_mib"]
-    if key[2] == "memory":
+    same = p.get("checksum") == q.get("checksum") and p.get("result_rows") == q.get("result_rows")
+    if key[0].endswith(" TOP 10"):
+        # At least four times faster than the same order over all rows.
+        whole = runs.get((key[0][:-len(" TOP 10")], key[1], key[2]), {}).get("project")
+        met = whole is not None and seconds(whole, key[1]) >= 4 * time
+    elif "sub-query" in key[0]:
+        met = ratio <= 6 and (growth_exponent is None or growth_exponent <= 1.1)
+    elif key[2] == "memory":
         met = ratio <= 2
     else:
         met = ratio <= 4 and growth < 64 + 64
-    print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {p['items_per_second']:14.0f} {q['items_per_second']:14.0f} "
-          f"{ratio:6.2f} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} {'met' if met else 'missed':>7}")
+    shown = f"{growth_exponent:6.2f}" if growth_exponent is not None else f"{'':6}"
+    print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {time * 1000:10.1f} {peer_time * 1000:10.1f} "
+          f"{ratio:6.2f} {shown} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} "
+          f"{'yes' if same else 'NO':>5} {'met' if met else 'missed':>7}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

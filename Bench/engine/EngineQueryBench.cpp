@@ -78,6 +78,15 @@ const EngineQuery kEngineQueries[] = {
     {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK", nullptr},
     {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3", nullptr},
     {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6", nullptr},
+    // A bound on an ordered result: the first ten rows of the order against the whole order.
+    {"ORDER BY double", "SELECT ID, G6 FROM ROWS_BIG ORDER BY CAST(G6 AS DOUBLE)", nullptr},
+    {"ORDER BY double TOP 10", "SELECT TOP 10 ID, G6 FROM ROWS_BIG ORDER BY CAST(G6 AS DOUBLE)",
+     "SELECT ID, G6 FROM ROWS_BIG ORDER BY CAST(G6 AS DOUBLE) LIMIT 10"},
+    // Uncorrelated sub-queries over a twentieth of the rows, without an index.
+    {"IN sub-query", "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID IN (SELECT ID FROM ROWS_BIG WHERE G3 < 50)",
+     nullptr},
+    {"NOT IN sub-query",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 50)", nullptr},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each
@@ -326,6 +335,7 @@ void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, boo
     uint64_t peakKiB = 0;
     uint64_t beforeKiB = 0;
     uint64_t written = 0;
+    uint64_t lastChecksum = 0;
     for (auto _ : io_state)
     {
         io_state.PauseTiming();
@@ -335,8 +345,11 @@ void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, boo
         io_state.ResumeTiming();
         std::string error;
         const char* const sql = (in_peer && (nullptr != in_query.m_peerSql)) ? in_query.m_peerSql : in_query.m_sql;
-        const bool ran = in_peer ? g_peer->Run(sql, checksum, rows, error) : g_project->Run(sql, checksum, rows, error);
+        uint64_t sum = 0;
+        const bool ran = in_peer ? g_peer->Run(sql, sum, rows, error) : g_project->Run(sql, sum, rows, error);
         io_state.PauseTiming();
+        checksum += sum;
+        lastChecksum = sum;
         if (!ran)
         {
             std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << sql << ": "
@@ -352,6 +365,8 @@ void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, boo
     benchmark::DoNotOptimize(checksum);
     io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * g_rows);
     io_state.counters["result_rows"] = static_cast<double>(rows);
+    // The rows of one run, in order, as a number both sides give alike (exact in a double).
+    io_state.counters["checksum"] = static_cast<double>(lastChecksum % (uint64_t(1) << 48));
     io_state.counters["peak_rss_mib"] = static_cast<double>(peakKiB) / 1024.0;
     io_state.counters["rss_before_mib"] = static_cast<double>(beforeKiB) / 1024.0;
     io_state.counters["written_mib"] =

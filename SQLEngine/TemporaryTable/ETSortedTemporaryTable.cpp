@@ -68,13 +68,15 @@ ETSortedTemporaryTable::ETSortedTemporaryTable(const std::vector<SESortSpec>& in
     : ETTemporaryTable(PrepareSortedInfo(in_sortSpecs, std::move(in_info)), in_source, in_bytesPerChar,
                        in_blockSize, MIN_OWNED_BLOCKS, MakeSortedTableAssistant(in_residentBlocks)),
       m_previousBlock(nullptr), m_moveMode(ET_MOVE_NORMAL), m_fanIn(in_residentBlocks),
-      m_isCanceled(in_isCanceled), m_isPositioned(false), m_isSorted(false)
+      m_isCanceled(in_isCanceled), m_isPositioned(false), m_isSorted(false), m_hasBar(false)
 {
     PrepareRowComparator(in_sortSpecs, in_provider, in_nullCollation);
 }
 
 ETSortedTemporaryTable::~ETSortedTemporaryTable()
 {
+    m_bar.Clear();
+    m_probe.Clear();
     m_keySet.Clear();
     m_longKeyReader.Clear();
 }
@@ -266,8 +268,78 @@ bool ETSortedTemporaryTable::IsDuplicateRow()
     return IsDuplicate();
 }
 
+void ETSortedTemporaryTable::KeepFirstRows(uint64_t in_rows)
+{
+    Sort();
+    AutoPtr<DSI::SwapManager>& holder = GetSwapManagerHolder();
+    DSI::SwapManager& sorted = *holder;
+    const uint64_t rows = sorted.GetRowCount();
+    if (rows > in_rows)
+    {
+        // The rows kept go to a new store in sorted order; the old one goes with its swap file.
+        m_isSorted = false;
+        AutoPtr<DSI::SwapManager> kept(new DSI::SwapManager(sorted, sorted.GetMinBlockCount()));
+        const size_t rowSize = static_cast<size_t>(sorted.GetRowSize());
+        DSI::RowBlock* block = nullptr;
+        for (uint64_t row = 0; row < in_rows; ++row)
+        {
+            sorted.MoveToRow(block, row);
+            DSI::RowBlock* target = kept->AppendRow();
+            std::memcpy(target->GetCurrentRow(), block->GetCurrentRow(), rowSize);
+        }
+        sorted.MarkFinishRetrieving(block);
+        kept->MarkFinishAppending();
+        holder = std::move(kept);
+        m_isSorted = true;
+    }
+    m_hasBar = false;
+    if ((0 == in_rows) || (holder->GetRowCount() < in_rows))
+    {
+        return;
+    }
+    const DSI::RowBlockProperties& layout = holder->GetLayout();
+    if (m_bar.IsNull())
+    {
+        m_bar = new DSI::RowBlock(0, &layout);
+        m_probe = new DSI::RowBlock(0, &layout);
+    }
+    m_bar->SetProperties(&layout);
+    m_probe->SetProperties(&layout);
+    m_bar->Reset(0);
+    m_bar->AppendRow(0);
+    m_probe->Reset(0);
+    m_probe->AppendRow(0);
+    DSI::RowBlock* block = nullptr;
+    holder->MoveToRow(block, in_rows - 1);
+    std::memcpy(m_bar->GetCurrentRow(), block->GetCurrentRow(), static_cast<size_t>(holder->GetRowSize()));
+    holder->MarkFinishRetrieving(block);
+    m_hasBar = true;
+}
+
+void ETSortedTemporaryTable::WriteProbeData(uint16_t in_column, SqlData* in_data)
+{
+    if (!m_hasBar)
+    {
+        SETHROW_INVALID_OPR_IN("WriteProbeData", SORTED_TABLE_PATH);
+    }
+    m_probe->WriteData(in_column, in_data, 0);
+}
+
+bool ETSortedTemporaryTable::IsProbeBeforeBar()
+{
+    if (!m_hasBar)
+    {
+        SETHROW_INVALID_OPR_IN("IsProbeBeforeBar", SORTED_TABLE_PATH);
+    }
+    m_rowComparator.m_leftBase = m_probe->GetBuffer();
+    m_rowComparator.m_rightBase = m_bar->GetBuffer();
+    const uint64_t offset = m_probe->GetProperties()->GetRowIndexSize();
+    return m_rowComparator(offset, offset);
+}
+
 void ETSortedTemporaryTable::CloseCursor()
 {
+    m_hasBar = false;
     m_previousBlock = nullptr;
     m_isPositioned = false;
     m_isSorted = false;

@@ -22,6 +22,11 @@ namespace DSI
 class RowBlock;
 }
 
+namespace Support
+{
+class SqlData;
+}
+
 namespace SQLEngine
 {
 
@@ -65,6 +70,21 @@ public:
     // Empties the table; the sort keys and the move mode stay.
     void CloseCursor() override;
 
+    // Sorts, then keeps only the first in_rows rows, in order; more rows may be appended and
+    // the table sorted or cut again. The last row kept becomes the bar that a row written to
+    // the probe must sort before to be worth appending (while the table holds in_rows rows).
+    void KeepFirstRows(uint64_t in_rows);
+
+    // A bar was set by KeepFirstRows and the table was not emptied since.
+    bool HasBar() const { return m_hasBar; }
+
+    // Writes a key cell of the probe row, the candidate compared with the bar.
+    void WriteProbeData(uint16_t in_column, Support::SqlData* in_data);
+
+    // The probe row sorts strictly before the bar: rows equal to the last row kept are not
+    // worth keeping either.
+    bool IsProbeBeforeBar();
+
     const ETKeySet& GetKeySet() const { return *m_keySet; }
 
 private:
@@ -84,6 +104,11 @@ private:
     const std::atomic<bool>& m_isCanceled;
     bool m_isPositioned;
     bool m_isSorted;
+    // The last row kept by KeepFirstRows and the probe row, each in a block of its own outside
+    // the row store.
+    Support::AutoPtr<DSI::RowBlock> m_bar;
+    Support::AutoPtr<DSI::RowBlock> m_probe;
+    bool m_hasBar;
 };
 
 } // namespace SQLEngine

@@ -1,6 +1,8 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComplexBooleanExpr.h"
 
 #include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalCache.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalConvert.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -13,8 +15,20 @@ namespace SQLEngine
 ETComplexBooleanExpr::ETComplexBooleanExpr(SqlTypeMetadata* in_operandType, SharedPtr<ETValueExpr> in_left,
                                            AutoPtr<ETRelationalExpr> in_subQuery)
     : ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETRelationalExpr, SharedPtr<ETValueExpr>,
-                    AutoPtr<ETRelationalExpr>>(in_left, std::move(in_subQuery))
+                    AutoPtr<ETRelationalExpr>>(in_left, std::move(in_subQuery)),
+      m_hasFixedRows(false), m_fixedRowsColumns(nullptr)
 {
+    ETRelationalExpr* rows = GetRightOperand();
+    while (nullptr != dynamic_cast<ETRelationalConvert*>(rows))
+    {
+        rows = static_cast<ETRelationalConvert*>(rows)->GetOperand();
+    }
+    ETRelationalCache* cache = dynamic_cast<ETRelationalCache*>(rows);
+    m_hasFixedRows = (nullptr != cache);
+    if ((nullptr != cache) && (cache == GetRightOperand()))
+    {
+        m_fixedRowsColumns = cache->GetColumns();
+    }
     m_rightData.CreateSqlData(in_operandType, true);
     m_rightData.SetMaxSize(-1);
     m_leftData.CreateSqlData(in_operandType, true);
@@ -26,6 +40,7 @@ ETComplexBooleanExpr::~ETComplexBooleanExpr() {}
 void ETComplexBooleanExpr::Open()
 {
     SECheckStackLeft();
+    ForgetRows();
     GetLeftOperand()->Open();
     GetRightOperand()->Open(DSI::DSI_FORWARD_ONLY);
 }
@@ -33,6 +48,7 @@ void ETComplexBooleanExpr::Open()
 void ETComplexBooleanExpr::Close()
 {
     SECheckStackLeft();
+    ForgetRows();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
 }

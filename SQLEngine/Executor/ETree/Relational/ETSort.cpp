@@ -9,7 +9,10 @@
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalRetriever.h"
 #include "SQLEngine/TemporaryTable/ETSortedTemporaryTable.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Varav::DSI;
@@ -31,8 +34,8 @@ ETSort::ETSort(AutoPtr<ETRelationalExpr> in_child, AutoPtr<IColumns> in_columns,
                const std::vector<SESortSpec>& in_sortSpecs, const std::atomic<bool>& in_isCanceled,
                DSIExtDataEngineContext* in_context)
     : ETUnaryRelationalExpr(std::move(in_child)), m_columns(std::move(in_columns)), m_sortSpecs(in_sortSpecs),
-      m_isCanceled(in_isCanceled), m_context(in_context), m_cursorType(DSI_FORWARD_ONLY), m_hasMoved(false),
-      m_readsOuterRows(false), m_isFillPending(false)
+      m_isCanceled(in_isCanceled), m_context(in_context), m_cursorType(DSI_FORWARD_ONLY),
+      m_rowBound(UINT64_MAX), m_hasMoved(false), m_readsOuterRows(false), m_isFillPending(false)
 {
     if (m_columns.IsNull() || (nullptr == m_context))
     {
@@ -97,8 +100,15 @@ void ETSort::RetrieveAndSort()
     m_table->CloseCursor();
     try
     {
-        ETRelationalRetriever::RetrieveAll(m_columns.Get(), GetOperand(), m_table.Get(), m_isCanceled);
-        m_table->Sort();
+        if (IsBoundUsable())
+        {
+            RetrieveBounded();
+        }
+        else
+        {
+            ETRelationalRetriever::RetrieveAll(m_columns.Get(), GetOperand(), m_table.Get(), m_isCanceled);
+            m_table->Sort();
+        }
     }
     catch (...)
     {
@@ -109,6 +119,79 @@ void ETSort::RetrieveAndSort()
     }
     m_table->SetCursorType(m_cursorType);
     SetInvalidated(false);
+}
+
+bool ETSort::IsBoundUsable()
+{
+    if (UINT64_MAX == m_rowBound)
+    {
+        return false;
+    }
+    // Long values may live outside the rows, bound to row numbers that a cut would reuse.
+    const uint16_t count = m_columns->GetColumnCount();
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        if (m_columns->GetColumn(i)->GetMetadata()->IsLOBType())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ETSort::RetrieveBounded()
+{
+    ETRelationalExpr* source = GetOperand();
+    std::vector<ETDataRequest> requests(m_columns->GetColumnCount());
+    ETRelationalRetriever::InitDataRequests(m_columns.Get(), requests);
+    std::vector<bool> isKey(requests.size(), false);
+    for (const SESortSpec& spec : m_sortSpecs)
+    {
+        isKey[spec.m_column] = true;
+    }
+    // The table is cut back to the bound each time it holds a batch of rows beyond it.
+    const uint64_t batch = std::max<uint64_t>(m_rowBound, BOUNDED_BATCH_ROWS);
+    const uint64_t cutAt = (m_rowBound > UINT64_MAX - batch) ? UINT64_MAX : m_rowBound + batch;
+    const ETMoveRequest next(DSI_DIR_NEXT, 1);
+    for (;;)
+    {
+        ETCancelCheck::Check(m_isCanceled);
+        if (!source->Move(next))
+        {
+            break;
+        }
+        if (m_table->HasBar())
+        {
+            // Only the keys are read to learn whether the row would be kept.
+            for (const SESortSpec& spec : m_sortSpecs)
+            {
+                SqlData* data = requests[spec.m_column].GetSqlData();
+                data->SetNull(false);
+                source->RetrieveData(spec.m_column, requests[spec.m_column]);
+                m_table->WriteProbeData(spec.m_column, data);
+            }
+            if (!m_table->IsProbeBeforeBar())
+            {
+                continue;
+            }
+        }
+        m_table->AppendRow(true);
+        for (uint16_t i = 0; i < requests.size(); ++i)
+        {
+            SqlData* data = requests[i].GetSqlData();
+            if (!(m_table->HasBar() && isKey[i]))
+            {
+                data->SetNull(false);
+                source->RetrieveData(i, requests[i]);
+            }
+            m_table->WriteData(i, data, static_cast<uint32_t>(requests[i].GetOffset()));
+        }
+        if (m_table->GetRowCount() >= cutAt)
+        {
+            m_table->KeepFirstRows(m_rowBound);
+        }
+    }
+    m_table->KeepFirstRows(m_rowBound);
 }
 
 void ETSort::Reset()

@@ -5,6 +5,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Relational/ETSort.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -109,6 +110,16 @@ void ETTop::Open(DSICursorType in_cursorType)
     SECheckStackLeft();
     m_position = 0;
     m_count->Open();
+    if (!m_isPercent)
+    {
+        m_limit = ReadTopCount<uint64_t>(*m_count, SQL_BIGINT, true, SE_ERR_INVALID_VALUE_FOR_TOP_N);
+        // A sort right below keeps only the rows that will be passed on.
+        ETSort* sort = dynamic_cast<ETSort*>(GetOperand());
+        if (nullptr != sort)
+        {
+            sort->SetRowBound(m_limit);
+        }
+    }
     GetOperand()->Open(in_cursorType);
     if (m_isPercent)
     {
@@ -121,10 +132,6 @@ void ETTop::Open(DSICursorType in_cursorType)
         }
         m_percentage = percentage;
         ComputePercentageRowCount();
-    }
-    else
-    {
-        m_limit = ReadTopCount<uint64_t>(*m_count, SQL_BIGINT, true, SE_ERR_INVALID_VALUE_FOR_TOP_N);
     }
 }
 

@@ -63,6 +63,11 @@ SpillQuery g_spillQueries[] = {
     {"cached join", false, "SELECT S.K, B.ID, B.N FROM SMALLS S INNER JOIN ROWS_BIG B ON S.K = B.G3"},
     {"long sort", true, "SELECT LT, ID FROM LONGS ORDER BY LT, ID"},
     {"long distinct", false, "SELECT DISTINCT LT FROM LONGS"},
+    {"in sub-query", false,
+     "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 IN (SELECT ID FROM ROWS_BIG WHERE G3 < 500)"},
+    {"not in sub-query", false,
+     "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 200)"},
+    {"in sub-query of every row", false, "SELECT K FROM SMALLS WHERE K IN (SELECT G6 FROM ROWS_BIG)"},
 };
 
 // The query of the given name.
@@ -366,6 +371,49 @@ protected:
         SQLCloseCursor(m_statement);
     }
 
+    // Cancels the query as soon as a swap file appears: the execution ends with HY008 (or, when the
+    // cancel came after it, the cursor closes) and no swap file stays.
+    void ExpectCancelRemovesSwapFiles(const SpillQuery& in_query)
+    {
+        std::atomic<bool> done(false);
+        std::atomic<bool> cancelled(false);
+        std::thread canceller(
+            [&]()
+            {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                while (!done && (std::chrono::steady_clock::now() < deadline))
+                {
+                    if (!SpillDirectoryEntries(s_swapDirectory).empty())
+                    {
+                        cancelled = SQL_SUCCEEDED(SQLCancel(m_statement));
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        const SQLRETURN executed =
+            SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_query.m_sql)), SQL_NTS);
+        const Diagnostic outcome = Outcome(executed);
+        done = true;
+        canceller.join();
+        if ("HYC00" == outcome.m_state)
+        {
+            GTEST_SKIP() << "the engine does not run it yet: " << outcome.m_message;
+        }
+        if (SQL_SUCCEEDED(executed))
+        {
+            // The cancel came after the execution: the rows are there, and closing removes the files.
+            SQLCloseCursor(m_statement);
+        }
+        else
+        {
+            EXPECT_EQ("HY008", outcome.m_state) << outcome.m_message;
+        }
+        EXPECT_TRUE(cancelled) << in_query.m_sql << ": no swap file appeared while it ran";
+        EXPECT_TRUE(SpillDirectoryEntries(s_swapDirectory).empty())
+            << "left after the cancel: " << SpillDirectoryText(s_swapDirectory);
+    }
+
     // Runs the query and compares its rows with SQLite's; the swap directory must have held
     // private files while it ran and be empty after the cursor closed.
     void ExpectSqliteRows(const SpillQuery& in_query, bool in_spills)
@@ -437,47 +485,26 @@ TEST_F(SpillTest, LongValuesGoThroughTheSortAndTheDistinctStoreWhole)
     ExpectSqliteRows(SpillQueryNamed("long distinct"), true);
 }
 
+// IN and NOT IN over a sub-query whose values take more than the memory they may keep: the values
+// go to a sorted temporary table that spills, and the rows are SQLite's.
+TEST_F(SpillTest, SubQueryValuesLargerThanTheLimitSpillAndGiveSqliteRows)
+{
+    ExpectSqliteRows(SpillQueryNamed("in sub-query"), true);
+    ExpectSqliteRows(SpillQueryNamed("not in sub-query"), true);
+    ExpectSqliteRows(SpillQueryNamed("in sub-query of every row"), true);
+}
+
+// A cancel while the sub-query's values are read and spilled removes their swap files.
+TEST_F(SpillTest, ACancelWhileSubQueryValuesSpillRemovesTheSwapFiles)
+{
+    ExpectCancelRemovesSwapFiles(SpillQueryNamed("in sub-query of every row"));
+    ExpectSqliteRows(SpillQueryNamed("in sub-query"), true);
+}
+
 // A cancel while the sort fills its swap files ends the execution and removes them.
 TEST_F(SpillTest, ACancelDuringTheSortRemovesTheSwapFiles)
 {
-    const SpillQuery& query = SpillQueryNamed("sort");
-    std::atomic<bool> done(false);
-    std::atomic<bool> cancelled(false);
-    std::thread canceller(
-        [&]()
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (!done && (std::chrono::steady_clock::now() < deadline))
-            {
-                if (!SpillDirectoryEntries(s_swapDirectory).empty())
-                {
-                    cancelled = SQL_SUCCEEDED(SQLCancel(m_statement));
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    const SQLRETURN executed =
-        SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(query.m_sql)), SQL_NTS);
-    const Diagnostic outcome = Outcome(executed);
-    done = true;
-    canceller.join();
-    if ("HYC00" == outcome.m_state)
-    {
-        GTEST_SKIP() << "the engine does not run it yet: " << outcome.m_message;
-    }
-    if (SQL_SUCCEEDED(executed))
-    {
-        // The cancel came after the execution: the rows are there, and closing removes the files.
-        SQLCloseCursor(m_statement);
-    }
-    else
-    {
-        EXPECT_EQ("HY008", outcome.m_state) << outcome.m_message;
-    }
-    EXPECT_TRUE(cancelled) << "no swap file appeared while the sort ran";
-    EXPECT_TRUE(SpillDirectoryEntries(s_swapDirectory).empty())
-        << "left after the cancel: " << SpillDirectoryText(s_swapDirectory);
+    ExpectCancelRemovesSwapFiles(SpillQueryNamed("sort"));
     // The statement runs again afterwards.
     ExpectSqliteRows(SpillQueryNamed("long distinct"), true);
 }

@@ -36,6 +36,8 @@ template <> inline bool ETCompareNotEqual<double>(const double& in_left, const d
 template <class T> class ETComparisonFunctorBaseT
 {
 public:
+    typedef T ValueType;
+
     ETComparisonFunctorBaseT(ETDataRequest& in_left, ETDataRequest& in_right)
         : m_left(static_cast<const T*>(in_left.GetSqlData()->GetBuffer())),
           m_right(static_cast<const T*>(in_right.GetSqlData()->GetBuffer()))

@@ -14,6 +14,11 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IColumns;
+}
+
 namespace Support
 {
 class SqlTypeMetadata;
@@ -30,7 +35,7 @@ public:
     ~ETComplexBooleanExpr() override;
 
     // The value, then the sub-query (forward-only); IsOpen asks the sub-query only when the
-    // value is open.
+    // value is open. Both also forget the sub-query's values kept by a subclass.
     void Open() override;
     void Close() override;
     bool IsOpen() const override;
@@ -48,8 +53,22 @@ protected:
     // Column 0 of the sub-query's current row into the right request.
     void FillRightData();
 
+    // The sub-query does not depend on the outer rows: its rows stay the same from Open to
+    // Close (a relational cache, possibly under a conversion), so a subclass may read them once.
+    bool HasFixedRows() const { return m_hasFixedRows; }
+
+    // The columns of fixed rows read as they are, without a conversion; null otherwise.
+    DSI::IColumns* GetFixedRowsColumns() const { return m_fixedRowsColumns; }
+
+    // Drops the sub-query's values a subclass kept; they are read again on their next use.
+    virtual void ForgetRows() {}
+
     ETDataRequest m_leftData;
     ETDataRequest m_rightData;
+
+private:
+    bool m_hasFixedRows;
+    DSI::IColumns* m_fixedRowsColumns;
 };
 
 } // namespace SQLEngine

@@ -3,7 +3,8 @@
 // two values of the one comparison type. The working nodes are its class templates over a
 // comparison functor, made by ETComparisonFactory::MakeNewQuantifiedComparison; each
 // evaluation resets the sub-query and reads it again from its first row, stopping at the first
-// row that decides the answer.
+// row that decides the answer (the typed forms read a sub-query that does not depend on the outer
+// rows only once).
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISON_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISON_H
 

@@ -83,6 +83,14 @@ public:
     // when the sort is, after the relations moved.
     void SetReadsOuterRows() { m_readsOuterRows = true; }
 
+    // Only the first in_rows sorted rows will be read (TOP n over the sort): the fills that
+    // follow keep no more than them, sorting and dropping as the rows come, and a row that sorts
+    // after the last row kept is not copied at all. Rows with long data are sorted whole.
+    void SetRowBound(uint64_t in_rows) { m_rowBound = in_rows; }
+
+    // The smallest number of extra rows the table collects between two cuts to the bound.
+    static constexpr uint64_t BOUNDED_BATCH_ROWS = 4096;
+
 protected:
     // "OperationCanceled" when the cancel flag is set, the sorted rows then dropped. The first move after
     // Open or Reset lands on the first sorted row whatever it asks; later ones move the sorted table as
@@ -94,6 +102,9 @@ private:
     // Drops the sorted rows with their swap files; the next fill makes a new table.
     void DropTable();
     void RetrieveAndSort();
+    // Fills the table with the first m_rowBound rows of the child in sort order.
+    void RetrieveBounded();
+    bool IsBoundUsable();
 
     Support::AutoPtr<DSI::IColumns> m_columns;
     std::vector<SESortSpec> m_sortSpecs;
@@ -101,6 +112,8 @@ private:
     DSIExtDataEngineContext* m_context;
     Support::AutoPtr<ETSortedTemporaryTable> m_table;
     DSI::DSICursorType m_cursorType;
+    // No bound: UINT64_MAX.
+    uint64_t m_rowBound;
     bool m_hasMoved;
     bool m_readsOuterRows;
     // Set by Open on a sort that reads outer rows: the next move or Reset fills the table.

@@ -223,6 +223,80 @@ TEST_F(ETSortTest, LongKeysSortAndComeBackWhole)
     EXPECT_EQ(expected, ETSortSupport::ReadAll(*sort, UINT64_MAX, 97));
 }
 
+// Rows k = 0 .. n - 1 of (key, id): the key (k * 7919) % 1000 with many ties, NULL for every
+// 97th row.
+Rows* SortTestTiedInput(uint64_t in_rows)
+{
+    return new Rows({SQL_INTEGER, SQL_INTEGER}, in_rows,
+                    [](uint64_t in_row, uint16_t in_column)
+                    {
+                        if (0 != in_column)
+                        {
+                            return Cell(static_cast<int64_t>(in_row));
+                        }
+                        return (0 == in_row % 97) ? Cell() : Cell(static_cast<int64_t>((in_row * 7919) % 1000));
+                    });
+}
+
+// The first field ("key" of "key|id") of each row.
+std::vector<std::string> SortTestKeys(const std::vector<std::string>& in_rows)
+{
+    std::vector<std::string> keys;
+    for (const std::string& row : in_rows)
+    {
+        keys.push_back(row.substr(0, row.find('|')));
+    }
+    return keys;
+}
+
+// A bound (TOP n over the sort) keeps exactly the first n rows of the whole order, cut once or
+// many times while the rows come, for bounds below, at and above the batch between two cuts and
+// beyond the row count; with ties in the only key the keys are those of the whole order.
+TEST_F(ETSortTest, ARowBoundKeepsTheFirstRowsOfTheWholeOrder)
+{
+    const uint64_t rows = 20000;
+    ETSortSupport::Store store;
+    struct Case
+    {
+        std::vector<SESortSpec> m_specs;
+        bool m_isTotal;
+    };
+    const Case kCases[] = {{{SESortSpec(0, true), SESortSpec(1, true)}, true},
+                           {{SESortSpec(0, false), SESortSpec(1, false)}, true},
+                           {{SESortSpec(0, true)}, false}};
+    for (const Case& c : kCases)
+    {
+        AutoPtr<ETSort> whole =
+            SortTestSort(SortTestTiedInput(rows), {SQL_INTEGER, SQL_INTEGER}, c.m_specs, m_isCanceled, store.Context());
+        whole->Open(DSI::DSI_FORWARD_ONLY);
+        const std::vector<std::string> all = ETSortSupport::ReadAll(*whole);
+        whole->Close();
+        ASSERT_EQ(rows, all.size());
+        for (uint64_t bound : {uint64_t(0), uint64_t(1), uint64_t(10), uint64_t(ETSort::BOUNDED_BATCH_ROWS),
+                               uint64_t(5000), uint64_t(12000), rows, uint64_t(25000)})
+        {
+            SCOPED_TRACE("bound " + std::to_string(bound) + (c.m_isTotal ? "" : ", ties"));
+            AutoPtr<ETSort> sort = SortTestSort(SortTestTiedInput(rows), {SQL_INTEGER, SQL_INTEGER}, c.m_specs,
+                                                m_isCanceled, store.Context());
+            sort->SetRowBound(bound);
+            sort->Open(DSI::DSI_FORWARD_ONLY);
+            const uint64_t kept = std::min(bound, rows);
+            EXPECT_EQ(kept, sort->GetRowCount());
+            const std::vector<std::string> first = ETSortSupport::ReadAll(*sort);
+            const std::vector<std::string> expected(all.begin(), all.begin() + static_cast<ptrdiff_t>(kept));
+            if (c.m_isTotal)
+            {
+                EXPECT_EQ(expected, first);
+            }
+            else
+            {
+                EXPECT_EQ(SortTestKeys(expected), SortTestKeys(first));
+            }
+            sort->Close();
+        }
+    }
+}
+
 TEST_F(ETSortTest, RefusesMissingColumns)
 {
     ETSortSupport::Store store;
