@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the driver (x86_64), starts the bundled test server in the
-# Vidovev dialect (Avatica protocol buffers) over the scott sample schema on 127.0.0.1 and
-# runs an isql session through unixODBC against it (a DSN in a temporary odbc.ini), then
-# stops the server.
+# Installs what is needed, builds the driver library alone (x86_64), starts the bundled test
+# server in the Vidovev dialect (Avatica protocol buffers) over the scott sample schema on
+# 127.0.0.1 and runs an isql session through unixODBC against it (a DSN in a temporary
+# odbc.ini), then stops the server.
 #
 # VARAV_DEMO_SERIALIZATION=JSON serves the same session in Avatica JSON instead (default
 # PROTOBUF): the same DSN reaches either, the driver choosing the protocol as it connects.
@@ -20,8 +20,10 @@ esac
 
 echo "=== installing dependencies"
 ./scripts/install-deps.sh
-echo "=== building x86_64"
-./scripts/build.sh x86_64
+# The driver library (with its message files) is all the session runs of this build: the server
+# is Java and the client unixODBC's isql.
+echo "=== building the driver (x86_64)"
+./scripts/build.sh x86_64 vidovevodbc
 driver="$root/build/x86_64/libvidovevodbc.so"
 
 server="$root/Tests/EndToEnd/server/avatica-server.sh"

@@ -19,6 +19,9 @@ stage "install dependencies" ./scripts/install-deps.sh
 stage "build x86_64 (driver, end-to-end programs and benchmarks)" ./scripts/build.sh x86_64 EndToEndPrograms Benchmarks
 stage "build x86_64 with sanitizers" ./scripts/build.sh x86_64-san
 stage "build i386" ./scripts/build.sh i386
+# Every file of the layers and every fuzz target compiles on its own and with clang: the builds
+# above batch the files (a missing include goes unseen there) and use gcc only.
+stage "each file alone with clang" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "unit tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error

@@ -18,6 +18,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/IWarningListener.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -139,12 +140,17 @@ private:
     static void Named(const Key& in_key) { Require(0 < in_key.GetLength(), "a post without a message key"); }
 };
 
-// The platform the converters reach (string converters, stream converters), set up once.
+// The platform the converters reach (string converters, stream converters) and the settings
+// reader, set up once as the driver sets them up when it is loaded: code that reads a setting
+// (the memory manager's limits, the swap files' folder when a sort spills) finds the reader.
 inline void InitializePlatformOnce()
 {
     static const bool initialized = []()
     {
         Varav::Support::Platform::InitializePlatform(false);
+        Varav::Support::VaravSettingReader::InitializeInstance(Varav::Support::varav_wstring("varav.ini"),
+                                                               Varav::Support::varav_wstring("KOLVOINI"),
+                                                               Varav::Support::varav_wstring("Driver"));
         return true;
     }();
     (void)initialized;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "FuzzValues.h"
 #include "SQLEngine/AEBuilder/AEBuildHarness.h"
 #include "SQLEngine/AEOptimizer/AEOptimizerPassHarness.h"
 #include "SQLEngine/AEOptimizer/AETreeValidator.h"
@@ -145,6 +146,7 @@ std::shared_ptr<const TestStore::TestStoreSeed> StoreSeed()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 {
+    VaravFuzz::InitializePlatformOnce();
     static Tests::AEBuildTest::AEBuildHarness* mixedCase =
         new Tests::AEBuildTest::AEBuildHarness(StoreSeed());
     static Tests::AEBuildTest::AEBuildHarness* sensitive = []()

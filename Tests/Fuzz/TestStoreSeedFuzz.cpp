@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "FuzzValues.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
 #include "TestStoreSeedLoader.h"
@@ -40,6 +41,7 @@ unsigned long Outcome(const std::string& in_text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 {
+    VaravFuzz::InitializePlatformOnce();
     VaravFuzz::FuzzInput input(in_data, in_size);
     const std::string text = input.Rest();
     VaravFuzz::Require(Outcome(text) == Outcome(text), "two parses of one text disagree");

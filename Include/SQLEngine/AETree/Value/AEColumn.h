@@ -5,6 +5,7 @@
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AECOLUMN_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AECOLUMN_H
 
+#include "DSI/ICollation.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"

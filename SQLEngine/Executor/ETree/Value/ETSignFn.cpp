@@ -1,5 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETSignFn.h"
 
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
 #include <type_traits>
 
 using namespace Varav::Support;
