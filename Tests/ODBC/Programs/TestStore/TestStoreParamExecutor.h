@@ -48,6 +48,12 @@ struct TestStoreParamQuery
 // One value as the store received it: its SQL description and its bytes.
 struct TestStoreParamValue
 {
+    // Moved, never copied: the description has one owner.
+    TestStoreParamValue() = default;
+    TestStoreParamValue(const TestStoreParamValue&) = delete;
+    TestStoreParamValue(TestStoreParamValue&&) = default;
+    TestStoreParamValue& operator=(TestStoreParamValue&&) = default;
+
     Support::AutoPtr<Support::SqlTypeMetadata> metadata;
     std::vector<unsigned char> bytes;
     bool isNull = true;
