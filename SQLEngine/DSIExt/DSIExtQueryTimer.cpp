@@ -21,6 +21,29 @@ std::atomic<uint64_t> s_threadsStarted(0);
 
 } // namespace
 
+// Run when the driver is unloaded or the process exits: a statement the application never freed
+// still holds the timer, whose thread must not outlive the code it runs. Deadlines armed after
+// this never pass.
+class DSIExtQueryTimerStopper
+{
+public:
+    ~DSIExtQueryTimerStopper()
+    {
+        std::lock_guard<std::mutex> guard(s_timerLock);
+        if (nullptr != s_timer)
+        {
+            s_timer->StopThread();
+        }
+    }
+};
+
+namespace
+{
+
+DSIExtQueryTimerStopper s_timerStopper;
+
+} // namespace
+
 DSIExtQueryTimer* DSIExtQueryTimer::Acquire()
 {
     std::lock_guard<std::mutex> guard(s_timerLock);
@@ -69,12 +92,20 @@ DSIExtQueryTimer::DSIExtQueryTimer()
 
 DSIExtQueryTimer::~DSIExtQueryTimer()
 {
+    StopThread();
+}
+
+void DSIExtQueryTimer::StopThread()
+{
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_isStopping = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+    {
+        m_thread.join();
+    }
 }
 
 void DSIExtQueryTimer::Arm(Deadline& io_deadline, Clock::time_point in_at)

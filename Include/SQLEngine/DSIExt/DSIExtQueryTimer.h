@@ -3,7 +3,7 @@
 // deadline comes before the one it sleeps until, disarming never does, and a deadline the thread
 // wakes for that was disarmed meanwhile costs it one look at the armed list. The thread runs
 // while some watcher holds the timer and is joined when the last one lets go, so that no thread
-// outlives the statements (disconnect, unloading the driver).
+// outlives the statements (disconnect), and at the latest when the driver is unloaded.
 #ifndef VARAV_SQLENGINE_DSIEXT_DSIEXTQUERYTIMER_H
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTQUERYTIMER_H
 
@@ -58,9 +58,13 @@ public:
     DSIExtQueryTimer& operator=(const DSIExtQueryTimer&) = delete;
 
 private:
+    friend class DSIExtQueryTimerStopper;
+
     DSIExtQueryTimer();
     ~DSIExtQueryTimer();
 
+    // Ends the thread and waits for it; deadlines armed later never pass.
+    void StopThread();
     void Run();
     void Unlink(Deadline& io_deadline);
 
