@@ -49,6 +49,9 @@
 #       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
 #       index gives each side and the engine/SQLite ratio; a statement the engine cannot run yet
 #       prints "fails". Small sizes (ENGINE_INDEX_ROWS=1000 ENGINE_JOIN_ROWS=1000) check it runs.
+#       Then a prepared point lookup by the indexed key per execution (bound key, row fetched), with
+#       and without a query time-out, beside SQLite's prepared statement: microseconds per
+#       execution, the ratios (engine/SQLite) and whether both are within 3x.
 #       functions: ODBC scalar functions over every row of the generated table of
 #       ENGINE_FUNCTION_ROWS rows (default 1000000), in memory: UCASE, SUBSTRING, CONCAT and ROUND
 #       against SQLite's upper, substr, || and round, each beside the bare text or DOUBLE values
@@ -383,11 +386,25 @@ def ratio(a, b):
 print(f"{'statement':10} {'rows':>9} {'engine idx/s':>13} {'engine scan/s':>13} {'speed-up':>8} "
       f"{'SQLite idx/s':>13} {'SQLite scan/s':>13} {'speed-up':>8} {'SQLite/engine (idx)':>19}")
 for key in order:
+    if key[0] == "lookup":
+        continue
     r = runs[key]
     pi, pu = r.get(("indexed", "project")), r.get(("unindexed", "project"))
     qi, qu = r.get(("indexed", "peer")), r.get(("unindexed", "peer"))
     print(f"{key[0]:10} {key[1]:>9} {cell(pi)} {cell(pu)} {ratio(pi, pu)} {cell(qi)} {cell(qu)} {ratio(qi, qu)} "
           f"{ratio(qi, pi):>19}")
+def micros(value):
+    return f"{1e6 / value:10.2f}" if value else f"{'fails':>10}"
+lookups = [key for key in order if key[0] == "lookup"]
+if lookups:
+    print(f"\n{'prepared lookup':16} {'rows':>9} {'engine us':>10} {'+time-out':>10} {'SQLite us':>10} "
+          f"{'ratio':>6} {'ratio t-o':>9} {'target 3x':>9}")
+for key in lookups:
+    r = runs[key]
+    p, t, q = r.get(("indexed", "project")), r.get(("timeout", "project")), r.get(("indexed", "peer"))
+    met = p and t and q and q / p <= 3 and q / t <= 3
+    print(f"{'by indexed key':16} {key[1]:>9} {micros(p)} {micros(t)} {micros(q)} {ratio(q, p):>6} "
+          f"{ratio(q, t):>9} {'met' if met else 'missed':>9}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -16,7 +16,10 @@
 // store's indexes in use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite
 // with its indexes and without them (NOT INDEXED). One item is one row of ROWS_BIG for the
 // filters and one row of JOINS for the join. A statement the engine cannot run yet is reported
-// as failing and the run goes on.
+// as failing and the run goes on. The suite also runs a prepared point lookup by ROWS_BIG.ID (one
+// statement prepared once, executed per key with the key bound, its row fetched), with the
+// indexes in use, with and without a query time-out (SQL_ATTR_QUERY_TIMEOUT), beside SQLite's
+// prepared statement reset and bound per key; one item is one execution.
 // With --suite functions it runs ODBC scalar functions over every row of ROWS_BIG instead (UCASE,
 // SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
 // statement reading the bare values they work on.
@@ -238,6 +241,8 @@ public:
         return true;
     }
 
+    SQLHDBC GetConnection() const { return m_connection; }
+
 private:
     std::string Error()
     {
@@ -320,8 +325,130 @@ public:
         return SQLITE_DONE == rc;
     }
 
+    sqlite3* GetDatabase() const { return m_database; }
+
 private:
     sqlite3* m_database = nullptr;
+};
+
+constexpr const char* kEngineLookupSql = "SELECT ID, G3, N FROM ROWS_BIG WHERE ID = ?";
+
+// The engine's prepared point lookup: a statement of its own on a connection, the key bound as a
+// parameter and the three columns bound once.
+class EngineLookupProject
+{
+public:
+    ~EngineLookupProject()
+    {
+        if (SQL_NULL_HSTMT != m_statement)
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        }
+    }
+
+    // in_timeoutSeconds 0: no query time-out.
+    bool Prepare(SQLHDBC in_connection, SQLULEN in_timeoutSeconds, std::string& out_error)
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &m_statement)))
+        {
+            out_error = "cannot allocate a statement";
+            return false;
+        }
+        SQLSetStmtAttr(m_statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(in_timeoutSeconds), 0);
+        if (!SQL_SUCCEEDED(SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kEngineLookupSql)),
+                                      SQL_NTS)) ||
+            !SQL_SUCCEEDED(SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key,
+                                            0, nullptr)))
+        {
+            out_error = Error();
+            return false;
+        }
+        for (SQLUSMALLINT column = 0; column < 3; ++column)
+        {
+            SQLBindCol(m_statement, static_cast<SQLUSMALLINT>(column + 1), SQL_C_SBIGINT, &m_values[column], 0,
+                       &m_indicators[column]);
+        }
+        return true;
+    }
+
+    // Executes the lookup of in_key and fetches its rows; false (with the diagnostic) when it fails.
+    bool Run(int32_t in_key, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    {
+        m_key = in_key;
+        if (!SQL_SUCCEEDED(SQLExecute(m_statement)))
+        {
+            out_error = Error();
+            return false;
+        }
+        out_rows = 0;
+        SQLRETURN fetched = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(fetched = SQLFetch(m_statement)))
+        {
+            io_checksum = io_checksum * 31 + static_cast<uint64_t>(m_values[0] + m_values[1] + m_values[2]);
+            ++out_rows;
+        }
+        if (SQL_NO_DATA != fetched)
+        {
+            out_error = Error();
+        }
+        SQLCloseCursor(m_statement);
+        return SQL_NO_DATA == fetched;
+    }
+
+private:
+    std::string Error()
+    {
+        const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
+            Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        return diagnostic.m_state + " " + diagnostic.m_message;
+    }
+
+    SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    SQLINTEGER m_key = 0;
+    SQLBIGINT m_values[3] = {0, 0, 0};
+    SQLLEN m_indicators[3] = {0, 0, 0};
+};
+
+// SQLite's prepared point lookup: prepared once, reset and bound per key.
+class EngineLookupPeer
+{
+public:
+    ~EngineLookupPeer() { sqlite3_finalize(m_statement); }
+
+    bool Prepare(sqlite3* in_database, std::string& out_error)
+    {
+        m_database = in_database;
+        if (SQLITE_OK != sqlite3_prepare_v2(in_database, kEngineLookupSql, -1, &m_statement, nullptr))
+        {
+            out_error = sqlite3_errmsg(in_database);
+            return false;
+        }
+        return true;
+    }
+
+    bool Run(int32_t in_key, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_bind_int(m_statement, 1, in_key);
+        out_rows = 0;
+        int rc = SQLITE_ROW;
+        while (SQLITE_ROW == (rc = sqlite3_step(m_statement)))
+        {
+            io_checksum = io_checksum * 31 + static_cast<uint64_t>(sqlite3_column_int64(m_statement, 0) +
+                                                                   sqlite3_column_int64(m_statement, 1) +
+                                                                   sqlite3_column_int64(m_statement, 2));
+            ++out_rows;
+        }
+        if (SQLITE_DONE != rc)
+        {
+            out_error = sqlite3_errmsg(m_database);
+        }
+        return SQLITE_DONE == rc;
+    }
+
+private:
+    sqlite3* m_database = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
 };
 
 EngineQueryProject* g_project = nullptr;
@@ -440,6 +567,48 @@ void EngineRunIndexQuery(benchmark::State& io_state, const EngineIndexQuery& in_
     const int64_t items = in_query.m_isJoin ? g_joinRows : g_rows;
     io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * items);
     io_state.counters["result_rows"] = static_cast<double>(rows);
+}
+
+// The prepared point lookup: in_timeoutSeconds 0 runs it without a query time-out. Keys spread
+// over the whole table; every one finds its row.
+void EngineRunLookup(benchmark::State& io_state, bool in_peer, SQLULEN in_timeoutSeconds)
+{
+    EngineLookupProject project;
+    EngineLookupPeer peer;
+    std::string error;
+    const bool prepared = in_peer ? peer.Prepare(g_peer->GetDatabase(), error)
+                                  : project.Prepare(g_indexedProject->GetConnection(), in_timeoutSeconds, error);
+    if (!prepared)
+    {
+        std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " cannot prepare "
+                  << kEngineLookupSql << ": " << error << "\n";
+        io_state.SkipWithError("the statement fails");
+        return;
+    }
+    uint64_t checksum = 0;
+    uint64_t rows = 0;
+    uint64_t found = 0;
+    int64_t next = 0;
+    // Once untimed: the store sorts an index's rows at its first seek.
+    in_peer ? peer.Run(1, checksum, rows, error) : project.Run(1, checksum, rows, error);
+    for (auto _ : io_state)
+    {
+        next = (next + 7919) % g_rows;
+        const int32_t key = static_cast<int32_t>(next + 1);
+        const bool ran = in_peer ? peer.Run(key, checksum, rows, error) : project.Run(key, checksum, rows, error);
+        if (!ran)
+        {
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails "
+                      << kEngineLookupSql << ": " << error << "\n";
+            io_state.SkipWithError("the statement fails");
+            break;
+        }
+        found += rows;
+    }
+    benchmark::DoNotOptimize(checksum);
+    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()));
+    io_state.counters["rows_per_execution"] =
+        (0 == io_state.iterations()) ? 0.0 : static_cast<double>(found) / static_cast<double>(io_state.iterations());
 }
 
 bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& out_options)
@@ -569,6 +738,23 @@ int EngineIndexMain(const EngineQueryOptions& in_options)
                         }
                     }
                 }
+            }
+            const std::string rows = std::to_string(in_options.rows);
+            struct LookupRun
+            {
+                const char* m_kind;
+                bool m_isPeer;
+                SQLULEN m_timeoutSeconds;
+            };
+            static const LookupRun kLookupRuns[] = {
+                {"indexed/project", false, 0}, {"timeout/project", false, 30}, {"indexed/peer", true, 0}};
+            for (const LookupRun& run : kLookupRuns)
+            {
+                benchmark::RegisterBenchmark(("lookup/rows:" + rows + "/" + run.m_kind).c_str(),
+                                             [&run](benchmark::State& io_state)
+                                             { EngineRunLookup(io_state, run.m_isPeer, run.m_timeoutSeconds); })
+                    ->Unit(benchmark::kMicrosecond)
+                    ->UseRealTime();
             }
         });
 }

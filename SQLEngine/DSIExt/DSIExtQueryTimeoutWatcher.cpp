@@ -7,56 +7,51 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtQueryTimeoutWatcher::DSIExtQueryTimeoutWatcher(DSIExtExecutorContext* in_context)
-    : m_context(in_context), m_isStopping(false)
+namespace
 {
+
+// Far enough for any time-out an application sets (UINT32_MAX seconds is 136 years), near enough
+// that the deadline stays within the clock's range.
+constexpr uint64_t kLongestMilliseconds = 200ULL * 365 * 24 * 3600 * 1000;
+
+} // namespace
+
+DSIExtQueryTimeoutWatcher::DSIExtQueryTimeoutWatcher(DSIExtExecutorContext* in_context) : m_timer(nullptr)
+{
+    m_deadline.m_context = in_context;
 }
 
 DSIExtQueryTimeoutWatcher::~DSIExtQueryTimeoutWatcher()
 {
-    Stop();
+    if (nullptr != m_timer)
+    {
+        m_timer->Disarm(m_deadline);
+        DSIExtQueryTimer::Release(m_timer);
+    }
 }
 
 void DSIExtQueryTimeoutWatcher::Start(uint64_t in_milliseconds)
 {
-    Stop();
     if (0 == in_milliseconds)
     {
+        Stop();
         return;
     }
+    if (nullptr == m_timer)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_isStopping = false;
+        m_timer = DSIExtQueryTimer::Acquire();
     }
-    const std::chrono::steady_clock::time_point deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(in_milliseconds);
-    m_thread = std::thread(&DSIExtQueryTimeoutWatcher::Watch, this, deadline);
+    const uint64_t milliseconds = (in_milliseconds > kLongestMilliseconds) ? kLongestMilliseconds : in_milliseconds;
+    m_timer->Arm(m_deadline, DSIExtQueryTimer::Clock::now() +
+                                 std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(milliseconds)));
 }
 
 void DSIExtQueryTimeoutWatcher::Stop()
 {
-    if (!m_thread.joinable())
+    if (nullptr != m_timer)
     {
-        return;
+        m_timer->Disarm(m_deadline);
     }
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_isStopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void DSIExtQueryTimeoutWatcher::Watch(std::chrono::steady_clock::time_point in_deadline)
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    if (m_wake.wait_until(guard, in_deadline, [this] { return m_isStopping; }))
-    {
-        return;
-    }
-    // The time-out is marked before the cancel, and published with it: whoever sees the cancel
-    // (IsTimedOut reads the flag first) sees why.
-    m_context->MarkTimedOut();
 }
 
 } // namespace SQLEngine

@@ -1,14 +1,14 @@
 // Ends a statement that runs past its time-out: once the deadline passes it marks the execution
 // as timed out and sets the execution's cancel flag, which every long-running step polls. The
-// places that report a cancel then report the time-out (HYT00) instead.
+// places that report a cancel then report the time-out (HYT00) instead. The deadlines of every
+// statement are watched by the process's one timer thread (DSIExtQueryTimer): starting and
+// stopping a watch neither starts nor joins a thread.
 #ifndef VARAV_SQLENGINE_DSIEXT_DSIEXTQUERYTIMEOUTWATCHER_H
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTQUERYTIMEOUTWATCHER_H
 
-#include <atomic>
-#include <condition_variable>
+#include "SQLEngine/DSIExt/DSIExtQueryTimer.h"
+
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace Varav
 {
@@ -29,20 +29,16 @@ public:
     // Watches a deadline of in_milliseconds from now (0: none), replacing an earlier one.
     void Start(uint64_t in_milliseconds);
 
-    // Stops watching; a deadline that passed already stays in effect.
+    // Stops watching; a deadline that passed already stays in effect, and none passes after.
     void Stop();
 
     DSIExtQueryTimeoutWatcher(const DSIExtQueryTimeoutWatcher&) = delete;
     DSIExtQueryTimeoutWatcher& operator=(const DSIExtQueryTimeoutWatcher&) = delete;
 
 private:
-    void Watch(std::chrono::steady_clock::time_point in_deadline);
-
-    DSIExtExecutorContext* m_context;
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_isStopping;
-    std::thread m_thread;
+    // Held from the first deadline on: a statement without a time-out costs no thread.
+    DSIExtQueryTimer* m_timer;
+    DSIExtQueryTimer::Deadline m_deadline;
 };
 
 } // namespace SQLEngine

@@ -182,7 +182,8 @@ ETResultFactory::ETResultFactory(AEStatement* in_statement, DSIExtExecutorContex
 ETResultFactory::ETResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context,
                                  bool in_isCumulativeRowCount, bool in_isCumulativeResultSet)
     : m_statement(in_statement), m_context(in_context), m_parameterSetCount(0),
-      m_isCumulativeRowCount(in_isCumulativeRowCount), m_isCumulativeResultSet(in_isCumulativeResultSet)
+      m_isCumulativeRowCount(in_isCumulativeRowCount), m_isCumulativeResultSet(in_isCumulativeResultSet),
+      m_areTreesTyped(false)
 {
     if ((nullptr == in_statement) || (nullptr == in_context) || m_isCumulativeResultSet)
     {
@@ -301,7 +302,14 @@ void ETResultFactory::UpdateParameters(std::vector<DSI::IParameterSource*>& in_i
     {
         ValidateParameterTypes(in_inputs, in_outputs);
         UpdateAEParameters(in_inputs, in_outputs, in_pushed, true);
-        UpdateAETrees();
+        // A statement with DEFAULT parameters may run its own tree, which the optimizer
+        // rewrites: its types are derived every time.
+        if (!m_areTreesTyped || !m_context->GetDataEngineContext()->GetDefaultParameters().empty())
+        {
+            m_areTreesTyped = false;
+            UpdateAETrees();
+            m_areTreesTyped = true;
+        }
     }
     else
     {
@@ -444,6 +452,7 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             if (in_isFirstSet && source->HasBindingChanged())
             {
                 UpdateParameterMetadata(source, parameter);
+                m_areTreesTyped = false;
             }
             if (!source->IsInputDefaultValue())
             {
@@ -473,6 +482,7 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             if ((DSI::PARAM_OUTPUT == kind) && in_isFirstSet && source->HasBindingChanged())
             {
                 UpdateParameterMetadata(source, parameter);
+                m_areTreesTyped = false;
             }
             parameter->SetOutputData(source->GetSqlDataForOutput());
         }

@@ -10,6 +10,7 @@
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/DSIExt/DSIExtQueryTimeoutWatcher.h"
+#include "SQLEngine/DSIExt/DSIExtQueryTimer.h"
 #include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETResultFactory.h"
 #include "SQLEngine/Executor/ETree/ETResultSet.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Varav;
 using namespace Varav::SQLEngine;
@@ -267,6 +270,161 @@ TEST(DSIExtQueryTimeoutWatcherTest, MarksTheExecutionOnlyOnceTheDeadlinePasses)
         EXPECT_EQ(c.m_expected, context.IsTimedOut());
         EXPECT_EQ(c.m_expected, context.IsCanceled().load());
     }
+}
+
+namespace
+{
+
+// Waits up to about a second for the context to be marked timed out.
+bool WaitForTimeout(DSIExtExecutorContext& in_context)
+{
+    for (int i = 0; (i < 500) && !in_context.IsTimedOut(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return in_context.IsTimedOut();
+}
+
+} // namespace
+
+// A watch started again replaces the deadline it had: an earlier one passes even while a far
+// one was armed (the timer thread sleeping until it), a later one keeps the earlier from passing;
+// a watch started with 0 or stopped, then started again, passes again.
+TEST(DSIExtQueryTimeoutWatcherTest, StartingAgainReplacesTheDeadline)
+{
+    struct Case
+    {
+        const char* m_name;
+        uint64_t m_first;
+        bool m_stopsBetween;
+        uint64_t m_second;
+        bool m_expected;
+    };
+    const Case kCases[] = {
+        {"far, then near", 60000, false, 20, true},
+        {"near, then far", 30, false, 60000, false},
+        {"near, then none", 30, false, 0, false},
+        {"stopped, then near", 60000, true, 20, true},
+        {"none, then near", 0, false, 20, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        DSIExtExecutorContext context(SharedPtr<DSIExtDataEngineContext>(), nullptr);
+        DSIExtQueryTimeoutWatcher watcher(&context);
+        watcher.Start(c.m_first);
+        if (c.m_stopsBetween)
+        {
+            watcher.Stop();
+        }
+        watcher.Start(c.m_second);
+        if (c.m_expected)
+        {
+            EXPECT_TRUE(WaitForTimeout(context));
+        }
+        else
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            EXPECT_FALSE(context.IsTimedOut());
+        }
+        watcher.Stop();
+    }
+}
+
+// A deadline stopped just around the moment it passes either has marked the execution before
+// Stop returned or never does: no mark arrives after Stop, to end an execution that follows.
+TEST(DSIExtQueryTimeoutWatcherTest, NoMarkArrivesAfterStopReturns)
+{
+    DSIExtExecutorContext context(SharedPtr<DSIExtDataEngineContext>(), nullptr);
+    DSIExtQueryTimeoutWatcher watcher(&context);
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(round);
+        context.ClearTimedOut();
+        watcher.Start(2);
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 40)));
+        watcher.Stop();
+        const bool atStop = context.IsTimedOut();
+        context.ClearTimedOut();
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        EXPECT_FALSE(context.IsTimedOut()) << "marked " << (atStop ? "again" : "late") << " after Stop";
+    }
+}
+
+// Many statements watched at once, as on one connection: each deadline marks its own execution
+// only, whatever the order in which they were armed, and stopped ones mark none.
+TEST(DSIExtQueryTimeoutWatcherTest, ManyStatementsAreWatchedEachOnItsOwn)
+{
+    constexpr size_t kStatements = 24;
+    std::vector<std::unique_ptr<DSIExtExecutorContext>> contexts;
+    std::vector<std::unique_ptr<DSIExtQueryTimeoutWatcher>> watchers;
+    for (size_t i = 0; i < kStatements; ++i)
+    {
+        contexts.emplace_back(new DSIExtExecutorContext(SharedPtr<DSIExtDataEngineContext>(), nullptr));
+        watchers.emplace_back(new DSIExtQueryTimeoutWatcher(contexts.back().get()));
+    }
+    // Every third statement: a far deadline; every third plus one: a near one, later stopped for
+    // those of an even number; the rest: a near deadline, with the nearest armed last.
+    for (size_t i = 0; i < kStatements; ++i)
+    {
+        watchers[i]->Start((0 == i % 3) ? 60000 : 10 + 3 * (kStatements - i));
+    }
+    for (size_t i = 1; i < kStatements; i += 3)
+    {
+        if (0 == i % 2)
+        {
+            watchers[i]->Stop();
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (size_t i = 0; i < kStatements; ++i)
+    {
+        SCOPED_TRACE(i);
+        const bool expected = (0 != i % 3) && !((1 == i % 3) && (0 == i % 2));
+        if (expected)
+        {
+            EXPECT_TRUE(WaitForTimeout(*contexts[i]));
+        }
+        else
+        {
+            EXPECT_FALSE(contexts[i]->IsTimedOut());
+        }
+    }
+    // Executions over and over on every statement neither start nor join a thread.
+    const uint64_t threads = DSIExtQueryTimer::GetThreadsStarted();
+    for (int round = 0; round < 2000; ++round)
+    {
+        DSIExtQueryTimeoutWatcher& watcher = *watchers[static_cast<size_t>(round) % kStatements];
+        watcher.Stop();
+        watcher.Start(60000);
+    }
+    EXPECT_EQ(threads, DSIExtQueryTimer::GetThreadsStarted());
+    watchers.clear();
+}
+
+// A watcher destroyed while its deadline is armed goes at once, and the deadline never marks the
+// execution it watched; the last watcher going ends the timer thread, the next deadline starts
+// another one.
+TEST(DSIExtQueryTimeoutWatcherTest, DestroyedWhileArmedMarksNothingAndReturnsAtOnce)
+{
+    DSIExtExecutorContext context(SharedPtr<DSIExtDataEngineContext>(), nullptr);
+    for (const uint64_t milliseconds : {20ULL, 60000ULL})
+    {
+        SCOPED_TRACE(milliseconds);
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        {
+            DSIExtQueryTimeoutWatcher watcher(&context);
+            watcher.Start(milliseconds);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_FALSE(context.IsTimedOut());
+    }
+    const uint64_t threads = DSIExtQueryTimer::GetThreadsStarted();
+    DSIExtQueryTimeoutWatcher watcher(&context);
+    watcher.Start(10);
+    EXPECT_TRUE(WaitForTimeout(context));
+    EXPECT_EQ(threads + 1, DSIExtQueryTimer::GetThreadsStarted());
 }
 
 // An execution that runs past its time-out ends with HYT00; the statement runs again afterwards.

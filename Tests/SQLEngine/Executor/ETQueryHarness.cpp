@@ -319,7 +319,7 @@ public:
     bool IsCaseSensitive() override { return false; }
     bool IsUnnamed() override { return true; }
     uint32_t GetOctetLength() override { return static_cast<uint32_t>(m_bytes.size()); }
-    bool HasBindingChanged() override { return true; }
+    bool HasBindingChanged() override { return m_parameter.m_isRebound; }
     void SetCaseSensitive(bool) override {}
     void SetLength(uint32_t) override {}
     void SetName(const varav_wstring&) override {}

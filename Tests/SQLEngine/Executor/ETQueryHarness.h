@@ -45,6 +45,9 @@ struct ETQueryParameter
     DSI::ParameterType m_kind = DSI::PARAM_INPUT;
     // The marker's number; 0: its position in the set, from 1.
     uint16_t m_number = 0;
+    // Whether the binding changed since the statement's last execution, as the driver reports
+    // it; false keeps the types the statement took from the binding before.
+    bool m_isRebound = true;
 };
 
 typedef std::vector<ETQueryParameter> ETQueryParameterSet;

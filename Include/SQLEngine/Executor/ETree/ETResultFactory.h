@@ -99,8 +99,9 @@ protected:
 
     // Binds the current set into the algebra parameters. The first set of an execution also
     // checks the sources (numbers, kinds, SQL types, defaults), takes the types of rebound
-    // sources and re-derives the types of the expressions above the parameters; later sets
-    // only check the defaults.
+    // sources and re-derives the types of the expressions above the parameters (only when a
+    // parameter's type changed since they were last derived: they follow from the parameters'
+    // types alone); later sets only check the defaults.
     void UpdateParameters(std::vector<DSI::IParameterSource*>& in_inputs,
                           std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed,
                           bool in_isFirstSet);
@@ -135,6 +136,9 @@ private:
     uint32_t m_parameterSetCount;
     bool m_isCumulativeRowCount;
     bool m_isCumulativeResultSet;
+    // The expressions above the parameters have the types derived from the parameters' current
+    // types: an execution whose bindings did not change derives nothing again.
+    bool m_areTreesTyped;
 };
 
 } // namespace SQLEngine

@@ -167,6 +167,53 @@ TEST(ETResultFactoryTest, SourceNumberedZeroIsOutOfRange)
     EXPECT_EQ("07002 InvalidNumberParameters 1", ETResultSetFactoryOutcome([&] { harness.Execute({set}); }));
 }
 
+// Executing a prepared statement again with its bindings kept builds on the types derived
+// before; a binding of another type derives them again: every execution gives what a statement
+// bound afresh gives.
+TEST(ETResultFactoryTest, KeptBindingsKeepTheDerivedTypesAndNewOnesDeriveThemAgain)
+{
+    struct Case
+    {
+        int16_t m_sqlType;
+        const char* m_text;
+        bool m_isRebound;
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, "1", true},  {SQL_VARCHAR, "2", false}, {SQL_DOUBLE, "2.5", true},
+        {SQL_DOUBLE, "3", false},  {SQL_INTEGER, "1", true},  {SQL_INTEGER, "4", false},
+        {SQL_VARCHAR, "3", true},  {SQL_VARCHAR, "x", false}, {SQL_INTEGER, "2", true},
+    };
+    const char* const kSql = "SELECT ID FROM STORE.PEOPLE WHERE ID = ?";
+    // "ok" and the rows, or what the execution threw.
+    size_t found = 0;
+    auto run = [&found](ETQueryHarness& io_harness, const ETQueryParameter& in_parameter)
+    {
+        std::string rows;
+        const std::string outcome = ETResultSetFactoryOutcome(
+            [&]
+            {
+                const ETQueryOutcome executed = io_harness.Execute({{in_parameter}});
+                rows = executed.Text();
+                found += executed.Rows().size();
+            });
+        return outcome + " " + rows;
+    };
+    ETQueryHarness kept;
+    kept.Prepare(kSql);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_text) + (c.m_isRebound ? " rebound" : " kept"));
+        ETQueryParameter parameter = ETResultSetFactoryParam(c.m_sqlType, c.m_text);
+        ETQueryHarness fresh;
+        fresh.Prepare(kSql);
+        const std::string expected = run(fresh, parameter);
+        parameter.m_isRebound = c.m_isRebound;
+        EXPECT_EQ(expected, run(kept, parameter));
+    }
+    // The cases find rows: the comparison really ran in the derived type.
+    EXPECT_LT(0U, found);
+}
+
 class ETResultSetFactoryTest : public ::testing::Test
 {
 protected:
