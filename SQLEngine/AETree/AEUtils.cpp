@@ -328,12 +328,17 @@ bool AEUtils::IsDynamicParameter(const AENode* in_node)
     {
         return true;
     }
-    if ((AE_NT_NEGATE == in_node->GetNodeType()) && (0 < in_node->GetChildCount()))
+    // A parameter under any number of minus signs is still one value with no type of its own.
+    const AENode* node = in_node;
+    while ((AE_NT_NEGATE == node->GetNodeType()) && (0 < node->GetChildCount()))
     {
-        const AENode* operand = in_node->GetChild(0);
-        return (nullptr != operand) && (AE_NT_PARAMETER == operand->GetNodeType());
+        node = node->GetChild(0);
+        if (nullptr == node)
+        {
+            return false;
+        }
     }
-    return false;
+    return AE_NT_PARAMETER == node->GetNodeType();
 }
 
 AENode* AEUtils::FindNextAENodeOfType(AENode* in_root, AENodeType in_type)

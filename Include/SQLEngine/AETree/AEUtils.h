@@ -59,7 +59,7 @@ public:
     // outside the matrix converts only to itself; a target outside it throws "InvalidSqlDataType".
     static bool IsConversionLegal(int16_t in_sourceType, int16_t in_targetType);
 
-    // A parameter, or a negated parameter.
+    // A parameter, or a parameter under one or more minus signs.
     static bool IsDynamicParameter(const AENode* in_node);
 
     // The first node of the type in the subtree, the root first, in pre-order; null if none.

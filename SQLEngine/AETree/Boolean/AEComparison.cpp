@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
@@ -55,7 +56,9 @@ ICoercionHandler* AEComparison::GetCoercionHandler(DSIExtDataEngineContext* in_c
 
 bool AEComparison::UpdateMetadata()
 {
-    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+    const bool onlyParameters = AEUtils::IsDynamicParameter(GetLeftOperand()->GetElement(0)) &&
+                                AEUtils::IsDynamicParameter(GetRightOperand()->GetElement(0));
+    return RetypeWithinFamily([this]() { InitializeMetadata(); }, onlyParameters);
 }
 
 void AEComparison::InitializeMetadata()

@@ -59,7 +59,17 @@ void AEInPredicate::AcceptVisitor(AENodeVisitor& in_visitor)
 
 bool AEInPredicate::UpdateMetadata()
 {
-    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+    bool onlyParameters = AEUtils::IsDynamicParameter(GetLeftOperand()->GetElement(0)) &&
+                          (AE_NT_VALUE_LIST == GetRightOperand()->GetNodeType());
+    if (onlyParameters)
+    {
+        AEValueList* list = GetRightOperand()->GetAsValueList();
+        for (uint32_t i = 0; onlyParameters && (i < list->GetChildCount()); ++i)
+        {
+            onlyParameters = AEUtils::IsDynamicParameter(list->GetElement(i));
+        }
+    }
+    return RetypeWithinFamily([this]() { InitializeMetadata(); }, onlyParameters);
 }
 
 void AEInPredicate::InitializeMetadata()

@@ -36,7 +36,9 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include <iterator>
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 using namespace Varav::Support;
@@ -499,34 +501,52 @@ void ETResultFactory::UpdateParameterMetadata(DSI::IParameterSource* in_source, 
     metadata->SetLengthOrIntervalPrecision(in_source->GetLength());
     metadata->SetPrecision(in_source->GetPrecision());
     metadata->SetScale(in_source->GetScale());
-    in_parameter->SetMetadata(metadata.Detach());
+    in_parameter->SetBoundMetadata(metadata.Detach());
 }
 
 void ETResultFactory::UpdateAETrees()
 {
+    // Each node above a parameter derives its type again, the deepest first: a node sees the
+    // types of all of its operands as they now are (two parameters under one operation, one of
+    // them deeper inside a CASE, retype the CASE before the operation).
     DSIExtDataEngineContext* context = m_context->GetDataEngineContext();
+    std::set<std::pair<size_t, AENode*>> pending;
+    const auto schedule = [&pending](AENode* in_node) {
+        AENode* node = in_node;
+        while ((nullptr != node) && (AE_NT_VALUE_LIST == node->GetNodeType()))
+        {
+            node = node->GetParent();
+        }
+        if (nullptr == node)
+        {
+            return;
+        }
+        size_t depth = 0;
+        for (AENode* above = node->GetParent(); nullptr != above; above = above->GetParent())
+        {
+            ++depth;
+        }
+        pending.insert(std::make_pair(depth, node));
+    };
     for (AEParameter* parameter : context->GetParameters())
     {
-        AENode* node = parameter->GetParent();
-        while (nullptr != node)
+        schedule(parameter->GetParent());
+    }
+    while (!pending.empty())
+    {
+        const std::set<std::pair<size_t, AENode*>>::iterator deepest = std::prev(pending.end());
+        AENode* node = deepest->second;
+        pending.erase(deepest);
+        if (node->IsBooleanExpr())
         {
-            if (AE_NT_VALUE_LIST == node->GetNodeType())
-            {
-                node = node->GetParent();
-                continue;
-            }
-            if (node->IsBooleanExpr())
-            {
-                // The predicate compares in a type that holds the value as bound; its own
-                // type (a truth value) changes nothing above it.
-                node->GetAsBooleanExpr()->UpdateMetadata();
-                break;
-            }
-            if (!node->IsValueExpr() || !node->GetAsValueExpr()->UpdateMetadata(context))
-            {
-                break;
-            }
-            node = node->GetParent();
+            // The predicate compares in a type that holds the value as bound; its own
+            // type (a truth value) changes nothing above it.
+            node->GetAsBooleanExpr()->UpdateMetadata();
+            continue;
+        }
+        if (node->IsValueExpr() && node->GetAsValueExpr()->UpdateMetadata(context))
+        {
+            schedule(node->GetParent());
         }
     }
 }

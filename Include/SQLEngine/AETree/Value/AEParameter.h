@@ -90,6 +90,13 @@ public:
     // the column size.
     void SetMetadata(Support::SqlTypeMetadata* in_metadata);
 
+    // Takes the type the application bound the parameter with, as SetMetadata does; from then
+    // on the type is that of a known value, not one inferred from the parameter's place.
+    void SetBoundMetadata(Support::SqlTypeMetadata* in_metadata);
+
+    // Whether the type is the one the parameter was bound with.
+    bool IsTypedByBinding() const { return m_isTypedByBinding; }
+
 private:
     void InitializeMetadata();
 
@@ -151,6 +158,7 @@ private:
     bool m_isTyped;
     bool m_isInferring;
     bool m_isBesideNumericLiteral;
+    bool m_isTypedByBinding;
 };
 
 } // namespace SQLEngine
