@@ -56,9 +56,11 @@ ICoercionHandler* AEComparison::GetCoercionHandler(DSIExtDataEngineContext* in_c
 
 bool AEComparison::UpdateMetadata()
 {
-    const bool onlyParameters = AEUtils::IsDynamicParameter(GetLeftOperand()->GetElement(0)) &&
-                                AEUtils::IsDynamicParameter(GetRightOperand()->GetElement(0));
-    return RetypeWithinFamily([this]() { InitializeMetadata(); }, onlyParameters);
+    // An operand whose type only stood in for a parameter's made the compare type before no
+    // choice of the statement's: the bound values decide it.
+    const bool hadStandIn = AEUtils::HasStandInType(GetLeftOperand()->GetElement(0)) ||
+                            AEUtils::HasStandInType(GetRightOperand()->GetElement(0));
+    return RetypeWithinFamily([this]() { InitializeMetadata(); }, hadStandIn);
 }
 
 void AEComparison::InitializeMetadata()

@@ -97,6 +97,10 @@ public:
     // Whether the type is the one the parameter was bound with.
     bool IsTypedByBinding() const { return m_isTypedByBinding; }
 
+    // Whether its place gave the parameter no type, so that it was given an INTEGER to stand
+    // in for the type of the value it will be bound with.
+    bool HasStandInType() const { return m_hasStandInType; }
+
 private:
     void InitializeMetadata();
 
@@ -159,6 +163,7 @@ private:
     bool m_isInferring;
     bool m_isBesideNumericLiteral;
     bool m_isTypedByBinding;
+    bool m_hasStandInType;
 };
 
 } // namespace SQLEngine
