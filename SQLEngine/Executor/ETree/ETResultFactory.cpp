@@ -5,11 +5,13 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
@@ -532,11 +534,43 @@ void ETResultFactory::UpdateAETrees()
     {
         schedule(parameter->GetParent());
     }
+    if (pending.empty())
+    {
+        return;
+    }
+    // A value that reads an output column of an aggregation (an aggregate under COALESCE, or in
+    // arithmetic) follows the column's type; the nodes above it derive theirs again.
+    std::vector<AEProxyColumn*> proxies;
+    for (AETreeWalker walker(m_statement); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PROXY_COLUMN == node->GetNodeType())
+        {
+            proxies.push_back(node->GetAsValueExpr()->GetAsProxyColumn());
+        }
+    }
+    std::set<AENode*> reached;
     while (!pending.empty())
     {
         const std::set<std::pair<size_t, AENode*>>::iterator deepest = std::prev(pending.end());
         AENode* node = deepest->second;
         pending.erase(deepest);
+        if (node->IsRelationalExpr())
+        {
+            // Once each: a proxy may stand in a list of the node it reads (a grouping).
+            if (!reached.insert(node).second)
+            {
+                continue;
+            }
+            for (AEProxyColumn* proxy : proxies)
+            {
+                if (node == proxy->GetRelationalExpr())
+                {
+                    schedule(proxy->GetParent());
+                }
+            }
+            continue;
+        }
         if (node->IsBooleanExpr())
         {
             // The predicate compares in a type that holds the value as bound; its own
