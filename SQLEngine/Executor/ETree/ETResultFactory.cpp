@@ -6,6 +6,7 @@
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
@@ -568,6 +569,13 @@ void ETResultFactory::UpdateAETrees()
                 {
                     schedule(proxy->GetParent());
                 }
+            }
+            // A UNION's columns unite its operands' types, which follow their select lists.
+            AENode* parent = node->GetParent();
+            if ((nullptr != parent) && (AE_NT_UNION == parent->GetNodeType()) &&
+                parent->GetAsRelationalExpr()->GetAsUnion()->UpdateMetadata())
+            {
+                schedule(parent);
             }
             continue;
         }
