@@ -6,9 +6,14 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AESearchedCase.h"
+#include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseNode.h"
@@ -328,12 +333,77 @@ bool AEUtils::IsDynamicParameter(const AENode* in_node)
     {
         return true;
     }
-    if ((AE_NT_NEGATE == in_node->GetNodeType()) && (0 < in_node->GetChildCount()))
+    // A parameter under any number of minus signs is still one value with no type of its own.
+    const AENode* node = in_node;
+    while ((AE_NT_NEGATE == node->GetNodeType()) && (0 < node->GetChildCount()))
     {
-        const AENode* operand = in_node->GetChild(0);
-        return (nullptr != operand) && (AE_NT_PARAMETER == operand->GetNodeType());
+        node = node->GetChild(0);
+        if (nullptr == node)
+        {
+            return false;
+        }
     }
-    return false;
+    return AE_NT_PARAMETER == node->GetNodeType();
+}
+
+bool AEUtils::HasStandInType(AENode* in_node)
+{
+    SECheckStackLeft();
+    if (nullptr == in_node)
+    {
+        return false;
+    }
+    switch (in_node->GetNodeType())
+    {
+    case AE_NT_PARAMETER:
+        return in_node->GetAsValueExpr()->GetAsParameter()->HasStandInType();
+    case AE_NT_NEGATE:
+        return (0 < in_node->GetChildCount()) && HasStandInType(in_node->GetChild(0));
+    case AE_NT_SEARCHED_CASE:
+    case AE_NT_SIMPLE_CASE:
+    {
+        AEValueExpr* elseClause = nullptr;
+        AEValueList* clauses = nullptr;
+        if (AE_NT_SEARCHED_CASE == in_node->GetNodeType())
+        {
+            AESearchedCase* searched = in_node->GetAsValueExpr()->GetAsSearchedCase();
+            elseClause = searched->HasElseClause() ? searched->GetElseClause() : nullptr;
+            clauses = searched->GetWhenClauseList();
+        }
+        else
+        {
+            AESimpleCase* simple = in_node->GetAsValueExpr()->GetAsSimpleCase();
+            elseClause = simple->HasElseClause() ? simple->GetElseClause() : nullptr;
+            clauses = simple->GetWhenClauseList();
+        }
+        bool found = false;
+        const uint32_t count = (nullptr == clauses) ? 0 : clauses->GetChildCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            AENode* result = clauses->GetElement(i)->GetChild(1);
+            if ((nullptr == result) || (AE_NT_NULL == result->GetNodeType()))
+            {
+                continue;
+            }
+            if (!HasStandInType(result))
+            {
+                return false;
+            }
+            found = true;
+        }
+        if ((nullptr != elseClause) && (AE_NT_NULL != elseClause->GetNodeType()))
+        {
+            if (!HasStandInType(elseClause))
+            {
+                return false;
+            }
+            found = true;
+        }
+        return found;
+    }
+    default:
+        return false;
+    }
 }
 
 AENode* AEUtils::FindNextAENodeOfType(AENode* in_root, AENodeType in_type)

@@ -59,8 +59,13 @@ public:
     // outside the matrix converts only to itself; a target outside it throws "InvalidSqlDataType".
     static bool IsConversionLegal(int16_t in_sourceType, int16_t in_targetType);
 
-    // A parameter, or a negated parameter.
+    // A parameter, or a parameter under one or more minus signs.
     static bool IsDynamicParameter(const AENode* in_node);
+
+    // Whether the value's type only stands in for that of parameters bound later: a parameter
+    // whose place gave it no type, under minus signs, or every result of a CASE that is not a
+    // NULL such a value.
+    static bool HasStandInType(AENode* in_node);
 
     // The first node of the type in the subtree, the root first, in pre-order; null if none.
     static AENode* FindNextAENodeOfType(AENode* in_root, AENodeType in_type);

@@ -4,7 +4,6 @@
 #include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEWhenClauseListBuilder.h"
-#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AENot.h"
 #include "SQLEngine/AETree/Boolean/AENullPredicate.h"
@@ -242,7 +241,7 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
     if ((AE_NT_PARAMETER == elseClause->GetNodeType()) && (AE_NT_PARAMETER == compared->GetNodeType()) &&
         (nullptr != compared->GetMetadata()))
     {
-        elseClause->GetAsParameter()->SetMetadata(AEUtils::CloneMetadata(*compared->GetMetadata()).Detach());
+        elseClause->GetAsParameter()->TakeTypeOf(*compared->GetAsParameter());
     }
     SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
     m_result = built;

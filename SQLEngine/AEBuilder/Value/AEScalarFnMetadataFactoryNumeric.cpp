@@ -9,6 +9,7 @@
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
@@ -222,7 +223,10 @@ void AEScalarFnMetadataFactory::MakeOperandTypedMetadata(SEScalarFnID in_id, AEV
 {
     ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
     AEValueExpr* value = in_arguments->GetElement(0);
-    const bool isParameter = IsParameterArgument(value);
+    // A parameter is typed by the function until the statement runs; then by its bound value,
+    // which the function keeps (a DECIMAL of 38 digits stays one).
+    const bool isParameter =
+        IsParameterArgument(value) && !value->GetAsParameter()->IsTypedByBinding();
     const SqlTypeMetadata* operand =
         (isParameter && !in_isTypedByParameter) ? nullptr : GetOperandMetadata(value);
     AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
@@ -55,7 +56,11 @@ ICoercionHandler* AEComparison::GetCoercionHandler(DSIExtDataEngineContext* in_c
 
 bool AEComparison::UpdateMetadata()
 {
-    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+    // An operand whose type only stood in for a parameter's made the compare type before no
+    // choice of the statement's: the bound values decide it.
+    const bool hadStandIn = AEUtils::HasStandInType(GetLeftOperand()->GetElement(0)) ||
+                            AEUtils::HasStandInType(GetRightOperand()->GetElement(0));
+    return RetypeWithinFamily([this]() { InitializeMetadata(); }, hadStandIn);
 }
 
 void AEComparison::InitializeMetadata()

@@ -9,7 +9,10 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <sqlext.h>
 
 #include <algorithm>
 #include <vector>
@@ -59,7 +62,18 @@ void AEInPredicate::AcceptVisitor(AENodeVisitor& in_visitor)
 
 bool AEInPredicate::UpdateMetadata()
 {
-    return RetypeWithinFamily([this]() { InitializeMetadata(); });
+    // An operand whose type only stood in for a parameter's made the compare type before no
+    // choice of the statement's: the bound values decide it.
+    bool hadStandIn = AEUtils::HasStandInType(GetLeftOperand()->GetElement(0));
+    if (AE_NT_VALUE_LIST == GetRightOperand()->GetNodeType())
+    {
+        AEValueList* list = GetRightOperand()->GetAsValueList();
+        for (uint32_t i = 0; !hadStandIn && (i < list->GetChildCount()); ++i)
+        {
+            hadStandIn = AEUtils::HasStandInType(list->GetElement(i));
+        }
+    }
+    return RetypeWithinFamily([this]() { InitializeMetadata(); }, hadStandIn);
 }
 
 void AEInPredicate::InitializeMetadata()
@@ -114,6 +128,22 @@ void AEInPredicate::InitializeMetadata()
             }
             isRightUnsigned = isRightUnsigned && right.m_types[i]->IsUnsigned();
             rightType = newType;
+        }
+        // An approximate value beside exact ones keeps its fraction: the list compares as a
+        // DOUBLE, as a comparison of the two would (an exact type of the others' scale would
+        // cut 2.5 to 2).
+        const Varav::Support::SqlDataTypeUtilities& types = Varav::Support::SqlDataTypeUtilities::GetInstance();
+        if (types.IsExactNumericType(rightType))
+        {
+            for (size_t i = 0; i < right.m_types.size(); ++i)
+            {
+                if (types.IsApproximateNumericType(right.m_types[i]->GetSqlType()))
+                {
+                    rightType = SQL_DOUBLE;
+                    chosen = i;
+                    break;
+                }
+            }
         }
         // Every value is checked, not only the type that wins: a binary value must not hide
         // behind a type of higher precedence.

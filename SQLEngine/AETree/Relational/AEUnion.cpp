@@ -10,7 +10,10 @@
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <algorithm>
 
 namespace Varav
 {
@@ -121,6 +124,43 @@ DSI::IColumn* AEUnion::GetColumn(uint16_t in_column)
         SETHROW_INVALID_ARG_IN(AEUNION_SOURCE);
     }
     return m_columns->GetColumn(in_column);
+}
+
+bool AEUnion::UpdateMetadata()
+{
+    Support::AutoPtr<DSI::DSIResultSetColumns> before(std::move(m_columns));
+    try
+    {
+        InitializeMetadata();
+    }
+    catch (const Support::ErrorException&)
+    {
+        m_columns = std::move(before);
+        return false;
+    }
+    Support::AutoPtr<DSI::DSIResultSetColumns> after(std::move(m_columns));
+    m_columns = std::move(before);
+    bool changed = false;
+    const uint16_t count = std::min(m_columns->GetColumnCount(), after->GetColumnCount());
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        DSI::IColumn* column = m_columns->GetColumn(i);
+        DSI::IColumn* derived = after->GetColumn(i);
+        Support::SqlTypeMetadata& type = *column->GetMetadata();
+        const Support::SqlTypeMetadata& newType = *derived->GetMetadata();
+        const bool isSame = (type.GetSqlType() == newType.GetSqlType()) &&
+                            (type.IsUnsigned() == newType.IsUnsigned()) &&
+                            (type.GetPrecision() == newType.GetPrecision()) &&
+                            (type.GetScale() == newType.GetScale()) &&
+                            (type.GetLengthOrIntervalPrecision() == newType.GetLengthOrIntervalPrecision());
+        if (!isSame)
+        {
+            type = newType;
+            *column->GetColumnMetadata() = *derived->GetColumnMetadata();
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void AEUnion::InitializeMetadata()

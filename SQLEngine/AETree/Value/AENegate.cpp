@@ -98,6 +98,12 @@ Support::SqlTypeMetadata* AENegate::GetMetadata()
     return AEValueExpr::GetMetadata();
 }
 
+bool AENegate::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    GetMetadata();
+    return true;
+}
+
 uint32_t AENegate::GetColumnSize()
 {
     Support::SqlTypeMetadata* type = GetMetadata();

@@ -59,7 +59,8 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
     : m_parameterType(DSI::PARAM_INPUT), m_inputData(nullptr), m_outputData(nullptr), m_index(in_index),
       m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
-      m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false)
+      m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
+      m_isTypedByBinding(false), m_hasStandInType(false)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -91,7 +92,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_hasDefaultValue(in_other.m_hasDefaultValue), m_useDefaultValue(in_other.m_useDefaultValue),
       m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
       m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
-      m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral)
+      m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
+      m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType)
 {
 }
 
@@ -175,6 +177,24 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
     }
     ColumnMetadata().m_columnLength = length;
     m_isTyped = true;
+}
+
+void AEParameter::TakeTypeOf(AEParameter& in_other)
+{
+    Support::SqlTypeMetadata* type = in_other.GetMetadata();
+    if (nullptr == type)
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    SetMetadata(AEUtils::CloneMetadata(*type).Detach());
+    m_hasStandInType = in_other.m_hasStandInType;
+}
+
+void AEParameter::SetBoundMetadata(Support::SqlTypeMetadata* in_metadata)
+{
+    SetMetadata(in_metadata);
+    m_isTypedByBinding = true;
 }
 
 void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
@@ -283,6 +303,7 @@ void AEParameter::InitializeMetadata()
         Support::AutoPtr<Support::SqlTypeMetadata> integer =
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
         AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+        m_hasStandInType = true;
         return;
     }
     if (m_isBesideNumericLiteral)

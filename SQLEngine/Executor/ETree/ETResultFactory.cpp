@@ -5,11 +5,14 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
@@ -36,7 +39,9 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include <iterator>
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 using namespace Varav::Support;
@@ -509,34 +514,91 @@ void ETResultFactory::UpdateParameterMetadata(DSI::IParameterSource* in_source, 
     metadata->SetLengthOrIntervalPrecision(in_source->GetLength());
     metadata->SetPrecision(in_source->GetPrecision());
     metadata->SetScale(in_source->GetScale());
-    in_parameter->SetMetadata(metadata.Detach());
+    in_parameter->SetBoundMetadata(metadata.Detach());
 }
 
 void ETResultFactory::UpdateAETrees()
 {
+    // Each node above a parameter derives its type again, the deepest first: a node sees the
+    // types of all of its operands as they now are (two parameters under one operation, one of
+    // them deeper inside a CASE, retype the CASE before the operation).
     DSIExtDataEngineContext* context = m_context->GetDataEngineContext();
+    std::set<std::pair<size_t, AENode*>> pending;
+    const auto schedule = [&pending](AENode* in_node) {
+        AENode* node = in_node;
+        while ((nullptr != node) && (AE_NT_VALUE_LIST == node->GetNodeType()))
+        {
+            node = node->GetParent();
+        }
+        if (nullptr == node)
+        {
+            return;
+        }
+        size_t depth = 0;
+        for (AENode* above = node->GetParent(); nullptr != above; above = above->GetParent())
+        {
+            ++depth;
+        }
+        pending.insert(std::make_pair(depth, node));
+    };
     for (AEParameter* parameter : context->GetParameters())
     {
-        AENode* node = parameter->GetParent();
-        while (nullptr != node)
+        schedule(parameter->GetParent());
+    }
+    if (pending.empty())
+    {
+        return;
+    }
+    // A value that reads an output column of an aggregation (an aggregate under COALESCE, or in
+    // arithmetic) follows the column's type; the nodes above it derive theirs again.
+    std::vector<AEProxyColumn*> proxies;
+    for (AETreeWalker walker(m_statement); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PROXY_COLUMN == node->GetNodeType())
         {
-            if (AE_NT_VALUE_LIST == node->GetNodeType())
+            proxies.push_back(node->GetAsValueExpr()->GetAsProxyColumn());
+        }
+    }
+    std::set<AENode*> reached;
+    while (!pending.empty())
+    {
+        const std::set<std::pair<size_t, AENode*>>::iterator deepest = std::prev(pending.end());
+        AENode* node = deepest->second;
+        pending.erase(deepest);
+        if (node->IsRelationalExpr())
+        {
+            // Once each: a proxy may stand in a list of the node it reads (a grouping).
+            if (!reached.insert(node).second)
             {
-                node = node->GetParent();
                 continue;
             }
-            if (node->IsBooleanExpr())
+            for (AEProxyColumn* proxy : proxies)
             {
-                // The predicate compares in a type that holds the value as bound; its own
-                // type (a truth value) changes nothing above it.
-                node->GetAsBooleanExpr()->UpdateMetadata();
-                break;
+                if (node == proxy->GetRelationalExpr())
+                {
+                    schedule(proxy->GetParent());
+                }
             }
-            if (!node->IsValueExpr() || !node->GetAsValueExpr()->UpdateMetadata(context))
+            // A UNION's columns unite its operands' types, which follow their select lists.
+            AENode* parent = node->GetParent();
+            if ((nullptr != parent) && (AE_NT_UNION == parent->GetNodeType()) &&
+                parent->GetAsRelationalExpr()->GetAsUnion()->UpdateMetadata())
             {
-                break;
+                schedule(parent);
             }
-            node = node->GetParent();
+            continue;
+        }
+        if (node->IsBooleanExpr())
+        {
+            // The predicate compares in a type that holds the value as bound; its own
+            // type (a truth value) changes nothing above it.
+            node->GetAsBooleanExpr()->UpdateMetadata();
+            continue;
+        }
+        if (node->IsValueExpr() && node->GetAsValueExpr()->UpdateMetadata(context))
+        {
+            schedule(node->GetParent());
         }
     }
 }

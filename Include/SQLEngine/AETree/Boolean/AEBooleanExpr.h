@@ -100,9 +100,11 @@ protected:
     // (numbers with numbers, datetimes with datetimes): the operands are then compared as they
     // are, a fraction or a value beyond the old type's range included. Otherwise, or when the
     // new pair of types is refused, the type before stays, and with it the conversion that
-    // reports a value that does not fit it.
+    // reports a value that does not fit it. With in_hadStandIn (an operand's type before only
+    // stood in for a parameter's, not taken from a neighbour) any new compare type is kept: the
+    // bound values are compared as they are.
     template <typename Retype>
-    bool RetypeWithinFamily(Retype in_retype)
+    bool RetypeWithinFamily(Retype in_retype, bool in_hadStandIn = false)
     {
         if (m_metadata.IsNull())
         {
@@ -118,7 +120,7 @@ protected:
         try
         {
             in_retype();
-            kept = IsSameCompareFamily(*before, *m_metadata);
+            kept = in_hadStandIn || IsSameCompareFamily(*before, *m_metadata);
         }
         catch (const Support::ErrorException&)
         {

@@ -50,6 +50,12 @@ public:
 
     ICoercionHandler* GetCoercionHandler() const { return m_handler; }
 
+    // Derives the result columns' types again from the operands' as they are now (a parameter
+    // in a select list takes the type of its bound value when the statement runs), into the
+    // same column objects; true when a type changed. Operands that no longer unite keep the
+    // types before.
+    bool UpdateMetadata();
+
 private:
     AEUnion& operator=(const AEUnion&) = delete;
 

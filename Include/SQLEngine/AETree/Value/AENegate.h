@@ -32,6 +32,11 @@ public:
     Support::SqlTypeMetadata* GetMetadata() override;
     uint32_t GetColumnSize() override;
 
+    // The type follows the operand's whenever it is asked for: true, so that the nodes above
+    // derive theirs again when the operand's type has changed (a parameter takes the type of
+    // its bound value when the statement runs).
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
 private:
     // The unsigned operand type the node's own type was made for; 0 while it has none.
     int16_t m_signedFrom;

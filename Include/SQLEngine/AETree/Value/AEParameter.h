@@ -90,6 +90,21 @@ public:
     // the column size.
     void SetMetadata(Support::SqlTypeMetadata* in_metadata);
 
+    // Takes the type the application bound the parameter with, as SetMetadata does; from then
+    // on the type is that of a known value, not one inferred from the parameter's place.
+    void SetBoundMetadata(Support::SqlTypeMetadata* in_metadata);
+
+    // Whether the type is the one the parameter was bound with.
+    bool IsTypedByBinding() const { return m_isTypedByBinding; }
+
+    // Whether its place gave the parameter no type, so that it was given an INTEGER to stand
+    // in for the type of the value it will be bound with.
+    bool HasStandInType() const { return m_hasStandInType; }
+
+    // Takes a copy of the other parameter's type, and with it whether that type stands in (two
+    // copies of one parameter).
+    void TakeTypeOf(AEParameter& in_other);
+
 private:
     void InitializeMetadata();
 
@@ -151,6 +166,8 @@ private:
     bool m_isTyped;
     bool m_isInferring;
     bool m_isBesideNumericLiteral;
+    bool m_isTypedByBinding;
+    bool m_hasStandInType;
 };
 
 } // namespace SQLEngine

@@ -26,6 +26,10 @@ public:
     AENode* Clone() const override { return new AERename(*this); }
     AENodeType GetNodeType() const override { return AE_NT_RENAME; }
 
+    // The type is the operand's: true, so that the nodes above derive theirs again when the
+    // operand's type has changed.
+    bool UpdateMetadata(DSIExtDataEngineContext*) override { return true; }
+
     // "AERename: " and the alias.
     Support::varav_wstring GetLogString() const override;
 

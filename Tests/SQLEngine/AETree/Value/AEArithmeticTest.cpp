@@ -585,7 +585,9 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
     EXPECT_EQ(column->IsNullable(), negation->IsNullable());
     EXPECT_EQ(column->GetColumnSize(), negation->GetColumnSize());
     EXPECT_TRUE(negation->IsUnaryValueExpr());
-    EXPECT_FALSE(negation->UpdateMetadata(nullptr));
+    // Its type follows the operand's: the nodes above derive theirs again.
+    EXPECT_TRUE(negation->UpdateMetadata(nullptr));
+    EXPECT_EQ(column->GetMetadata(), negation->GetMetadata());
 
     // An unsigned operand's values go below zero: its negation, and every negation over that,
     // is of the next wider signed type; the column is still the operand's.
