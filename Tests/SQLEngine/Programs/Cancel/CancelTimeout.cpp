@@ -24,7 +24,7 @@ namespace
 // Sorts 640000 rows: far longer than the waits below (about 4 s unstopped in the release build).
 const char kCancelTimeoutLargeSort[] = "SELECT A.ID, A.K, B.T FROM BIG A, BIG B ORDER BY A.K, B.T, A.ID, B.ID";
 const char kCancelTimeoutCount[] = "SELECT COUNT(*) FROM BIG";
-const long long kCancelTimeoutRows = 800;
+const long long kCancelTimeoutRows = 2000;
 // How long a stopped query may take to give up.
 const double kCancelTimeoutPromptSeconds = 30.0;
 
