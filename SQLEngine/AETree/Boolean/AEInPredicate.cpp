@@ -32,14 +32,31 @@ struct InRightSide
     std::vector<Support::SqlTypeMetadata*> m_types;
     std::vector<uint32_t> m_sizes;
     std::vector<DSI::DSIColumnMetadata> m_columns;
+    // Whether the entry's own type is the one compared: not a parameter's stand-in, nor a
+    // character literal, which takes the other side's type.
+    std::vector<bool> m_isTyped;
 
-    void Add(DSI::IColumn* in_column)
+    void Add(DSI::IColumn* in_column, bool in_isTyped)
     {
         m_types.push_back(in_column->GetMetadata());
         m_sizes.push_back(in_column->GetColumnSize());
         m_columns.push_back(*in_column->GetColumnMetadata());
+        m_isTyped.push_back(in_isTyped);
     }
 };
+
+bool IsTypedOperand(AEValueExpr* in_value)
+{
+    return !AEUtils::HasStandInType(in_value) && !AEMetadataUtils::IsCharacterStringLiteral(in_value);
+}
+
+// A date, time or timestamp beside a number: a pair no comparison takes.
+bool IsDatetimeAndNumber(int16_t in_first, int16_t in_second)
+{
+    const Support::SqlDataTypeUtilities& types = Support::SqlDataTypeUtilities::GetInstance();
+    return (types.IsDatetimeType(in_first) && types.IsNumericType(in_second)) ||
+           (types.IsNumericType(in_first) && types.IsDatetimeType(in_second));
+}
 } // namespace
 
 AEInPredicate::AEInPredicate(DSIExtDataEngineContext* in_context, Support::AutoPtr<AEValueList> in_left,
@@ -87,7 +104,7 @@ void AEInPredicate::InitializeMetadata()
         AERelationalExpr* subQuery = rightNode->GetChild(0)->GetAsRelationalExpr();
         for (uint16_t i = 0; i < subQuery->GetColumnCount(); ++i)
         {
-            right.Add(subQuery->GetColumn(i));
+            right.Add(subQuery->GetColumn(i), true);
         }
     }
     else if (AE_NT_VALUE_LIST == rightNode->GetNodeType())
@@ -95,7 +112,7 @@ void AEInPredicate::InitializeMetadata()
         AEValueList* list = rightNode->GetAsValueList();
         for (uint32_t i = 0; i < list->GetChildCount(); ++i)
         {
-            right.Add(list->GetElement(i));
+            right.Add(list->GetElement(i), IsTypedOperand(list->GetElement(i)));
         }
     }
     else
@@ -147,10 +164,20 @@ void AEInPredicate::InitializeMetadata()
         }
         // Every value is checked, not only the type that wins: a binary value must not hide
         // behind a type of higher precedence.
-        for (Support::SqlTypeMetadata* entry : right.m_types)
+        // A date compared with a number is refused as a comparison refuses it, whichever value of
+        // the list wins the precedence.
+        const bool isLeftTyped = IsTypedOperand(left);
+        for (size_t i = 0; i < right.m_types.size(); ++i)
         {
-            AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), entry->GetSqlType(),
+            const Support::SqlTypeMetadata& entry = *right.m_types[i];
+            AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), entry.GetSqlType(),
                                                    AE_PREDICATE_KIND_GENERAL);
+            if (isLeftTyped && right.m_isTyped[i] &&
+                IsDatetimeAndNumber(leftMetadata->GetSqlType(), entry.GetSqlType()))
+            {
+                // The table refuses the pair with the error of every comparison of it.
+                static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, entry));
+            }
         }
         const int16_t compareType =
             AEMetadataUtils::IsCharacterStringLiteral(left)
