@@ -319,6 +319,11 @@ def load_corpus(path, differences):
     return seed, records
 
 
+def is_same_record(record):
+    words = record.header
+    return len(words) >= 4 and words[2] == "rowsort" and words[3] == "same"
+
+
 def check_shape(record):
     words = record.header
     where = record.where
@@ -327,6 +332,11 @@ def check_shape(record):
             raise CorpusError(f"{where}: 'statement ok' or 'statement error <SQLSTATE>' expected")
         if not record.sql:
             raise CorpusError(f"{where}: a statement expected")
+    elif record.kind == "query" and is_same_record(record):
+        # Checked against the engine's own answers to other statements (with bound parameters,
+        # settings, pieces): the driver's side runs it, SQLite has nothing to compare.
+        if not record.sql or not record.expected:
+            raise CorpusError(f"{where}: a query and the statements whose rows it equals expected")
     elif record.kind == "query":
         orderkey = len(words) == 4 and words[2] == "orderkey" and re.fullmatch(r"\d+(,\d+)*", words[3]) \
             and all(1 <= int(n) <= len(words[1]) for n in words[3].split(","))
@@ -507,7 +517,7 @@ def main(argv):
             failures += 1
             continue
         for record in records:
-            if any(kind == "skipif" for kind, _ in record.conditions):
+            if any(kind == "skipif" for kind, _ in record.conditions) or is_same_record(record):
                 continue
             problem = run_record(db, record)
             if problem is not None:
