@@ -57,6 +57,17 @@ inline bool Register(const std::string& in_folder,
     return written;
 }
 
+// Registers the data source "VaravSeeded" over the seed of the test's environment (the work
+// folder VARAV_TEST_WORK, the driver VARAV_TEST_DRIVER, the seed VARAV_TEST_SEED), with the log
+// level; false when a file could not be written.
+inline bool RegisterSeeded(int in_logLevel)
+{
+    return Register(Environment("VARAV_TEST_WORK"), Environment("VARAV_TEST_DRIVER"),
+                    "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                        Environment("VARAV_TEST_SEED") + "\n",
+                    in_logLevel);
+}
+
 // A return code and the first diagnostic record after it ("" when there is none).
 struct Diagnostic
 {

@@ -71,11 +71,7 @@ class BoundParametersTest : public ::testing::Test, protected SeededOdbc::Sessio
 protected:
     static void SetUpTestSuite()
     {
-        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
-                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
-                             "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                 SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
-                             0);
+        SeededOdbc::RegisterSeeded(0);
     }
 
     void SetUp() override { ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded"))); }

@@ -27,11 +27,7 @@ class ParamArraysTest : public ::testing::Test, protected SeededOdbc::Session
 protected:
     static void SetUpTestSuite()
     {
-        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
-                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
-                             "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                 SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
-                             0);
+        SeededOdbc::RegisterSeeded(0);
     }
 
     // Connects with the connection's SQL_PARAM_ARRAY_ROW_COUNTS answer, on a store that reports

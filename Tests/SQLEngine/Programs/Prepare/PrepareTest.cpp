@@ -29,11 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Trace level, so that the tree log is written when a connection asks for it.
-        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
-                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
-                             "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                 SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
-                             6);
+        SeededOdbc::RegisterSeeded(6);
     }
 
     // Connects to the seeded data source with the extra keys; false when it failed.
