@@ -60,7 +60,7 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
-      m_isTypedByBinding(false), m_hasStandInType(false)
+      m_isTypedByBinding(false), m_hasStandInType(false), m_isValueRead(false)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -93,7 +93,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
       m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
       m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
-      m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType)
+      m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
+      m_isValueRead(in_other.m_isValueRead)
 {
 }
 
@@ -128,6 +129,7 @@ void* AEParameter::GetInputData(uint32_t& out_length) const
     {
         throw SESqlErrorException(SESqlError(SE_ERR_CANNOT_QUERY_PARAMETER_VALUE_DURING_PASSDOWN));
     }
+    m_isValueRead = true;
     out_length = m_inputLength;
     return m_inputData;
 }
@@ -144,6 +146,7 @@ bool AEParameter::UseDefaultValue() const
     {
         throw SESqlErrorException(SESqlError(SE_ERR_CANNOT_QUERY_PARAMETER_VALUE_DURING_PASSDOWN));
     }
+    m_isValueRead = true;
     return m_useDefaultValue;
 }
 

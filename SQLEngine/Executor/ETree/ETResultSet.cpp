@@ -80,6 +80,19 @@ ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery
     m_root = m_statement->GetRelationalExpr();
 }
 
+ETResultSet::ETResultSet(std::shared_ptr<AEQuery> in_query, SharedPtr<ETQuery> in_statement)
+    : m_query(in_query.get()), m_ownsQuery(false), m_sharedQuery(std::move(in_query)),
+      m_statement(std::move(in_statement)), m_root(nullptr),
+      m_columns(ETResultSetDescribe(m_query, false)), m_isOpened(false), m_context(nullptr),
+      m_hasWholeValues(-1)
+{
+    if (m_statement.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN("ETResultSet");
+    }
+    m_root = m_statement->GetRelationalExpr();
+}
+
 ETResultSet::ETResultSet(AutoPtr<DSI::DSIResultSetColumns> in_columns, SharedPtr<ETQuery> in_statement)
     : m_query(nullptr), m_ownsQuery(false), m_statement(std::move(in_statement)), m_root(nullptr),
       m_columns(std::move(in_columns)), m_isOpened(false), m_context(nullptr),

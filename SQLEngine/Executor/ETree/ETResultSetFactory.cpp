@@ -1,8 +1,13 @@
 #include "SQLEngine/Executor/ETree/ETResultSetFactory.h"
 
 #include "DSI/Client/DSIResults.h"
+#include "DSI/Client/IParameterSource.h"
 #include "SQLEngine/AEOptimizer/AEVaravOptimizer.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
@@ -10,8 +15,12 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETResultSet.h"
 #include "SQLEngine/Executor/ETree/ETTreeLog.h"
+#include "SQLEngine/Executor/ETree/ETTreeWalker.h"
 #include "SQLEngine/Executor/ETree/Statement/ETStatement.h"
+#include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
+
+#include <algorithm>
 
 using namespace Varav::Support;
 
@@ -34,13 +43,33 @@ AEQuery* Checked(AEQuery* in_query)
     }
     return in_query;
 }
+
+// The nodes that keep nothing from one opening to the next but what their parameter values'
+// changes reset: a tree of these alone runs again, after changes to the tables it reads, as a
+// tree built afresh would. Nodes that cache rows or values (sorts, sub-queries, joins with
+// their temporary indexes, aggregations, scalar functions such as the clock's) are not here.
+const ETNodeType kReusableNodeTypes[] = {
+    ET_NT_QUERY,      ET_NT_PROJECT,     ET_NT_SELECT,        ET_NT_TABLE,
+    ET_NT_INDEX,      ET_NT_TOP,         ET_NT_SEEK_CONDITION_GENERATOR,
+    ET_NT_AND,        ET_NT_OR,          ET_NT_NOT,           ET_NT_BOOLEAN_TRUE,
+    ET_NT_COMPARISON, ET_NT_NULL_PREDICATE, ET_NT_COLUMN_REF, ET_NT_CONVERT,
+    ET_NT_LITERAL,    ET_NT_NULL,        ET_NT_PARAMETER,     ET_NT_VALUE_LIST,
+    ET_NT_ADD,        ET_NT_SUBTRACT,    ET_NT_MULTIPLY,      ET_NT_DIVIDE,
+    ET_NT_UNARY_ARITHMETIC,
+};
+
+bool IsReusableNodeType(ETNodeType in_type)
+{
+    return std::end(kReusableNodeTypes) !=
+           std::find(std::begin(kReusableNodeTypes), std::end(kReusableNodeTypes), in_type);
+}
 } // namespace ETResultSetFactoryNames
 
 ETResultSetFactory::ETResultSetFactory(AEQuery* in_query, DSIExtExecutorContext* in_context,
                                        bool in_isCumulativeRowCount, bool in_isCumulativeResultSet)
     : ETResultFactory(ETResultSetFactoryNames::Checked(in_query), in_context, in_isCumulativeRowCount,
                       in_isCumulativeResultSet),
-      m_query(in_query)
+      m_query(in_query), m_arePreparedTablesKnown(false), m_hasBindingChanged(true)
 {
 }
 
@@ -51,12 +80,114 @@ ETResultSetFactory::~ETResultSetFactory()
 
 void ETResultSetFactory::ReleaseStatement()
 {
+    m_parameterData.clear();
     if (!m_statement.IsNull())
     {
         // Executions and the freeing of the statement may come from different threads, one at
         // a time: the thread that lets the tree go owns it from now on.
         m_statement->ClaimForCurrentThread();
         m_statement = SharedPtr<ETQuery>();
+    }
+    // The tree may point into the query it was built from: the query goes after it.
+    m_builtQuery.reset();
+}
+
+const std::vector<DSIExtResultSet*>& ETResultSetFactory::GetPreparedTables()
+{
+    if (!m_arePreparedTablesKnown)
+    {
+        for (AETreeWalker walker(m_query); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_TABLE == node->GetNodeType())
+            {
+                m_preparedTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get());
+            }
+        }
+        m_arePreparedTablesKnown = true;
+    }
+    return m_preparedTables;
+}
+
+bool ETResultSetFactory::CanReuseTree(std::vector<DSI::IParameterSource*>& in_inputs,
+                                      std::vector<DSI::IParameterSource*>& in_outputs) const
+{
+    // The results of the execution before are gone by now, and with them every other
+    // reference to the tree; one still held elsewhere keeps the tree from being opened twice.
+    if (!m_builtQuery || m_statement.IsNull() || (1 != m_statement->GetRefCount()) ||
+        m_hasBindingChanged || (1 != GetParameterSetCount()) || !in_outputs.empty())
+    {
+        return false;
+    }
+    for (DSI::IParameterSource* source : in_inputs)
+    {
+        if (source->IsInputDefaultValue())
+        {
+            return false;
+        }
+    }
+    return GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty();
+}
+
+bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query) const
+{
+    if ((1 != GetParameterSetCount()) || m_statement.IsNull() ||
+        !GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty())
+    {
+        return false;
+    }
+    // A table the prepared query did not name is a result a data engine computed while the
+    // query was optimized: it holds the rows of that moment.
+    const std::vector<DSIExtResultSet*>& prepared = m_preparedTables;
+    for (AETreeWalker walker(in_query); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if ((AE_NT_TABLE == node->GetNodeType()) &&
+            (prepared.end() == std::find(prepared.begin(), prepared.end(),
+                                         node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get())))
+        {
+            return false;
+        }
+    }
+    for (ETTreeWalker walker(m_statement.Get()); walker.HasMore();)
+    {
+        if (!ETResultSetFactoryNames::IsReusableNodeType(walker.GetNext()->GetNodeType()))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ETResultSetFactory::PushParameterValues(std::vector<DSI::IParameterSource*>& in_inputs,
+                                             PushedParamDataMap* in_pushed)
+{
+    for (DSI::IParameterSource* source : in_inputs)
+    {
+        const uint16_t number = source->GetParameterNumber();
+        if ((0 == number) || (number > m_parameterData.size()) || m_parameterData[number - 1].IsNull())
+        {
+            // The tree does not read the value.
+            continue;
+        }
+        ETParameterData* data = m_parameterData[number - 1].Get();
+        PushedParamDataMap::iterator pushed =
+            (nullptr == in_pushed) ? PushedParamDataMap::iterator() : in_pushed->find(number);
+        if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
+        {
+            const PushedParamData& piece = pushed->second.front();
+            data->SetInputData(piece.m_data, piece.m_length);
+        }
+        else if (source->IsNull())
+        {
+            data->SetInputData(nullptr, 0);
+        }
+        else
+        {
+            uint32_t length = 0;
+            const void* value = source->GetInputData(length);
+            data->SetInputData(value, (nullptr == value) ? 0 : length);
+        }
     }
 }
 
@@ -68,12 +199,13 @@ AutoPtr<DSI::IResults> ETResultSetFactory::CreateResultsForMetadata()
     return AutoPtr<DSI::IResults>(results.Detach());
 }
 
-void ETResultSetFactory::Reset(uint32_t in_paramSetCount, bool)
+void ETResultSetFactory::Reset(uint32_t in_paramSetCount, bool in_hasBindingChanged)
 {
     if (0 == in_paramSetCount)
     {
         SETHROW_INVALID_ARG_IN(ETResultSetFactoryNames::kSource);
     }
+    m_hasBindingChanged = in_hasBindingChanged;
     SetParameterSetCount(in_paramSetCount);
     m_results = AutoPtr<DSI::DSIResults>(new DSI::DSIResults(in_paramSetCount));
 }
@@ -92,13 +224,26 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
     }
     UpdateParameters(in_inputs, in_outputs, in_pushed, 0 == done);
+    DSIExtExecutorContext* context = GetExecutorContext();
+    if ((0 == done) && CanReuseTree(in_inputs, in_outputs))
+    {
+        PushParameterValues(in_inputs, in_pushed);
+        ETResultSet* created = new ETResultSet(m_builtQuery, m_statement);
+        AutoPtr<DSI::IResult> resultSet(created);
+        created->SetExecutorContext(context);
+        m_results->AddResult(resultSet);
+        return;
+    }
+    GetPreparedTables();
 
-    // Result sets of earlier sets may still be read: every set but the only one of a statement
-    // without parameters works on its own copy.
-    const bool isCopy = HasParameters() || (1 < GetParameterSetCount());
+    // Every execution optimizes a copy of the prepared query: result sets of earlier sets may
+    // still be read, and a data engine that computed a part of the query while it was optimized
+    // left a table of that moment in its place, which the next execution must compute again.
     AutoPtr<AEQuery> copy;
-    AEQuery* query = m_query;
-    if (isCopy)
+    AEQuery* query = nullptr;
+    // The previous tree may use what the query kept for it: it goes first.
+    ReleaseStatement();
+    std::vector<AEParameter*> parameters;
     {
         AENode* cloned = m_query->Clone();
         copy = AutoPtr<AEQuery>(dynamic_cast<AEQuery*>(cloned));
@@ -108,21 +253,30 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
             SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
         }
         query = copy.Get();
-    }
-    else
-    {
-        // The previous tree may use what the query kept for it: it goes first.
-        ReleaseStatement();
-        query->Reset();
+        for (AETreeWalker walker(query); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_PARAMETER == node->GetNodeType())
+            {
+                AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+                parameter->ClearValueRead();
+                parameters.push_back(parameter);
+            }
+        }
     }
 
-    DSIExtExecutorContext* context = GetExecutorContext();
     {
         AEVaravOptimizer optimizer(context, 1);
         optimizer.Optimize(query);
     }
     query->Validate();
     SetDataNeededAll(query);
+    // A plan made from a value (a row count handed to the data engine) serves that value only.
+    bool isValueFree = true;
+    for (AEParameter* parameter : parameters)
+    {
+        isValueFree = isValueFree && !parameter->IsValueRead() && (DSI::PARAM_INPUT == parameter->GetParameterType());
+    }
 
     AutoPtr<ETMaterializer> materializer = context->GetExecutor()->CreateMaterializer();
     AutoPtr<ETStatement> built = materializer->Materialize(query);
@@ -131,12 +285,31 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     {
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
     }
-    ReleaseStatement();
     m_statement = SharedPtr<ETQuery>(built.Detach()->GetAsQuery());
     LogETree(m_statement.Get());
 
-    // The result set owns the copy from here, also when it fails.
-    ETResultSet* created = new ETResultSet(isCopy ? copy.Detach() : query, isCopy, m_statement);
+    bool ownsCopy = true;
+    if (isValueFree && IsTreeReusable(query))
+    {
+        const AEStatement::ParameterDataMap& datas = query->GetParameterDatas();
+        if (!datas.empty())
+        {
+            m_parameterData.assign(datas.rbegin()->first, SharedPtr<ETParameterData>());
+            for (const AEStatement::ParameterDataMap::value_type& entry : datas)
+            {
+                if (0 != entry.first)
+                {
+                    m_parameterData[entry.first - 1] = entry.second;
+                }
+            }
+        }
+        m_builtQuery = std::shared_ptr<AEQuery>(copy.Detach());
+        ownsCopy = false;
+    }
+
+    // The result set owns the copy from here, also when it fails, unless the factory keeps it.
+    ETResultSet* created = ownsCopy ? new ETResultSet(copy.Detach(), true, m_statement)
+                                    : new ETResultSet(m_builtQuery, m_statement);
     AutoPtr<DSI::IResult> resultSet(created);
     created->SetExecutorContext(context);
     m_results->AddResult(resultSet);

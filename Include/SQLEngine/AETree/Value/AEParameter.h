@@ -75,6 +75,11 @@ public:
     virtual bool UseDefaultValue() const;
     void SetUseDefaultValue(bool in_useDefaultValue) { m_useDefaultValue = in_useDefaultValue; }
 
+    // Whether the value (or the DEFAULT flag) was read since the last ClearValueRead: a plan
+    // made while it was read may hold the value itself, so it serves that value only.
+    bool IsValueRead() const { return m_isValueRead; }
+    void ClearValueRead() { m_isValueRead = false; }
+
     Support::SqlData* GetOutputData() const { return m_outputData; }
     void SetOutputData(Support::SqlData* in_data) { m_outputData = in_data; }
 
@@ -168,6 +173,7 @@ private:
     bool m_isBesideNumericLiteral;
     bool m_isTypedByBinding;
     bool m_hasStandInType;
+    mutable bool m_isValueRead;
 };
 
 } // namespace SQLEngine

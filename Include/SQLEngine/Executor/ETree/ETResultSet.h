@@ -9,6 +9,8 @@
 #include "Support/AutoPtr.h"
 #include "Support/SharedPtr.h"
 
+#include <memory>
+
 namespace Varav
 {
 namespace DSI
@@ -30,6 +32,10 @@ public:
     // in_ownsQuery, also when describing fails) and reads the rows of the executable query.
     // A null query or statement is refused (InvalidArgument).
     ETResultSet(AEQuery* in_query, bool in_ownsQuery, Support::SharedPtr<ETQuery> in_statement);
+
+    // The same over a query shared with others that run the same tree, one after another;
+    // the query goes when the last of them lets it go, after the tree.
+    ETResultSet(std::shared_ptr<AEQuery> in_query, Support::SharedPtr<ETQuery> in_statement);
 
     // Columns given directly, for a tree that no algebra query describes (taken over).
     ETResultSet(Support::AutoPtr<DSI::DSIResultSetColumns> in_columns,
@@ -76,6 +82,8 @@ public:
 private:
     AEQuery* m_query;
     bool m_ownsQuery;
+    // Before the tree: it goes after it.
+    std::shared_ptr<AEQuery> m_sharedQuery;
     Support::SharedPtr<ETQuery> m_statement;
     ETRelationalExpr* m_root;
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;

@@ -1,13 +1,20 @@
-// The result factory of a query: for every parameter set it binds the parameters, optimizes the
-// query (a copy of it when the statement has parameters or the execution several sets), builds
+// The result factory of a query: for every parameter set it binds the parameters, optimizes a
+// copy of the query (the prepared query stays as the statement's text made it), builds
 // the execution tree and adds one result set over it to the execution's results. It keeps the
-// tree of the last set so that its text can be asked for.
+// tree of the last set so that its text can be asked for. An execution of one set runs the tree
+// the execution before built again, with only the new parameter values pushed into it, when
+// nothing that shaped the tree can have changed: the bindings are the same, the optimizer read
+// no parameter value, no data engine computed a part of it in advance and every node of the
+// tree reads its inputs afresh when it opens.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_ETRESULTSETFACTORY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_ETRESULTSETFACTORY_H
 
 #include "SQLEngine/Executor/ETree/ETResultFactory.h"
 #include "SQLEngine/Executor/ETree/Statement/ETQuery.h"
 #include "Support/SharedPtr.h"
+
+#include <memory>
+#include <vector>
 
 namespace Varav
 {
@@ -20,6 +27,8 @@ namespace SQLEngine
 {
 
 class AEQuery;
+class DSIExtResultSet;
+class ETParameterData;
 
 class ETResultSetFactory : public ETResultFactory
 {
@@ -48,16 +57,38 @@ public:
     // (InvalidOperation).
     Support::AutoPtr<DSI::IResults> GetResults() override;
 
-    // Readies new, empty results for in_paramSetCount sets (0 is refused, InvalidArgument).
+    // Readies new, empty results for in_paramSetCount sets (0 is refused, InvalidArgument). A
+    // changed binding makes the next execution build its tree afresh.
     void Reset(uint32_t in_paramSetCount, bool in_hasBindingChanged) override;
 
 private:
-    // Lets the last tree go, from the calling thread.
+    // Lets the last tree go, from the calling thread, and with it the query it was built from.
     void ReleaseStatement();
+
+    // Whether the current set may run the kept tree.
+    bool CanReuseTree(std::vector<DSI::IParameterSource*>& in_inputs,
+                      std::vector<DSI::IParameterSource*>& in_outputs) const;
+
+    // Whether the tree just built from in_query may serve later executions.
+    bool IsTreeReusable(AEQuery* in_query) const;
+
+    // Pushes the current set's values into the kept tree's parameter values.
+    void PushParameterValues(std::vector<DSI::IParameterSource*>& in_inputs, PushedParamDataMap* in_pushed);
+
+    // The tables of the prepared query, before any data engine replaced a part of it.
+    const std::vector<DSIExtResultSet*>& GetPreparedTables();
 
     AEQuery* m_query;
     Support::AutoPtr<DSI::DSIResults> m_results;
     Support::SharedPtr<ETQuery> m_statement;
+    // The copy of the query the kept tree was built from when the tree is kept to run again
+    // (null: it is not); shared with the result sets over the tree, it goes after the tree.
+    std::shared_ptr<AEQuery> m_builtQuery;
+    // The kept tree's parameter values by parameter number (from 1); an entry may be null.
+    std::vector<Support::SharedPtr<ETParameterData>> m_parameterData;
+    std::vector<DSIExtResultSet*> m_preparedTables;
+    bool m_arePreparedTablesKnown;
+    bool m_hasBindingChanged;
 };
 
 } // namespace SQLEngine

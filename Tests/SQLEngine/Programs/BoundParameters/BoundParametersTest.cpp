@@ -4,12 +4,16 @@
 // arguments, parameters outside aggregates of an aggregating query, parameters compared with
 // literals and columns of other types (the value compared as bound, or refused, never changed), and
 // the type a parameter takes from its place, through scans and index seeks. Also comparisons of types that cannot be compared,
-// refused while preparing. The driver library, the work folder and the seed come from the
-// environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
+// refused while preparing. And a statement prepared once and executed again with new values,
+// after changes to its table, after its cursor was closed early, under a row limit and with
+// values sent at execution: each execution gives what a fresh one would. The driver library, the
+// work folder and the seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK,
+// VARAV_TEST_SEED).
 #include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,14 +90,33 @@ protected:
         {
             return "prepare " + prepared.m_state;
         }
-        const size_t count = in_case.m_params.size();
+        const std::string bound = Bind(in_case.m_params);
+        if (!bound.empty())
+        {
+            return bound;
+        }
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+        if (!SQL_SUCCEEDED(executed.m_rc))
+        {
+            return "execute " + executed.m_state;
+        }
+        const std::string rows = FetchAll();
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        return rows;
+    }
+
+    // Binds each value to buffers of its own; "" or "bind" and the SQLSTATE of the call that
+    // failed.
+    std::string Bind(const std::vector<Bound>& in_params)
+    {
+        const size_t count = in_params.size();
         m_integers.assign(count, 0);
         m_doubles.assign(count, 0.0);
         m_texts.assign(count, std::string());
         m_indicators.assign(count, 0);
         for (size_t i = 0; i < count; ++i)
         {
-            const Bound& bound = in_case.m_params[i];
+            const Bound& bound = in_params[i];
             const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
             SQLRETURN rc = SQL_SUCCESS;
             switch (bound.m_kind)
@@ -108,9 +131,11 @@ protected:
             case BoundKind::Numeric:
                 m_texts[i] = bound.m_text;
                 m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                // Room for the later values SetValues writes.
+                m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC,
-                                      bound.m_precision, bound.m_scale, &m_texts[i][0],
-                                      static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
+                                      bound.m_precision, bound.m_scale, &m_texts[i][0], m_indicators[i],
+                                      &m_indicators[i]);
                 break;
             case BoundKind::Double:
                 m_doubles[i] = std::stod(bound.m_text);
@@ -123,11 +148,42 @@ protected:
                 return "bind " + Outcome(rc).m_state;
             }
         }
-        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
-        if (!SQL_SUCCEEDED(executed.m_rc))
+        return std::string();
+    }
+
+    // Writes new values into the buffers Bind bound, without binding again: an Integer buffer
+    // takes an Integer or a NULL, a Numeric one text that fits, a Double one a Double.
+    void SetValues(const std::vector<Bound>& in_params)
+    {
+        ASSERT_EQ(m_indicators.size(), in_params.size());
+        for (size_t i = 0; i < in_params.size(); ++i)
         {
-            return "execute " + executed.m_state;
+            const Bound& bound = in_params[i];
+            switch (bound.m_kind)
+            {
+            case BoundKind::Integer:
+            case BoundKind::Null:
+                m_integers[i] =
+                    (BoundKind::Null == bound.m_kind) ? 0 : static_cast<SQLINTEGER>(std::stoll(bound.m_text));
+                m_indicators[i] = (BoundKind::Null == bound.m_kind) ? SQL_NULL_DATA : 0;
+                break;
+            case BoundKind::Numeric:
+                ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
+                std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
+                m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
+                break;
+            case BoundKind::Double:
+                m_doubles[i] = std::stod(bound.m_text);
+                m_indicators[i] = 0;
+                break;
+            }
         }
+    }
+
+    // Reads every row of the open cursor as text ("," between values, "; " between rows, NULL for
+    // a NULL value), or "fetch" and the SQLSTATE of the call that failed.
+    std::string FetchAll()
+    {
         SQLSMALLINT columns = 0;
         SQLNumResultCols(m_statement, &columns);
         std::string rows;
@@ -158,9 +214,11 @@ protected:
                 rows += (SQL_NULL_DATA == indicator) ? std::string("NULL") : std::string(value);
             }
         }
-        SQLFreeStmt(m_statement, SQL_CLOSE);
         return rows;
     }
+
+    // The capacity of a Numeric buffer, so that later values can be written into it.
+    static constexpr size_t kTextCapacity = 32;
 
     // Every case under every engine mode: the optimizer's reordering with every operation passed
     // down to the store, filters pushed into scans, index seeks, caching off.
@@ -367,6 +425,324 @@ TEST_F(BoundParametersTest, ADatetimeIsNotComparedWithANumber)
         {"SELECT ID FROM T1 WHERE DT = '2000-01-01'", {}, "1"},
         {"SELECT ID FROM T1 WHERE TS > DT ORDER BY ID", {}, "2"},
     });
+}
+
+// One step in the life of a statement prepared once: new values written into the buffers bound
+// before (Values), the parameters bound again, with other C types too (Rebind), or a statement
+// that changes R run on another handle of the same connection (Change). After Values and Rebind
+// the statement runs and gives its rows, sorted, as a BoundCase does ("#" and a number: only the
+// count of rows, for a TOP without an order).
+struct ReexecutionStep
+{
+    enum Kind
+    {
+        Values,
+        Rebind,
+        Change
+    } m_kind;
+    std::vector<Bound> m_params;
+    const char* m_sql;
+    const char* m_expected;
+};
+
+ReexecutionStep Values(std::vector<Bound> in_params, const char* in_expected)
+{
+    return ReexecutionStep{ReexecutionStep::Values, std::move(in_params), "", in_expected};
+}
+
+ReexecutionStep Rebind(std::vector<Bound> in_params, const char* in_expected)
+{
+    return ReexecutionStep{ReexecutionStep::Rebind, std::move(in_params), "", in_expected};
+}
+
+ReexecutionStep Change(const char* in_sql)
+{
+    return ReexecutionStep{ReexecutionStep::Change, {}, in_sql, ""};
+}
+
+// The rows of a FetchAll in sorted order.
+std::string SortedRows(const std::string& in_rows)
+{
+    std::vector<std::string> rows;
+    for (size_t start = 0; start < in_rows.size();)
+    {
+        size_t end = in_rows.find("; ", start);
+        end = (std::string::npos == end) ? in_rows.size() : end;
+        rows.push_back(in_rows.substr(start, end - start));
+        start = end + 2;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::string sorted;
+    for (const std::string& row : rows)
+    {
+        sorted += (sorted.empty() ? "" : "; ") + row;
+    }
+    return sorted;
+}
+
+size_t CountRows(const std::string& in_rows)
+{
+    if (in_rows.empty())
+    {
+        return 0;
+    }
+    size_t count = 1;
+    for (size_t at = in_rows.find("; "); std::string::npos != at; at = in_rows.find("; ", at + 2))
+    {
+        ++count;
+    }
+    return count;
+}
+
+class ReexecutionTest : public BoundParametersTest
+{
+protected:
+    void TearDown() override { FreeOther(); }
+
+    void FreeOther()
+    {
+        if (SQL_NULL_HSTMT != m_other)
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_other);
+            m_other = SQL_NULL_HSTMT;
+        }
+    }
+
+    // Reconnects in the mode with the statement prepared and a second handle for the changes.
+    void Start(const char* in_mode, const char* in_sql)
+    {
+        FreeOther();
+        Disconnect();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + in_mode)));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_other)));
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(in_sql).m_rc))
+            << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+    }
+
+    // Executes the prepared statement and reads its rows, sorted; the cursor is closed in turn
+    // with SQLCloseCursor and SQLFreeStmt(SQL_CLOSE).
+    std::string Execute(size_t in_step)
+    {
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+        if (!SQL_SUCCEEDED(executed.m_rc))
+        {
+            return "execute " + executed.m_state;
+        }
+        const std::string rows = FetchAll();
+        if (0 == in_step % 2)
+        {
+            SQLCloseCursor(m_statement);
+        }
+        else
+        {
+            SQLFreeStmt(m_statement, SQL_CLOSE);
+        }
+        return SortedRows(rows);
+    }
+
+    // Runs the steps over the statement prepared once, in every engine mode.
+    void RunSteps(const char* in_sql, const std::vector<ReexecutionStep>& in_steps)
+    {
+        for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.9=Y", "engine.9=Y;engine.10=Y",
+                                 "engine.2=N"})
+        {
+            SCOPED_TRACE(std::string("mode ") + mode);
+            Start(mode, in_sql);
+            for (size_t i = 0; i < in_steps.size(); ++i)
+            {
+                const ReexecutionStep& step = in_steps[i];
+                SCOPED_TRACE("step " + std::to_string(i + 1));
+                if (ReexecutionStep::Change == step.m_kind)
+                {
+                    const SQLRETURN rc =
+                        SQLExecDirect(m_other, reinterpret_cast<SQLCHAR*>(const_cast<char*>(step.m_sql)), SQL_NTS);
+                    ASSERT_TRUE(SQL_SUCCEEDED(rc)) << step.m_sql << ": "
+                                                   << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_other).m_message;
+                    SQLFreeStmt(m_other, SQL_CLOSE);
+                    continue;
+                }
+                if (ReexecutionStep::Rebind == step.m_kind)
+                {
+                    SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+                    ASSERT_EQ("", Bind(step.m_params));
+                }
+                else
+                {
+                    SetValues(step.m_params);
+                }
+                const std::string got = Execute(i);
+                const std::string expected = step.m_expected;
+                if (!expected.empty() && ('#' == expected[0]))
+                {
+                    EXPECT_EQ(expected, "#" + std::to_string(CountRows(got))) << got;
+                }
+                else
+                {
+                    EXPECT_EQ(expected, got) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+                }
+            }
+        }
+    }
+
+    SQLHSTMT m_other = SQL_NULL_HSTMT;
+};
+
+// A lookup by the primary key executed again and again: every execution reads its own value (a
+// key with no row, NULL, a value of another C type) and the rows as they are after the changes
+// made between executions.
+TEST_F(ReexecutionTest, AKeyLookupReadsEachValueAndEachChange)
+{
+    RunSteps("SELECT ID, S FROM R WHERE ID = ?",
+             {
+                 Rebind({Int("2")}, "2,b"),
+                 Values({Int("3")}, "3,c"),
+                 Values({Int("3")}, "3,c"),
+                 Values({Int("99")}, ""),
+                 Values({Null()}, ""),
+                 Values({Int("1")}, "1,a"),
+                 Change("UPDATE R SET S = 'z' WHERE ID = 3"),
+                 Values({Int("3")}, "3,z"),
+                 Values({Int("99")}, ""),
+                 Change("INSERT INTO R VALUES (99, 20, 'n')"),
+                 Values({Int("99")}, "99,n"),
+                 Change("DELETE FROM R WHERE ID = 2"),
+                 Values({Int("2")}, ""),
+                 Change("UPDATE R SET ID = 2 WHERE ID = 1"),
+                 Values({Int("2")}, "2,a"),
+                 Values({Int("1")}, ""),
+                 Rebind({Num("3", 10, 0)}, "3,z"),
+                 Values({Num("99", 10, 0)}, "99,n"),
+                 Values({Num("4", 10, 0)}, "4,d"),
+                 Rebind({Num("3.5", 10, 1)}, ""),
+                 Rebind({Dbl("99")}, "99,n"),
+                 Values({Dbl("3.5")}, ""),
+                 Values({Dbl("4")}, "4,d"),
+                 Rebind({Int("4")}, "4,d"),
+             });
+}
+
+// Ranges over the secondary index and over the key, with their bounds bound, and conditions
+// beside them.
+TEST_F(ReexecutionTest, ARangeReadsEachPairOfBounds)
+{
+    RunSteps("SELECT ID FROM R WHERE G BETWEEN ? AND ?",
+             {
+                 Rebind({Int("10"), Int("20")}, "1; 2; 3"),
+                 Values({Int("20"), Int("20")}, "2; 3"),
+                 Values({Int("25"), Int("40")}, "4"),
+                 Values({Int("40"), Int("10")}, ""),
+                 Values({Null(), Int("40")}, ""),
+                 Change("INSERT INTO R VALUES (5, 25, 'e')"),
+                 Values({Int("25"), Int("40")}, "4; 5"),
+                 Change("UPDATE R SET G = 31 WHERE ID = 2"),
+                 Values({Int("20"), Int("30")}, "3; 4; 5"),
+                 Rebind({Dbl("20.5"), Num("31", 10, 0)}, "2; 4; 5"),
+             });
+    RunSteps("SELECT ID, G FROM R WHERE ID > ? AND G <> ?",
+             {
+                 Rebind({Int("1"), Int("20")}, "4,30"),
+                 Values({Int("0"), Int("30")}, "1,10; 2,20; 3,20"),
+                 Change("DELETE FROM R WHERE G = 20"),
+                 Values({Int("0"), Int("30")}, "1,10"),
+                 Values({Int("-5"), Null()}, ""),
+             });
+}
+
+// A row count bound for TOP: every execution keeps as many rows as its own count says, whether
+// the count stays with the engine or goes to the store with the table.
+TEST_F(ReexecutionTest, ATopCountReadsEachValue)
+{
+    RunSteps("SELECT TOP ? ID FROM R",
+             {
+                 Rebind({Int("2")}, "#2"),
+                 Values({Int("0")}, "#0"),
+                 Values({Int("3")}, "#3"),
+                 Values({Int("10")}, "#4"),
+                 Change("INSERT INTO R VALUES (5, 25, 'e')"),
+                 Values({Int("10")}, "#5"),
+                 Values({Int("1")}, "#1"),
+             });
+    RunSteps("SELECT TOP ? ID FROM R WHERE G = ?",
+             {
+                 Rebind({Int("5"), Int("20")}, "2; 3"),
+                 Values({Int("1"), Int("20")}, "#1"),
+                 Values({Int("5"), Int("30")}, "4"),
+                 Values({Int("0"), Int("30")}, ""),
+             });
+}
+
+// A statement without parameters runs again over the rows as they are now.
+TEST_F(ReexecutionTest, AStatementWithoutParametersReadsEachChange)
+{
+    RunSteps("SELECT ID FROM R WHERE G = 20",
+             {
+                 Rebind({}, "2; 3"),
+                 Values({}, "2; 3"),
+                 Change("INSERT INTO R VALUES (5, 20, 'e')"),
+                 Values({}, "2; 3; 5"),
+                 Change("UPDATE R SET G = 21 WHERE ID = 2"),
+                 Values({}, "3; 5"),
+             });
+}
+
+// A cursor left after one row, a row limit set and taken away, and a value sent at execution:
+// the next execution starts afresh with its own value.
+TEST_F(ReexecutionTest, AnExecutionAfterAPartReadCursorARowLimitOrAValueSentAtExecution)
+{
+    for (const char* mode : {"", "engine.9=Y"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Start(mode, "SELECT ID FROM R WHERE G = ?");
+        ASSERT_EQ("", Bind({Int("20")}));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(m_statement)));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(m_statement)));
+        SQLCloseCursor(m_statement);
+        EXPECT_EQ("2; 3", Execute(0));
+
+        SQLSetStmtAttr(m_statement, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(1), 0);
+        SetValues({Int("20")});
+        EXPECT_EQ("#1", "#" + std::to_string(CountRows(Execute(1))));
+        SQLSetStmtAttr(m_statement, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(0), 0);
+        EXPECT_EQ("2; 3", Execute(0));
+        SetValues({Int("10")});
+        EXPECT_EQ("1", Execute(1));
+
+        // Text sent at execution, in one piece or two, then bound again.
+        ASSERT_TRUE(SQL_SUCCEEDED(
+            SQLExecDirect(m_other, reinterpret_cast<SQLCHAR*>(const_cast<char*>("UPDATE R SET S = 'xy' WHERE ID = 4")),
+                          SQL_NTS)));
+        SQLFreeStmt(m_other, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT ID FROM R WHERE S = ?").m_rc));
+        SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
+                                                   reinterpret_cast<SQLPOINTER>(1), 0, &atExecution)));
+        struct Sent
+        {
+            std::vector<const char*> m_pieces;
+            const char* m_expected;
+        };
+        const Sent kSent[] = {{{"a"}, "1"}, {{"x", "y"}, "4"}, {{"c"}, "3"}, {{"q"}, ""}, {{"x", "y"}, "4"}};
+        for (const Sent& sent : kSent)
+        {
+            SCOPED_TRACE(sent.m_expected);
+            ASSERT_EQ(SQL_NEED_DATA, SQLExecute(m_statement));
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, SQLParamData(m_statement, &token));
+            for (const char* piece : sent.m_pieces)
+            {
+                ASSERT_TRUE(SQL_SUCCEEDED(SQLPutData(m_statement, const_cast<char*>(piece), SQL_NTS)));
+            }
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLParamData(m_statement, &token)))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+            const std::string rows = SortedRows(FetchAll());
+            SQLFreeStmt(m_statement, SQL_CLOSE);
+            EXPECT_EQ(sent.m_expected, rows);
+        }
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT ID FROM R WHERE G = ?").m_rc));
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        ASSERT_EQ("", Bind({Int("30")}));
+        EXPECT_EQ("4", Execute(0));
+    }
 }
 
 } // namespace
