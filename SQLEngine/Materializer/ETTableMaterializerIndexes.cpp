@@ -22,7 +22,9 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Value/ETConversionlessSeekConditionDataSource.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvertingSeekConditionDataSource.h"
+#include "SQLEngine/Executor/ETree/ETTreeWalker.h"
 #include "SQLEngine/Executor/ETree/Value/ETInSCG.h"
+#include "SQLEngine/Executor/ETree/Value/ETParameter.h"
 #include "SQLEngine/Executor/ETree/Value/ETRangeSCG.h"
 #include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
 #include "SQLEngine/Indexes/AEEqualityPredicate.h"
@@ -596,6 +598,16 @@ AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateSeekConditionDataS
                                                          executorContext->GetWarningListener(), isEmptyStringNull);
     }
     source->RegisterDependencies(in_value, in_table);
+    // A new value of a parameter the key reads (the statement executed again over the same
+    // tree) makes the key read again.
+    for (ETTreeWalker walker(value.Get()); walker.HasMore();)
+    {
+        ETNode* node = walker.GetNext();
+        if (ET_NT_PARAMETER == node->GetNodeType())
+        {
+            static_cast<ETParameter*>(node)->RegisterCacheInvalidationListener(source.Get());
+        }
+    }
     return source;
 }
 
