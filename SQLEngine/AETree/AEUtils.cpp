@@ -543,19 +543,26 @@ varav_wstring AEUtils::GetQColString(IColumn* in_column)
 
 varav_wstring AEUtils::StripCharFromEnds(const varav_wstring& in_text, const varav_wstring& in_char)
 {
-    const std::wstring text = in_text.IsNull() ? std::wstring() : in_text.GetAsPlatformWString();
-    const std::wstring ch = in_char.IsNull() ? std::wstring() : in_char.GetAsPlatformWString();
-    if ((1 != ch.size()) || text.empty() || (text.front() != ch[0]))
+    // Compared code point by code point in place: a literal's text is not copied to be looked at.
+    if (in_text.IsNull() || in_char.IsNull() || (1 != in_char.GetLengthInCodePoints()))
     {
         return in_text;
     }
-    if (1 == text.size())
+    const int32_t ch = in_char.Char32At(0);
+    const int length = in_text.GetLength();
+    if ((0 == length) || (in_text.Char32At(0) != ch))
+    {
+        return in_text;
+    }
+    const int afterFirst = in_text.MoveIndex32(0, 1);
+    if (afterFirst >= length)
     {
         return varav_wstring(L"");
     }
-    if (text.back() == ch[0])
+    const int last = in_text.MoveIndex32(length, -1);
+    if (in_text.Char32At(last) == ch)
     {
-        return varav_wstring(text.substr(1, text.size() - 2).c_str());
+        return in_text.Substr(afterFirst, last - afterFirst);
     }
     return in_text;
 }

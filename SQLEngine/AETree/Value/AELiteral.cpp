@@ -124,7 +124,11 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
     {
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
-    m_value = AEUtils::StripCharFromEnds(m_value, Support::varav_wstring("'"));
+    // Only quoted text has quotes to take off: numbers are the common literal.
+    if (static_cast<uint16_t>(u'\'') == m_value.CodeUnitAt(0))
+    {
+        m_value = AEUtils::StripCharFromEnds(m_value, Support::varav_wstring("'"));
+    }
 
     int16_t precision = 0;
     int16_t scale = 0;
@@ -357,13 +361,26 @@ int16_t AELiteral::GetSqlTypeForLiteral(PSLiteralType in_literalType, const Supp
         // Digits beyond a signed BIGINT are read as an exact decimal, as the scanner reads them,
         // so that a sign put before the number later never wraps it.
         uint64_t value = 0;
-        try
+        // Up to 18 plain digits cannot leave the range: read in place, without the converter's
+        // copy of the text.
+        const int length = in_value.GetLength();
+        bool isPlain = (0 < length) && (length <= 18);
+        for (int i = 0; isPlain && (i < length); ++i)
         {
-            value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+            const uint16_t unit = in_value.CodeUnitAt(i);
+            isPlain = (u'0' <= unit) && (unit <= u'9');
+            value = value * 10 + static_cast<uint64_t>(unit - u'0');
         }
-        catch (const Support::NumberConversionOutOfRangeException&)
+        if (!isPlain)
         {
-            return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
+            try
+            {
+                value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+            }
+            catch (const Support::NumberConversionOutOfRangeException&)
+            {
+                return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
+            }
         }
         const Support::TypeConversionInfo& info = Support::TypeConversionInfo::s_instance;
         if (info.IsSupportedSQLType(SQL_SMALLINT) && (value <= (m_isUnsigned ? 255u : 127u)))
