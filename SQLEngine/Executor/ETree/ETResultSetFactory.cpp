@@ -228,6 +228,8 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     DSIExtExecutorContext* context = GetExecutorContext();
     if ((0 == done) && CanReuseTree(in_inputs, in_outputs))
     {
+        // This execution may run on another thread than the one before.
+        m_statement->ClaimForCurrentThread();
         PushParameterValues(in_inputs, in_pushed);
         ETResultSet* created = new ETResultSet(m_builtQuery, m_statement);
         AutoPtr<DSI::IResult> resultSet(created);
