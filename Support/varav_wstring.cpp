@@ -304,11 +304,27 @@ varav_wstring::~varav_wstring()
 
 varav_wstring& varav_wstring::operator=(const varav_wstring& in_other)
 {
-    if (this != &in_other)
+    if (this == &in_other)
     {
-        varav_wstring copy(in_other);
-        Swap(copy);
+        return *this;
     }
+    // A short text goes into the string already held, without a new one: ICU copies it into
+    // the string object's own storage, which cannot fail. A longer one may need an allocation,
+    // and a failed one must leave the string as it was.
+    const int32_t kInlineUnits = 16;
+    if ((nullptr != m_text) && (nullptr != in_other.m_text) && (in_other.m_text->length() <= kInlineUnits))
+    {
+        *m_text = *in_other.m_text;
+        if (m_text->isBogus())
+        {
+            delete m_text;
+            m_text = nullptr;
+            throw std::bad_alloc();
+        }
+        return *this;
+    }
+    varav_wstring copy(in_other);
+    Swap(copy);
     return *this;
 }
 

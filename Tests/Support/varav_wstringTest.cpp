@@ -359,6 +359,47 @@ TEST_F(varav_wstringTest, EditingWithItselfAsTheOperand)
     EXPECT_EQ(160, text.GetLength());
 }
 
+// An assignment into a string that holds text takes the other's text whole, short or long, over
+// a short or a long text, and the two then change apart.
+TEST_F(varav_wstringTest, AssignmentIntoAStringThatHoldsText)
+{
+    const varav_wstring shortText("abc");
+    const varav_wstring longText = U("0123456789012345678901234567890123456789");
+    struct Case
+    {
+        const char* m_before;
+        const varav_wstring* m_assigned;
+    };
+    const Case kCases[] = {{"x", &shortText}, {"", &shortText}, {"x", &longText},
+                           {"0123456789012345678901234567890123456789-", &shortText}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_before);
+        varav_wstring target(c.m_before);
+        target = *c.m_assigned;
+        EXPECT_TRUE(*c.m_assigned == target);
+        EXPECT_EQ(c.m_assigned->GetLength(), target.GetLength());
+        target += varav_wstring("!");
+        EXPECT_EQ(c.m_assigned->GetLength() + 1, target.GetLength());
+        EXPECT_FALSE(*c.m_assigned == target);
+        varav_wstring other(*c.m_assigned);
+        other = target;
+        other.Replace(0, 1, L'#');
+        EXPECT_EQ(static_cast<uint16_t>(u'#'), other.CodeUnitAt(0));
+        EXPECT_NE(static_cast<uint16_t>(u'#'), target.CodeUnitAt(0));
+    }
+    varav_wstring text("abc");
+    text = varav_wstring("");
+    EXPECT_FALSE(text.IsNull());
+    EXPECT_EQ(0, text.GetLength());
+    text = varav_wstring();
+    EXPECT_TRUE(text.IsNull());
+    varav_wstring self("abc");
+    const varav_wstring& alias = self;
+    self = alias;
+    EXPECT_TRUE(varav_wstring("abc") == self);
+}
+
 TEST_F(varav_wstringTest, SubstrRepeatAndShrink)
 {
     const varav_wstring text = U("abcdef");
