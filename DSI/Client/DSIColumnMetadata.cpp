@@ -3,6 +3,7 @@
 #include "DSI/DSIBinaryCollation.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/TypedDataWrapper/TypedDataWrapperConstants.h"
 
 using namespace Varav::Support;
 
@@ -30,8 +31,11 @@ SharedPtr<ICollation>& DefaultCollation()
 } // namespace
 
 DSIColumnMetadata::DSIColumnMetadata(const SharedPtr<ICollation>& in_collation)
-    : m_collation(in_collation.IsNull() ? GetDefaultCollation() : in_collation), m_name(""), m_tableName(""),
-      m_schemaName(""), m_catalogName(""), m_nullable(2), m_searchable(3), m_updatable(0),
+    // Empty names are copies of one empty text rather than conversions of "": every expression
+    // of a statement carries such metadata.
+    : m_collation(in_collation.IsNull() ? GetDefaultCollation() : in_collation), m_name(EMPTY_WSTR()),
+      m_tableName(EMPTY_WSTR()), m_schemaName(EMPTY_WSTR()), m_catalogName(EMPTY_WSTR()), m_nullable(2),
+      m_searchable(3), m_updatable(0),
       m_collatingCoercibility(2), m_columnLength(0), m_autoUnique(false), m_caseSensitive(false),
       m_unnamed(true), m_sortable(true)
 {

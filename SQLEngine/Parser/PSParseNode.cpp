@@ -12,12 +12,13 @@ using namespace Varav::Support;
 
 std::atomic<long> PSParseNode::s_liveNodes(0);
 
-PSParseNode::PSParseNode()
+PSParseNode::PSParseNode() : m_buildDepth(1)
 {
     ++s_liveNodes;
 }
 
-PSParseNode::PSParseNode(const PSParseNode& in_other) : m_text(in_other.m_text)
+PSParseNode::PSParseNode(const PSParseNode& in_other)
+    : m_text(in_other.m_text), m_buildDepth(in_other.m_buildDepth)
 {
     ++s_liveNodes;
 }

@@ -159,7 +159,6 @@ PSRootParseNode* PSParseTreeBuilder::MakeRoot()
     root->SetParseNodeCollection(m_nodes);
     m_nodes = nullptr;
     m_root = nullptr;
-    m_depths.clear();
     return root;
 }
 
@@ -204,7 +203,6 @@ void PSParseTreeBuilder::Remove(PSParseNode* in_node)
     if (m_nodes->end() != found)
     {
         m_nodes->erase(found);
-        m_depths.erase(in_node);
         delete in_node;
     }
 }
@@ -317,8 +315,7 @@ PSParseNode* PSParseTreeBuilder::MakeNode(PSNonTerminalType in_type,
 
 uint32_t PSParseTreeBuilder::DepthOf(PSParseNode* in_node) const
 {
-    std::unordered_map<const PSParseNode*, uint32_t>::const_iterator found = m_depths.find(in_node);
-    return (m_depths.end() == found) ? 1 : found->second;
+    return in_node->GetBuildDepth();
 }
 
 PSParseNode* PSParseTreeBuilder::Append(PSParseNode* in_parent, PSParseNode* in_child)
@@ -327,7 +324,7 @@ PSParseNode* PSParseTreeBuilder::Append(PSParseNode* in_parent, PSParseNode* in_
     const uint32_t depth = DepthOf(in_child) + 1;
     if (depth > DepthOf(in_parent))
     {
-        m_depths[in_parent] = depth;
+        in_parent->SetBuildDepth(depth);
     }
     if (depth > PS_MAX_PARSE_TREE_DEPTH)
     {

@@ -59,11 +59,17 @@ public:
     // How many nodes exist in the process; tests read it to find leaked nodes.
     static long GetLiveNodeCount();
 
+    // The depth of the subtree under the node as the parse tree builder counts it while it
+    // builds (1: no children yet).
+    uint32_t GetBuildDepth() const { return m_buildDepth; }
+    void SetBuildDepth(uint32_t in_depth) { m_buildDepth = in_depth; }
+
 protected:
     Support::varav_wstring m_text;
 
 private:
     static std::atomic<long> s_liveNodes;
+    uint32_t m_buildDepth;
 };
 
 } // namespace SQLEngine

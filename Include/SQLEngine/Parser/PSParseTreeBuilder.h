@@ -17,7 +17,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Varav
@@ -144,7 +143,6 @@ private:
     PSErrorInfo m_errorInfo;
     std::vector<std::unique_ptr<char[]>> m_buffers;
     std::vector<std::unique_ptr<char[]>> m_parserStacks;
-    std::unordered_map<const PSParseNode*, uint32_t> m_depths;
     int* m_lastColumn;
 };
 
