@@ -211,6 +211,12 @@ varav_wstring::varav_wstring() : m_text(nullptr)
 
 varav_wstring::varav_wstring(const char* in_text) : m_text(nullptr)
 {
+    if ((nullptr != in_text) && (0 == in_text[0]))
+    {
+        // "" in every encoding: no converter is needed for it (a common initial value).
+        m_text = CheckAllocated(new icu::UnicodeString());
+        return;
+    }
     SetFromBytes(in_text, NUL_TERMINATED, s_appCharEncoding);
 }
 
@@ -226,6 +232,11 @@ varav_wstring::varav_wstring(const std::string& in_text) : m_text(nullptr)
 
 varav_wstring::varav_wstring(const wchar_t* in_text) : m_text(nullptr)
 {
+    if ((nullptr != in_text) && (0 == in_text[0]))
+    {
+        m_text = CheckAllocated(new icu::UnicodeString());
+        return;
+    }
     if (nullptr != in_text)
     {
         SetFromBytes(reinterpret_cast<const char*>(in_text), static_cast<int>(wcslen(in_text) * sizeof(wchar_t)),
