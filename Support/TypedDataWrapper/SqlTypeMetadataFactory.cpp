@@ -287,7 +287,7 @@ void SqlTypeMetadataFactory::SetupStandardType(
     static const varav_wstring s_prefix(L"SQL_");
     if (io_metadata.m_typeName.StartsWith(s_prefix))
     {
-        io_metadata.m_typeName = io_metadata.m_typeName.Substr(s_prefix.GetLength());
+        io_metadata.m_typeName.Remove(0, s_prefix.GetLength());
     }
 }
 
