@@ -49,13 +49,31 @@ AEQuery* Checked(AEQuery* in_query)
 // tree built afresh would. Nodes that cache rows or values (sorts, sub-queries, joins with
 // their temporary indexes, aggregations, scalar functions such as the clock's) are not here.
 const ETNodeType kReusableNodeTypes[] = {
-    ET_NT_QUERY,      ET_NT_PROJECT,     ET_NT_SELECT,        ET_NT_TABLE,
-    ET_NT_INDEX,      ET_NT_TOP,         ET_NT_SEEK_CONDITION_GENERATOR,
-    ET_NT_INDEXED_TABLE, ET_NT_INDEX_BOOKMARK_SOURCE,
-    ET_NT_AND,        ET_NT_OR,          ET_NT_NOT,           ET_NT_BOOLEAN_TRUE,
-    ET_NT_COMPARISON, ET_NT_NULL_PREDICATE, ET_NT_COLUMN_REF, ET_NT_CONVERT,
-    ET_NT_LITERAL,    ET_NT_NULL,        ET_NT_PARAMETER,     ET_NT_VALUE_LIST,
-    ET_NT_ADD,        ET_NT_SUBTRACT,    ET_NT_MULTIPLY,      ET_NT_DIVIDE,
+    ET_NT_QUERY,
+    ET_NT_PROJECT,
+    ET_NT_SELECT,
+    ET_NT_TABLE,
+    ET_NT_INDEX,
+    ET_NT_INDEXED_TABLE,
+    ET_NT_INDEX_BOOKMARK_SOURCE,
+    ET_NT_SEEK_CONDITION_GENERATOR,
+    ET_NT_TOP,
+    ET_NT_AND,
+    ET_NT_OR,
+    ET_NT_NOT,
+    ET_NT_BOOLEAN_TRUE,
+    ET_NT_COMPARISON,
+    ET_NT_NULL_PREDICATE,
+    ET_NT_COLUMN_REF,
+    ET_NT_CONVERT,
+    ET_NT_LITERAL,
+    ET_NT_NULL,
+    ET_NT_PARAMETER,
+    ET_NT_VALUE_LIST,
+    ET_NT_ADD,
+    ET_NT_SUBTRACT,
+    ET_NT_MULTIPLY,
+    ET_NT_DIVIDE,
     ET_NT_UNARY_ARITHMETIC,
 };
 
@@ -278,7 +296,8 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     bool isValueFree = true;
     for (AEParameter* parameter : parameters)
     {
-        isValueFree = isValueFree && !parameter->IsValueRead() && (DSI::PARAM_INPUT == parameter->GetParameterType());
+        isValueFree =
+            isValueFree && !parameter->IsValueRead() && (DSI::PARAM_INPUT == parameter->GetParameterType());
     }
 
     AutoPtr<ETMaterializer> materializer = context->GetExecutor()->CreateMaterializer();
