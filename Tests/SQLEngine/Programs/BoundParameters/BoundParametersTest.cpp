@@ -661,6 +661,11 @@ TEST_F(ReexecutionTest, ATopCountReadsEachValue)
                  Change("INSERT INTO R VALUES (5, 25, 'e')"),
                  Values({Int("10")}, "#5"),
                  Values({Int("1")}, "#1"),
+                 // A count that fails, then good ones again.
+                 Values({Int("-1")}, "execute 42000"),
+                 Values({Int("2")}, "#2"),
+                 Values({Null()}, "execute 42000"),
+                 Values({Int("10")}, "#5"),
              });
     RunSteps("SELECT TOP ? ID FROM R WHERE G = ?",
              {
