@@ -90,6 +90,16 @@ const EngineQuery kEngineQueries[] = {
      nullptr},
     {"NOT IN sub-query",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 50)", nullptr},
+    // The per-row path: a filter keeping a tenth of the rows, grouping into 100 and 10^5 groups
+    // by an integer expression, and counting distinct values.
+    {"scan 10 % filter", "SELECT ID, G3, N, TK FROM ROWS_BIG WHERE G3 < 100", nullptr},
+    {"GROUP BY 100 groups",
+     "SELECT {fn MOD(G3, 100)}, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY {fn MOD(G3, 100)}",
+     "SELECT G3 % 100, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY G3 % 100"},
+    {"GROUP BY 10^5 groups",
+     "SELECT {fn MOD(G6, 100000)}, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY {fn MOD(G6, 100000)}",
+     "SELECT G6 % 100000, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY G6 % 100000"},
+    {"COUNT(DISTINCT)", "SELECT COUNT(DISTINCT G6), COUNT(DISTINCT G3) FROM ROWS_BIG", nullptr},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each

@@ -195,6 +195,7 @@ void ETKeySet::PrepareCellComparators(const std::vector<ETColumnKeyInfo>& in_col
                                info.m_metadata->IsWideCharacterType();
         m_keys.push_back(ETColumnKey(info.m_columnOffset, comparator.Get(), true, hasLength,
                                      info.m_isAscending, isNullFirst, info.m_wholeValueColumn));
+        m_keys.back().m_fixedKind = hasLength ? ET_KEY_BY_COMPARATOR : GetFixedKeyKind(*comparator);
         comparator.Detach();
     }
 }

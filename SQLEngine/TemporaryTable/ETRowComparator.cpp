@@ -1,6 +1,7 @@
 #include "SQLEngine/TemporaryTable/ETRowComparator.h"
 
 #include "SQLEngine/Executor/ETree/ICellComparator.h"
+#include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 #include "SQLEngine/TemporaryTable/ETLongKeyReader.h"
 
@@ -25,6 +26,76 @@ uint32_t ReadCellLength(const uint8_t* in_cell)
     return length;
 }
 
+// A value of T read from an unaligned cell.
+template <typename T> T ReadFixedValue(const uint8_t* in_bytes)
+{
+    T value;
+    std::memcpy(&value, in_bytes, sizeof(T));
+    return value;
+}
+
+template <typename T> int32_t CompareFixedValues(const uint8_t* in_left, const uint8_t* in_right)
+{
+    const T left = ReadFixedValue<T>(in_left);
+    const T right = ReadFixedValue<T>(in_right);
+    return (left < right) ? -1 : ((right < left) ? 1 : 0);
+}
+
+// The typed comparator's floating-point order: NaN above every number and equal to itself,
+// -0.0 equal to 0.0.
+template <typename F> int32_t CompareFloatingValues(const uint8_t* in_left, const uint8_t* in_right)
+{
+    const F left = ReadFixedValue<F>(in_left);
+    const F right = ReadFixedValue<F>(in_right);
+    if (left < right)
+    {
+        return -1;
+    }
+    if (right < left)
+    {
+        return 1;
+    }
+    if (left == right)
+    {
+        return 0;
+    }
+    // At least one NaN.
+    const bool leftNaN = (left != left);
+    const bool rightNaN = (right != right);
+    return (leftNaN == rightNaN) ? 0 : (leftNaN ? 1 : -1);
+}
+
+// Compares two values of a fixed-width key in place (the value starts 4 bytes into the cell).
+inline int32_t CompareFixedCells(ETFixedKeyKind in_kind, const uint8_t* in_left, const uint8_t* in_right)
+{
+    switch (in_kind)
+    {
+    case ET_KEY_INT8:
+        return CompareFixedValues<int8_t>(in_left, in_right);
+    case ET_KEY_UINT8:
+        return CompareFixedValues<uint8_t>(in_left, in_right);
+    case ET_KEY_INT16:
+        return CompareFixedValues<int16_t>(in_left, in_right);
+    case ET_KEY_UINT16:
+        return CompareFixedValues<uint16_t>(in_left, in_right);
+    case ET_KEY_INT32:
+        return CompareFixedValues<int32_t>(in_left, in_right);
+    case ET_KEY_UINT32:
+        return CompareFixedValues<uint32_t>(in_left, in_right);
+    case ET_KEY_INT64:
+        return CompareFixedValues<int64_t>(in_left, in_right);
+    case ET_KEY_UINT64:
+        return CompareFixedValues<uint64_t>(in_left, in_right);
+    case ET_KEY_FLOAT:
+        return CompareFloatingValues<float>(in_left, in_right);
+    case ET_KEY_DOUBLE:
+        return CompareFloatingValues<double>(in_left, in_right);
+    case ET_KEY_BY_COMPARATOR:
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 ETRowComparator::ETRowComparator() : m_leftBase(nullptr), m_rightBase(nullptr), m_keySet(nullptr) {}
@@ -38,6 +109,10 @@ int32_t ETRowComparator::CompareValues(const ETColumnKey& in_key, const uint8_t*
                                        const uint8_t* in_leftCell, const uint8_t* in_rightRow,
                                        const uint8_t* in_rightCell) const
 {
+    if (ET_KEY_BY_COMPARATOR != in_key.m_fixedKind)
+    {
+        return CompareFixedCells(in_key.m_fixedKind, in_leftCell + 4, in_rightCell + 4);
+    }
     if (!in_key.m_hasLength)
     {
         return in_key.m_comparator->Compare(in_leftCell + 4, 0, in_rightCell + 4, 0);
