@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Varav
 {
@@ -83,8 +85,36 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     // The row directory: one 8-byte row offset per row at the front of the buffer.
     uint64_t* directory = reinterpret_cast<uint64_t*>(io_block.GetBuffer());
     const ETRowComparator& comparator = in_comparator;
-    std::sort(directory, directory + rows,
-              [&comparator](uint64_t in_left, uint64_t in_right) { return comparator(in_left, in_right); });
+    if (!comparator.HasLeadingKeyCode())
+    {
+        std::sort(directory, directory + rows, [&comparator](uint64_t in_left, uint64_t in_right)
+                  { return comparator(in_left, in_right); });
+        return;
+    }
+    // The first key's code sits beside each row offset, so most comparisons read neither the
+    // rows nor the key set. A comparison answers exactly as the comparator would, so the sort
+    // makes the same moves and leaves ties where the comparator alone leaves them.
+    const uint8_t* base = io_block.GetBuffer();
+    std::vector<std::pair<uint64_t, uint64_t>> coded(static_cast<size_t>(rows));
+    for (uint64_t row = 0; row < rows; ++row)
+    {
+        coded[static_cast<size_t>(row)] =
+            std::make_pair(comparator.GetLeadingKeyCode(base + directory[row]), directory[row]);
+    }
+    std::sort(coded.begin(), coded.end(),
+              [&comparator](const std::pair<uint64_t, uint64_t>& in_left,
+                            const std::pair<uint64_t, uint64_t>& in_right)
+              {
+                  if (in_left.first != in_right.first)
+                  {
+                      return in_left.first < in_right.first;
+                  }
+                  return comparator(in_left.second, in_right.second);
+              });
+    for (uint64_t row = 0; row < rows; ++row)
+    {
+        directory[row] = coded[static_cast<size_t>(row)].second;
+    }
 }
 
 DSI::RowBlock* ETMergeSort::MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock)

@@ -96,6 +96,63 @@ inline int32_t CompareFixedCells(ETFixedKeyKind in_kind, const uint8_t* in_left,
     }
 }
 
+const uint64_t SIGN_BIT_OF_KEY_CODE = uint64_t(1) << 63;
+
+template <typename T> uint64_t SignedKeyCode(const uint8_t* in_value)
+{
+    const int64_t value = ReadFixedValue<T>(in_value);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits ^ SIGN_BIT_OF_KEY_CODE;
+}
+
+// Doubles in the typed comparator's order: -0.0 as 0.0, every NaN one code above +infinity.
+uint64_t DoubleKeyCode(double in_value)
+{
+    if (in_value != in_value)
+    {
+        return 0xFFF8000000000000ULL;
+    }
+    if (0.0 == in_value)
+    {
+        in_value = 0.0;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return (0 != (bits & SIGN_BIT_OF_KEY_CODE)) ? ~bits : (bits | SIGN_BIT_OF_KEY_CODE);
+}
+
+// The ascending code of a fixed-width value (the value starts 4 bytes into the cell).
+uint64_t FixedKeyCode(ETFixedKeyKind in_kind, const uint8_t* in_value)
+{
+    switch (in_kind)
+    {
+    case ET_KEY_INT8:
+        return SignedKeyCode<int8_t>(in_value);
+    case ET_KEY_UINT8:
+        return ReadFixedValue<uint8_t>(in_value);
+    case ET_KEY_INT16:
+        return SignedKeyCode<int16_t>(in_value);
+    case ET_KEY_UINT16:
+        return ReadFixedValue<uint16_t>(in_value);
+    case ET_KEY_INT32:
+        return SignedKeyCode<int32_t>(in_value);
+    case ET_KEY_UINT32:
+        return ReadFixedValue<uint32_t>(in_value);
+    case ET_KEY_INT64:
+        return SignedKeyCode<int64_t>(in_value);
+    case ET_KEY_UINT64:
+        return ReadFixedValue<uint64_t>(in_value);
+    case ET_KEY_FLOAT:
+        return DoubleKeyCode(static_cast<double>(ReadFixedValue<float>(in_value)));
+    case ET_KEY_DOUBLE:
+        return DoubleKeyCode(ReadFixedValue<double>(in_value));
+    case ET_KEY_BY_COMPARATOR:
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 ETRowComparator::ETRowComparator() : m_leftBase(nullptr), m_rightBase(nullptr), m_keySet(nullptr) {}
@@ -161,6 +218,26 @@ int32_t ETRowComparator::CompareRows(const uint8_t* in_leftRow, const uint8_t* i
         }
     }
     return 0;
+}
+
+bool ETRowComparator::HasLeadingKeyCode() const
+{
+    return (nullptr != m_keySet) && !m_keySet->GetKeys().empty() &&
+           (ET_KEY_BY_COMPARATOR != m_keySet->GetKeys().front().m_fixedKind);
+}
+
+uint64_t ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row) const
+{
+    const ETColumnKey& key = m_keySet->GetKeys().front();
+    const uint8_t* cell = in_row + key.m_columnOffset;
+    if (0 == cell[0])
+    {
+        // A NULL takes the lowest or the highest code; a value of the same code is told apart
+        // by CompareRows.
+        return key.m_isNullFirst ? 0 : ~uint64_t(0);
+    }
+    const uint64_t code = FixedKeyCode(key.m_fixedKind, cell + 4);
+    return key.m_isAscending ? code : ~code;
 }
 
 bool ETRowComparator::operator()(uint64_t in_leftOffset, uint64_t in_rightOffset) const

@@ -38,6 +38,14 @@ public:
     // Negative, 0 or positive as the left row sorts before, with or after the right row.
     int32_t CompareRows(const uint8_t* in_leftRow, const uint8_t* in_rightRow) const;
 
+    // Whether the first key compares in place as a fixed-width value (GetLeadingKeyCode serves).
+    bool HasLeadingKeyCode() const;
+
+    // An unsigned code of the row's first key (HasLeadingKeyCode) such that a row whose code is
+    // smaller sorts strictly before a row whose code is larger; rows with equal codes must be
+    // compared by CompareRows. NULLs and the direction are part of the code.
+    uint64_t GetLeadingKeyCode(const uint8_t* in_row) const;
+
     const uint8_t* m_leftBase;
     const uint8_t* m_rightBase;
 

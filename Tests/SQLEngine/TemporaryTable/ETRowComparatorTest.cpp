@@ -39,7 +39,8 @@ constexpr uint64_t ROW_SIZE_OF_ROW_COMPARATOR_TEST = 64;
 constexpr uint64_t SECOND_CELL_OF_ROW_COMPARATOR_TEST = 16;
 constexpr uint64_t TEXT_CELL_OF_ROW_COMPARATOR_TEST = 32;
 
-template <typename T> std::vector<std::vector<uint8_t>> ValuesAsBytesOfRowComparatorTest(const std::vector<T>& in_values)
+template <typename T>
+std::vector<std::vector<uint8_t>> ValuesAsBytesOfRowComparatorTest(const std::vector<T>& in_values)
 {
     std::vector<std::vector<uint8_t>> bytes;
     for (const T value : in_values)
@@ -55,18 +56,19 @@ template <typename T> std::vector<std::vector<uint8_t>> IntegerPoolOfRowComparat
 {
     const T low = std::numeric_limits<T>::min();
     const T high = std::numeric_limits<T>::max();
-    return ValuesAsBytesOfRowComparatorTest<T>({low, static_cast<T>(low + 1), static_cast<T>(-1), static_cast<T>(0),
-                             static_cast<T>(1), static_cast<T>(2), static_cast<T>(high - 1), high,
-                             static_cast<T>(100), static_cast<T>(-100)});
+    return ValuesAsBytesOfRowComparatorTest<T>(
+        {low, static_cast<T>(low + 1), static_cast<T>(-1), static_cast<T>(0), static_cast<T>(1),
+         static_cast<T>(2), static_cast<T>(high - 1), high, static_cast<T>(100), static_cast<T>(-100)});
 }
 
 template <typename F> std::vector<std::vector<uint8_t>> FloatingPoolOfRowComparatorTest()
 {
     const F inf = std::numeric_limits<F>::infinity();
-    return ValuesAsBytesOfRowComparatorTest<F>({-inf, -std::numeric_limits<F>::max(), static_cast<F>(-2.5), static_cast<F>(-0.0),
-                             static_cast<F>(0.0), std::numeric_limits<F>::denorm_min(), static_cast<F>(1.0),
-                             static_cast<F>(1e30), std::numeric_limits<F>::max(), inf,
-                             std::numeric_limits<F>::quiet_NaN(), -std::numeric_limits<F>::quiet_NaN()});
+    return ValuesAsBytesOfRowComparatorTest<F>(
+        {-inf, -std::numeric_limits<F>::max(), static_cast<F>(-2.5), static_cast<F>(-0.0),
+         static_cast<F>(0.0), std::numeric_limits<F>::denorm_min(), static_cast<F>(1.0), static_cast<F>(1e30),
+         std::numeric_limits<F>::max(), inf, std::numeric_limits<F>::quiet_NaN(),
+         -std::numeric_limits<F>::quiet_NaN()});
 }
 
 struct FixedTypeCaseOfRowComparatorTest
@@ -97,8 +99,8 @@ std::vector<FixedTypeCaseOfRowComparatorTest> FixedTypeCasesOfRowComparatorTest(
 }
 
 // Random rows whose two fixed cells take values of the pool, NULL about one time in five.
-std::vector<uint8_t> RandomRowsOfRowComparatorTest(const std::vector<std::vector<uint8_t>>& in_pool, size_t in_rows,
-                                std::mt19937& io_random)
+std::vector<uint8_t> RandomRowsOfRowComparatorTest(const std::vector<std::vector<uint8_t>>& in_pool,
+                                                   size_t in_rows, std::mt19937& io_random)
 {
     std::vector<uint8_t> bytes(in_rows * ROW_SIZE_OF_ROW_COMPARATOR_TEST, 0);
     std::uniform_int_distribution<size_t> pick(0, in_pool.size() + 1);
@@ -126,7 +128,8 @@ int SignOfRowComparatorTest(int32_t in_value)
 
 // The order the keys give through their cell comparators, with the keys' NULL placement and
 // direction: what every key compared before fixed-width keys were compared in place.
-int CompareByComparatorsOfRowComparatorTest(const ETKeySet& in_keys, const uint8_t* in_left, const uint8_t* in_right)
+int CompareByComparatorsOfRowComparatorTest(const ETKeySet& in_keys, const uint8_t* in_left,
+                                            const uint8_t* in_right)
 {
     for (const ETColumnKey& key : in_keys.GetKeys())
     {
@@ -164,24 +167,31 @@ int CompareByComparatorsOfRowComparatorTest(const ETKeySet& in_keys, const uint8
 }
 
 // Compares every pair of the rows both ways: CompareRows, operator() and AreEqual agree with
-// the comparators' order.
+// the comparators' order, and a smaller leading key code (where the first key has one) means a
+// row strictly before.
 void ExpectSameOrderOfRowComparatorTest(const ETKeySet& in_keys, const std::vector<uint8_t>& in_rows)
 {
     ETRowComparator comparator(in_keys);
     comparator.m_leftBase = in_rows.data();
     comparator.m_rightBase = in_rows.data();
-    const size_t rows = in_rows.size() / ROW_SIZE_OF_ROW_COMPARATOR_TEST;
+    const uint64_t size = ROW_SIZE_OF_ROW_COMPARATOR_TEST;
+    const size_t rows = in_rows.size() / size;
+    const bool hasCode = comparator.HasLeadingKeyCode();
     for (size_t i = 0; i < rows; ++i)
     {
         for (size_t j = 0; j < rows; ++j)
         {
-            const uint8_t* left = in_rows.data() + i * ROW_SIZE_OF_ROW_COMPARATOR_TEST;
-            const uint8_t* right = in_rows.data() + j * ROW_SIZE_OF_ROW_COMPARATOR_TEST;
+            const uint8_t* left = in_rows.data() + i * size;
+            const uint8_t* right = in_rows.data() + j * size;
             const int expected = (i == j) ? 0 : CompareByComparatorsOfRowComparatorTest(in_keys, left, right);
-            ASSERT_EQ(expected, SignOfRowComparatorTest(comparator.CompareRows(left, right))) << "rows " << i << " and " << j;
-            ASSERT_EQ(expected < 0, comparator(i * ROW_SIZE_OF_ROW_COMPARATOR_TEST, j * ROW_SIZE_OF_ROW_COMPARATOR_TEST)) << "rows " << i << ", " << j;
-            ASSERT_EQ(0 == expected, comparator.AreEqual(i * ROW_SIZE_OF_ROW_COMPARATOR_TEST, j * ROW_SIZE_OF_ROW_COMPARATOR_TEST))
+            ASSERT_EQ(expected, SignOfRowComparatorTest(comparator.CompareRows(left, right)))
                 << "rows " << i << " and " << j;
+            ASSERT_EQ(expected < 0, comparator(i * size, j * size)) << "rows " << i << ", " << j;
+            ASSERT_EQ(0 == expected, comparator.AreEqual(i * size, j * size)) << "rows " << i << " and " << j;
+            if (hasCode && (comparator.GetLeadingKeyCode(left) < comparator.GetLeadingKeyCode(right)))
+            {
+                ASSERT_EQ(-1, expected) << "codes of rows " << i << " and " << j;
+            }
         }
     }
 }
@@ -201,19 +211,20 @@ TEST(ETRowComparatorTest, FixedWidthKeysOrderAsTheirComparatorsOnRandomRows)
             {
                 for (const bool secondAscending : {true, false})
                 {
-                    SCOPED_TRACE(std::string(type.m_name) + ", NULL collation " + std::to_string(nullCollation) +
-                                 (firstAscending ? ", ASC" : ", DESC") + (secondAscending ? " ASC" : " DESC"));
-                    ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, metadata.Get(),
-                                                                               SharedPtr<DSI::ICollation>(),
-                                                                               firstAscending),
-                                                               ETColumnKeyInfo(SECOND_CELL_OF_ROW_COMPARATOR_TEST, metadata.Get(),
-                                                                               SharedPtr<DSI::ICollation>(),
-                                                                               secondAscending)},
-                                  nullptr, nullCollation);
+                    SCOPED_TRACE(std::string(type.m_name) + ", NULL collation " +
+                                 std::to_string(nullCollation) + (firstAscending ? ", ASC" : ", DESC") +
+                                 (secondAscending ? " ASC" : " DESC"));
+                    ETKeySet keys(
+                        std::vector<ETColumnKeyInfo>{
+                            ETColumnKeyInfo(0, metadata.Get(), SharedPtr<DSI::ICollation>(), firstAscending),
+                            ETColumnKeyInfo(SECOND_CELL_OF_ROW_COMPARATOR_TEST, metadata.Get(),
+                                            SharedPtr<DSI::ICollation>(), secondAscending)},
+                        nullptr, nullCollation);
                     for (const ETColumnKey& key : keys.GetKeys())
                     {
                         ASSERT_EQ(type.m_kind, key.m_fixedKind);
                     }
+                    ASSERT_TRUE(ETRowComparator(keys).HasLeadingKeyCode());
                     ExpectSameOrderOfRowComparatorTest(keys, rows);
                 }
             }
@@ -227,8 +238,9 @@ TEST(ETRowComparatorTest, DoubleKeysPlaceNaNAboveInfinityAndEqualZeros)
 {
     AutoPtr<Support::SqlTypeMetadata> metadata =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE);
-    ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, metadata.Get(), SharedPtr<DSI::ICollation>(), true)},
-                  nullptr, 1);
+    ETKeySet keys(
+        std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, metadata.Get(), SharedPtr<DSI::ICollation>(), true)},
+        nullptr, 1);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case
@@ -238,7 +250,7 @@ TEST(ETRowComparatorTest, DoubleKeysPlaceNaNAboveInfinityAndEqualZeros)
         int m_expected;
     };
     const Case cases[] = {
-        {-0.0, 0.0, 0}, {0.0, -0.0, 0}, {inf, nan, -1}, {nan, inf, 1}, {nan, -nan, 0},
+        {-0.0, 0.0, 0},     {0.0, -0.0, 0},  {inf, nan, -1}, {nan, inf, 1}, {nan, -nan, 0},
         {-inf, -1e308, -1}, {-1.0, 1.0, -1}, {1.0, -1.0, 1}, {nan, nan, 0},
     };
     for (const Case& c : cases)
@@ -263,20 +275,24 @@ TEST(ETRowComparatorTest, AFixedKeyFollowedByACharacterKeyBreaksTiesByTheText)
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
     varchar->SetEncoding(Support::ENC_UTF8);
     SharedPtr<DSI::ICollation> collation(new DSI::DSIBinaryCollation());
-    ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, integer.Get(), SharedPtr<DSI::ICollation>(), false),
-                                               ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST, varchar.Get(), collation, true)},
-                  nullptr, 1);
+    ETKeySet keys(
+        std::vector<ETColumnKeyInfo>{
+            ETColumnKeyInfo(0, integer.Get(), SharedPtr<DSI::ICollation>(), false),
+            ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST, varchar.Get(), collation, true)},
+        nullptr, 1);
     ASSERT_EQ(ET_KEY_INT32, keys.GetKeys()[0].m_fixedKind);
     ASSERT_EQ(ET_KEY_BY_COMPARATOR, keys.GetKeys()[1].m_fixedKind);
 
     std::mt19937 random(7);
     const char* texts[] = {"a", "a  ", "b", "", "ab", nullptr};
-    std::vector<uint8_t> rows = RandomRowsOfRowComparatorTest(IntegerPoolOfRowComparatorTest<int32_t>(), 40, random);
+    std::vector<uint8_t> rows =
+        RandomRowsOfRowComparatorTest(IntegerPoolOfRowComparatorTest<int32_t>(), 40, random);
     std::uniform_int_distribution<size_t> pick(0, sizeof(texts) / sizeof(texts[0]) - 1);
     for (size_t row = 0; row < 40; ++row)
     {
         const char* text = texts[pick(random)];
-        uint8_t* cell = rows.data() + row * ROW_SIZE_OF_ROW_COMPARATOR_TEST + TEXT_CELL_OF_ROW_COMPARATOR_TEST;
+        uint8_t* cell =
+            rows.data() + row * ROW_SIZE_OF_ROW_COMPARATOR_TEST + TEXT_CELL_OF_ROW_COMPARATOR_TEST;
         if (nullptr != text)
         {
             const uint32_t length = static_cast<uint32_t>(std::strlen(text));
@@ -297,9 +313,11 @@ TEST(ETRowComparatorTest, ADataEnginesComparatorIsNotBypassed)
     BackwardsProvider provider;
     AutoPtr<Support::SqlTypeMetadata> integer =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
-    ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, integer.Get(), SharedPtr<DSI::ICollation>(), true)},
-                  &provider, 1);
+    ETKeySet keys(
+        std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(0, integer.Get(), SharedPtr<DSI::ICollation>(), true)},
+        &provider, 1);
     ASSERT_EQ(ET_KEY_BY_COMPARATOR, keys.GetKeys()[0].m_fixedKind);
+    EXPECT_FALSE(ETRowComparator(keys).HasLeadingKeyCode());
     uint8_t one[16] = {1};
     uint8_t two[16] = {1};
     const int32_t values[] = {1, 2};
