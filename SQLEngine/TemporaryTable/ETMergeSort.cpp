@@ -55,7 +55,8 @@ uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 
 ETMergeSort::ETMergeSort(uint32_t in_fanIn, ETRowComparator& in_comparator)
     : m_source(nullptr), m_given(nullptr), m_fanIn(std::max<uint32_t>(2, in_fanIn)),
-      m_comparator(&in_comparator), m_chunkComparator(in_comparator)
+      m_comparator(&in_comparator), m_chunkComparator(in_comparator),
+      m_hasCodes(in_comparator.HasLeadingKeyCode())
 {
 }
 
@@ -238,7 +239,16 @@ void ETMergeSort::MakeChunks(const ETMergeInfo& in_info)
         DSI::RowBlock* block = nullptr;
         MoveToRow(block, row, in_info.m_isFirstPass);
         m_heap.push_back(new ETChunk(row, block));
+        UpdateCode(*m_heap.back());
         ThrowIfMergeCanceled(in_info.m_isCanceled);
+    }
+}
+
+void ETMergeSort::UpdateCode(ETChunk& io_chunk) const
+{
+    if (m_hasCodes)
+    {
+        io_chunk.m_code = m_comparator->GetLeadingKeyCode(io_chunk.m_block->GetCurrentRow());
     }
 }
 
@@ -251,7 +261,16 @@ bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
     {
         return false;
     }
-    return (nullptr == right) || m_chunkComparator(right, left);
+    if (nullptr == right)
+    {
+        return true;
+    }
+    if (m_hasCodes && (left->m_code != right->m_code))
+    {
+        // Different codes order the rows as the comparator would.
+        return left->m_code < right->m_code;
+    }
+    return m_chunkComparator(right, left);
 }
 
 void ETMergeSort::BuildTree()
@@ -311,6 +330,7 @@ void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
         if ((top->m_currentRow - top->m_firstRow < in_info.m_runLength) && (top->m_currentRow < rowCount))
         {
             MoveToRow(top->m_block, top->m_currentRow, in_info.m_isFirstPass);
+            UpdateCode(*top);
             PrefetchFollowingRow(*top->m_block, top->m_currentRow + 1);
         }
         else

@@ -64,6 +64,8 @@ private:
     void ReplayFrom(size_t in_run);
     DSI::RowBlock* MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock);
     void ClearChunks();
+    // Takes the chunk's leading key code from its current row (when the comparator has codes).
+    void UpdateCode(ETChunk& io_chunk) const;
 
     DSI::SwapManager* m_source;
     Support::AutoPtr<DSI::SwapManager> m_auxiliary;
@@ -77,6 +79,8 @@ private:
     std::vector<size_t> m_tree;
     ETChunkComparator m_chunkComparator;
     std::vector<uint64_t> m_runCounts;
+    // The comparator's first key has codes: runs compare their codes before their rows.
+    bool m_hasCodes;
 };
 
 } // namespace SQLEngine
