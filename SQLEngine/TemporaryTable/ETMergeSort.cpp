@@ -46,6 +46,40 @@ void PrefetchFollowingRow(DSI::RowBlock& in_block, uint64_t in_row)
     }
 }
 
+// Rewrites a sorted block's rows in the order of its directory, so that whoever reads the block
+// in sorted order (a merge, a fetch) walks its buffer forwards instead of jumping in it. Leaves
+// a block whose directory names anything but whole row slots as it is.
+void PlaceRowsInDirectoryOrder(DSI::RowBlock& io_block, uint64_t in_rows)
+{
+    const uint64_t rowSize = io_block.GetProperties()->GetRowSize();
+    const uint64_t indexSize = io_block.GetProperties()->GetRowIndexSize();
+    uint8_t* buffer = io_block.GetBuffer();
+    uint64_t* directory = reinterpret_cast<uint64_t*>(buffer);
+    if (0 == rowSize)
+    {
+        return;
+    }
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        const uint64_t offset = directory[row];
+        if ((offset < indexSize) || (0 != (offset - indexSize) % rowSize) ||
+            ((offset - indexSize) / rowSize >= in_rows))
+        {
+            return;
+        }
+    }
+    std::vector<uint8_t> ordered(static_cast<size_t>(in_rows * rowSize));
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        std::memcpy(ordered.data() + row * rowSize, buffer + directory[row], static_cast<size_t>(rowSize));
+    }
+    std::memcpy(buffer + indexSize, ordered.data(), ordered.size());
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        directory[row] = indexSize + row * rowSize;
+    }
+}
+
 uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 {
     return in_store.GetOwnedBlockCount() + in_store.GetPooledBlockCount();
@@ -90,6 +124,7 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     {
         std::sort(directory, directory + rows, [&comparator](uint64_t in_left, uint64_t in_right)
                   { return comparator(in_left, in_right); });
+        PlaceRowsInDirectoryOrder(io_block, rows);
         return;
     }
     // The first key's code sits beside each row offset, so most comparisons read neither the
@@ -116,6 +151,7 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     {
         directory[row] = coded[static_cast<size_t>(row)].second;
     }
+    PlaceRowsInDirectoryOrder(io_block, rows);
 }
 
 DSI::RowBlock* ETMergeSort::MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock)
