@@ -181,6 +181,7 @@ ETFixedKeyKind GetFixedKeyKind(const ICellComparator& in_comparator)
         {typeid(ETCellComparatorT<unsigned long long>), ET_KEY_UINT64},
         {typeid(ETCellComparatorT<float>), ET_KEY_FLOAT},
         {typeid(ETCellComparatorT<double>), ET_KEY_DOUBLE},
+        {typeid(ETCellComparatorT<ZOVExactNumericType>), ET_KEY_EXACT_NUMERIC},
     };
     const std::type_info& type = typeid(in_comparator);
     for (const KindOfType& row : KINDS)

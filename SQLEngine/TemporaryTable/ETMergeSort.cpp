@@ -130,26 +130,30 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     // The first key's code sits beside each row offset, so most comparisons read neither the
     // rows nor the key set. A comparison answers exactly as the comparator would, so the sort
     // makes the same moves and leaves ties where the comparator alone leaves them.
+    // A row without code carries NO_CODE_FLAG in its offset (offsets stay far below 2^63).
+    const uint64_t NO_CODE_FLAG = uint64_t(1) << 63;
     const uint8_t* base = io_block.GetBuffer();
     std::vector<std::pair<uint64_t, uint64_t>> coded(static_cast<size_t>(rows));
     for (uint64_t row = 0; row < rows; ++row)
     {
-        coded[static_cast<size_t>(row)] =
-            std::make_pair(comparator.GetLeadingKeyCode(base + directory[row]), directory[row]);
+        uint64_t code = 0;
+        const bool hasCode = comparator.GetLeadingKeyCode(base + directory[row], code);
+        coded[static_cast<size_t>(row)] = std::make_pair(code, directory[row] | (hasCode ? 0 : NO_CODE_FLAG));
     }
     std::sort(coded.begin(), coded.end(),
-              [&comparator](const std::pair<uint64_t, uint64_t>& in_left,
-                            const std::pair<uint64_t, uint64_t>& in_right)
+              [&comparator, NO_CODE_FLAG](const std::pair<uint64_t, uint64_t>& in_left,
+                                          const std::pair<uint64_t, uint64_t>& in_right)
               {
-                  if (in_left.first != in_right.first)
+                  if ((0 == ((in_left.second | in_right.second) & NO_CODE_FLAG)) &&
+                      (in_left.first != in_right.first))
                   {
                       return in_left.first < in_right.first;
                   }
-                  return comparator(in_left.second, in_right.second);
+                  return comparator(in_left.second & ~NO_CODE_FLAG, in_right.second & ~NO_CODE_FLAG);
               });
     for (uint64_t row = 0; row < rows; ++row)
     {
-        directory[row] = coded[static_cast<size_t>(row)].second;
+        directory[row] = coded[static_cast<size_t>(row)].second & ~NO_CODE_FLAG;
     }
     PlaceRowsInDirectoryOrder(io_block, rows);
 }
@@ -282,10 +286,8 @@ void ETMergeSort::MakeChunks(const ETMergeInfo& in_info)
 
 void ETMergeSort::UpdateCode(ETChunk& io_chunk) const
 {
-    if (m_hasCodes)
-    {
-        io_chunk.m_code = m_comparator->GetLeadingKeyCode(io_chunk.m_block->GetCurrentRow());
-    }
+    io_chunk.m_hasCode =
+        m_hasCodes && m_comparator->GetLeadingKeyCode(io_chunk.m_block->GetCurrentRow(), io_chunk.m_code);
 }
 
 bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
@@ -301,7 +303,7 @@ bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
     {
         return true;
     }
-    if (m_hasCodes && (left->m_code != right->m_code))
+    if (left->m_hasCode && right->m_hasCode && (left->m_code != right->m_code))
     {
         // Different codes order the rows as the comparator would.
         return left->m_code < right->m_code;

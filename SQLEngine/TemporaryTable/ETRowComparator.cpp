@@ -4,7 +4,9 @@
 #include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 #include "SQLEngine/TemporaryTable/ETLongKeyReader.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Varav
@@ -65,6 +67,32 @@ template <typename F> int32_t CompareFloatingValues(const uint8_t* in_left, cons
     return (leftNaN == rightNaN) ? 0 : (leftNaN ? 1 : -1);
 }
 
+// An exact numeric read from an unaligned cell.
+struct ExactNumericOfRowComparator
+{
+    explicit ExactNumericOfRowComparator(const uint8_t* in_bytes)
+    {
+        std::memcpy(static_cast<void*>(m_storage), in_bytes, sizeof(Support::ZOVExactNumericType));
+    }
+    const Support::ZOVExactNumericType& Get() const
+    {
+        return *reinterpret_cast<const Support::ZOVExactNumericType*>(m_storage);
+    }
+
+    alignas(Support::ZOVExactNumericType) unsigned char m_storage[sizeof(Support::ZOVExactNumericType)];
+};
+
+int32_t CompareExactNumerics(const uint8_t* in_left, const uint8_t* in_right)
+{
+    const ExactNumericOfRowComparator left(in_left);
+    const ExactNumericOfRowComparator right(in_right);
+    if (left.Get() < right.Get())
+    {
+        return -1;
+    }
+    return (right.Get() < left.Get()) ? 1 : 0;
+}
+
 // Compares two values of a fixed-width key in place (the value starts 4 bytes into the cell).
 inline int32_t CompareFixedCells(ETFixedKeyKind in_kind, const uint8_t* in_left, const uint8_t* in_right)
 {
@@ -90,6 +118,8 @@ inline int32_t CompareFixedCells(ETFixedKeyKind in_kind, const uint8_t* in_left,
         return CompareFloatingValues<float>(in_left, in_right);
     case ET_KEY_DOUBLE:
         return CompareFloatingValues<double>(in_left, in_right);
+    case ET_KEY_EXACT_NUMERIC:
+        return CompareExactNumerics(in_left, in_right);
     case ET_KEY_BY_COMPARATOR:
     default:
         return 0;
@@ -120,6 +150,75 @@ uint64_t DoubleKeyCode(double in_value)
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
     return (0 != (bits & SIGN_BIT_OF_KEY_CODE)) ? ~bits : (bits | SIGN_BIT_OF_KEY_CODE);
+}
+
+// The largest integer not above an exact numeric (saturated to the 64-bit range), as an
+// ascending code; false for a register of more than four words.
+bool ExactNumericKeyCode(const uint8_t* in_value, uint64_t& out_code)
+{
+    const ExactNumericOfRowComparator value(in_value);
+    const Support::ZOVExactNumericType& number = value.Get();
+    const uint16_t words = number.m_wordCount;
+    if ((0 == words) || (4 < words))
+    {
+        return false;
+    }
+    uint64_t bits = 0;
+    for (uint16_t i = 0; i < words; ++i)
+    {
+        bits |= static_cast<uint64_t>(number.m_words[i]) << (16 * i);
+    }
+    if ((words < 4) && (0 != (number.m_words[words - 1] & 0x8000)))
+    {
+        bits |= ~uint64_t(0) << (16 * words);
+    }
+    int64_t mantissa = 0;
+    std::memcpy(&mantissa, &bits, sizeof(mantissa));
+    // 10^18 is the largest power of ten in 64 bits.
+    const int16_t exponent = number.m_exponent;
+    int64_t floor = mantissa;
+    if (0 < exponent)
+    {
+        if (0 != mantissa)
+        {
+            int64_t scale = 1;
+            bool saturated = (18 < exponent);
+            for (int16_t i = 0; !saturated && (i < exponent); ++i)
+            {
+                scale *= 10;
+            }
+            if (!saturated)
+            {
+                saturated = (mantissa > INT64_MAX / scale) || (mantissa < INT64_MIN / scale);
+            }
+            floor = saturated ? ((0 < mantissa) ? INT64_MAX : INT64_MIN) : mantissa * scale;
+        }
+    }
+    else if (exponent < 0)
+    {
+        if (-18 > exponent)
+        {
+            // |mantissa| < 2^63 < 10^19: the value lies in (-1, 1).
+            floor = (mantissa < 0) ? -1 : 0;
+        }
+        else
+        {
+            int64_t scale = 1;
+            for (int16_t i = 0; i < -exponent; ++i)
+            {
+                scale *= 10;
+            }
+            floor = mantissa / scale;
+            if ((0 != mantissa % scale) && (mantissa < 0))
+            {
+                --floor;
+            }
+        }
+    }
+    uint64_t code = 0;
+    std::memcpy(&code, &floor, sizeof(code));
+    out_code = code ^ SIGN_BIT_OF_KEY_CODE;
+    return true;
 }
 
 // The ascending code of a fixed-width value (the value starts 4 bytes into the cell).
@@ -226,7 +325,7 @@ bool ETRowComparator::HasLeadingKeyCode() const
            (ET_KEY_BY_COMPARATOR != m_keySet->GetKeys().front().m_fixedKind);
 }
 
-uint64_t ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row) const
+bool ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row, uint64_t& out_code) const
 {
     const ETColumnKey& key = m_keySet->GetKeys().front();
     const uint8_t* cell = in_row + key.m_columnOffset;
@@ -234,10 +333,23 @@ uint64_t ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row) const
     {
         // A NULL takes the lowest or the highest code; a value of the same code is told apart
         // by CompareRows.
-        return key.m_isNullFirst ? 0 : ~uint64_t(0);
+        out_code = key.m_isNullFirst ? 0 : ~uint64_t(0);
+        return true;
     }
-    const uint64_t code = FixedKeyCode(key.m_fixedKind, cell + 4);
-    return key.m_isAscending ? code : ~code;
+    uint64_t code = 0;
+    if (ET_KEY_EXACT_NUMERIC == key.m_fixedKind)
+    {
+        if (!ExactNumericKeyCode(cell + 4, code))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        code = FixedKeyCode(key.m_fixedKind, cell + 4);
+    }
+    out_code = key.m_isAscending ? code : ~code;
+    return true;
 }
 
 bool ETRowComparator::operator()(uint64_t in_leftOffset, uint64_t in_rightOffset) const

@@ -33,8 +33,8 @@ public:
 Support::AutoPtr<ICellComparator> MakeTypedCellComparator(int16_t in_sqlType, bool in_isUnsigned);
 
 // The fixed-width kind whose in-place comparison gives the same order as in_comparator: set when
-// in_comparator is exactly the typed comparator of an integer, REAL or DOUBLE (not a class
-// derived from it); ET_KEY_BY_COMPARATOR for every other comparator.
+// in_comparator is exactly the typed comparator of an integer, REAL, DOUBLE or exact numeric (not
+// a class derived from it); ET_KEY_BY_COMPARATOR for every other comparator.
 ETFixedKeyKind GetFixedKeyKind(const ICellComparator& in_comparator);
 
 } // namespace SQLEngine

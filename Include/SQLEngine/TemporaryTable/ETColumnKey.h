@@ -13,8 +13,9 @@ namespace SQLEngine
 class ICellComparator;
 
 // How a key's cells compare when the engine's own typed comparator serves the key: the value's
-// C type, compared in place without calling the comparator. ET_KEY_BY_COMPARATOR for every other
-// key (text, binary, exact numerics, datetimes, intervals, a data store's own comparator).
+// C type (or the engine's exact numeric), compared in place without calling the comparator.
+// ET_KEY_BY_COMPARATOR for every other key (text, binary, datetimes, intervals, a data store's
+// own comparator).
 enum ETFixedKeyKind : uint8_t
 {
     ET_KEY_BY_COMPARATOR = 0,
@@ -27,7 +28,8 @@ enum ETFixedKeyKind : uint8_t
     ET_KEY_INT64,
     ET_KEY_UINT64,
     ET_KEY_FLOAT,
-    ET_KEY_DOUBLE
+    ET_KEY_DOUBLE,
+    ET_KEY_EXACT_NUMERIC
 };
 
 class ETColumnKey

@@ -1,5 +1,5 @@
 // Row comparison of fixed-width keys in place (integers of each width and sign, BIT, REAL,
-// FLOAT, DOUBLE) against the order of the keys' own cell comparators, over random rows with
+// FLOAT, DOUBLE, DECIMAL) against the order of the keys' own cell comparators, over random rows with
 // NULLs, ties, extremes, negative numbers, -0.0, infinities and NaN, under every NULL collation
 // and direction; and the keys that keep comparing through their comparator.
 
@@ -11,6 +11,7 @@
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 #include "SQLEngine/TemporaryTable/ETRowComparator.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -33,11 +34,11 @@ using Support::AutoPtr;
 using Support::SharedPtr;
 
 // Rows of two key cells as a row block lays them: the flag byte (0 for NULL) and the value from
-// byte 4; the first cell at 0, the second at 16, and a character cell (length at 36, bytes from
-// 40) for the mixed key sets.
-constexpr uint64_t ROW_SIZE_OF_ROW_COMPARATOR_TEST = 64;
-constexpr uint64_t SECOND_CELL_OF_ROW_COMPARATOR_TEST = 16;
-constexpr uint64_t TEXT_CELL_OF_ROW_COMPARATOR_TEST = 32;
+// byte 4; the first cell at 0, the second at 48, and a character cell (length at 100, bytes from
+// 104) for the mixed key sets.
+constexpr uint64_t ROW_SIZE_OF_ROW_COMPARATOR_TEST = 160;
+constexpr uint64_t SECOND_CELL_OF_ROW_COMPARATOR_TEST = 48;
+constexpr uint64_t TEXT_CELL_OF_ROW_COMPARATOR_TEST = 96;
 
 template <typename T>
 std::vector<std::vector<uint8_t>> ValuesAsBytesOfRowComparatorTest(const std::vector<T>& in_values)
@@ -71,6 +72,24 @@ template <typename F> std::vector<std::vector<uint8_t>> FloatingPoolOfRowCompara
          -std::numeric_limits<F>::quiet_NaN()});
 }
 
+// Exact numerics at several exponents (1 and 1.00 equal), of registers short enough for a key
+// code and too long for one, negative values between integers, values beyond 64 bits.
+std::vector<std::vector<uint8_t>> ExactPoolOfRowComparatorTest()
+{
+    const char* texts[] = {"-99999999999999999999999", "-123456789012345678.5", "-2", "-1.5", "-1", "-0.5",
+                           "-0.000000000000000000001", "0", "0.25", "1", "1.00", "2.75", "9223372036854775807",
+                           "100000000000000000000", "100000000000000000000.5"};
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const char* text : texts)
+    {
+        const Support::ZOVExactNumericType value(text, true);
+        std::vector<uint8_t> one(sizeof(value));
+        std::memcpy(one.data(), static_cast<const void*>(&value), sizeof(value));
+        bytes.push_back(one);
+    }
+    return bytes;
+}
+
 struct FixedTypeCaseOfRowComparatorTest
 {
     const char* m_name;
@@ -95,6 +114,7 @@ std::vector<FixedTypeCaseOfRowComparatorTest> FixedTypeCasesOfRowComparatorTest(
         {"REAL", SQL_REAL, false, ET_KEY_FLOAT, FloatingPoolOfRowComparatorTest<float>()},
         {"FLOAT", SQL_FLOAT, false, ET_KEY_DOUBLE, FloatingPoolOfRowComparatorTest<double>()},
         {"DOUBLE", SQL_DOUBLE, false, ET_KEY_DOUBLE, FloatingPoolOfRowComparatorTest<double>()},
+        {"DECIMAL", SQL_DECIMAL, false, ET_KEY_EXACT_NUMERIC, ExactPoolOfRowComparatorTest()},
     };
 }
 
@@ -188,7 +208,10 @@ void ExpectSameOrderOfRowComparatorTest(const ETKeySet& in_keys, const std::vect
                 << "rows " << i << " and " << j;
             ASSERT_EQ(expected < 0, comparator(i * size, j * size)) << "rows " << i << ", " << j;
             ASSERT_EQ(0 == expected, comparator.AreEqual(i * size, j * size)) << "rows " << i << " and " << j;
-            if (hasCode && (comparator.GetLeadingKeyCode(left) < comparator.GetLeadingKeyCode(right)))
+            uint64_t leftCode = 0;
+            uint64_t rightCode = 0;
+            if (hasCode && comparator.GetLeadingKeyCode(left, leftCode) &&
+                comparator.GetLeadingKeyCode(right, rightCode) && (leftCode < rightCode))
             {
                 ASSERT_EQ(-1, expected) << "codes of rows " << i << " and " << j;
             }
