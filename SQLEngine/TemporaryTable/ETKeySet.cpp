@@ -1,5 +1,6 @@
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 
+#include "DSI/DSIBinaryCollator.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/IBookmarkComparator.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -15,6 +16,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <typeinfo>
 
 namespace Varav
 {
@@ -196,6 +198,16 @@ void ETKeySet::PrepareCellComparators(const std::vector<ETColumnKeyInfo>& in_col
         m_keys.push_back(ETColumnKey(info.m_columnOffset, comparator.Get(), true, hasLength,
                                      info.m_isAscending, isNullFirst, info.m_wholeValueColumn));
         m_keys.back().m_fixedKind = hasLength ? ET_KEY_BY_COMPARATOR : GetFixedKeyKind(*comparator);
+        if ((1 == m_keys.size()) && hasLength && (typeid(*comparator.Get()) == typeid(ETCharCellComparator)))
+        {
+            const DSI::ICollator* collator =
+                static_cast<ETCharCellComparator*>(comparator.Get())->GetCollator();
+            if (typeid(*collator) == typeid(DSI::DSIBinaryCollator))
+            {
+                m_leadingTextTrimmer = Support::RightTrimmer::CreateRightTrimmer(
+                    static_cast<const DSI::DSIBinaryCollator*>(collator)->GetEncoding());
+            }
+        }
         comparator.Detach();
     }
 }

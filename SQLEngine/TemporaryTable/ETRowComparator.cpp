@@ -322,7 +322,8 @@ int32_t ETRowComparator::CompareRows(const uint8_t* in_leftRow, const uint8_t* i
 bool ETRowComparator::HasLeadingKeyCode() const
 {
     return (nullptr != m_keySet) && !m_keySet->GetKeys().empty() &&
-           (ET_KEY_BY_COMPARATOR != m_keySet->GetKeys().front().m_fixedKind);
+           ((ET_KEY_BY_COMPARATOR != m_keySet->GetKeys().front().m_fixedKind) ||
+            (nullptr != m_keySet->GetLeadingTextTrimmer()));
 }
 
 bool ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row, uint64_t& out_code) const
@@ -337,7 +338,25 @@ bool ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row, uint64_t& out_cod
         return true;
     }
     uint64_t code = 0;
-    if (ET_KEY_EXACT_NUMERIC == key.m_fixedKind)
+    Support::RightTrimmer* trimmer = m_keySet->GetLeadingTextTrimmer();
+    if (nullptr != trimmer)
+    {
+        const uint32_t length = ReadCellLength(cell);
+        if ((0 <= key.m_wholeValueColumn) && (KEPT_LONG_BYTES <= length))
+        {
+            // The cell may keep only the start of the value.
+            return false;
+        }
+        // The trimmed bytes' first eight, zero-padded: the collator orders by the trimmed bytes
+        // and then by length, so a shorter value's padded start never exceeds a longer one's.
+        const Support::RightTrimmer::Result trimmed = trimmer->RightTrim(cell + 8, length);
+        const uint32_t kept = (trimmed.second < 8) ? trimmed.second : 8;
+        for (uint32_t i = 0; i < kept; ++i)
+        {
+            code |= static_cast<uint64_t>(trimmed.first[i]) << (56 - 8 * i);
+        }
+    }
+    else if (ET_KEY_EXACT_NUMERIC == key.m_fixedKind)
     {
         if (!ExactNumericKeyCode(cell + 4, code))
         {

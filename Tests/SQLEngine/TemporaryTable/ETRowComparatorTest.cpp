@@ -76,9 +76,21 @@ template <typename F> std::vector<std::vector<uint8_t>> FloatingPoolOfRowCompara
 // code and too long for one, negative values between integers, values beyond 64 bits.
 std::vector<std::vector<uint8_t>> ExactPoolOfRowComparatorTest()
 {
-    const char* texts[] = {"-99999999999999999999999", "-123456789012345678.5", "-2", "-1.5", "-1", "-0.5",
-                           "-0.000000000000000000001", "0", "0.25", "1", "1.00", "2.75", "9223372036854775807",
-                           "100000000000000000000", "100000000000000000000.5"};
+    const char* texts[] = {"-99999999999999999999999",
+                           "-123456789012345678.5",
+                           "-2",
+                           "-1.5",
+                           "-1",
+                           "-0.5",
+                           "-0.000000000000000000001",
+                           "0",
+                           "0.25",
+                           "1",
+                           "1.00",
+                           "2.75",
+                           "9223372036854775807",
+                           "100000000000000000000",
+                           "100000000000000000000.5"};
     std::vector<std::vector<uint8_t>> bytes;
     for (const char* text : texts)
     {
@@ -325,6 +337,55 @@ TEST(ETRowComparatorTest, AFixedKeyFollowedByACharacterKeyBreaksTiesByTheText)
         }
     }
     ExpectSameOrderOfRowComparatorTest(keys, rows);
+}
+
+// A character first key of the binary collation: texts with trailing blanks and tabs (equal to
+// the text without them), shared starts longer than eight bytes, bytes 0 and 1 at the end, the
+// empty text and NULLs, in either direction under every NULL collation; its key codes never
+// contradict the collator.
+TEST(ETRowComparatorTest, BinaryCollationTextKeysOrderAsTheirCollator)
+{
+    AutoPtr<Support::SqlTypeMetadata> varchar =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    varchar->SetEncoding(Support::ENC_UTF8);
+    SharedPtr<DSI::ICollation> collation(new DSI::DSIBinaryCollation());
+    const std::string texts[] = {"",          "a",           "a ",
+                                 "a\t",       "a \t ",       std::string("a\0", 2),
+                                 "a\x01",     "ab",          "abcdefgh",
+                                 "abcdefgh ", "abcdefghi",   "abcdefgha",
+                                 "abcdefg",   "abcdefg\xff", "\xc3\xa9t\xc3\xa9",
+                                 "Z",         " a"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<size_t> pick(0, sizeof(texts) / sizeof(texts[0]));
+    std::vector<uint8_t> rows(40 * ROW_SIZE_OF_ROW_COMPARATOR_TEST, 0);
+    for (size_t row = 0; row < 40; ++row)
+    {
+        const size_t chosen = pick(random);
+        if (chosen == sizeof(texts) / sizeof(texts[0]))
+        {
+            continue;
+        }
+        const std::string& text = texts[chosen];
+        uint8_t* cell =
+            rows.data() + row * ROW_SIZE_OF_ROW_COMPARATOR_TEST + TEXT_CELL_OF_ROW_COMPARATOR_TEST;
+        const uint32_t length = static_cast<uint32_t>(text.size());
+        cell[0] = 1;
+        std::memcpy(cell + 4, &length, sizeof(length));
+        std::memcpy(cell + 8, text.data(), length);
+    }
+    for (const uint32_t nullCollation : {0u, 1u, 2u, 4u})
+    {
+        for (const bool ascending : {true, false})
+        {
+            SCOPED_TRACE("NULL collation " + std::to_string(nullCollation) +
+                         (ascending ? ", ASC" : ", DESC"));
+            ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST,
+                                                                       varchar.Get(), collation, ascending)},
+                          nullptr, nullCollation);
+            ASSERT_NE(nullptr, keys.GetLeadingTextTrimmer());
+            ExpectSameOrderOfRowComparatorTest(keys, rows);
+        }
+    }
 }
 
 using ::Varav::Tests::BackwardsProvider;
