@@ -80,6 +80,11 @@ void PlaceRowsInDirectoryOrder(DSI::RowBlock& io_block, uint64_t in_rows)
     }
 }
 
+// The states of a run in ETMergeSort::m_codeStates.
+const uint8_t RUN_EXHAUSTED = 0;
+const uint8_t RUN_CODED = 1;
+const uint8_t RUN_UNCODED = 2;
+
 uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 {
     return in_store.GetOwnedBlockCount() + in_store.GetPooledBlockCount();
@@ -106,6 +111,8 @@ void ETMergeSort::ClearChunks()
         delete chunk;
     }
     m_heap.clear();
+    m_codes.clear();
+    m_codeStates.clear();
 }
 
 void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_comparator)
@@ -279,36 +286,46 @@ void ETMergeSort::MakeChunks(const ETMergeInfo& in_info)
         DSI::RowBlock* block = nullptr;
         MoveToRow(block, row, in_info.m_isFirstPass);
         m_heap.push_back(new ETChunk(row, block));
-        UpdateCode(*m_heap.back());
+        m_codes.push_back(0);
+        m_codeStates.push_back(RUN_UNCODED);
+        UpdateCode(m_heap.size() - 1);
         ThrowIfMergeCanceled(in_info.m_isCanceled);
     }
 }
 
-void ETMergeSort::UpdateCode(ETChunk& io_chunk) const
+void ETMergeSort::UpdateCode(size_t in_run)
 {
-    io_chunk.m_hasCode =
-        m_hasCodes && m_comparator->GetLeadingKeyCode(io_chunk.m_block->GetCurrentRow(), io_chunk.m_code);
+    const ETChunk* chunk = m_heap[in_run];
+    if (nullptr == chunk)
+    {
+        m_codeStates[in_run] = RUN_EXHAUSTED;
+        return;
+    }
+    m_codeStates[in_run] =
+        (m_hasCodes && m_comparator->GetLeadingKeyCode(chunk->m_block->GetCurrentRow(), m_codes[in_run]))
+            ? RUN_CODED
+            : RUN_UNCODED;
 }
 
 bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
 {
     // An exhausted run sorts after every row.
-    const ETChunk* left = m_heap[in_left];
-    const ETChunk* right = m_heap[in_right];
-    if (nullptr == left)
+    const uint8_t left = m_codeStates[in_left];
+    if (RUN_EXHAUSTED == left)
     {
         return false;
     }
-    if (nullptr == right)
+    const uint8_t right = m_codeStates[in_right];
+    if (RUN_EXHAUSTED == right)
     {
         return true;
     }
-    if (left->m_hasCode && right->m_hasCode && (left->m_code != right->m_code))
+    if ((RUN_CODED == left) && (RUN_CODED == right) && (m_codes[in_left] != m_codes[in_right]))
     {
         // Different codes order the rows as the comparator would.
-        return left->m_code < right->m_code;
+        return m_codes[in_left] < m_codes[in_right];
     }
-    return m_chunkComparator(right, left);
+    return m_chunkComparator(m_heap[in_right], m_heap[in_left]);
 }
 
 void ETMergeSort::BuildTree()
@@ -368,7 +385,7 @@ void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
         if ((top->m_currentRow - top->m_firstRow < in_info.m_runLength) && (top->m_currentRow < rowCount))
         {
             MoveToRow(top->m_block, top->m_currentRow, in_info.m_isFirstPass);
-            UpdateCode(*top);
+            UpdateCode(run);
             PrefetchFollowingRow(*top->m_block, top->m_currentRow + 1);
         }
         else
@@ -376,6 +393,7 @@ void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
             m_source->MarkFinishRetrieving(top->m_block);
             delete top;
             m_heap[run] = nullptr;
+            m_codeStates[run] = RUN_EXHAUSTED;
             --remaining;
         }
         ReplayFrom(run);

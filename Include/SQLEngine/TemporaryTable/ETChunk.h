@@ -18,17 +18,13 @@ namespace SQLEngine
 struct ETChunk
 {
     ETChunk(uint64_t in_firstRow, DSI::RowBlock* in_block)
-        : m_firstRow(in_firstRow), m_currentRow(in_firstRow), m_block(in_block), m_code(0), m_hasCode(false)
+        : m_firstRow(in_firstRow), m_currentRow(in_firstRow), m_block(in_block)
     {
     }
 
     uint64_t m_firstRow;
     uint64_t m_currentRow;
     DSI::RowBlock* m_block;
-    // The leading key code of the current row when the merge's comparator gives it one
-    // (ETRowComparator::GetLeadingKeyCode), and whether it does.
-    uint64_t m_code;
-    bool m_hasCode;
 };
 
 } // namespace SQLEngine
