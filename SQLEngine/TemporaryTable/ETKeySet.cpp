@@ -197,15 +197,17 @@ void ETKeySet::PrepareCellComparators(const std::vector<ETColumnKeyInfo>& in_col
                                info.m_metadata->IsWideCharacterType();
         m_keys.push_back(ETColumnKey(info.m_columnOffset, comparator.Get(), true, hasLength,
                                      info.m_isAscending, isNullFirst, info.m_wholeValueColumn));
-        m_keys.back().m_fixedKind = hasLength ? ET_KEY_BY_COMPARATOR : GetFixedKeyKind(*comparator);
-        if ((1 == m_keys.size()) && hasLength && (typeid(*comparator.Get()) == typeid(ETCharCellComparator)))
+        const ICellComparator& made = *comparator.Get();
+        m_keys.back().m_fixedKind = hasLength ? ET_KEY_BY_COMPARATOR : GetFixedKeyKind(made);
+        if ((1 == m_keys.size()) && hasLength && (typeid(made) == typeid(ETCharCellComparator)))
         {
-            const DSI::ICollator* collator =
-                static_cast<ETCharCellComparator*>(comparator.Get())->GetCollator();
-            if (typeid(*collator) == typeid(DSI::DSIBinaryCollator))
+            // A first key of exactly the binary collation (no class derived from it) sorts by
+            // its trimmed bytes.
+            const DSI::ICollator& collator = *static_cast<const ETCharCellComparator&>(made).GetCollator();
+            if (typeid(collator) == typeid(DSI::DSIBinaryCollator))
             {
                 m_leadingTextTrimmer = Support::RightTrimmer::CreateRightTrimmer(
-                    static_cast<const DSI::DSIBinaryCollator*>(collator)->GetEncoding());
+                    static_cast<const DSI::DSIBinaryCollator&>(collator).GetEncoding());
             }
         }
         comparator.Detach();

@@ -80,6 +80,10 @@ void PlaceRowsInDirectoryOrder(DSI::RowBlock& io_block, uint64_t in_rows)
     }
 }
 
+// A row of a block sort without leading key code carries this flag in its offset (offsets stay
+// far below 2^63).
+const uint64_t NO_CODE_FLAG = uint64_t(1) << 63;
+
 // The states of a run in ETMergeSort::m_codeStates.
 const uint8_t RUN_EXHAUSTED = 0;
 const uint8_t RUN_CODED = 1;
@@ -137,8 +141,6 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     // The first key's code sits beside each row offset, so most comparisons read neither the
     // rows nor the key set. A comparison answers exactly as the comparator would, so the sort
     // makes the same moves and leaves ties where the comparator alone leaves them.
-    // A row without code carries NO_CODE_FLAG in its offset (offsets stay far below 2^63).
-    const uint64_t NO_CODE_FLAG = uint64_t(1) << 63;
     const uint8_t* base = io_block.GetBuffer();
     std::vector<std::pair<uint64_t, uint64_t>> coded(static_cast<size_t>(rows));
     for (uint64_t row = 0; row < rows; ++row)
@@ -148,8 +150,8 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
         coded[static_cast<size_t>(row)] = std::make_pair(code, directory[row] | (hasCode ? 0 : NO_CODE_FLAG));
     }
     std::sort(coded.begin(), coded.end(),
-              [&comparator, NO_CODE_FLAG](const std::pair<uint64_t, uint64_t>& in_left,
-                                          const std::pair<uint64_t, uint64_t>& in_right)
+              [&comparator](const std::pair<uint64_t, uint64_t>& in_left,
+                            const std::pair<uint64_t, uint64_t>& in_right)
               {
                   if ((0 == ((in_left.second | in_right.second) & NO_CODE_FLAG)) &&
                       (in_left.first != in_right.first))
