@@ -1,7 +1,9 @@
 // Running SELECTs over a large generated table with the SQL engine of the seeded test store,
 // through unixODBC and the test build of the driver, beside SQLite running the same statements
 // over the same rows in the same run: sorts on an integer and a text key, and groups of about 10^3
-// and 10^6 values with COUNT, SUM, AVG, MIN and MAX. Every row is fetched: the engine's with
+// and 10^6 values with COUNT, SUM, AVG, MIN and MAX; a scan whose filter keeps a tenth of the
+// rows, 100 and 10^5 groups by an integer expression with COUNT, SUM and AVG, and COUNT(DISTINCT)
+// of 10^6 and 10^3 values. Every row is fetched: the engine's with
 // column-wise binding and row arrays of 1,000 rows (every column as text), SQLite's with
 // sqlite3_step and sqlite3_column_text. One item is one row of the table. Each benchmark also
 // reports the process's peak resident memory during its run (VmHWM of /proc/self/status, reset
