@@ -30,7 +30,9 @@
 #       ENGINE_ROWS rows (default "1000000 10000000"; a count whose seed exceeds the test store's
 #       64 MiB is left out and named): ORDER BY an integer and a text key, GROUP BY about 10^3 and
 #       10^6 groups with COUNT, SUM, AVG, MIN and MAX, ORDER BY a DOUBLE over all rows and with TOP 10
-#       (SQLite: LIMIT 10), IN and NOT IN over an uncorrelated sub-query, every row fetched through
+#       (SQLite: LIMIT 10), IN and NOT IN over an uncorrelated sub-query, a scan whose filter keeps
+#       10 %, GROUP BY 100 and 10^5 groups of an integer expression (MOD) with COUNT, SUM and AVG,
+#       COUNT(DISTINCT), every row fetched through
 #       unixODBC (column-wise binding, row arrays of 1,000), against SQLite's C library over the same
 #       rows in the same run, in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB
 #       limit) (ENGINE_MODES). Prints the milliseconds of one run of both, the ratio of their times

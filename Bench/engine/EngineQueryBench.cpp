@@ -1,7 +1,9 @@
 // Running SELECTs over a large generated table with the SQL engine of the seeded test store,
 // through unixODBC and the test build of the driver, beside SQLite running the same statements
 // over the same rows in the same run: sorts on an integer and a text key, and groups of about 10^3
-// and 10^6 values with COUNT, SUM, AVG, MIN and MAX. Every row is fetched: the engine's with
+// and 10^6 values with COUNT, SUM, AVG, MIN and MAX; a scan whose filter keeps a tenth of the
+// rows, 100 and 10^5 groups by an integer expression with COUNT, SUM and AVG, and COUNT(DISTINCT)
+// of 10^6 and 10^3 values. Every row is fetched: the engine's with
 // column-wise binding and row arrays of 1,000 rows (every column as text), SQLite's with
 // sqlite3_step and sqlite3_column_text. One item is one row of the table. Each benchmark also
 // reports the process's peak resident memory during its run (VmHWM of /proc/self/status, reset
@@ -90,6 +92,16 @@ const EngineQuery kEngineQueries[] = {
      nullptr},
     {"NOT IN sub-query",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 50)", nullptr},
+    // The per-row path: a filter keeping a tenth of the rows, grouping into 100 and 10^5 groups
+    // by an integer expression, and counting distinct values.
+    {"scan 10 % filter", "SELECT ID, G3, N, TK FROM ROWS_BIG WHERE G3 < 100", nullptr},
+    {"GROUP BY 100 groups",
+     "SELECT {fn MOD(G3, 100)}, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY {fn MOD(G3, 100)}",
+     "SELECT G3 % 100, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY G3 % 100"},
+    {"GROUP BY 10^5 groups",
+     "SELECT {fn MOD(G6, 100000)}, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY {fn MOD(G6, 100000)}",
+     "SELECT G6 % 100000, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY G6 % 100000"},
+    {"COUNT(DISTINCT)", "SELECT COUNT(DISTINCT G6), COUNT(DISTINCT G3) FROM ROWS_BIG", nullptr},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each

@@ -20,6 +20,9 @@ public:
     int32_t Compare(const void* in_left, uint32_t in_leftLength, const void* in_right,
                     uint32_t in_rightLength) override;
 
+    // The encoding whose trailing spaces and tabs the comparison ignores.
+    Support::EncodingType GetEncoding() const { return m_encoding; }
+
 private:
     Support::EncodingType m_encoding;
     Support::AutoPtr<Support::RightTrimmer> m_leftTrimmer;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Varav
 {
@@ -160,6 +161,37 @@ AutoPtr<ICellComparator> MakeTypedCellComparator(int16_t in_sqlType, bool in_isU
         }
     }
     return AutoPtr<ICellComparator>();
+}
+
+ETFixedKeyKind GetFixedKeyKind(const ICellComparator& in_comparator)
+{
+    struct KindOfType
+    {
+        const std::type_info& m_type;
+        ETFixedKeyKind m_kind;
+    };
+    static const KindOfType KINDS[] = {
+        {typeid(ETCellComparatorT<signed char>), ET_KEY_INT8},
+        {typeid(ETCellComparatorT<unsigned char>), ET_KEY_UINT8},
+        {typeid(ETCellComparatorT<short>), ET_KEY_INT16},
+        {typeid(ETCellComparatorT<unsigned short>), ET_KEY_UINT16},
+        {typeid(ETCellComparatorT<int>), ET_KEY_INT32},
+        {typeid(ETCellComparatorT<unsigned int>), ET_KEY_UINT32},
+        {typeid(ETCellComparatorT<long long>), ET_KEY_INT64},
+        {typeid(ETCellComparatorT<unsigned long long>), ET_KEY_UINT64},
+        {typeid(ETCellComparatorT<float>), ET_KEY_FLOAT},
+        {typeid(ETCellComparatorT<double>), ET_KEY_DOUBLE},
+        {typeid(ETCellComparatorT<ZOVExactNumericType>), ET_KEY_EXACT_NUMERIC},
+    };
+    const std::type_info& type = typeid(in_comparator);
+    for (const KindOfType& row : KINDS)
+    {
+        if (row.m_type == type)
+        {
+            return row.m_kind;
+        }
+    }
+    return ET_KEY_BY_COMPARATOR;
 }
 
 template class ETCellComparatorT<unsigned char>;

@@ -9,7 +9,8 @@ namespace SQLEngine
 
 ETColumnKey::ETColumnKey()
     : m_columnOffset(0), m_comparator(nullptr), m_hasLength(false), m_ownsComparator(false),
-      m_isAscending(true), m_isNullFirst(false), m_wholeValueColumn(-1)
+      m_isAscending(true), m_isNullFirst(false), m_wholeValueColumn(-1),
+      m_fixedKind(ET_KEY_BY_COMPARATOR)
 {
 }
 
@@ -18,7 +19,7 @@ ETColumnKey::ETColumnKey(uint64_t in_columnOffset, ICellComparator* in_comparato
                          int32_t in_wholeValueColumn)
     : m_columnOffset(in_columnOffset), m_comparator(in_comparator), m_hasLength(in_hasLength),
       m_ownsComparator(in_ownsComparator), m_isAscending(in_isAscending), m_isNullFirst(in_isNullFirst),
-      m_wholeValueColumn(in_wholeValueColumn)
+      m_wholeValueColumn(in_wholeValueColumn), m_fixedKind(ET_KEY_BY_COMPARATOR)
 {
     if (nullptr == m_comparator)
     {

@@ -1,5 +1,6 @@
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 
+#include "DSI/DSIBinaryCollator.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/IBookmarkComparator.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -15,6 +16,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <typeinfo>
 
 namespace Varav
 {
@@ -195,6 +197,19 @@ void ETKeySet::PrepareCellComparators(const std::vector<ETColumnKeyInfo>& in_col
                                info.m_metadata->IsWideCharacterType();
         m_keys.push_back(ETColumnKey(info.m_columnOffset, comparator.Get(), true, hasLength,
                                      info.m_isAscending, isNullFirst, info.m_wholeValueColumn));
+        const ICellComparator& made = *comparator.Get();
+        m_keys.back().m_fixedKind = hasLength ? ET_KEY_BY_COMPARATOR : GetFixedKeyKind(made);
+        if ((1 == m_keys.size()) && hasLength && (typeid(made) == typeid(ETCharCellComparator)))
+        {
+            // A first key of exactly the binary collation (no class derived from it) sorts by
+            // its trimmed bytes.
+            const DSI::ICollator& collator = *static_cast<const ETCharCellComparator&>(made).GetCollator();
+            if (typeid(collator) == typeid(DSI::DSIBinaryCollator))
+            {
+                m_leadingTextTrimmer = Support::RightTrimmer::CreateRightTrimmer(
+                    static_cast<const DSI::DSIBinaryCollator&>(collator).GetEncoding());
+            }
+        }
         comparator.Detach();
     }
 }

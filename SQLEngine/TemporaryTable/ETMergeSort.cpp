@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Varav
 {
@@ -44,6 +46,49 @@ void PrefetchFollowingRow(DSI::RowBlock& in_block, uint64_t in_row)
     }
 }
 
+// Rewrites a sorted block's rows in the order of its directory, so that whoever reads the block
+// in sorted order (a merge, a fetch) walks its buffer forwards instead of jumping in it. Leaves
+// a block whose directory names anything but whole row slots as it is.
+void PlaceRowsInDirectoryOrder(DSI::RowBlock& io_block, uint64_t in_rows)
+{
+    const uint64_t rowSize = io_block.GetProperties()->GetRowSize();
+    const uint64_t indexSize = io_block.GetProperties()->GetRowIndexSize();
+    uint8_t* buffer = io_block.GetBuffer();
+    uint64_t* directory = reinterpret_cast<uint64_t*>(buffer);
+    if (0 == rowSize)
+    {
+        return;
+    }
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        const uint64_t offset = directory[row];
+        if ((offset < indexSize) || (0 != (offset - indexSize) % rowSize) ||
+            ((offset - indexSize) / rowSize >= in_rows))
+        {
+            return;
+        }
+    }
+    std::vector<uint8_t> ordered(static_cast<size_t>(in_rows * rowSize));
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        std::memcpy(ordered.data() + row * rowSize, buffer + directory[row], static_cast<size_t>(rowSize));
+    }
+    std::memcpy(buffer + indexSize, ordered.data(), ordered.size());
+    for (uint64_t row = 0; row < in_rows; ++row)
+    {
+        directory[row] = indexSize + row * rowSize;
+    }
+}
+
+// A row of a block sort without leading key code carries this flag in its offset (offsets stay
+// far below 2^63).
+const uint64_t NO_CODE_FLAG = uint64_t(1) << 63;
+
+// The states of a run in ETMergeSort::m_codeStates.
+const uint8_t RUN_EXHAUSTED = 0;
+const uint8_t RUN_CODED = 1;
+const uint8_t RUN_UNCODED = 2;
+
 uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 {
     return in_store.GetOwnedBlockCount() + in_store.GetPooledBlockCount();
@@ -53,7 +98,8 @@ uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 
 ETMergeSort::ETMergeSort(uint32_t in_fanIn, ETRowComparator& in_comparator)
     : m_source(nullptr), m_given(nullptr), m_fanIn(std::max<uint32_t>(2, in_fanIn)),
-      m_comparator(&in_comparator), m_chunkComparator(in_comparator)
+      m_comparator(&in_comparator), m_chunkComparator(in_comparator),
+      m_hasCodes(in_comparator.HasLeadingKeyCode())
 {
 }
 
@@ -69,6 +115,8 @@ void ETMergeSort::ClearChunks()
         delete chunk;
     }
     m_heap.clear();
+    m_codes.clear();
+    m_codeStates.clear();
 }
 
 void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_comparator)
@@ -83,8 +131,40 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     // The row directory: one 8-byte row offset per row at the front of the buffer.
     uint64_t* directory = reinterpret_cast<uint64_t*>(io_block.GetBuffer());
     const ETRowComparator& comparator = in_comparator;
-    std::sort(directory, directory + rows,
-              [&comparator](uint64_t in_left, uint64_t in_right) { return comparator(in_left, in_right); });
+    if (!comparator.HasLeadingKeyCode())
+    {
+        std::sort(directory, directory + rows, [&comparator](uint64_t in_left, uint64_t in_right)
+                  { return comparator(in_left, in_right); });
+        PlaceRowsInDirectoryOrder(io_block, rows);
+        return;
+    }
+    // The first key's code sits beside each row offset, so most comparisons read neither the
+    // rows nor the key set. A comparison answers exactly as the comparator would, so the sort
+    // makes the same moves and leaves ties where the comparator alone leaves them.
+    const uint8_t* base = io_block.GetBuffer();
+    std::vector<std::pair<uint64_t, uint64_t>> coded(static_cast<size_t>(rows));
+    for (uint64_t row = 0; row < rows; ++row)
+    {
+        uint64_t code = 0;
+        const bool hasCode = comparator.GetLeadingKeyCode(base + directory[row], code);
+        coded[static_cast<size_t>(row)] = std::make_pair(code, directory[row] | (hasCode ? 0 : NO_CODE_FLAG));
+    }
+    std::sort(coded.begin(), coded.end(),
+              [&comparator](const std::pair<uint64_t, uint64_t>& in_left,
+                            const std::pair<uint64_t, uint64_t>& in_right)
+              {
+                  if ((0 == ((in_left.second | in_right.second) & NO_CODE_FLAG)) &&
+                      (in_left.first != in_right.first))
+                  {
+                      return in_left.first < in_right.first;
+                  }
+                  return comparator(in_left.second & ~NO_CODE_FLAG, in_right.second & ~NO_CODE_FLAG);
+              });
+    for (uint64_t row = 0; row < rows; ++row)
+    {
+        directory[row] = coded[static_cast<size_t>(row)].second & ~NO_CODE_FLAG;
+    }
+    PlaceRowsInDirectoryOrder(io_block, rows);
 }
 
 DSI::RowBlock* ETMergeSort::MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock)
@@ -208,20 +288,46 @@ void ETMergeSort::MakeChunks(const ETMergeInfo& in_info)
         DSI::RowBlock* block = nullptr;
         MoveToRow(block, row, in_info.m_isFirstPass);
         m_heap.push_back(new ETChunk(row, block));
+        m_codes.push_back(0);
+        m_codeStates.push_back(RUN_UNCODED);
+        UpdateCode(m_heap.size() - 1);
         ThrowIfMergeCanceled(in_info.m_isCanceled);
     }
+}
+
+void ETMergeSort::UpdateCode(size_t in_run)
+{
+    const ETChunk* chunk = m_heap[in_run];
+    if (nullptr == chunk)
+    {
+        m_codeStates[in_run] = RUN_EXHAUSTED;
+        return;
+    }
+    m_codeStates[in_run] =
+        (m_hasCodes && m_comparator->GetLeadingKeyCode(chunk->m_block->GetCurrentRow(), m_codes[in_run]))
+            ? RUN_CODED
+            : RUN_UNCODED;
 }
 
 bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
 {
     // An exhausted run sorts after every row.
-    const ETChunk* left = m_heap[in_left];
-    const ETChunk* right = m_heap[in_right];
-    if (nullptr == left)
+    const uint8_t left = m_codeStates[in_left];
+    if (RUN_EXHAUSTED == left)
     {
         return false;
     }
-    return (nullptr == right) || m_chunkComparator(right, left);
+    const uint8_t right = m_codeStates[in_right];
+    if (RUN_EXHAUSTED == right)
+    {
+        return true;
+    }
+    if ((RUN_CODED == left) && (RUN_CODED == right) && (m_codes[in_left] != m_codes[in_right]))
+    {
+        // Different codes order the rows as the comparator would.
+        return m_codes[in_left] < m_codes[in_right];
+    }
+    return m_chunkComparator(m_heap[in_right], m_heap[in_left]);
 }
 
 void ETMergeSort::BuildTree()
@@ -281,6 +387,7 @@ void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
         if ((top->m_currentRow - top->m_firstRow < in_info.m_runLength) && (top->m_currentRow < rowCount))
         {
             MoveToRow(top->m_block, top->m_currentRow, in_info.m_isFirstPass);
+            UpdateCode(run);
             PrefetchFollowingRow(*top->m_block, top->m_currentRow + 1);
         }
         else
@@ -288,6 +395,7 @@ void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
             m_source->MarkFinishRetrieving(top->m_block);
             delete top;
             m_heap[run] = nullptr;
+            m_codeStates[run] = RUN_EXHAUSTED;
             --remaining;
         }
         ReplayFrom(run);

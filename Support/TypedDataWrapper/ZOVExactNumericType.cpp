@@ -60,6 +60,23 @@ void ThrowArithmetic(const char* in_operation)
     ThrowWithText(SI_ERR_ZOV_NUMERIC_ARITHMETIC_ERROR, varav_wstring(in_operation));
 }
 
+// The integer of a register of at most four words (sign-extended from its top word).
+int64_t ReadSmallRegisterOfExactNumeric(const ZOVExactNumericType& in_value)
+{
+    uint64_t bits = 0;
+    for (uint16_t i = 0; i < in_value.m_wordCount; ++i)
+    {
+        bits |= static_cast<uint64_t>(in_value.m_words[i]) << (16 * i);
+    }
+    if ((in_value.m_wordCount < 4) && (0 != (in_value.m_words[in_value.m_wordCount - 1] & 0x8000)))
+    {
+        bits |= ~uint64_t(0) << (16 * in_value.m_wordCount);
+    }
+    int64_t value = 0;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
 } // namespace
 
 const ZOVExactNumericType ZOVExactNumericType::s_zeroNumeric(SmallValueTag(), 0);
@@ -992,6 +1009,15 @@ ZOVExactNumericType ZOVExactNumericType::operator/(const uint64_t& in_other) con
 
 int ZOVExactNumericType::Compare(const ZOVExactNumericType& in_other) const
 {
+    // Registers of up to four words at the same exponent hold 64-bit two's complement
+    // integers: compared as such, without copies (sorts and groups ask this for every pair).
+    if ((m_exponent == in_other.m_exponent) && (0 < m_wordCount) && (m_wordCount <= 4) &&
+        (0 < in_other.m_wordCount) && (in_other.m_wordCount <= 4))
+    {
+        const int64_t left = ReadSmallRegisterOfExactNumeric(*this);
+        const int64_t right = ReadSmallRegisterOfExactNumeric(in_other);
+        return (left < right) ? NUM_COMPARE_LESS : ((right < left) ? NUM_COMPARE_GREATER : NUM_COMPARE_EQUAL);
+    }
     // The register comparison may rewrite its operands, so it gets copies.
     ZOVExactNumericType left(*this);
     ZOVExactNumericType right(in_other);

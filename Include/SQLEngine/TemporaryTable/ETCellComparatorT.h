@@ -7,6 +7,7 @@
 #define VARAV_SQLENGINE_TEMPORARYTABLE_ETCELLCOMPARATORT_H
 
 #include "SQLEngine/Executor/ETree/ICellComparator.h"
+#include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "Support/AutoPtr.h"
 
 #include <cstdint>
@@ -30,6 +31,11 @@ public:
 // DOUBLE, NUMERIC, DECIMAL, the dates, times, timestamps, intervals and GUID), or null when
 // the type has none.
 Support::AutoPtr<ICellComparator> MakeTypedCellComparator(int16_t in_sqlType, bool in_isUnsigned);
+
+// The fixed-width kind whose in-place comparison gives the same order as in_comparator: set when
+// in_comparator is exactly the typed comparator of an integer, REAL, DOUBLE or exact numeric (not
+// a class derived from it); ET_KEY_BY_COMPARATOR for every other comparator.
+ETFixedKeyKind GetFixedKeyKind(const ICellComparator& in_comparator);
 
 } // namespace SQLEngine
 } // namespace Varav

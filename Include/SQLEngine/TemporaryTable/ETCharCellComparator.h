@@ -20,6 +20,9 @@ public:
     int32_t Compare(const unsigned char* in_left, uint32_t in_leftLength, const unsigned char* in_right,
                     uint32_t in_rightLength) override;
 
+    // The collator; owned by the comparator.
+    DSI::ICollator* GetCollator() const { return m_collator.Get(); }
+
 private:
     Support::AutoPtr<DSI::ICollator> m_collator;
 };

@@ -12,6 +12,26 @@ namespace SQLEngine
 
 class ICellComparator;
 
+// How a key's cells compare when the engine's own typed comparator serves the key: the value's
+// C type (or the engine's exact numeric), compared in place without calling the comparator.
+// ET_KEY_BY_COMPARATOR for every other key (text, binary, datetimes, intervals, a data store's
+// own comparator).
+enum ETFixedKeyKind : uint8_t
+{
+    ET_KEY_BY_COMPARATOR = 0,
+    ET_KEY_INT8,
+    ET_KEY_UINT8,
+    ET_KEY_INT16,
+    ET_KEY_UINT16,
+    ET_KEY_INT32,
+    ET_KEY_UINT32,
+    ET_KEY_INT64,
+    ET_KEY_UINT64,
+    ET_KEY_FLOAT,
+    ET_KEY_DOUBLE,
+    ET_KEY_EXACT_NUMERIC
+};
+
 class ETColumnKey
 {
 public:
@@ -34,6 +54,9 @@ public:
     // The table column whose whole value is read when the cell may hold only a prefix; -1 for
     // none.
     int32_t m_wholeValueColumn;
+    // Set by the key set when the key's values compare as a fixed-width C type (the typed
+    // comparator's order); ET_KEY_BY_COMPARATOR otherwise.
+    ETFixedKeyKind m_fixedKind;
 };
 
 } // namespace SQLEngine

@@ -7,6 +7,7 @@
 #include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "SQLEngine/TemporaryTable/ETColumnKeyInfo.h"
 #include "Support/AutoPtr.h"
+#include "Support/RightTrimmer.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     void SetLongKeyReader(ETLongKeyReader* in_reader) { m_longKeyReader = in_reader; }
     ETLongKeyReader* GetLongKeyReader() const { return m_longKeyReader; }
 
+    // The trimmer of the first key's values when that key is a character key ordered by the
+    // binary collation (its values order by their bytes without trailing spaces and tabs);
+    // null for any other first key.
+    Support::RightTrimmer* GetLeadingTextTrimmer() const { return m_leadingTextTrimmer.Get(); }
+
     // The comparator the engine uses for a key column of the type: the provider's when it
     // makes one, else the typed, binary or (over the collation's collator) character one.
     // Refuses a type without comparator (InvalidSqlDataType) and a character type without
@@ -62,6 +68,7 @@ private:
 
     std::vector<ETColumnKey> m_keys;
     ETLongKeyReader* m_longKeyReader;
+    Support::AutoPtr<Support::RightTrimmer> m_leadingTextTrimmer;
 };
 
 } // namespace SQLEngine

@@ -64,6 +64,8 @@ private:
     void ReplayFrom(size_t in_run);
     DSI::RowBlock* MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock);
     void ClearChunks();
+    // Takes the run's leading key code from its current row (when the comparator has codes).
+    void UpdateCode(size_t in_run);
 
     DSI::SwapManager* m_source;
     Support::AutoPtr<DSI::SwapManager> m_auxiliary;
@@ -77,6 +79,13 @@ private:
     std::vector<size_t> m_tree;
     ETChunkComparator m_chunkComparator;
     std::vector<uint64_t> m_runCounts;
+    // The comparator's first key has codes: runs compare their codes before their rows.
+    bool m_hasCodes;
+    // Per run of the group: the leading key code of its current row, and whether the run is
+    // exhausted (RUN_EXHAUSTED), has a code (RUN_CODED) or not (RUN_UNCODED); kept beside the
+    // runs so that the loser tree's matches read neither the runs nor their rows.
+    std::vector<uint64_t> m_codes;
+    std::vector<uint8_t> m_codeStates;
 };
 
 } // namespace SQLEngine

@@ -38,6 +38,16 @@ public:
     // Negative, 0 or positive as the left row sorts before, with or after the right row.
     int32_t CompareRows(const uint8_t* in_leftRow, const uint8_t* in_rightRow) const;
 
+    // Whether the first key compares in place as a fixed-width value (GetLeadingKeyCode serves).
+    bool HasLeadingKeyCode() const;
+
+    // An unsigned code of the row's first key (HasLeadingKeyCode) such that, of two rows with
+    // codes, the one whose code is smaller sorts strictly before the one whose code is larger;
+    // rows with equal codes, or a row without code, must be compared by CompareRows. NULLs and
+    // the direction are part of the code. False (out_code unset) when the row has no code: an
+    // exact numeric too long for one.
+    bool GetLeadingKeyCode(const uint8_t* in_row, uint64_t& out_code) const;
+
     const uint8_t* m_leftBase;
     const uint8_t* m_rightBase;
 

@@ -478,4 +478,57 @@ TEST(ZOVExactNumericTypeTest, ComparisonIgnoresExponentsAndKeepsOperands)
     EXPECT_TRUE(ZOVExactNumericType::s_twoNumeric == 2);
 }
 
+// Comparison of every pair of an ascending list mixing registers of up to four words (compared
+// as 64-bit integers) with longer ones, negative and positive, at the same and at different
+// exponents; and an integer in a longer form than its shortest against integers.
+TEST(ZOVExactNumericTypeTest, ComparesShortAndLongRegistersInOneOrder)
+{
+    ZOVExactNumericType padded(static_cast<long long>(-70000));
+    ASSERT_EQ(3, padded.m_wordCount);
+    padded.m_words[3] = 0xFFFF;
+    padded.m_wordCount = 4;
+    const ZOVExactNumericType ascending[] = {
+        Num("-99999999999999999999999"),
+        ZOVExactNumericType(INT64_MIN),
+        Num("-140737488355329"),
+        Num("-140737488355328"),
+        Num("-70000.5"),
+        ZOVExactNumericType(static_cast<long long>(-70000)),
+        Num("-65536"),
+        Num("-32769"),
+        Num("-1.25"),
+        ZOVExactNumericType(static_cast<long long>(-1)),
+        Num("-0.01"),
+        ZOVExactNumericType(static_cast<long long>(0)),
+        Num("0.5"),
+        ZOVExactNumericType(static_cast<long long>(1)),
+        Num("32767"),
+        Num("32768"),
+        Num("65535"),
+        Num("65535.5"),
+        Num("4294967296"),
+        Num("140737488355327"),
+        Num("140737488355328"),
+        ZOVExactNumericType(INT64_MAX),
+        ZOVExactNumericType(UINT64_MAX),
+        Num("99999999999999999999999.5"),
+    };
+    const size_t count = sizeof(ascending) / sizeof(ascending[0]);
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (size_t j = 0; j < count; ++j)
+        {
+            SCOPED_TRACE(ascending[i].ToString(true) + " against " + ascending[j].ToString(true));
+            EXPECT_EQ(i < j, ascending[i] < ascending[j]);
+            EXPECT_EQ(i > j, ascending[i] > ascending[j]);
+            EXPECT_EQ(i == j, ascending[i] == ascending[j]);
+        }
+    }
+    EXPECT_TRUE(padded == ZOVExactNumericType(static_cast<long long>(-70000)));
+    EXPECT_TRUE(padded < ZOVExactNumericType(static_cast<long long>(-65536)));
+    EXPECT_TRUE(padded > ZOVExactNumericType(static_cast<long long>(-70001)));
+    EXPECT_TRUE(padded > ZOVExactNumericType(INT64_MIN));
+    EXPECT_TRUE(Num("1.50") == Num("1.5"));
+}
+
 } // namespace

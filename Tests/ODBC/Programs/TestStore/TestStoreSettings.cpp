@@ -52,8 +52,12 @@ struct Snapshot
 };
 
 // Whether the settings (lower-case names) hold a Wait., Warn. or Fail. setting.
-bool HasSwitches(const std::map<std::string, std::string>& in_settings)
+bool HasSwitchesOfSettings(const std::map<std::string, std::string>& in_settings)
 {
+    if (in_settings.empty())
+    {
+        return false;
+    }
     for (const char* prefix : {"fail.", "wait.", "warn."})
     {
         const auto found = in_settings.lower_bound(prefix);
@@ -79,7 +83,7 @@ std::shared_ptr<const Snapshot> Current()
         const std::string text = (nullptr == value) ? std::string() : std::string(value);
         std::shared_ptr<Snapshot> snapshot = std::make_shared<Snapshot>();
         snapshot->m_settings = TestStoreSettings::Parse(text);
-        snapshot->m_hasSwitches = HasSwitches(snapshot->m_settings);
+        snapshot->m_hasSwitches = HasSwitchesOfSettings(snapshot->m_settings);
         s_snapshot = snapshot;
         s_lastText = text;
     }
@@ -157,6 +161,23 @@ std::map<std::string, std::string> TestStoreSettings::Parse(const std::string& i
     return settings;
 }
 
+bool TestStoreSettings::HasSwitches(const std::map<std::string, std::string>& in_settings)
+{
+    return HasSwitchesOfSettings(in_settings);
+}
+
+bool TestStoreSettings::EnvironmentHasSwitches()
+{
+    // A missing or empty text sets nothing: no need to compare it with the last one under the
+    // lock (asked for every row moved to and every value read).
+    const char* value = std::getenv(SETTINGS_VARIABLE);
+    if ((nullptr == value) || ('\0' == *value))
+    {
+        return false;
+    }
+    return Current()->m_hasSwitches;
+}
+
 std::string TestStoreSettings::Get(const std::string& in_name, const std::string& in_default)
 {
     const std::shared_ptr<const Snapshot> snapshot = Current();
@@ -180,7 +201,7 @@ void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_lis
                               const std::map<std::string, std::string>& in_overrides,
                               const std::atomic<bool>* in_cancel)
 {
-    if (!HasSwitches(in_overrides) && !Current()->m_hasSwitches)
+    if (!HasSwitchesOfSettings(in_overrides) && !EnvironmentHasSwitches())
     {
         // Nothing to wait for, warn of or fail: the common case, asked for every value read.
         return;

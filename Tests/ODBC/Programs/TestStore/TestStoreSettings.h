@@ -53,6 +53,13 @@ public:
     static std::string Get(const std::map<std::string, std::string>& in_overrides, const std::string& in_name,
                            const std::string& in_default = std::string());
 
+    // Whether in_settings (lower-case names) hold a Wait., Warn. or Fail. setting.
+    static bool HasSwitches(const std::map<std::string, std::string>& in_settings);
+
+    // Whether the environment variable's current text sets any switch; answers a missing or
+    // empty variable without a lock.
+    static bool EnvironmentHasSwitches();
+
     // True while the factory still has to refuse a start (counts the refusals of the process).
     static bool TakeStartFailure();
 

@@ -83,7 +83,14 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     }
     // The engine's operations run the connection's switches, with warnings on this statement
     // and waits that a cancel of this statement ends.
-    TestStoreSwitches switches = [this, connection](const char* in_operation) {
+    // The connection's keys are fixed once it is connected: whether they set a switch is asked
+    // once here, not for every row and value the engine reads.
+    const bool connectionSwitches = TestStoreSettings::HasSwitches(connection->GetOverrides());
+    TestStoreSwitches switches = [this, connection, connectionSwitches](const char* in_operation) {
+        if (!connectionSwitches && !TestStoreSettings::EnvironmentHasSwitches())
+        {
+            return;
+        }
         TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(),
                                  &m_isCanceled);
     };

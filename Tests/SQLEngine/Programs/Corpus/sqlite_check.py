@@ -204,6 +204,21 @@ def load_seed(path):
                 if len(values) != len(current.columns):
                     raise CorpusError(f"{where}: {len(values)} values for {len(current.columns)} columns")
                 current.rows.append(values)
+            elif word == "generate":
+                # Rows 1 to COUNT as the test store makes them: the first column i, another
+                # numeric column (i * 7919 + k * 104729) mod 1000003, a character one "R" and
+                # (i * 31 + k) mod 1000 (k the column's position from 0).
+                if len(tokens) != 2 or tokens[1][0] != "number" or not tokens[1][1].isdigit():
+                    raise CorpusError(f"{where}: generate COUNT expected")
+                for i in range(1, int(tokens[1][1]) + 1):
+                    row = []
+                    for k, column in enumerate(current.columns):
+                        if column.type_name in APPROXIMATE_TYPES or column.type_name in INTEGER_TYPES:
+                            number = i if k == 0 else (i * 7919 + k * 104729) % 1000003
+                            row.append(float(number) if column.type_name in APPROXIMATE_TYPES else number)
+                        else:
+                            row.append(f"R{(i * 31 + k) % 1000}")
+                    current.rows.append(row)
             elif word in ("primary", "index", "parameter", "return", "does", "end"):
                 if word == "end":
                     current = None

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +300,65 @@ TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
                              SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
     EXPECT_EQ("01000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
     EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
+}
+
+// The store's switches for the rows the engine reads (Move, RetrieveData) come from the
+// connection string and from the settings variable as it is at each read: set after connecting
+// they fail the next query, and cleared they let it run again.
+TEST_F(SeededStoreTest, RowSwitchesFollowTheConnectionAndTheSettingsVariable)
+{
+    struct Case
+    {
+        const char* m_connection;
+        const char* m_settings;
+        const char* m_state;
+    };
+    const size_t PEOPLE_ROWS = 7; // the seed's rows of PEOPLE
+    const Case kCases[] = {
+        {"DSN=VaravSeeded;Fail.Move=HY001 no rows today", nullptr, "HY001"},
+        {"DSN=VaravSeeded", "Fail.RetrieveData=HY000 no values today", "HY000"},
+        {"DSN=VaravSeeded;Warn.OpenTable=01000 careful", "User=tester;Fail.Move=HY001 no rows today",
+         "HY001"},
+    };
+    // A failed assertion leaves no setting behind for the tests after this one.
+    struct SettingsClearedAtEnd
+    {
+        ~SettingsClearedAtEnd() { unsetenv("VARAV_TESTSTORE_SETTINGS"); }
+    } clearedAtEnd;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_connection) + " / " + (c.m_settings ? c.m_settings : "-"));
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(c.m_connection)));
+        if (nullptr != c.m_settings)
+        {
+            setenv("VARAV_TESTSTORE_SETTINGS", c.m_settings, 1);
+        }
+        SQLRETURN rc = SQLExecDirect(
+            m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ID FROM PEOPLE")), SQL_NTS);
+        if (SQL_SUCCEEDED(rc))
+        {
+            rc = SQLFetch(m_statement);
+        }
+        if (SQL_SUCCEEDED(rc))
+        {
+            // The first value read.
+            SQLINTEGER id = 0;
+            SQLLEN indicator = 0;
+            rc = SQLGetData(m_statement, 1, SQL_C_SLONG, &id, 0, &indicator);
+        }
+        EXPECT_EQ(SQL_ERROR, rc);
+        EXPECT_EQ(c.m_state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+        SQLCloseCursor(m_statement);
+        if (nullptr != c.m_settings)
+        {
+            unsetenv("VARAV_TESTSTORE_SETTINGS");
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
+                m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ID FROM PEOPLE")),
+                SQL_NTS)));
+            EXPECT_EQ(PEOPLE_ROWS, Column(1).size());
+        }
+        Disconnect();
+    }
 }
 
 // A CAST that rounds or cuts a fraction (the time of a timestamp made a date, the cents of an
