@@ -76,7 +76,7 @@ ETIndexedResult::ETIndexedResult(AutoPtr<ETRelationalExpr> in_child, AERelationa
                                  DSIExtCustomBehaviorProvider* in_provider, bool in_isOuterJoin)
     : ETUnaryRelationalExpr(std::move(in_child)), m_provider(in_provider), m_keyComparator(nullptr),
       m_pendingSeekType(DSIEXT_SEEK_FIRST), m_columnCount(0), m_isOuterJoin(in_isOuterJoin), m_hasRow(true),
-      m_isAtEnd(false), m_isCacheComplete(false), m_isBeforeFirst(false)
+      m_isAtEnd(false), m_isCacheComplete(false), m_isBeforeFirst(false), m_isEqualitySeeksOnly(false)
 {
     if (nullptr == in_algebra)
     {
@@ -142,7 +142,7 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
             cache->SetMappedIndex(entry.second, entry.first);
         }
     }
-    m_keyComparator = cache->SetIndexToCreate(m_keyTypes, m_keyColumns, m_provider);
+    m_keyComparator = cache->SetIndexToCreate(m_keyTypes, m_keyColumns, m_provider, m_isEqualitySeeksOnly);
 
     if ((m_cacheRequests.size() != m_neededColumns.size()) || (m_keyRequests.size() != m_keyExprs.size()))
     {
@@ -321,6 +321,11 @@ bool ETIndexedResult::SeekMove()
         return false;
     }
     return Seek(*m_pendingKey, m_pendingSeekType);
+}
+
+bool ETIndexedResult::IsRangeExact() const
+{
+    return m_isCacheComplete && !m_cache.IsNull() && m_cache->HasHashIndex();
 }
 
 uint16_t ETIndexedResult::CacheColumnOf(uint16_t in_column) const
