@@ -37,6 +37,9 @@ const char PATH[] = "TemporaryTable/Indexes/ETHashIndex";
 // The bucket table's first size; it doubles once half of it is taken.
 const uint32_t FIRST_BUCKET_COUNT = 64;
 
+// Buckets per word of the filter: 4 bits of filter per bucket, 8 to 16 per key.
+const size_t BUCKETS_PER_FILTER_WORD = 16;
+
 // The length written before a segment's bytes.
 const size_t LENGTH_BYTES = sizeof(uint32_t);
 
@@ -318,9 +321,22 @@ bool ETHashIndex::KeyEquals(const KeyEntry& in_entry, const DSIExtIndexKey& in_k
     return true;
 }
 
+uint64_t ETHashIndex::FilterBits(uint32_t in_hash, size_t& out_word) const
+{
+    const uint64_t mixed = ETHashIndexUnit::Mix(in_hash);
+    out_word = static_cast<size_t>(mixed & (m_filter.size() - 1));
+    return (static_cast<uint64_t>(1) << ((mixed >> 52) & 63)) | (static_cast<uint64_t>(1) << ((mixed >> 58) & 63));
+}
+
 uint32_t ETHashIndex::FindKey(const DSIExtIndexKey& in_key, uint32_t in_hash) const
 {
     if (m_buckets.empty())
+    {
+        return NO_KEY;
+    }
+    size_t word = 0;
+    const uint64_t bits = FilterBits(in_hash, word);
+    if (bits != (m_filter[word] & bits))
     {
         return NO_KEY;
     }
@@ -349,6 +365,9 @@ void ETHashIndex::PlaceKey(uint32_t in_hash, uint32_t in_key)
     }
     m_buckets[slot].m_hash = in_hash;
     m_buckets[slot].m_key = in_key;
+    size_t word = 0;
+    const uint64_t bits = FilterBits(in_hash, word);
+    m_filter[word] |= bits;
 }
 
 void ETHashIndex::Grow()
@@ -358,9 +377,11 @@ void ETHashIndex::Grow()
     {
         SETHROW_INVALID_OPR_IN("Grow", ETHashIndexUnit::PATH);
     }
-    Charge((count - m_buckets.size()) * sizeof(Bucket));
+    const size_t words = count / ETHashIndexUnit::BUCKETS_PER_FILTER_WORD;
+    Charge((count - m_buckets.size()) * sizeof(Bucket) + (words - m_filter.size()) * sizeof(uint64_t));
     Bucket empty = {0, NO_KEY};
     m_buckets.assign(count, empty);
+    m_filter.assign(words, 0);
     for (uint32_t key = 0; key < m_keys.size(); ++key)
     {
         PlaceKey(m_keys[key].m_hash, key);

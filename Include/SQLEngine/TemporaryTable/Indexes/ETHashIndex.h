@@ -9,7 +9,9 @@
 // without their trailing blanks. CanHash tells whether a key of given columns qualifies; the
 // engine keeps its B+tree index for any other key. Candidates of a hash are confirmed with the
 // comparator, so collisions never match. A sought key with a NULL part finds nothing: under an
-// equality NULL equals no value.
+// equality NULL equals no value. Beside the bucket table a filter of a few bits per key (two
+// bits of one word set per key) answers most seeks of absent keys from a table small enough to
+// stay in the processor's cache.
 //
 // The bytes of keys, rows and buckets are charged to the memory manager as reservations of
 // this index, in steps; when the budget refuses a step, the insertion that needed it fails with
@@ -131,8 +133,10 @@ private:
     bool KeyEquals(const KeyEntry& in_entry, const DSIExtIndexKey& in_key) const;
     // Puts the entry into the bucket table (which has room).
     void PlaceKey(uint32_t in_hash, uint32_t in_key);
-    // Doubles the bucket table and places every key again.
+    // Doubles the bucket table and places every key again, with the filter.
     void Grow();
+    // The filter's word of the hash and the two bits it sets there.
+    uint64_t FilterBits(uint32_t in_hash, size_t& out_word) const;
     // From the node on along its key's list, the first that is not removed, or NO_NODE.
     uint32_t FirstLiveInList(uint32_t in_node) const;
     // From the node on in insertion order, the first that is not removed, or NO_NODE.
@@ -149,6 +153,8 @@ private:
     std::vector<KeyEntry> m_keys;
     std::vector<RowNode> m_nodes;
     std::vector<Bucket> m_buckets;
+    // One word per 16 buckets.
+    std::vector<uint64_t> m_filter;
     // The bytes of the keys: per segment its length (4 bytes, native order) and its bytes.
     std::vector<unsigned char> m_keyBytes;
     // The cursor: the node it stands on, and whether Next walks in insertion order.
