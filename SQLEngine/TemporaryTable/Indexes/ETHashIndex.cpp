@@ -164,7 +164,8 @@ bool ETHashIndex::CanHash(const std::vector<SqlTypeMetadata*>& in_types,
 ETHashIndex::ETHashIndex(const std::vector<SqlTypeMetadata*>& in_types,
                          const std::vector<DSI::DSIColumnMetadata*>& in_columns,
                          DSIExtCustomBehaviorProvider* in_provider)
-    : m_cursorNode(NO_NODE), m_walksInOrder(false), m_usedBytes(0), m_chargedBytes(0)
+    : m_cursorNode(NO_NODE), m_walksInOrder(false), m_isCursorLast(false), m_hasRemovals(false), m_usedBytes(0),
+      m_chargedBytes(0)
 {
     if (!CanHash(in_types, in_columns, in_provider))
     {
@@ -303,9 +304,20 @@ bool ETHashIndex::HashKey(const DSIExtIndexKey& in_key, uint32_t& out_hash)
     return true;
 }
 
+const unsigned char* ETHashIndex::KeyBytesOf(const KeyEntry& in_entry) const
+{
+    if (in_entry.m_length <= INLINE_BYTES)
+    {
+        return in_entry.m_bytes;
+    }
+    uint64_t offset = 0;
+    std::memcpy(&offset, in_entry.m_bytes, sizeof(offset));
+    return m_keyBytes.data() + offset;
+}
+
 bool ETHashIndex::KeyEquals(const KeyEntry& in_entry, const DSIExtIndexKey& in_key) const
 {
-    const unsigned char* bytes = m_keyBytes.data() + in_entry.m_bytesOffset;
+    const unsigned char* bytes = KeyBytesOf(in_entry);
     for (uint16_t i = 0; i < m_kinds.size(); ++i)
     {
         uint32_t length = 0;
@@ -424,14 +436,7 @@ void ETHashIndex::InsertKey(const DSIExtIndexKey& in_key, uint32_t in_row)
         Charge(sizeof(RowNode));
         m_nodes.push_back(rowNode);
         KeyEntry& entry = m_keys[found];
-        if (NO_NODE == entry.m_lastNode)
-        {
-            entry.m_firstNode = node;
-        }
-        else
-        {
-            m_nodes[entry.m_lastNode].m_next = node;
-        }
+        m_nodes[entry.m_lastNode].m_next = node;
         entry.m_lastNode = node;
         return;
     }
@@ -439,11 +444,21 @@ void ETHashIndex::InsertKey(const DSIExtIndexKey& in_key, uint32_t in_row)
     {
         SETHROW_INVALID_OPR_IN("Insert", ETHashIndexUnit::PATH);
     }
-    uint64_t keyBytes = 0;
+    m_newKeyBytes.clear();
     for (uint16_t i = 0; i < m_kinds.size(); ++i)
     {
-        keyBytes += ETHashIndexUnit::LENGTH_BYTES + in_key.GetSegment(i).second;
+        const DSIExtIndexKey::Segment& segment = in_key.GetSegment(i);
+        unsigned char length[ETHashIndexUnit::LENGTH_BYTES];
+        std::memcpy(length, &segment.second, sizeof(length));
+        m_newKeyBytes.insert(m_newKeyBytes.end(), length, length + sizeof(length));
+        m_newKeyBytes.insert(m_newKeyBytes.end(), segment.first, segment.first + segment.second);
     }
+    if (m_newKeyBytes.size() > UINT32_MAX)
+    {
+        SETHROW_INVALID_OPR_IN("Insert", ETHashIndexUnit::PATH);
+    }
+    const uint32_t length = static_cast<uint32_t>(m_newKeyBytes.size());
+    const uint64_t keyBytes = (length <= INLINE_BYTES) ? 0 : length;
     // Charged before anything changes, so that a refusal leaves the index as it was.
     Charge(sizeof(RowNode) + sizeof(KeyEntry) + keyBytes);
     if ((m_keys.size() + 1) * 2 > m_buckets.size())
@@ -458,14 +473,22 @@ void ETHashIndex::InsertKey(const DSIExtIndexKey& in_key, uint32_t in_row)
             throw;
         }
     }
-    const KeyEntry entry = {static_cast<uint64_t>(m_keyBytes.size()), hash, node, node};
-    for (uint16_t i = 0; i < m_kinds.size(); ++i)
+    KeyEntry entry;
+    std::memset(entry.m_bytes, 0, sizeof(entry.m_bytes));
+    entry.m_length = length;
+    entry.m_hash = hash;
+    entry.m_firstNode = node;
+    entry.m_lastNode = node;
+    entry.m_firstRow = in_row;
+    if (length <= INLINE_BYTES)
     {
-        const DSIExtIndexKey::Segment& segment = in_key.GetSegment(i);
-        unsigned char length[ETHashIndexUnit::LENGTH_BYTES];
-        std::memcpy(length, &segment.second, sizeof(length));
-        m_keyBytes.insert(m_keyBytes.end(), length, length + sizeof(length));
-        m_keyBytes.insert(m_keyBytes.end(), segment.first, segment.first + segment.second);
+        std::memcpy(entry.m_bytes, m_newKeyBytes.data(), length);
+    }
+    else
+    {
+        const uint64_t offset = m_keyBytes.size();
+        std::memcpy(entry.m_bytes, &offset, sizeof(offset));
+        m_keyBytes.insert(m_keyBytes.end(), m_newKeyBytes.begin(), m_newKeyBytes.end());
     }
     m_nodes.push_back(rowNode);
     m_keys.push_back(entry);
@@ -492,6 +515,7 @@ uint32_t ETHashIndex::FirstLiveInOrder(uint32_t in_node) const
 
 bool ETHashIndex::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekType, uint32_t& out_row)
 {
+    m_isCursorLast = false;
     if (DSIEXT_SEEK_FIRST == in_seekType)
     {
         m_walksInOrder = true;
@@ -506,6 +530,14 @@ bool ETHashIndex::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekType,
         if (HashKey(in_key, hash))
         {
             const uint32_t key = FindKey(in_key, hash);
+            if ((NO_KEY != key) && !m_hasRemovals)
+            {
+                const KeyEntry& entry = m_keys[key];
+                m_cursorNode = entry.m_firstNode;
+                m_isCursorLast = (entry.m_firstNode == entry.m_lastNode);
+                out_row = entry.m_firstRow;
+                return true;
+            }
             if (NO_KEY != key)
             {
                 m_cursorNode = FirstLiveInList(m_keys[key].m_firstNode);
@@ -527,8 +559,10 @@ bool ETHashIndex::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekType,
 
 bool ETHashIndex::Next(uint32_t& out_row)
 {
-    if (NO_NODE == m_cursorNode)
+    if ((NO_NODE == m_cursorNode) || m_isCursorLast)
     {
+        m_cursorNode = NO_NODE;
+        m_isCursorLast = false;
         return false;
     }
     m_cursorNode = m_walksInOrder ? FirstLiveInOrder(m_cursorNode + 1) : FirstLiveInList(m_nodes[m_cursorNode].m_next);
@@ -556,6 +590,7 @@ bool ETHashIndex::Remove(const DSIExtIndexKey& in_key, uint32_t in_row)
             if (!node.m_isRemoved && (node.m_row == in_row))
             {
                 node.m_isRemoved = true;
+                m_hasRemovals = true;
                 return true;
             }
         }
@@ -571,6 +606,7 @@ bool ETHashIndex::Remove(const DSIExtIndexKey& in_key, uint32_t in_row)
         if (!m_nodes[node].m_isRemoved && (m_nodes[node].m_row == in_row))
         {
             m_nodes[node].m_isRemoved = true;
+            m_hasRemovals = true;
             return true;
         }
     }

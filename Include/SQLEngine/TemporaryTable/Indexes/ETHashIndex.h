@@ -98,13 +98,20 @@ private:
         SEGMENT_TRIMMED_TEXT
     };
 
-    // One distinct key: where its bytes start, its hash, and its rows as a list of row nodes.
+    // Keys whose bytes (with their lengths) take at most this are kept in their entry.
+    static const uint32_t INLINE_BYTES = 16;
+
+    // One distinct key: its bytes (or where they start in m_keyBytes, when longer than
+    // INLINE_BYTES) and their length, its hash, and its rows as a list of row nodes, whose
+    // first row is kept here too, so that a seek of a key with one row reads nothing else.
     struct KeyEntry
     {
-        uint64_t m_bytesOffset;
+        unsigned char m_bytes[INLINE_BYTES];
+        uint32_t m_length;
         uint32_t m_hash;
         uint32_t m_firstNode;
         uint32_t m_lastNode;
+        uint32_t m_firstRow;
     };
 
     // One inserted row: the next row of its key (NO_NODE at the end) and whether it was removed.
@@ -129,6 +136,8 @@ private:
     bool HashKey(const DSIExtIndexKey& in_key, uint32_t& out_hash);
     // The entry of the key (same hash, equal under the comparator), or NO_KEY.
     uint32_t FindKey(const DSIExtIndexKey& in_key, uint32_t in_hash) const;
+    // The stored bytes of the entry's key.
+    const unsigned char* KeyBytesOf(const KeyEntry& in_entry) const;
     // Whether the stored key of the entry equals the key under the comparator.
     bool KeyEquals(const KeyEntry& in_entry, const DSIExtIndexKey& in_key) const;
     // Puts the entry into the bucket table (which has room).
@@ -155,11 +164,17 @@ private:
     std::vector<Bucket> m_buckets;
     // One word per 16 buckets.
     std::vector<uint64_t> m_filter;
-    // The bytes of the keys: per segment its length (4 bytes, native order) and its bytes.
+    // The bytes of the keys longer than INLINE_BYTES: per segment its length (4 bytes, native
+    // order) and its bytes; and the bytes of the key being inserted, in the same form.
     std::vector<unsigned char> m_keyBytes;
-    // The cursor: the node it stands on, and whether Next walks in insertion order.
+    std::vector<unsigned char> m_newKeyBytes;
+    // The cursor: the node it stands on, whether Next walks in insertion order, and whether the
+    // node is known to be the last of its key's list.
     uint32_t m_cursorNode;
     bool m_walksInOrder;
+    bool m_isCursorLast;
+    // Whether a row was ever removed: until then the first node of a key is live.
+    bool m_hasRemovals;
     uint64_t m_usedBytes;
     uint64_t m_chargedBytes;
 };
