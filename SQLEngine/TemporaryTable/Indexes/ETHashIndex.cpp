@@ -126,13 +126,16 @@ bool KindOf(SqlTypeMetadata* in_type, DSI::DSIColumnMetadata* in_column, DSIExtC
         out_kind = 0;
         return true;
     }
-    if (!types.IsAnyCharacterType(sqlType) || (nullptr == in_column) || in_column->m_collation.IsNull())
+    if (!types.IsAnyCharacterType(sqlType))
     {
         return false;
     }
+    // As the comparator: a value without a column description orders by the default collation.
+    const DSI::DSIColumnMetadata undescribed;
+    const SharedPtr<DSI::ICollation> collation = (nullptr == in_column) ? undescribed.m_collation : in_column->m_collation;
     // The binary collation compares the bytes without trailing blanks; any other may find
     // different bytes equal (case, accents).
-    if (!(in_column->m_collation->GetTypeID() == DSI::DSIBinaryCollation::GetBinaryTypeID()))
+    if (collation.IsNull() || !(collation->GetTypeID() == DSI::DSIBinaryCollation::GetBinaryTypeID()))
     {
         return false;
     }
