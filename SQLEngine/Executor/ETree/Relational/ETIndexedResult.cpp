@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
+#include "DSI/MemoryManager.h"
 #include "DSI/TemporaryTable.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
@@ -16,6 +17,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -132,9 +134,20 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
     }
     m_operand->Open(DSI::DSI_FORWARD_ONLY);
 
+    // Under a memory limit the rows keep at most half of it resident and swap beyond, so that
+    // the index, which cannot swap, has the other half: rows that took the whole budget first
+    // would leave the index none.
+    uint32_t residentBlocks = CACHE_BLOCK_COUNT;
+    DSI::MemoryManager* memory = DSI::MemoryManager::GetInstance();
+    if (memory->CanSwap() && (0 != memory->ChooseRowBlockCount(CACHE_BLOCK_COUNT)))
+    {
+        const uint64_t half = memory->GetLimit() / 2 / CACHE_BLOCK_SIZE;
+        // A swapping table keeps two blocks at the least.
+        residentBlocks = static_cast<uint32_t>(std::max<uint64_t>(2, std::min<uint64_t>(half, CACHE_BLOCK_COUNT)));
+    }
     // Whole long values are kept with the rows unless the child can be read again for them.
     AutoPtr<ETIndexedTemporaryTable> cache = ETIndexUtils::CreateTable(
-        m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE, CACHE_BLOCK_COUNT, !CanReopenAfterClose());
+        m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE, residentBlocks, !CanReopenAfterClose());
     for (const std::pair<const uint16_t, uint16_t>& entry : m_columnMap)
     {
         if (m_columns->GetColumn(entry.second)->GetMetadata()->IsLOBType())
