@@ -447,6 +447,15 @@ void ETHashIndex::InsertKey(const DSIExtIndexKey& in_key, uint32_t in_row)
     {
         SETHROW_INVALID_OPR_IN("Insert", ETHashIndexUnit::PATH);
     }
+    uint64_t total = 0;
+    for (uint16_t i = 0; i < m_kinds.size(); ++i)
+    {
+        total += ETHashIndexUnit::LENGTH_BYTES + in_key.GetSegment(i).second;
+    }
+    if (total > UINT32_MAX)
+    {
+        SETHROW_INVALID_OPR_IN("Insert", ETHashIndexUnit::PATH);
+    }
     m_newKeyBytes.clear();
     for (uint16_t i = 0; i < m_kinds.size(); ++i)
     {
@@ -456,11 +465,7 @@ void ETHashIndex::InsertKey(const DSIExtIndexKey& in_key, uint32_t in_row)
         m_newKeyBytes.insert(m_newKeyBytes.end(), length, length + sizeof(length));
         m_newKeyBytes.insert(m_newKeyBytes.end(), segment.first, segment.first + segment.second);
     }
-    if (m_newKeyBytes.size() > UINT32_MAX)
-    {
-        SETHROW_INVALID_OPR_IN("Insert", ETHashIndexUnit::PATH);
-    }
-    const uint32_t length = static_cast<uint32_t>(m_newKeyBytes.size());
+    const uint32_t length = static_cast<uint32_t>(total);
     const uint64_t keyBytes = (length <= INLINE_BYTES) ? 0 : length;
     // Charged before anything changes, so that a refusal leaves the index as it was.
     Charge(sizeof(RowNode) + sizeof(KeyEntry) + keyBytes);
