@@ -76,8 +76,8 @@ uint64_t HashBytes(uint64_t in_hash, const unsigned char* in_bytes, uint32_t in_
 
 // The kind of hashing a key column of the type allows; false when its comparator's equality
 // is not the equality of normalised bytes.
-bool KindOf(SqlTypeMetadata* in_type, DSI::DSIColumnMetadata* in_column, DSIExtCustomBehaviorProvider* in_provider,
-            int& out_kind)
+bool KindOf(SqlTypeMetadata* in_type, DSI::DSIColumnMetadata* in_column,
+            DSIExtCustomBehaviorProvider* in_provider, int& out_kind)
 {
     if (nullptr == in_type)
     {
@@ -94,30 +94,30 @@ bool KindOf(SqlTypeMetadata* in_type, DSI::DSIColumnMetadata* in_column, DSIExtC
     }
     switch (in_type->GetSqlType())
     {
-        case SQL_BIT:
-        case SQL_TINYINT:
-        case SQL_SMALLINT:
-        case SQL_INTEGER:
-        case SQL_BIGINT:
-        {
-            out_kind = 0;
-            return true;
-        }
-        case SQL_REAL:
-        {
-            out_kind = 1;
-            return true;
-        }
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        {
-            out_kind = 2;
-            return true;
-        }
-        default:
-        {
-            break;
-        }
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    {
+        out_kind = 0;
+        return true;
+    }
+    case SQL_REAL:
+    {
+        out_kind = 1;
+        return true;
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    {
+        out_kind = 2;
+        return true;
+    }
+    default:
+    {
+        break;
+    }
     }
     const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
     const int16_t sqlType = in_type->GetSqlType();
@@ -132,7 +132,8 @@ bool KindOf(SqlTypeMetadata* in_type, DSI::DSIColumnMetadata* in_column, DSIExtC
     }
     // As the comparator: a value without a column description orders by the default collation.
     const DSI::DSIColumnMetadata undescribed;
-    const SharedPtr<DSI::ICollation> collation = (nullptr == in_column) ? undescribed.m_collation : in_column->m_collation;
+    const SharedPtr<DSI::ICollation> collation =
+        (nullptr == in_column) ? undescribed.m_collation : in_column->m_collation;
     // The binary collation compares the bytes without trailing blanks; any other may find
     // different bytes equal (case, accents).
     if (collation.IsNull() || !(collation->GetTypeID() == DSI::DSIBinaryCollation::GetBinaryTypeID()))
@@ -167,8 +168,8 @@ bool ETHashIndex::CanHash(const std::vector<SqlTypeMetadata*>& in_types,
 ETHashIndex::ETHashIndex(const std::vector<SqlTypeMetadata*>& in_types,
                          const std::vector<DSI::DSIColumnMetadata*>& in_columns,
                          DSIExtCustomBehaviorProvider* in_provider)
-    : m_cursorNode(NO_NODE), m_walksInOrder(false), m_isCursorLast(false), m_hasRemovals(false), m_usedBytes(0),
-      m_chargedBytes(0)
+    : m_cursorNode(NO_NODE), m_walksInOrder(false), m_isCursorLast(false), m_hasRemovals(false),
+      m_usedBytes(0), m_chargedBytes(0)
 {
     if (!CanHash(in_types, in_columns, in_provider))
     {
@@ -179,8 +180,9 @@ ETHashIndex::ETHashIndex(const std::vector<SqlTypeMetadata*>& in_types,
         int kind = 0;
         ETHashIndexUnit::KindOf(in_types[i], in_columns[i], in_provider, kind);
         m_kinds.push_back(static_cast<SegmentKind>(kind));
-        m_trimmers.push_back((SEGMENT_TRIMMED_TEXT == kind) ? RightTrimmer::CreateRightTrimmer(in_types[i]->GetEncoding())
-                                                            : AutoPtr<RightTrimmer>());
+        m_trimmers.push_back((SEGMENT_TRIMMED_TEXT == kind)
+                                 ? RightTrimmer::CreateRightTrimmer(in_types[i]->GetEncoding())
+                                 : AutoPtr<RightTrimmer>());
     }
 }
 
@@ -245,62 +247,62 @@ bool ETHashIndex::HashKey(const DSIExtIndexKey& in_key, uint32_t& out_hash)
         }
         switch (m_kinds[i])
         {
-            case SEGMENT_REAL:
-            {
-                float value = 0;
-                if (segment.second < sizeof(value))
-                {
-                    hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
-                    break;
-                }
-                std::memcpy(&value, segment.first, sizeof(value));
-                // Equal under the comparator: -0.0 and 0.0, and every NaN.
-                if (0 == value)
-                {
-                    value = 0;
-                }
-                else if (std::isnan(value))
-                {
-                    value = std::numeric_limits<float>::quiet_NaN();
-                }
-                unsigned char bytes[sizeof(value)];
-                std::memcpy(bytes, &value, sizeof(value));
-                hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
-                break;
-            }
-            case SEGMENT_DOUBLE:
-            {
-                double value = 0;
-                if (segment.second < sizeof(value))
-                {
-                    hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
-                    break;
-                }
-                std::memcpy(&value, segment.first, sizeof(value));
-                if (0 == value)
-                {
-                    value = 0;
-                }
-                else if (std::isnan(value))
-                {
-                    value = std::numeric_limits<double>::quiet_NaN();
-                }
-                unsigned char bytes[sizeof(value)];
-                std::memcpy(bytes, &value, sizeof(value));
-                hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
-                break;
-            }
-            case SEGMENT_TRIMMED_TEXT:
-            {
-                const RightTrimmer::Result trimmed = m_trimmers[i]->RightTrim(segment.first, segment.second);
-                hash = ETHashIndexUnit::HashBytes(hash, trimmed.first, trimmed.second);
-                break;
-            }
-            default:
+        case SEGMENT_REAL:
+        {
+            float value = 0;
+            if (segment.second < sizeof(value))
             {
                 hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
                 break;
             }
+            std::memcpy(&value, segment.first, sizeof(value));
+            // Equal under the comparator: -0.0 and 0.0, and every NaN.
+            if (0 == value)
+            {
+                value = 0;
+            }
+            else if (std::isnan(value))
+            {
+                value = std::numeric_limits<float>::quiet_NaN();
+            }
+            unsigned char bytes[sizeof(value)];
+            std::memcpy(bytes, &value, sizeof(value));
+            hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
+            break;
+        }
+        case SEGMENT_DOUBLE:
+        {
+            double value = 0;
+            if (segment.second < sizeof(value))
+            {
+                hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
+                break;
+            }
+            std::memcpy(&value, segment.first, sizeof(value));
+            if (0 == value)
+            {
+                value = 0;
+            }
+            else if (std::isnan(value))
+            {
+                value = std::numeric_limits<double>::quiet_NaN();
+            }
+            unsigned char bytes[sizeof(value)];
+            std::memcpy(bytes, &value, sizeof(value));
+            hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
+            break;
+        }
+        case SEGMENT_TRIMMED_TEXT:
+        {
+            const RightTrimmer::Result trimmed = m_trimmers[i]->RightTrim(segment.first, segment.second);
+            hash = ETHashIndexUnit::HashBytes(hash, trimmed.first, trimmed.second);
+            break;
+        }
+        default:
+        {
+            hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
+            break;
+        }
         }
     }
     out_hash = static_cast<uint32_t>(hash ^ (hash >> 32));
@@ -340,7 +342,8 @@ uint64_t ETHashIndex::FilterBits(uint32_t in_hash, size_t& out_word) const
 {
     const uint64_t mixed = ETHashIndexUnit::Mix(in_hash);
     out_word = static_cast<size_t>(mixed & (m_filter.size() - 1));
-    return (static_cast<uint64_t>(1) << ((mixed >> 52) & 63)) | (static_cast<uint64_t>(1) << ((mixed >> 58) & 63));
+    return (static_cast<uint64_t>(1) << ((mixed >> 52) & 63)) |
+           (static_cast<uint64_t>(1) << ((mixed >> 58) & 63));
 }
 
 uint32_t ETHashIndex::FindKey(const DSIExtIndexKey& in_key, uint32_t in_hash) const
@@ -573,7 +576,8 @@ bool ETHashIndex::Next(uint32_t& out_row)
         m_isCursorLast = false;
         return false;
     }
-    m_cursorNode = m_walksInOrder ? FirstLiveInOrder(m_cursorNode + 1) : FirstLiveInList(m_nodes[m_cursorNode].m_next);
+    m_cursorNode =
+        m_walksInOrder ? FirstLiveInOrder(m_cursorNode + 1) : FirstLiveInList(m_nodes[m_cursorNode].m_next);
     if (NO_NODE == m_cursorNode)
     {
         return false;

@@ -50,10 +50,9 @@ ETIndexedTemporaryTable::~ETIndexedTemporaryTable()
     m_index.Clear();
 }
 
-ETIndexComparator* ETIndexedTemporaryTable::SetIndexToCreate(const std::vector<SqlTypeMetadata*>& in_types,
-                                                             const std::vector<DSI::DSIColumnMetadata*>& in_columns,
-                                                             DSIExtCustomBehaviorProvider* in_provider,
-                                                             bool in_equalitySeeksOnly)
+ETIndexComparator* ETIndexedTemporaryTable::SetIndexToCreate(
+    const std::vector<SqlTypeMetadata*>& in_types, const std::vector<DSI::DSIColumnMetadata*>& in_columns,
+    DSIExtCustomBehaviorProvider* in_provider, bool in_equalitySeeksOnly)
 {
     // The comparator first: a type without comparator leaves the table as it was.
     AutoPtr<ETIndexComparator> comparator(new ETIndexComparator(in_types, in_columns, in_provider));
@@ -136,7 +135,8 @@ void ETIndexedTemporaryTable::WriteIndexData(uint16_t in_position, SqlData* in_v
             SETHROW_INVALID_OPR_IN("WriteIndexData", ETIndexedTemporaryTableUnit::PATH);
         }
         const bool isNull = (nullptr == in_value) || in_value->IsNull();
-        m_rowKey->SetSegment(in_position, isNull ? nullptr : static_cast<const unsigned char*>(in_value->GetBuffer()),
+        m_rowKey->SetSegment(in_position,
+                             isNull ? nullptr : static_cast<const unsigned char*>(in_value->GetBuffer()),
                              isNull ? 0 : in_value->GetLength(), m_rowKeyCapacities[in_position]);
         m_rowKeyWritten[in_position] = true;
         return;

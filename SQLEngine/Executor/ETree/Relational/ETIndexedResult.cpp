@@ -143,7 +143,8 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
     {
         const uint64_t half = memory->GetLimit() / 2 / CACHE_BLOCK_SIZE;
         // A swapping table keeps two blocks at the least.
-        residentBlocks = static_cast<uint32_t>(std::max<uint64_t>(2, std::min<uint64_t>(half, CACHE_BLOCK_COUNT)));
+        residentBlocks =
+            static_cast<uint32_t>(std::max<uint64_t>(2, std::min<uint64_t>(half, CACHE_BLOCK_COUNT)));
     }
     // Whole long values are kept with the rows unless the child can be read again for them.
     AutoPtr<ETIndexedTemporaryTable> cache = ETIndexUtils::CreateTable(

@@ -112,7 +112,8 @@ public:
             }
             m_descriptions.push_back(AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata(collation)));
             m_typeList.push_back(m_types.back().Get());
-            m_descriptionList.push_back((UNDESCRIBED == in_description) ? nullptr : m_descriptions.back().Get());
+            m_descriptionList.push_back((UNDESCRIBED == in_description) ? nullptr
+                                                                        : m_descriptions.back().Get());
         }
     }
 
@@ -137,7 +138,8 @@ public:
 };
 
 // The rows from a seek on, through Next until it answers false.
-std::vector<uint32_t> SeekAndWalk(ETHashIndex& io_index, const std::vector<Bytes>& in_key, DSIExtSeekType in_type)
+std::vector<uint32_t> SeekAndWalk(ETHashIndex& io_index, const std::vector<Bytes>& in_key,
+                                  DSIExtSeekType in_type)
 {
     std::vector<uint32_t> rows;
     uint32_t row = 0;
@@ -166,7 +168,10 @@ TEST(ETHashIndexTest, OnlyKeysWhoseEqualityIsThatOfNormalisedBytesAreHashed)
         bool expected;
     };
     const Case kCases[] = {
-        {"integers of every width and BIT", {SQL_BIT, SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT}, BINARY, true},
+        {"integers of every width and BIT",
+         {SQL_BIT, SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT},
+         BINARY,
+         true},
         {"floating-point values", {SQL_REAL, SQL_FLOAT, SQL_DOUBLE}, BINARY, true},
         {"binary values", {SQL_BINARY, SQL_VARBINARY}, BINARY, true},
         {"text of the binary collation", {SQL_CHAR, SQL_VARCHAR, SQL_WVARCHAR}, BINARY, true},
@@ -196,7 +201,8 @@ TEST(ETHashIndexTest, OnlyKeysWhoseEqualityIsThatOfNormalisedBytesAreHashed)
     EXPECT_FALSE(ETHashIndex::CanHash(two.m_typeList, {two.m_descriptionList[0]}, nullptr));
     // An index over columns it cannot hash is refused.
     Columns decimal({SQL_DECIMAL});
-    EXPECT_THROW(ETHashIndex(decimal.m_typeList, decimal.m_descriptionList, nullptr), Support::InvalidArgumentException);
+    EXPECT_THROW(ETHashIndex(decimal.m_typeList, decimal.m_descriptionList, nullptr),
+                 Support::InvalidArgumentException);
 }
 
 // Keys of two INTEGER columns, a tenth of the parts NULL.
@@ -314,15 +320,15 @@ Bytes Filler(int16_t in_type, uint32_t in_row)
 {
     switch (in_type)
     {
-        case SQL_DOUBLE:
-        case SQL_FLOAT:
-            return Of<double>(1000.0 + in_row);
-        case SQL_REAL:
-            return Of<float>(1000.0f + static_cast<float>(in_row));
-        case SQL_BIGINT:
-            return Of<int64_t>(1000 + static_cast<int64_t>(in_row));
-        default:
-            return Text("filler" + std::to_string(in_row));
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+        return Of<double>(1000.0 + in_row);
+    case SQL_REAL:
+        return Of<float>(1000.0f + static_cast<float>(in_row));
+    case SQL_BIGINT:
+        return Of<int64_t>(1000 + static_cast<int64_t>(in_row));
+    default:
+        return Text("filler" + std::to_string(in_row));
     }
 }
 
@@ -355,8 +361,8 @@ TEST(ETHashIndexTest, ValuesThatCompareEqualWithOtherBytesFindEachOther)
         {"binary: trailing zero bytes count", SQL_VARBINARY, Text("ab"), Text(std::string("ab\0", 3)), false},
         {"binary: trailing blanks count", SQL_VARBINARY, Text("ab"), Text("ab "), false},
         {"BIGINT beyond 32 bits", SQL_BIGINT, Of<int64_t>(4000000000LL), Of<int64_t>(4000000000LL), true},
-        {"BIGINT differing above 32 bits", SQL_BIGINT, Of<int64_t>(4000000000LL), Of<int64_t>(4000000000LL - (1LL << 32)),
-         false},
+        {"BIGINT differing above 32 bits", SQL_BIGINT, Of<int64_t>(4000000000LL),
+         Of<int64_t>(4000000000LL - (1LL << 32)), false},
     };
     for (const Case& c : kCases)
     {
@@ -386,16 +392,20 @@ TEST(ETHashIndexTest, NullPartsDuplicatesAndAnEmptyIndex)
     index->Insert(Key({Of<int32_t>(1), Text("b")}), 8);
     index->Insert(Key({Of<int32_t>(1), Text("a")}), 9);
     // The rows of a key in insertion order; a NULL part equals nothing, not even NULL.
-    EXPECT_EQ((std::vector<uint32_t>{4, 6, 9}), SeekAndWalk(*index, {Of<int32_t>(1), Text("a")}, DSIEXT_SEEK_EQUAL));
-    EXPECT_EQ((std::vector<uint32_t>{8}), SeekAndWalk(*index, {Of<int32_t>(1), Text("b  ")}, DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ((std::vector<uint32_t>{4, 6, 9}),
+              SeekAndWalk(*index, {Of<int32_t>(1), Text("a")}, DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ((std::vector<uint32_t>{8}),
+              SeekAndWalk(*index, {Of<int32_t>(1), Text("b  ")}, DSIEXT_SEEK_EQUAL));
     EXPECT_TRUE(SeekAndWalk(*index, {kNull, Text("a")}, DSIEXT_SEEK_EQUAL).empty());
     EXPECT_TRUE(SeekAndWalk(*index, {Of<int32_t>(1), kNull}, DSIEXT_SEEK_EQUAL).empty());
-    EXPECT_EQ((std::vector<uint32_t>{4, 5, 6, 7, 8, 9}), SeekAndWalk(*index, {kNull, kNull}, DSIEXT_SEEK_FIRST));
+    EXPECT_EQ((std::vector<uint32_t>{4, 5, 6, 7, 8, 9}),
+              SeekAndWalk(*index, {kNull, kNull}, DSIEXT_SEEK_FIRST));
     EXPECT_EQ(2u, index->GetKeyCount());
     // The first row of a key removed: the seek starts at the next one.
     EXPECT_TRUE(index->Remove(*Key({Of<int32_t>(1), Text("a")}), 4));
     EXPECT_TRUE(index->Remove(*Key({kNull, Text("a")}), 5));
-    EXPECT_EQ((std::vector<uint32_t>{6, 9}), SeekAndWalk(*index, {Of<int32_t>(1), Text("a")}, DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ((std::vector<uint32_t>{6, 9}),
+              SeekAndWalk(*index, {Of<int32_t>(1), Text("a")}, DSIEXT_SEEK_EQUAL));
     EXPECT_EQ((std::vector<uint32_t>{6, 7, 8, 9}), SeekAndWalk(*index, {kNull, kNull}, DSIEXT_SEEK_FIRST));
 }
 
@@ -412,7 +422,8 @@ TEST(ETHashIndexTest, OrderedSeeksAndKeysOfAnotherLengthAreRefused)
         EXPECT_THROW(index->Seek(*key, type, row), Support::InvalidOperationException) << type;
     }
     // A prefix of the key is no equality on the whole key.
-    EXPECT_THROW(index->Seek(*Key({Of<int32_t>(1)}), DSIEXT_SEEK_EQUAL, row), Support::InvalidArgumentException);
+    EXPECT_THROW(index->Seek(*Key({Of<int32_t>(1)}), DSIEXT_SEEK_EQUAL, row),
+                 Support::InvalidArgumentException);
     EXPECT_THROW(index->Insert(Key({Of<int32_t>(1)}), 1), Support::InvalidArgumentException);
     // Without a comparator nothing is inserted.
     AutoPtr<ETHashIndex> bare(new ETHashIndex(columns.m_typeList, columns.m_descriptionList, nullptr));
@@ -444,7 +455,8 @@ TEST(ETHashIndexTest, AnIndexBeyondTheMemoryBudgetIsRefusedWithHY013)
         {
             for (uint32_t row = 0; row < 1000000; ++row)
             {
-                index->Insert(Key({Of<int32_t>(static_cast<int32_t>(row)), Text("a value long enough to be kept apart")}),
+                index->Insert(Key({Of<int32_t>(static_cast<int32_t>(row)),
+                                   Text("a value long enough to be kept apart")}),
                               row);
                 ++inserted;
             }
@@ -464,7 +476,8 @@ TEST(ETHashIndexTest, AnIndexBeyondTheMemoryBudgetIsRefusedWithHY013)
         {
             EXPECT_EQ((std::vector<uint32_t>{row}),
                       SeekAndWalk(*index,
-                                  {Of<int32_t>(static_cast<int32_t>(row)), Text("a value long enough to be kept apart")},
+                                  {Of<int32_t>(static_cast<int32_t>(row)),
+                                   Text("a value long enough to be kept apart")},
                                   DSIEXT_SEEK_EQUAL));
         }
     }
