@@ -37,7 +37,7 @@ ETIndexedTemporaryTable::ETIndexedTemporaryTable(AutoPtr<DSI::TemporaryTableInfo
                                                  uint32_t in_blockSize, DSI::ISwapAssistant* in_assistant)
     : ETTemporaryTable(std::move(in_info), in_source, in_bytesPerChar, in_blockSize, 1, in_assistant),
       m_pendingSegments(nullptr), m_keyColumnCount(0), m_currentRowNumber(0), m_hashIndex(nullptr),
-      m_isRowKeyPending(false)
+      m_isRowKeyPending(false), m_isRowKeyMade(false)
 {
 }
 
@@ -98,6 +98,7 @@ void ETIndexedTemporaryTable::AppendRow(bool in_makeCurrent)
         }
         m_rowKeyWritten.assign(m_keyColumnCount, false);
         m_isRowKeyPending = true;
+        m_isRowKeyMade = false;
     }
     else if (!m_index.IsNull())
     {
@@ -130,8 +131,9 @@ void ETIndexedTemporaryTable::WriteIndexData(uint16_t in_position, SqlData* in_v
     }
     if (nullptr != m_hashIndex)
     {
-        if (!m_isRowKeyPending)
+        if (!m_isRowKeyPending || m_isRowKeyMade)
         {
+            // No row is being written, or its key was already made.
             SETHROW_INVALID_OPR_IN("WriteIndexData", ETIndexedTemporaryTableUnit::PATH);
         }
         const bool isNull = (nullptr == in_value) || in_value->IsNull();
@@ -180,7 +182,12 @@ DSIExtIndexKey* ETIndexedTemporaryTable::GetCurrentKey()
 {
     if (nullptr != m_hashIndex)
     {
-        return m_isRowKeyPending ? CompleteRowKey() : nullptr;
+        if (!m_isRowKeyPending)
+        {
+            return nullptr;
+        }
+        m_isRowKeyMade = true;
+        return CompleteRowKey();
     }
     if (m_currentKey.IsNull() && (nullptr != m_pendingSegments))
     {

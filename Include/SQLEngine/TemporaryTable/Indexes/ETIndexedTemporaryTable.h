@@ -113,6 +113,8 @@ private:
     std::vector<uint32_t> m_rowKeyCapacities;
     std::vector<bool> m_rowKeyWritten;
     bool m_isRowKeyPending;
+    // Whether GetCurrentKey made the row's key, which then takes no more segments.
+    bool m_isRowKeyMade;
 };
 
 } // namespace SQLEngine
