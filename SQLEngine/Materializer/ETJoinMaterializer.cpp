@@ -192,6 +192,12 @@ AutoPtr<ETRelationalExpr> MakeIndexedJoin(ETMaterializer* in_materializer,
         SETHROW_INVALID_OPR_IN("MaterializeJoin", SOURCE_PATH);
     }
     ETIndexUtils::SetIndex(indexed, in_innerValues);
+    if (DSIEXT_SEEK_EQUAL == in_seekType)
+    {
+        // Every probe seeks the whole key for equality: a hash index answers each at the same
+        // cost whatever the size of the inner operand.
+        indexed->SetEqualitySeeksOnly();
+    }
 
     std::vector<ETValueExpr*> outerExprs;
     std::vector<SqlTypeMetadata*> outerTypes;

@@ -54,6 +54,14 @@ public:
     // beyond the comparators); the key that ends first is then equal to the longer one.
     int32_t Compare(const DSIExtIndexKey* in_left, const DSIExtIndexKey* in_right) const;
 
+    // Negative, 0 or positive: two values of key column in_position (below the comparator
+    // count), neither NULL.
+    int32_t CompareSegment(uint16_t in_position, const unsigned char* in_left, uint32_t in_leftLength,
+                           const unsigned char* in_right, uint32_t in_rightLength) const
+    {
+        return m_comparators[in_position]->Compare(in_left, in_leftLength, in_right, in_rightLength);
+    }
+
     ETIndexComparator(const ETIndexComparator&) = delete;
     ETIndexComparator& operator=(const ETIndexComparator&) = delete;
 

@@ -3,6 +3,11 @@
 // goes into the index with the row's number. Afterwards the table seeks a key and walks on in
 // key order; moves then follow the index whatever their direction and stop only at its end,
 // so a reader of a key range compares keys itself.
+//
+// An index declared for equality seeks only is a hash index when its key columns allow one
+// (ETHashIndex::CanHash): its seeks then find the rows of the equal key alone, and the rows'
+// keys are written into one key object reused from row to row, so that filling the table
+// allocates nothing per row for its index.
 #ifndef VARAV_SQLENGINE_TEMPORARYTABLE_INDEXES_ETINDEXEDTEMPORARYTABLE_H
 #define VARAV_SQLENGINE_TEMPORARYTABLE_INDEXES_ETINDEXEDTEMPORARYTABLE_H
 
@@ -31,6 +36,7 @@ namespace SQLEngine
 {
 
 class DSIExtCustomBehaviorProvider;
+class ETHashIndex;
 class ETIndexComparator;
 
 class ETIndexedTemporaryTable : public ETTemporaryTable
@@ -43,12 +49,19 @@ public:
     ~ETIndexedTemporaryTable() override;
 
     // Declares the index over keys of these column types (a new, empty one replaces any
-    // earlier index) and returns its comparator, which the index owns.
+    // earlier index) and returns its comparator, which the index owns. With
+    // in_equalitySeeksOnly every seek will be an equality on the whole key or a seek of the
+    // first row, and the index is a hash index where the key columns allow one.
     ETIndexComparator* SetIndexToCreate(const std::vector<Support::SqlTypeMetadata*>& in_types,
                                         const std::vector<DSI::DSIColumnMetadata*>& in_columns,
-                                        DSIExtCustomBehaviorProvider* in_provider);
+                                        DSIExtCustomBehaviorProvider* in_provider,
+                                        bool in_equalitySeeksOnly = false);
 
     bool HasIndex() const { return !m_index.IsNull(); }
+
+    // Whether the index is a hash index: after an equality seek, moves stop at the last row of
+    // the sought key, and every row met has a key equal to it.
+    bool HasHashIndex() const { return nullptr != m_hashIndex; }
 
     // With an index, the key of the row written before goes into the index first, and the new
     // row's key segments start all NULL.
@@ -83,12 +96,25 @@ public:
 private:
     // The key of the last appended row into the index, with its row number.
     void InsertIndexKey();
+    // The reused key of the row being written, its segments not written for the row made NULL.
+    DSIExtIndexKey* CompleteRowKey();
 
     Support::AutoPtr<ITemporaryIndex> m_index;
     std::vector<DSIExtIndexKey::Segment>* m_pendingSegments;
     uint32_t m_keyColumnCount;
     Support::AutoPtr<DSIExtIndexKey> m_currentKey;
     uint64_t m_currentRowNumber;
+
+    // With a hash index (owned by m_index): the key of the row being written, reused from row to
+    // row, the sizes of its segments' arrays, which segments the row wrote, and whether a row
+    // is being written whose key is not in the index yet.
+    ETHashIndex* m_hashIndex;
+    Support::AutoPtr<DSIExtIndexKey> m_rowKey;
+    std::vector<uint32_t> m_rowKeyCapacities;
+    std::vector<bool> m_rowKeyWritten;
+    bool m_isRowKeyPending;
+    // Whether GetCurrentKey made the row's key, which then takes no more segments.
+    bool m_isRowKeyMade;
 };
 
 } // namespace SQLEngine

@@ -165,7 +165,7 @@ bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
     }
     m_innerOnNoRow = false;
     const bool found = in_inner->Seek(*m_currentKey, seekType);
-    m_fromIndex = in_inner->IsCacheComplete();
+    m_fromIndex = in_inner->IsCacheComplete() && !in_inner->IsRangeExact();
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
+#include "DSI/MemoryManager.h"
 #include "DSI/TemporaryTable.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
@@ -16,6 +17,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -76,7 +78,7 @@ ETIndexedResult::ETIndexedResult(AutoPtr<ETRelationalExpr> in_child, AERelationa
                                  DSIExtCustomBehaviorProvider* in_provider, bool in_isOuterJoin)
     : ETUnaryRelationalExpr(std::move(in_child)), m_provider(in_provider), m_keyComparator(nullptr),
       m_pendingSeekType(DSIEXT_SEEK_FIRST), m_columnCount(0), m_isOuterJoin(in_isOuterJoin), m_hasRow(true),
-      m_isAtEnd(false), m_isCacheComplete(false), m_isBeforeFirst(false)
+      m_isAtEnd(false), m_isCacheComplete(false), m_isBeforeFirst(false), m_isEqualitySeeksOnly(false)
 {
     if (nullptr == in_algebra)
     {
@@ -132,9 +134,21 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
     }
     m_operand->Open(DSI::DSI_FORWARD_ONLY);
 
+    // Under a memory limit the rows keep at most half of it resident and swap beyond, so that
+    // the index, which cannot swap, has the other half: rows that took the whole budget first
+    // would leave the index none.
+    uint32_t residentBlocks = CACHE_BLOCK_COUNT;
+    DSI::MemoryManager* memory = DSI::MemoryManager::GetInstance();
+    if (memory->CanSwap() && (0 != memory->ChooseRowBlockCount(CACHE_BLOCK_COUNT)))
+    {
+        const uint64_t half = memory->GetLimit() / 2 / CACHE_BLOCK_SIZE;
+        // A swapping table keeps two blocks at the least.
+        residentBlocks =
+            static_cast<uint32_t>(std::max<uint64_t>(2, std::min<uint64_t>(half, CACHE_BLOCK_COUNT)));
+    }
     // Whole long values are kept with the rows unless the child can be read again for them.
     AutoPtr<ETIndexedTemporaryTable> cache = ETIndexUtils::CreateTable(
-        m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE, CACHE_BLOCK_COUNT, !CanReopenAfterClose());
+        m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE, residentBlocks, !CanReopenAfterClose());
     for (const std::pair<const uint16_t, uint16_t>& entry : m_columnMap)
     {
         if (m_columns->GetColumn(entry.second)->GetMetadata()->IsLOBType())
@@ -142,7 +156,7 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
             cache->SetMappedIndex(entry.second, entry.first);
         }
     }
-    m_keyComparator = cache->SetIndexToCreate(m_keyTypes, m_keyColumns, m_provider);
+    m_keyComparator = cache->SetIndexToCreate(m_keyTypes, m_keyColumns, m_provider, m_isEqualitySeeksOnly);
 
     if ((m_cacheRequests.size() != m_neededColumns.size()) || (m_keyRequests.size() != m_keyExprs.size()))
     {
@@ -321,6 +335,11 @@ bool ETIndexedResult::SeekMove()
         return false;
     }
     return Seek(*m_pendingKey, m_pendingSeekType);
+}
+
+bool ETIndexedResult::IsRangeExact() const
+{
+    return m_isCacheComplete && !m_cache.IsNull() && m_cache->HasHashIndex();
 }
 
 uint16_t ETIndexedResult::CacheColumnOf(uint16_t in_column) const

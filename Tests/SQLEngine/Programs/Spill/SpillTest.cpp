@@ -68,6 +68,7 @@ SpillQuery g_spillQueries[] = {
     {"not in sub-query", false,
      "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 200)"},
     {"in sub-query of every row", false, "SELECT K FROM SMALLS WHERE K IN (SELECT G6 FROM ROWS_BIG)"},
+    {"hashed equi-join", false, "SELECT L.ID, L.LT, B.N FROM ROWS_BIG B INNER JOIN LONGS L ON B.ID = L.ID"},
 };
 
 // The query of the given name.
@@ -262,7 +263,13 @@ protected:
         m_statement = s_session->m_statement;
     }
 
-    Diagnostic Outcome(SQLRETURN in_rc) { return s_session->Outcome(in_rc); }
+    // The return code and the first diagnostic record of the statement the case uses.
+    Diagnostic Outcome(SQLRETURN in_rc)
+    {
+        Diagnostic outcome = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        outcome.m_rc = in_rc;
+        return outcome;
+    }
 
     static void TearDownTestSuite()
     {
@@ -475,6 +482,19 @@ TEST_F(SpillTest, DistinctRowsSpillAndGiveSqliteRows)
 TEST_F(SpillTest, ACachedJoinOperandLargerThanTheLimitGivesSqliteRows)
 {
     ExpectSqliteRows(SpillQueryNamed("cached join"), false);
+}
+
+// An equi-join with index joins on: the smaller operand (the long values) is read into a table
+// whose rows outgrow the limit and spill, and its keys into a hash that fits it; each row of the
+// large table probes the hash and reads its partner's row back from the spilled table.
+TEST_F(SpillTest, AHashedJoinOperandLargerThanTheLimitSpillsAndGivesSqliteRows)
+{
+    Varav::Tests::SeededOdbc::Session indexed;
+    ASSERT_TRUE(SQL_SUCCEEDED(indexed.Connect("DSN=VaravSpill;ENGINE.1=Y")));
+    const SQLHSTMT before = m_statement;
+    m_statement = indexed.m_statement;
+    ExpectSqliteRows(SpillQueryNamed("hashed equi-join"), true);
+    m_statement = before;
 }
 
 // Values of 290 to 330 characters whose first 256 are one of seven prefixes: the sort and the

@@ -1,6 +1,7 @@
 // The indexed temporary table: without an index a plain temporary table; with one, moves in
 // key order (NULL and unwritten key columns first, ties in insertion order), seeks, the key of
-// the row being written, an empty table, and an index that outgrows the memory budget.
+// the row being written, an empty table, and an index that outgrows the memory budget; with an
+// index for equality seeks only, a hash index whose seeks stop at the end of the sought key.
 #include "TemporaryTable/TemporaryStorageFixture.h"
 
 #include "DSI/DSIException.h"
@@ -41,7 +42,7 @@ protected:
         InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
     }
 
-    std::unique_ptr<ETIndexedTemporaryTable> MakeTable(bool in_indexed)
+    std::unique_ptr<ETIndexedTemporaryTable> MakeTable(bool in_indexed, bool in_equalitySeeksOnly = false)
     {
         AutoPtr<DSI::TemporaryTableInfo> info(new ETTemporaryTableInfo(&m_columns, nullptr, false));
         std::unique_ptr<ETIndexedTemporaryTable> table(
@@ -49,7 +50,8 @@ protected:
         if (in_indexed)
         {
             DSI::IColumn* key = m_keyColumns.GetColumn(0);
-            EXPECT_NE(nullptr, table->SetIndexToCreate({key->GetMetadata()}, {key->GetColumnMetadata()}, nullptr));
+            EXPECT_NE(nullptr, table->SetIndexToCreate({key->GetMetadata()}, {key->GetColumnMetadata()},
+                                                       nullptr, in_equalitySeeksOnly));
         }
         return table;
     }
@@ -183,6 +185,79 @@ TEST_F(ETIndexedTemporaryTableTest, AnIndexBeyondTheMemoryBudgetEndsTheFillWithH
     // Rows swap out to disk; the index cannot, and is refused.
     InstallCounting(DSI::MemoryManager::STRATEGY_SWAP, 2u << 20);
     std::unique_ptr<ETIndexedTemporaryTable> table = MakeTable(true);
+    try
+    {
+        for (int32_t i = 0; i < 2000000; ++i)
+        {
+            Write(*table, {{i, 2, i}});
+        }
+        table->OnFinishedInsertion();
+        FAIL() << "two million keys fit 2 MiB";
+    }
+    catch (const DSI::DSIException& e)
+    {
+        EXPECT_EQ("DSIMemAllocErr", KeyOf(e));
+        EXPECT_EQ("HY013", std::string(Support::SQLState(e.GetStateKey()).c_str()));
+    }
+}
+
+TEST_F(ETIndexedTemporaryTableTest, AnIndexForEqualitySeeksIsAHashWhoseSeeksStopAtTheKeysLastRow)
+{
+    std::unique_ptr<ETIndexedTemporaryTable> table = MakeTable(true, true);
+    EXPECT_TRUE(table->HasHashIndex());
+    EXPECT_FALSE(MakeTable(true)->HasHashIndex());
+    Write(*table, kRows);
+    table->OnFinishedInsertion();
+    // The rows of the key in insertion order, and nothing after them.
+    ASSERT_TRUE(table->Seek(*Key(5), DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ(100, Value(*table));
+    EXPECT_EQ((std::vector<int32_t>{103}), MoveAll(*table, DSI::DSI_DIR_NEXT));
+    ASSERT_TRUE(table->Seek(*Key(1), DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ(105, Value(*table));
+    EXPECT_TRUE(MoveAll(*table, DSI::DSI_DIR_NEXT).empty());
+    // An absent key leaves the row where it was.
+    EXPECT_FALSE(table->Seek(*Key(4), DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ(105, Value(*table));
+    // A seek of the first row walks every row in insertion order, those with NULL or unwritten
+    // keys too, which no equality finds.
+    ASSERT_TRUE(table->Seek(*Key(0), DSIEXT_SEEK_FIRST));
+    EXPECT_EQ(100, Value(*table));
+    EXPECT_EQ((std::vector<int32_t>{101, 102, 103, 104, 105}), MoveAll(*table, DSI::DSI_DIR_NEXT));
+    // Ordered seeks are no equality.
+    EXPECT_THROW(table->Seek(*Key(3), DSIEXT_SEEK_GREATER_OR_EQUAL), Support::ErrorException);
+}
+
+TEST_F(ETIndexedTemporaryTableTest, TheHashedTablesCurrentKeyIsTheOneInsertedAndUnwrittenPartsAreNull)
+{
+    std::unique_ptr<ETIndexedTemporaryTable> table = MakeTable(true, true);
+    EXPECT_EQ(nullptr, table->GetCurrentKey());
+    Write(*table, {{7, 2, 42}});
+    DSIExtIndexKey* key = table->GetCurrentKey();
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(key, table->GetCurrentKey());
+    ASSERT_EQ(1u, key->GetSegmentCount());
+    int32_t stored = 0;
+    std::memcpy(&stored, key->GetSegment(0).first, sizeof(stored));
+    EXPECT_EQ(42, stored);
+    // Once made, the key takes no more segments.
+    EXPECT_THROW(table->WriteIndexData(0, m_keyValues.Null(0)), Support::ErrorException);
+    EXPECT_THROW(table->WriteIndexData(1, m_keyValues.Null(0)), Support::ErrorException);
+    // The next row's key starts NULL whatever the row before wrote.
+    Write(*table, {{8, 0, 0}});
+    key = table->GetCurrentKey();
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(nullptr, key->GetSegment(0).first);
+    Write(*table, {{9, 2, 42}});
+    table->OnFinishedInsertion();
+    ASSERT_TRUE(table->Seek(*Key(42), DSIEXT_SEEK_EQUAL));
+    EXPECT_EQ(7, Value(*table));
+    EXPECT_EQ((std::vector<int32_t>{9}), MoveAll(*table, DSI::DSI_DIR_NEXT));
+}
+
+TEST_F(ETIndexedTemporaryTableTest, AHashBeyondTheMemoryBudgetEndsTheFillWithHY013)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP, 2u << 20);
+    std::unique_ptr<ETIndexedTemporaryTable> table = MakeTable(true, true);
     try
     {
         for (int32_t i = 0; i < 2000000; ++i)

@@ -62,8 +62,9 @@ public:
     bool Seek(ETIndexedResult* in_inner);
 
     // Whether the inner row the inner operand stands on may still match the current key: always
-    // while the rows come from the lazy read (they satisfy the seek already), and on the index
-    // only while the equality part of the inner row's key equals the probe's.
+    // while the rows come from the lazy read (they satisfy the seek already) or from a hash
+    // index (they have the probe's key), and on the B+tree index only while the equality part
+    // of the inner row's key equals the probe's.
     bool IsInRange();
 
     // Leaves the inner operand on no row, so that its columns read NULL for a padded row (also
@@ -105,7 +106,8 @@ private:
     std::vector<uint32_t> m_innerCapacities;
     Support::AutoPtr<ETIndexComparator> m_comparator;
     uint16_t m_equalityCount;
-    // Whether the rows after the last seek come from the complete index (in key order).
+    // Whether the rows after the last seek come from the complete index in key order, where
+    // the range ends with the first row of another key.
     bool m_fromIndex;
     // Whether the inner operand was left on no row, which a lazy read must not start from: it
     // computes the keys of the rows it reads through the inner operand's own columns.

@@ -96,8 +96,16 @@ public:
                   const std::vector<Support::SqlTypeMetadata*>& in_keyTypes,
                   const std::vector<DSI::DSIColumnMetadata*>& in_keyColumns);
 
+    // Declares that every seek will be an equality on the whole key (type 3) or a seek of the
+    // first row, so that the index may be a hash index. Called before Open.
+    void SetEqualitySeeksOnly() { m_isEqualitySeeksOnly = true; }
+
     // Whether every child row is in the cache and the index is built.
     bool IsCacheComplete() const { return m_isCacheComplete; }
+
+    // Whether, on the complete index, moves after an equality seek meet only rows whose key
+    // equals the sought one and stop after the last of them (a hash index).
+    bool IsRangeExact() const;
 
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
@@ -135,6 +143,7 @@ private:
     bool m_isCacheComplete;
     // Set by Reset on a complete cache: the next move stands on the first row in index order.
     bool m_isBeforeFirst;
+    bool m_isEqualitySeeksOnly;
 };
 
 } // namespace SQLEngine
