@@ -1,0 +1,70 @@
+#include "TestStoreRowIndex.h"
+
+namespace Varav
+{
+namespace TestStore
+{
+
+constexpr size_t TestStoreRowIndex::kBlockSlots;
+
+TestStoreRowIndex::TestStoreRowIndex(const std::vector<uint32_t>& in_sorted) : m_size(in_sorted.size())
+{
+    // Full blocks but for the last: the first insert into one splits it.
+    for (size_t first = 0; first < in_sorted.size(); first += kBlockSlots)
+    {
+        const size_t last = std::min(first + kBlockSlots, in_sorted.size());
+        m_blocks.emplace_back(in_sorted.begin() + static_cast<std::ptrdiff_t>(first),
+                              in_sorted.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+}
+
+void TestStoreRowIndex::InsertAt(Place in_place, uint32_t in_slot)
+{
+    if (m_blocks.empty())
+    {
+        m_blocks.emplace_back(1, in_slot);
+        ++m_size;
+        return;
+    }
+    if (in_place.m_block == m_blocks.size())
+    {
+        // After the last slot: at the end of the last block.
+        --in_place.m_block;
+        in_place.m_offset = m_blocks.back().size();
+    }
+    std::vector<uint32_t>& block = m_blocks[in_place.m_block];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(in_place.m_offset), in_slot);
+    ++m_size;
+    if (block.size() > kBlockSlots)
+    {
+        // A full block splits in halves.
+        std::vector<uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(block.size() / 2), block.end());
+        block.resize(block.size() / 2);
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1, std::move(upper));
+    }
+}
+
+void TestStoreRowIndex::EraseAt(Place in_place)
+{
+    std::vector<uint32_t>& block = m_blocks[in_place.m_block];
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(in_place.m_offset));
+    --m_size;
+    if (block.empty())
+    {
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block));
+    }
+}
+
+std::vector<uint32_t> TestStoreRowIndex::GetSlots() const
+{
+    std::vector<uint32_t> slots;
+    slots.reserve(static_cast<size_t>(m_size));
+    for (const std::vector<uint32_t>& block : m_blocks)
+    {
+        slots.insert(slots.end(), block.begin(), block.end());
+    }
+    return slots;
+}
+
+} // namespace TestStore
+} // namespace Varav
