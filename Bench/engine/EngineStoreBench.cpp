@@ -13,14 +13,15 @@
 // Then on both sides: the same indexed lookup by ROWS_BIG.ID twice (milliseconds of each, statement
 // text and key new each time), --insert-rows new rows with parameter arrays of 1,000 (SQLite: one
 // transaction a thousand rows, a prepared INSERT) and an UPDATE of the rows with G3 < 100 (about a
-// tenth), with times and the growth of the resident memory. Prints one "name value" line each.
+// tenth), with times (processor time of the process) and the growth of the resident memory.
+// Prints one "name value" line each.
 // Usage: EngineStoreBench --side project|peer --work FOLDER --seed SEED --sqlite DATABASE
 //        [--driver LIBRARY] [--insert-rows N]
 #include "SeededOdbcSupport.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +62,13 @@ double StoreBenchStatusMiB(const char* in_key)
     return 0;
 }
 
+// The processor time of the process (all its threads) in milliseconds: on a shared machine it
+// shows the work done better than the time on the clock, which is printed beside it.
 double StoreBenchNowMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void StoreBenchPrint(const char* in_name, double in_value)
