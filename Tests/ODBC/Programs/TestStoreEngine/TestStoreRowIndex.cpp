@@ -15,6 +15,7 @@ TestStoreRowIndex::TestStoreRowIndex(const std::vector<uint32_t>& in_sorted) : m
         const size_t last = std::min(first + kBlockSlots, in_sorted.size());
         m_blocks.emplace_back(in_sorted.begin() + static_cast<std::ptrdiff_t>(first),
                               in_sorted.begin() + static_cast<std::ptrdiff_t>(last));
+        m_lasts.push_back(m_blocks.back().back());
     }
 }
 
@@ -23,6 +24,7 @@ void TestStoreRowIndex::InsertAt(Place in_place, uint32_t in_slot)
     if (m_blocks.empty())
     {
         m_blocks.emplace_back(1, in_slot);
+        m_lasts.push_back(in_slot);
         ++m_size;
         return;
     }
@@ -34,12 +36,15 @@ void TestStoreRowIndex::InsertAt(Place in_place, uint32_t in_slot)
     }
     std::vector<uint32_t>& block = m_blocks[in_place.m_block];
     block.insert(block.begin() + static_cast<std::ptrdiff_t>(in_place.m_offset), in_slot);
+    m_lasts[in_place.m_block] = block.back();
     ++m_size;
     if (block.size() > kBlockSlots)
     {
         // A full block splits in halves.
         std::vector<uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(block.size() / 2), block.end());
         block.resize(block.size() / 2);
+        m_lasts[in_place.m_block] = block.back();
+        m_lasts.insert(m_lasts.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1, upper.back());
         m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1, std::move(upper));
     }
 }
@@ -52,7 +57,10 @@ void TestStoreRowIndex::EraseAt(Place in_place)
     if (block.empty())
     {
         m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block));
+        m_lasts.erase(m_lasts.begin() + static_cast<std::ptrdiff_t>(in_place.m_block));
+        return;
     }
+    m_lasts[in_place.m_block] = block.back();
 }
 
 std::vector<uint32_t> TestStoreRowIndex::GetSlots() const

@@ -39,15 +39,14 @@ public:
     template <typename Before> Place Find(Before in_before) const
     {
         // The first block whose last slot is not before the place holds it.
-        std::vector<std::vector<uint32_t>>::const_iterator block =
-            std::partition_point(m_blocks.begin(), m_blocks.end(), [&in_before](const std::vector<uint32_t>& in_block)
-                                 { return in_before(in_block.back()); });
         Place place;
-        place.m_block = static_cast<size_t>(block - m_blocks.begin());
-        if (m_blocks.end() != block)
+        place.m_block =
+            static_cast<size_t>(std::partition_point(m_lasts.begin(), m_lasts.end(), in_before) - m_lasts.begin());
+        if (place.m_block < m_blocks.size())
         {
+            const std::vector<uint32_t>& block = m_blocks[place.m_block];
             place.m_offset =
-                static_cast<size_t>(std::partition_point(block->begin(), block->end(), in_before) - block->begin());
+                static_cast<size_t>(std::partition_point(block.begin(), block.end(), in_before) - block.begin());
         }
         return place;
     }
@@ -95,6 +94,8 @@ private:
 
     // None empty; each sorted, and every slot of a block before every slot of the next.
     std::vector<std::vector<uint32_t>> m_blocks;
+    // The last slot of each block, side by side, so that finding the block reads no block.
+    std::vector<uint32_t> m_lasts;
     uint64_t m_size;
 };
 

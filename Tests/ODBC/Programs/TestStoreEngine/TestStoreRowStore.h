@@ -53,7 +53,7 @@ public:
         }
         const uint64_t start = column.m_starts[static_cast<size_t>(in_row)];
         value.m_length = static_cast<uint32_t>(column.m_starts[static_cast<size_t>(in_row) + 1] - start);
-        value.m_bytes = (0 == value.m_length) ? &kEmpty : column.m_arena.data() + start;
+        value.m_bytes = (0 == value.m_length) ? &kEmpty : column.m_arena.data() + static_cast<size_t>(start);
         return value;
     }
 
