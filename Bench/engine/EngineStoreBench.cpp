@@ -124,7 +124,8 @@ public:
     bool Run(const StoreBenchOptions& in_options)
     {
         if (!Varav::Tests::SeededOdbc::Register(in_options.work, in_options.driver,
-                                                "[VaravStoreBench]\nDriver=VaravTestDriver\nSERVER=local\n", 0) ||
+                                                "[VaravStoreBench]\nDriver=VaravTestDriver\nSERVER=local\n",
+                                                0) ||
             !Varav::Tests::SeededOdbc::WriteFile(in_options.work + "/varav.ini",
                                                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" +
                                                      in_options.work + "\nMemoryManagerStrategy=3\n"))
@@ -170,10 +171,11 @@ private:
     {
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &out_connection);
         // The store's indexes in use (data-engine properties 9 and 1).
-        const std::string text = "engine.9=Y;engine.1=Y;DSN=VaravStoreBench;UID=tester;PWD=secret;SEED=" + in_seed;
+        const std::string text =
+            "engine.9=Y;engine.1=Y;DSN=VaravStoreBench;UID=tester;PWD=secret;SEED=" + in_seed;
         if (!SQL_SUCCEEDED(SQLDriverConnect(out_connection, nullptr,
-                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
-                                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
+                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                            SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
         {
             const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
                 Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_DBC, out_connection);
@@ -184,8 +186,8 @@ private:
 
     bool Execute(const std::string& in_sql)
     {
-        if (!SQL_SUCCEEDED(SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())),
-                                         SQL_NTS)))
+        if (!SQL_SUCCEEDED(SQLExecDirect(
+                m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS)))
         {
             return StatementFail(in_sql);
         }
@@ -212,18 +214,19 @@ private:
             ns(kStoreBenchArray);
         std::vector<char> tks(kStoreBenchArray * 16);
         std::vector<SQLLEN> lengths(kStoreBenchArray * 5, 0);
-        SQLSetStmtAttr(statement, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_PARAM_BIND_TYPE,
+                       reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
         SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(kStoreBenchArray), 0);
         SQLINTEGER* columns[] = {ids.data(), g3s.data(), g6s.data(), ns.data()};
         for (SQLUSMALLINT i = 0; i < 4; ++i)
         {
-            SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                             0, columns[i], 0, &lengths[i * kStoreBenchArray]);
+            SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_SLONG,
+                             SQL_INTEGER, 0, 0, columns[i], 0, &lengths[i * kStoreBenchArray]);
         }
         SQLBindParameter(statement, 5, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, tks.data(), 16,
                          &lengths[4 * kStoreBenchArray]);
-        if (!SQL_SUCCEEDED(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kStoreBenchInsert)),
-                                      SQL_NTS)))
+        if (!SQL_SUCCEEDED(SQLPrepare(
+                statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kStoreBenchInsert)), SQL_NTS)))
         {
             m_statement = statement;
             return StatementFail(kStoreBenchInsert);
@@ -320,8 +323,9 @@ public:
         std::vector<std::string> indexes;
         std::vector<std::string> creates;
         sqlite3_stmt* master = nullptr;
-        sqlite3_prepare_v2(source, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type DESC",
-                           -1, &master, nullptr);
+        sqlite3_prepare_v2(
+            source, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type DESC", -1,
+            &master, nullptr);
         while (SQLITE_ROW == sqlite3_step(master))
         {
             const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(master, 0));
@@ -351,9 +355,9 @@ public:
                     const int type = sqlite3_column_type(read, i);
                     table.m_types.push_back(type);
                     table.m_integers.push_back((SQLITE_INTEGER == type) ? sqlite3_column_int64(read, i) : 0);
-                    table.m_texts.push_back((SQLITE_TEXT == type)
-                                                ? std::string(reinterpret_cast<const char*>(sqlite3_column_text(read, i)))
-                                                : std::string());
+                    table.m_texts.push_back((SQLITE_TEXT == type) ? std::string(reinterpret_cast<const char*>(
+                                                                        sqlite3_column_text(read, i)))
+                                                                  : std::string());
                 }
             }
             sqlite3_finalize(read);
@@ -382,7 +386,8 @@ public:
             sql += ")";
             sqlite3_stmt* insert = nullptr;
             sqlite3_prepare_v2(m_database, sql.c_str(), -1, &insert, nullptr);
-            for (size_t value = 0; value < table.m_types.size(); value += static_cast<size_t>(table.m_columns))
+            for (size_t value = 0; value < table.m_types.size();
+                 value += static_cast<size_t>(table.m_columns))
             {
                 for (int i = 0; i < table.m_columns; ++i)
                 {
@@ -527,7 +532,8 @@ int main(int argc, char** argv)
             options.insertRows = std::strtoll(value.c_str(), nullptr, 10);
         }
     }
-    if ("project" == options.side && !options.driver.empty() && !options.work.empty() && !options.seed.empty())
+    if ("project" == options.side && !options.driver.empty() && !options.work.empty() &&
+        !options.seed.empty())
     {
         StoreBenchProject project;
         return project.Run(options) ? 0 : 1;

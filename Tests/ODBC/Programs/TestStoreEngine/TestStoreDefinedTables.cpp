@@ -58,8 +58,7 @@ bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring
 std::vector<TestStoreSeedIndex>::iterator FindDefinedIndex(std::vector<TestStoreSeedIndex>& io_indexes,
                                                            const varav_wstring& in_name)
 {
-    return std::find_if(io_indexes.begin(), io_indexes.end(),
-                        [&in_name](const TestStoreSeedIndex& in_index)
+    return std::find_if(io_indexes.begin(), io_indexes.end(), [&in_name](const TestStoreSeedIndex& in_index)
                         { return in_index.name.IsEqual(in_name, false); });
 }
 
@@ -164,9 +163,10 @@ bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_w
     if (!rows)
     {
         // With an index for each index the table has now; indexes created later are added.
-        rows = created ? std::make_shared<TestStoreTableRows>(created, *created)
-                       : std::make_shared<TestStoreTableRows>(
-                             m_seed, *table, (m_seedIndexes.end() == changed) ? table->indexes : changed->second);
+        rows = created
+                   ? std::make_shared<TestStoreTableRows>(created, *created)
+                   : std::make_shared<TestStoreTableRows>(
+                         m_seed, *table, (m_seedIndexes.end() == changed) ? table->indexes : changed->second);
     }
     out_found.m_rows = rows;
     if (created)
@@ -287,7 +287,8 @@ void TestStoreDefinedTables::CreateIndex(const varav_wstring& in_catalog, const 
         ThrowDefinedError(SE_ERR_INDEX_ALREADY_EXISTS, in_index.name);
     }
     // The index is sorted now, over the rows as the connection sees them, and kept from then on.
-    std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>>::iterator rows = m_rows.find(table);
+    std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>>::iterator rows =
+        m_rows.find(table);
     if (m_rows.end() != rows)
     {
         rows->second->AddIndex(in_index.columns);

@@ -83,7 +83,8 @@ void TestStoreIndex::Close()
     m_lookup->CloseCursor();
 }
 
-int32_t TestStoreIndex::ComparePrefix(uint32_t in_slot, const std::vector<DSIExtKeySegment>& in_segments) const
+int32_t TestStoreIndex::ComparePrefix(uint32_t in_slot,
+                                      const std::vector<DSIExtKeySegment>& in_segments) const
 {
     for (uint16_t k = 0; k < in_segments.size(); ++k)
     {
@@ -96,8 +97,9 @@ int32_t TestStoreIndex::ComparePrefix(uint32_t in_slot, const std::vector<DSIExt
     return 0;
 }
 
-void TestStoreIndex::SeekLast(const TestStoreRowIndex& in_index, const std::vector<DSIExtKeySegment>& in_segments,
-                              uint16_t in_indexColumn, const DSIExtColumnCondition& in_condition)
+void TestStoreIndex::SeekLast(const TestStoreRowIndex& in_index,
+                              const std::vector<DSIExtKeySegment>& in_segments, uint16_t in_indexColumn,
+                              const DSIExtColumnCondition& in_condition)
 {
     const bool descending = m_order->IsDescending(in_indexColumn);
     // The runs of slots that satisfy the condition, each given by where a slot stands: negative
@@ -178,9 +180,10 @@ void TestStoreIndex::SeekLast(const TestStoreRowIndex& in_index, const std::vect
                     [&](uint32_t in_slot)
                     {
                         const int32_t null = nullPlace(in_slot);
-                        return (0 != null) ? null
-                                           : m_order->CompareInOrder(in_indexColumn, ValueOf(in_slot, in_indexColumn),
-                                                                     SegmentValue(key));
+                        return (0 != null)
+                                   ? null
+                                   : m_order->CompareInOrder(in_indexColumn, ValueOf(in_slot, in_indexColumn),
+                                                             SegmentValue(key));
                     });
             }
         }
@@ -235,7 +238,8 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
         }
         if (hasLast)
         {
-            SeekLast(index, segments, static_cast<uint16_t>(segments.size()), in_condition->GetLastColumnCondition());
+            SeekLast(index, segments, static_cast<uint16_t>(segments.size()),
+                     in_condition->GetLastColumnCondition());
         }
         else
         {

@@ -70,11 +70,13 @@ private:
     }
     // The order of the slot's row against the equality values, in index order (descending
     // columns reversed).
-    int32_t ComparePrefix(uint32_t in_slot, const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
+    int32_t ComparePrefix(uint32_t in_slot,
+                          const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
     // Appends to m_result the slots whose leading columns equal in_segments and whose column
     // in_indexColumn satisfies the condition, in index order (under the rows' lock).
-    void SeekLast(const TestStoreRowIndex& in_index, const std::vector<SQLEngine::DSIExtKeySegment>& in_segments,
-                  uint16_t in_indexColumn, const SQLEngine::DSIExtColumnCondition& in_condition);
+    void SeekLast(const TestStoreRowIndex& in_index,
+                  const std::vector<SQLEngine::DSIExtKeySegment>& in_segments, uint16_t in_indexColumn,
+                  const SQLEngine::DSIExtColumnCondition& in_condition);
     void RequireRow(const char* in_operation) const;
 
     const TestStoreIndexMetadata& m_metadata;

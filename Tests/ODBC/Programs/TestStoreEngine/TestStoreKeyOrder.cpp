@@ -55,8 +55,9 @@ TestStoreKeyOrder::TestStoreKeyOrder(const TestStoreSeedTable& in_table,
             const bool isFloating = (SQL_REAL == described.sqlType) || (SQL_FLOAT == described.sqlType) ||
                                     (SQL_DOUBLE == described.sqlType);
             key.m_kind = isFloating ? KIND_FLOATING : (described.isUnsigned ? KIND_UNSIGNED : KIND_SIGNED);
-            const bool knownWidth = isFloating ? ((4 == key.m_width) || (8 == key.m_width))
-                                               : ((2 == key.m_width) || (4 == key.m_width) || (8 == key.m_width));
+            const bool knownWidth = isFloating
+                                        ? ((4 == key.m_width) || (8 == key.m_width))
+                                        : ((2 == key.m_width) || (4 == key.m_width) || (8 == key.m_width));
             if (knownWidth)
             {
                 m_keys.push_back(key);
@@ -78,8 +79,8 @@ TestStoreKeyOrder::TestStoreKeyOrder(const TestStoreSeedTable& in_table,
         if ((SQL_CHAR == described.sqlType) || (SQL_WCHAR == described.sqlType))
         {
             // Fixed-length text compares without its padding.
-            key.m_cells.reset(new ETTrimCharCellComparator(key.m_collation->CreateCollator(type.GetEncoding()),
-                                                           type.GetEncoding()));
+            key.m_cells.reset(new ETTrimCharCellComparator(
+                key.m_collation->CreateCollator(type.GetEncoding()), type.GetEncoding()));
         }
         else
         {

@@ -32,7 +32,8 @@ public:
 
     // The order of the index columns over in_table's columns; a column number outside the table is
     // refused (InvalidArgument).
-    TestStoreKeyOrder(const TestStoreSeedTable& in_table, const std::vector<TestStoreSeedIndexColumn>& in_columns);
+    TestStoreKeyOrder(const TestStoreSeedTable& in_table,
+                      const std::vector<TestStoreSeedIndexColumn>& in_columns);
     ~TestStoreKeyOrder();
 
     // Names the order: two orders of one table with the same name order alike.
@@ -65,7 +66,8 @@ public:
             return Order(Floating(in_left, key.m_width), Floating(in_right, key.m_width));
         case KIND_CELL:
         default:
-            return key.m_cells->Compare(in_left.m_bytes, in_left.m_length, in_right.m_bytes, in_right.m_length);
+            return key.m_cells->Compare(in_left.m_bytes, in_left.m_length, in_right.m_bytes,
+                                        in_right.m_length);
         }
     }
 
@@ -84,8 +86,8 @@ public:
     {
         for (size_t k = 0; k < m_keys.size(); ++k)
         {
-            const int32_t order =
-                CompareInOrder(k, in_valueOf(in_left, m_keys[k].m_column), in_valueOf(in_right, m_keys[k].m_column));
+            const int32_t order = CompareInOrder(k, in_valueOf(in_left, m_keys[k].m_column),
+                                                 in_valueOf(in_right, m_keys[k].m_column));
             if (0 != order)
             {
                 return order;

@@ -41,11 +41,13 @@ void TestStoreRowIndex::InsertAt(Place in_place, uint32_t in_slot)
     if (block.size() > kBlockSlots)
     {
         // A full block splits in halves.
-        std::vector<uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(block.size() / 2), block.end());
+        std::vector<uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(block.size() / 2),
+                                    block.end());
         block.resize(block.size() / 2);
         m_lasts[in_place.m_block] = block.back();
         m_lasts.insert(m_lasts.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1, upper.back());
-        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1, std::move(upper));
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(in_place.m_block) + 1,
+                        std::move(upper));
     }
 }
 

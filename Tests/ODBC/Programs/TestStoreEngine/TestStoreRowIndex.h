@@ -40,13 +40,13 @@ public:
     {
         // The first block whose last slot is not before the place holds it.
         Place place;
-        place.m_block =
-            static_cast<size_t>(std::partition_point(m_lasts.begin(), m_lasts.end(), in_before) - m_lasts.begin());
+        place.m_block = static_cast<size_t>(std::partition_point(m_lasts.begin(), m_lasts.end(), in_before) -
+                                            m_lasts.begin());
         if (place.m_block < m_blocks.size())
         {
             const std::vector<uint32_t>& block = m_blocks[place.m_block];
-            place.m_offset =
-                static_cast<size_t>(std::partition_point(block.begin(), block.end(), in_before) - block.begin());
+            place.m_offset = static_cast<size_t>(std::partition_point(block.begin(), block.end(), in_before) -
+                                                 block.begin());
         }
         return place;
     }
@@ -73,11 +73,13 @@ public:
     // Calls in_visit(slot) for the slots from in_first up to in_last, in order.
     template <typename Visitor> void Visit(Place in_first, Place in_last, Visitor in_visit) const
     {
-        for (size_t block = in_first.m_block; (block < m_blocks.size()) && (block <= in_last.m_block); ++block)
+        for (size_t block = in_first.m_block; (block < m_blocks.size()) && (block <= in_last.m_block);
+             ++block)
         {
             const std::vector<uint32_t>& slots = m_blocks[block];
             const size_t begin = (block == in_first.m_block) ? in_first.m_offset : 0;
-            const size_t end = (block == in_last.m_block) ? std::min(in_last.m_offset, slots.size()) : slots.size();
+            const size_t end =
+                (block == in_last.m_block) ? std::min(in_last.m_offset, slots.size()) : slots.size();
             for (size_t i = begin; i < end; ++i)
             {
                 in_visit(slots[i]);

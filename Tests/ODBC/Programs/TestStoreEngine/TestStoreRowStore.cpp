@@ -26,7 +26,8 @@ TestStoreRowStore::TestStoreRowStore(const std::vector<std::unique_ptr<TestStore
             continue;
         }
         // Values of the other types have one size, the size of the type's buffer.
-        AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(in_columns[i]->metadata.Get());
+        AutoPtr<SqlData> value =
+            SqlDataFactory::GetInstance().CreateNewSqlData(in_columns[i]->metadata.Get());
         m_columns[i].m_width = value->GetLength();
         if (0 == m_columns[i].m_width)
         {

@@ -357,7 +357,8 @@ public:
             Require((nullptr != m_table) && !m_table->columns.empty());
             const Token& count = Take();
             Require((TOKEN_NUMBER == count.kind) &&
-                    (count.text.find_first_not_of("0123456789") == std::string::npos) && (count.text.size() <= 7));
+                    (count.text.find_first_not_of("0123456789") == std::string::npos) &&
+                    (count.text.size() <= 7));
             GenerateRows(*m_table, static_cast<uint32_t>(std::stoul(count.text)));
         }
         else if (EqualsIgnoringCase(word, "row"))
@@ -752,13 +753,15 @@ private:
                 continue;
             }
             TestStoreSeedSortedIndex made;
-            std::shared_ptr<TestStoreKeyOrder> order = std::make_shared<TestStoreKeyOrder>(*m_table, index.columns);
+            std::shared_ptr<TestStoreKeyOrder> order =
+                std::make_shared<TestStoreKeyOrder>(*m_table, index.columns);
             std::vector<uint32_t> slots(static_cast<size_t>(store.GetRowCount()));
             for (size_t slot = 0; slot < slots.size(); ++slot)
             {
                 slots[slot] = static_cast<uint32_t>(slot);
             }
-            order->Sort(slots, [&store](uint32_t in_slot, uint16_t in_column) { return store.GetValue(in_slot, in_column); });
+            order->Sort(slots, [&store](uint32_t in_slot, uint16_t in_column)
+                        { return store.GetValue(in_slot, in_column); });
             made.order = order;
             made.slots = std::make_shared<TestStoreRowIndex>(slots);
             m_table->sortedIndexes.push_back(made);
@@ -778,7 +781,8 @@ private:
         m_values.clear();
         for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table->columns)
         {
-            m_values.emplace_back(SqlDataFactory::GetInstance().CreateNewSqlData(column->metadata.Get()).Detach());
+            m_values.emplace_back(
+                SqlDataFactory::GetInstance().CreateNewSqlData(column->metadata.Get()).Detach());
         }
     }
 
@@ -832,7 +836,8 @@ private:
                 ReadValue(*io_table.columns[i], Take(), *m_values[i]);
                 continue;
             }
-            made.emplace_back(SqlDataFactory::GetInstance().CreateNewSqlData(io_table.columns[i]->metadata.Get()).Detach());
+            made.emplace_back(
+                SqlDataFactory::GetInstance().CreateNewSqlData(io_table.columns[i]->metadata.Get()).Detach());
             ReadValue(*io_table.columns[i], Take(), *made.back());
         }
         if (isTable)

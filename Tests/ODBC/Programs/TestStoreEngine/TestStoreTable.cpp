@@ -38,8 +38,8 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
                                const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
                                bool in_isODBC3, std::shared_ptr<TestStoreTableRows> in_rows)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1), m_storedRow(TestStoreTableRows::NO_ROW),
-      m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
+      m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1),
+      m_storedRow(TestStoreTableRows::NO_ROW), m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
 {
     if (!m_rows)
     {
@@ -191,8 +191,8 @@ void TestStoreTable::DoReset()
 void TestStoreTable::StandOn(int64_t in_position)
 {
     m_position = in_position;
-    m_storedRow =
-        (in_position < 0) ? TestStoreTableRows::NO_ROW : m_rows->GetStoredRow(static_cast<uint64_t>(in_position));
+    m_storedRow = (in_position < 0) ? TestStoreTableRows::NO_ROW
+                                    : m_rows->GetStoredRow(static_cast<uint64_t>(in_position));
 }
 
 void TestStoreTable::DiscardPendingRow()

@@ -39,12 +39,14 @@ std::shared_ptr<const TestStoreRowStore> RowsStoreOf(const TestStoreSeedTable& i
 
 } // namespace
 
-TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive, const TestStoreSeedTable& in_table)
+TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
+                                       const TestStoreSeedTable& in_table)
     : TestStoreTableRows(std::move(in_keepAlive), in_table, in_table.indexes)
 {
 }
 
-TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive, const TestStoreSeedTable& in_table,
+TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
+                                       const TestStoreSeedTable& in_table,
                                        const std::vector<TestStoreSeedIndex>& in_indexes)
     : m_keepAlive(std::move(in_keepAlive)), m_table(in_table), m_base(RowsStoreOf(in_table)),
       m_baseCount(m_base->GetRowCount()), m_own(in_table.columns), m_slotCount(m_baseCount),
@@ -61,7 +63,8 @@ TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
         for (const TestStoreSeedSortedIndex& sorted : in_table.sortedIndexes)
         {
             if (in_table.store && (sorted.order->GetName() == name) &&
-                (m_indexes.end() == std::find_if(m_indexes.begin(), m_indexes.end(), [&name](const Index& in_index)
+                (m_indexes.end() == std::find_if(m_indexes.begin(), m_indexes.end(),
+                                                 [&name](const Index& in_index)
                                                  { return in_index.m_order->GetName() == name; })))
             {
                 Index shared;
@@ -117,8 +120,8 @@ uint64_t TestStoreTableRows::GetStoredRow(uint64_t in_slot) const
     return StoredRowLocked(in_slot);
 }
 
-bool TestStoreTableRows::RetrieveData(uint64_t in_storedRow, uint16_t in_column, SqlData* io_data, int32_t in_offset,
-                                      int32_t in_maxSize) const
+bool TestStoreTableRows::RetrieveData(uint64_t in_storedRow, uint16_t in_column, SqlData* io_data,
+                                      int32_t in_offset, int32_t in_maxSize) const
 {
     if ((in_column >= m_table.columns.size()) || (nullptr == io_data) || (in_offset < 0) || (in_maxSize < -1))
     {
@@ -137,16 +140,18 @@ bool TestStoreTableRows::RetrieveData(uint64_t in_storedRow, uint16_t in_column,
         return false;
     }
     // An offset past the end gives the empty rest of the value.
-    const int32_t offset =
-        (static_cast<uint32_t>(in_offset) > value.m_length) ? static_cast<int32_t>(value.m_length) : in_offset;
+    const int32_t offset = (static_cast<uint32_t>(in_offset) > value.m_length)
+                               ? static_cast<int32_t>(value.m_length)
+                               : in_offset;
     if (metadata.IsAnyCharacterType())
     {
-        return DSI::DSITypeUtilities::OutputConvertedStringData(value.m_bytes, value.m_length, metadata.GetEncoding(),
-                                                                io_data, offset, in_maxSize);
+        return DSI::DSITypeUtilities::OutputConvertedStringData(
+            value.m_bytes, value.m_length, metadata.GetEncoding(), io_data, offset, in_maxSize);
     }
     if (metadata.IsBinaryType())
     {
-        return DSI::DSITypeUtilities::OutputVarBinaryData(value.m_bytes, value.m_length, io_data, offset, in_maxSize);
+        return DSI::DSITypeUtilities::OutputVarBinaryData(value.m_bytes, value.m_length, io_data, offset,
+                                                          in_maxSize);
     }
     // Fixed-size values come whole, into a value of the same type.
     if (io_data->GetLength() != value.m_length)
@@ -366,7 +371,8 @@ std::string TestStoreTableRows::AddIndexLocked(const std::vector<TestStoreSeedIn
             slots.push_back(static_cast<uint32_t>(slot));
         }
     }
-    made.m_order->Sort(slots, [this](uint32_t in_slot, uint16_t in_column) { return ValueLocked(in_slot, in_column); });
+    made.m_order->Sort(slots, [this](uint32_t in_slot, uint16_t in_column)
+                       { return ValueLocked(in_slot, in_column); });
     made.m_ownSlots = std::make_shared<TestStoreRowIndex>(slots);
     m_indexes.push_back(made);
     ++m_buildCount;

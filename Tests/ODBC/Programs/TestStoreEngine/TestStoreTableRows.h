@@ -129,9 +129,8 @@ private:
 
     Value ValueOfStored(uint64_t in_storedRow, uint16_t in_column) const
     {
-        return (in_storedRow < m_baseCount)
-                   ? m_base->GetValue(in_storedRow, in_column)
-                   : m_own.GetValue(in_storedRow - m_baseCount, in_column);
+        return (in_storedRow < m_baseCount) ? m_base->GetValue(in_storedRow, in_column)
+                                            : m_own.GetValue(in_storedRow - m_baseCount, in_column);
     }
 
     // Under the lock.
