@@ -19,7 +19,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -954,8 +953,26 @@ std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Load(const std::string
         throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID,
                              varav_wstring(L"TestStoreSeedUnreadable"), params);
     }
-    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    return Parse(text, in_path);
+    // Line by line: the file's text is never held whole beside the rows it becomes.
+    SeedParser parser(in_path);
+    uint64_t number = 0;
+    std::string line;
+    // As Parse counts them: the text after the last line end is a line too, empty or not.
+    bool endsWithLineEnd = true;
+    while (std::getline(input, line))
+    {
+        endsWithLineEnd = !input.eof();
+        if (!line.empty() && ('\r' == line.back()))
+        {
+            line.pop_back();
+        }
+        parser.ParseLine(line, ++number);
+    }
+    if (endsWithLineEnd)
+    {
+        parser.ParseLine(std::string(), ++number);
+    }
+    return parser.Finish();
 }
 
 std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Parse(const std::string& in_text,
