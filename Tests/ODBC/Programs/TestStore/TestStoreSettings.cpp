@@ -171,6 +171,24 @@ std::string TestStoreSettings::Get(const std::map<std::string, std::string>& in_
     return (in_overrides.end() == found) ? Get(in_name, in_default) : found->second;
 }
 
+bool TestStoreSettings::HasSwitches(const std::map<std::string, std::string>& in_overrides)
+{
+    return ::Varav::TestStore::HasSwitches(in_overrides);
+}
+
+bool TestStoreSettings::EnvironmentHasSwitches()
+{
+    const char* value = std::getenv(SETTINGS_VARIABLE);
+    {
+        std::lock_guard<std::mutex> guard(s_mutex);
+        if (s_snapshot && ((nullptr == value) ? s_lastText.empty() : (0 == s_lastText.compare(value))))
+        {
+            return s_snapshot->m_hasSwitches;
+        }
+    }
+    return Current()->m_hasSwitches;
+}
+
 void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_listener)
 {
     Apply(in_operation, in_listener, std::map<std::string, std::string>(), nullptr);

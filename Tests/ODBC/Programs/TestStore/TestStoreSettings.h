@@ -49,6 +49,14 @@ public:
     static void Apply(const char* in_operation, Support::IWarningListener* in_listener,
                       const std::map<std::string, std::string>& in_overrides, const std::atomic<bool>* in_cancel);
 
+    // True when in_overrides name a switch (a "Fail.", "Wait." or "Warn." setting); they do not
+    // change while a connection lives, so a caller may ask once.
+    static bool HasSwitches(const std::map<std::string, std::string>& in_overrides);
+
+    // True when the environment variable's settings name a switch: the one question asked for
+    // every value read, answered without copying anything while the variable is unchanged.
+    static bool EnvironmentHasSwitches();
+
     // The value of a setting in in_overrides, else in the environment variable, else in_default.
     static std::string Get(const std::map<std::string, std::string>& in_overrides, const std::string& in_name,
                            const std::string& in_default = std::string());

@@ -83,7 +83,14 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     }
     // The engine's operations run the connection's switches, with warnings on this statement
     // and waits that a cancel of this statement ends.
-    TestStoreSwitches switches = [this, connection](const char* in_operation) {
+    // Most runs set no switch: then an operation (every value read is one) costs a look at the
+    // environment variable only.
+    const bool overridesHaveSwitches = TestStoreSettings::HasSwitches(connection->GetOverrides());
+    TestStoreSwitches switches = [this, connection, overridesHaveSwitches](const char* in_operation) {
+        if (!overridesHaveSwitches && !TestStoreSettings::EnvironmentHasSwitches())
+        {
+            return;
+        }
         TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(),
                                  &m_isCanceled);
     };

@@ -2,13 +2,15 @@
 // keys by slot. The slots are kept in sorted blocks of at most kBlockSlots, so that a row
 // inserted or erased moves the slots of one block only, and a search is a binary search over the
 // blocks and then within one. Whoever holds the index compares keys: every search takes a
-// predicate that tells whether a slot sorts before the place sought.
+// predicate that tells whether a slot sorts before the place sought. A copy shares the blocks of
+// the index it copies until it changes them: a block is copied when it first changes.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREROWINDEX_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREROWINDEX_H
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -44,7 +46,7 @@ public:
                                             m_lasts.begin());
         if (place.m_block < m_blocks.size())
         {
-            const std::vector<uint32_t>& block = m_blocks[place.m_block];
+            const std::vector<uint32_t>& block = *m_blocks[place.m_block];
             place.m_offset = static_cast<size_t>(std::partition_point(block.begin(), block.end(), in_before) -
                                                  block.begin());
         }
@@ -62,7 +64,7 @@ public:
     template <typename Before> bool Erase(uint32_t in_slot, Before in_before)
     {
         const Place place = Find(in_before);
-        if ((place.m_block >= m_blocks.size()) || (m_blocks[place.m_block][place.m_offset] != in_slot))
+        if ((place.m_block >= m_blocks.size()) || ((*m_blocks[place.m_block])[place.m_offset] != in_slot))
         {
             return false;
         }
@@ -76,7 +78,7 @@ public:
         for (size_t block = in_first.m_block; (block < m_blocks.size()) && (block <= in_last.m_block);
              ++block)
         {
-            const std::vector<uint32_t>& slots = m_blocks[block];
+            const std::vector<uint32_t>& slots = *m_blocks[block];
             const size_t begin = (block == in_first.m_block) ? in_first.m_offset : 0;
             const size_t end =
                 (block == in_last.m_block) ? std::min(in_last.m_offset, slots.size()) : slots.size();
@@ -91,11 +93,15 @@ public:
     std::vector<uint32_t> GetSlots() const;
 
 private:
+    typedef std::shared_ptr<std::vector<uint32_t>> Block;
+
+    // The block, to change: a block shared with another index is copied first.
+    std::vector<uint32_t>& ChangeBlock(size_t in_block);
     void InsertAt(Place in_place, uint32_t in_slot);
     void EraseAt(Place in_place);
 
     // None empty; each sorted, and every slot of a block before every slot of the next.
-    std::vector<std::vector<uint32_t>> m_blocks;
+    std::vector<Block> m_blocks;
     // The last slot of each block, side by side, so that finding the block reads no block.
     std::vector<uint32_t> m_lasts;
     uint64_t m_size;

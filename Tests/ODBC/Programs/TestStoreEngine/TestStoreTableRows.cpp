@@ -222,7 +222,8 @@ TestStoreRowIndex& TestStoreTableRows::OwnSlotsLocked(Index& io_index)
 {
     if (!io_index.m_ownSlots)
     {
-        // The first change: the rows take their own copy of the seed's index.
+        // The first change: the rows take their own copy of the seed's index, which shares its
+        // blocks until they change.
         io_index.m_ownSlots = std::make_shared<TestStoreRowIndex>(*io_index.m_seedSlots);
         io_index.m_seedSlots.reset();
     }
