@@ -48,9 +48,9 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
 
-    // The table the result reads (the store's operation handlers compute from its rows): the
-    // description itself while the rows are the seed's, else a copy of the current rows, made
-    // again when they change.
+    // The table the result reads with its rows as value objects (the store's operation handlers
+    // compute from them): the description itself while its rows are unchanged value objects
+    // (a computed result's), else a copy of the current rows, made again when they change.
     const TestStoreSeedTable& GetSeedTable() const;
 
     // The rows the table reads and changes.
