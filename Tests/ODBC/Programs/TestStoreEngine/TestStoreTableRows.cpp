@@ -128,38 +128,50 @@ bool TestStoreTableRows::RetrieveData(uint64_t in_storedRow, uint16_t in_column,
         SETHROW_INVALID_ARG();
     }
     const SqlTypeMetadata& metadata = *m_table.columns[in_column]->metadata;
+    if (in_storedRow < m_baseCount)
+    {
+        // The rows the table started with never change: they are read without the lock.
+        return OutputValue(m_base->GetValue(in_storedRow, in_column), metadata, io_data, in_offset,
+                           in_maxSize);
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (in_storedRow >= m_baseCount + m_own.GetRowCount())
     {
         SETHROW_INVALID_ARG();
     }
-    const Value value = ValueOfStored(in_storedRow, in_column);
-    if (value.IsNull())
+    return OutputValue(m_own.GetValue(in_storedRow - m_baseCount, in_column), metadata, io_data, in_offset,
+                       in_maxSize);
+}
+
+bool TestStoreTableRows::OutputValue(const Value& in_value, const SqlTypeMetadata& in_metadata,
+                                     SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+{
+    if (in_value.IsNull())
     {
         io_data->SetNull(true);
         return false;
     }
     // An offset past the end gives the empty rest of the value.
-    const int32_t offset = (static_cast<uint32_t>(in_offset) > value.m_length)
-                               ? static_cast<int32_t>(value.m_length)
+    const int32_t offset = (static_cast<uint32_t>(in_offset) > in_value.m_length)
+                               ? static_cast<int32_t>(in_value.m_length)
                                : in_offset;
-    if (metadata.IsAnyCharacterType())
+    if (in_metadata.IsAnyCharacterType())
     {
         return DSI::DSITypeUtilities::OutputConvertedStringData(
-            value.m_bytes, value.m_length, metadata.GetEncoding(), io_data, offset, in_maxSize);
+            in_value.m_bytes, in_value.m_length, in_metadata.GetEncoding(), io_data, offset, in_maxSize);
     }
-    if (metadata.IsBinaryType())
+    if (in_metadata.IsBinaryType())
     {
-        return DSI::DSITypeUtilities::OutputVarBinaryData(value.m_bytes, value.m_length, io_data, offset,
-                                                          in_maxSize);
+        return DSI::DSITypeUtilities::OutputVarBinaryData(in_value.m_bytes, in_value.m_length, io_data,
+                                                          offset, in_maxSize);
     }
     // Fixed-size values come whole, into a value of the same type.
-    if (io_data->GetLength() != value.m_length)
+    if (io_data->GetLength() != in_value.m_length)
     {
         SETHROW_INVALID_OPR("RetrieveData");
     }
     io_data->SetNull(false);
-    std::memcpy(io_data->GetBuffer(), value.m_bytes, value.m_length);
+    std::memcpy(io_data->GetBuffer(), in_value.m_bytes, in_value.m_length);
     return false;
 }
 

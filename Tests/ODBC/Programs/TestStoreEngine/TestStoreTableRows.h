@@ -6,7 +6,8 @@
 // changed, so a reader standing on one keeps reading the values it took even when its slot is
 // replaced. The rows keep an index for each order of their indexes' keys (the seed's, built as
 // it loads, until the rows first change), kept in step with every change: an index is never
-// sorted when it is used. Every operation takes the object's lock.
+// sorted when it is used. Every operation takes the object's lock, but for reading a value of
+// the rows the table started with, which never change.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLEROWS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLEROWS_H
 
@@ -133,6 +134,9 @@ private:
                                             : m_own.GetValue(in_storedRow - m_baseCount, in_column);
     }
 
+    // The value into io_data as RetrieveData gives it.
+    static bool OutputValue(const Value& in_value, const Support::SqlTypeMetadata& in_metadata,
+                            Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize);
     // Under the lock.
     uint64_t StoredRowLocked(uint64_t in_slot) const;
     // Appends the row to the own store; the stored row.
