@@ -31,6 +31,7 @@ const char kRowsSeed[] = "table S.R\n"
                          "  index IX_K (K)\n"
                          "  index IX_D_K (D DESC, K)\n"
                          "  index IX_T (T)\n"
+                         "  index IX_K_DESC (K DESC)\n"
                          "  row 3, 1.5, 'b'\n"
                          "  row NULL, NULL, NULL\n"
                          "  row 3, -2, 'a'\n"
@@ -143,6 +144,7 @@ protected:
         EXPECT_EQ(Expected({{0, false}}), SlotsOf(m_table.indexes[0].columns));
         EXPECT_EQ(Expected({{1, true}, {0, false}}), SlotsOf(m_table.indexes[1].columns));
         EXPECT_EQ(Expected({{2, false}}), SlotsOf(m_table.indexes[2].columns));
+        EXPECT_EQ(Expected({{0, true}}), SlotsOf(m_table.indexes[3].columns));
         if (in_withLateIndex)
         {
             EXPECT_EQ(Expected({{2, true}, {1, false}}), SlotsOf(LateIndex()));
