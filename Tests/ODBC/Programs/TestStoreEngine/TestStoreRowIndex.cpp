@@ -5,8 +5,6 @@ namespace Varav
 namespace TestStore
 {
 
-constexpr size_t TestStoreRowIndex::kBlockSlots;
-
 TestStoreRowIndex::TestStoreRowIndex(const std::vector<uint32_t>& in_sorted) : m_size(in_sorted.size())
 {
     // Full blocks but for the last: the first insert into one splits it.

@@ -16,9 +16,6 @@ namespace Varav
 namespace TestStore
 {
 
-constexpr uint64_t TestStoreTableRows::NO_ROW;
-constexpr uint32_t TestStoreTableRows::DELETED;
-
 namespace
 {
 
