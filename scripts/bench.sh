@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        five tables (ENGINE_PARTS="prepare", "query", "index", "functions" or
-#       "joins" for fewer).
+#   scripts/bench.sh engine        six tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins" or "store" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -59,6 +59,16 @@
 #       against SQLite's upper, substr, || and round, each beside the bare text or DOUBLE values
 #       they read; prints rows per second of both, the ratio (engine/SQLite) and whether it is
 #       within 2x.
+#       store: the test data store beside SQLite over a generated table of ENGINE_STORE_ROWS rows
+#       (default 1000000; generate_seed.py --text-key --index), each side a process of its own, run
+#       ENGINE_STORE_RUNS times (default 3) in turn: the resident memory (VmRSS) holding the rows and
+#       the store's peak while loading, the load time (SQLite: the same rows inserted in one
+#       transaction), the first and the second indexed lookup of a connection, an INSERT of
+#       ENGINE_STORE_INSERT_ROWS rows (default 100000) with parameter arrays of 1,000 and an UPDATE of a
+#       tenth of the rows, with their memory growth. Prints the medians (min-max of the project),
+#       the ratios and whether each target holds: memory within 2x SQLite, load within 3x, the first
+#       lookup within the second plus 1 ms, INSERT and UPDATE within 2x. DRIVER_BEFORE names another
+#       build of the driver library to run as well, as "before".
 #       joins: an equi-join of a generated table of ENGINE_EQUIJOIN_ROWS rows (default "10000 100000
 #       1000000") with a tenth of its keys, and joins of 10, 20 and 30 ten-row tables along a tree,
 #       a chain and a star in three written orders each (Tests/SQLEngine/Corpus/JoinOrder), beside
@@ -554,11 +564,87 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# The test data store beside SQLite: memory, load, first lookup, INSERT and UPDATE (see the top).
+engine_store_bench() {
+work="$root/build/x86_64/Bench/engine-store.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+rows=${ENGINE_STORE_ROWS:-1000000}
+seed="$work/store-$rows.seed"
+database="$work/store-$rows.db"
+engine_large_seed "$seed" "$database" "$rows" --text-key --index || return 0
+results="$work/results.txt"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+drivers="after=$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+if [ -n "${DRIVER_BEFORE:-}" ]; then
+  drivers="before=$DRIVER_BEFORE $drivers"
+fi
+for run in $(seq "${ENGINE_STORE_RUNS:-3}"); do
+  for entry in peer $drivers; do
+    side=project
+    driver=${entry#*=}
+    label=${entry%%=*}
+    if [ "$entry" = peer ]; then
+      side=peer
+      label=peer
+      driver=
+    fi
+    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineStoreBench" --side "$side" ${driver:+--driver "$driver"} \
+      --work "$work" --seed "$seed" --sqlite "$database" --insert-rows "${ENGINE_STORE_INSERT_ROWS:-100000}" \
+      | sed "s/^/$label $run /" >>"$results" || echo "$label run $run failed"
+  done
+done
+python3 - "$results" "$rows" <<'PY'
+import statistics, sys
+values = {}
+for line in open(sys.argv[1]):
+    label, run, name, value = line.split()
+    values.setdefault(label, {}).setdefault(name, []).append(float(value))
+peer = values.get("peer", {})
+def median(side, name):
+    v = values.get(side, {}).get(name)
+    return statistics.median(v) if v else None
+print(f"test data store at {sys.argv[2]} rows, medians of {len(peer.get('load_ms', []))} runs")
+print(f"{'measure':22} {'side':7} {'project':>10} {'(min-max)':>19} {'SQLite':>10} {'ratio':>7} {'target':>24}")
+targets = [
+    ("resident MiB", "rss_mib", 2.0, "within 2x SQLite"),
+    ("peak while loading MiB", "peak_mib", None, ""),
+    ("load ms", "load_ms", 3.0, "within 3x SQLite"),
+    ("first lookup ms", "first_lookup_ms", None, "within second + 1 ms"),
+    ("second lookup ms", "second_lookup_ms", None, ""),
+    ("INSERT ms", "insert_ms", 2.0, "within 2x SQLite"),
+    ("INSERT growth MiB", "insert_rss_mib", None, ""),
+    ("UPDATE 10 % ms", "update_ms", 2.0, "within 2x SQLite"),
+    ("UPDATE rows", "update_rows", None, ""),
+    ("UPDATE growth MiB", "update_rss_mib", None, ""),
+]
+for side in [s for s in ("before", "after") if s in values]:
+    for title, name, limit, text in targets:
+        p, q = median(side, name), median("peer", name)
+        if p is None:
+            print(f"{title:22} {side:7} {'fails':>10}")
+            continue
+        spread = values[side][name]
+        ratio = p / q if q else None
+        met = ""
+        if limit is not None and ratio is not None:
+            met = ("met" if ratio <= limit else "missed") + " (" + text + ")"
+        elif name == "first_lookup_ms":
+            second = median(side, "second_lookup_ms")
+            met = ("met" if p <= second + 1 else "missed") + " (" + text + ")"
+        shown_ratio = f"{ratio:7.2f}" if ratio is not None else f"{'':7}"
+        shown_peer = f"{q:10.1f}" if q is not None else f"{'-':>10}"
+        print(f"{title:22} {side:7} {p:10.1f} {min(spread):9.1f}-{max(spread):9.1f} {shown_peer} {shown_ratio} {met:>24}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions" or "joins" runs fewer.
+# "functions", "joins" or "store" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins}
+  parts=${ENGINE_PARTS:-prepare query index functions joins store}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -584,6 +670,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" joins "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_joins_bench
+  fi
+  if [[ " $parts " == *" store "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineStoreBench "$@" >/dev/null
+    engine_store_bench
   fi
   exit 0
 fi

@@ -233,49 +233,44 @@ TEST_F(TestStoreIndexTest, WithoutBookmarkOrderRowsComeInKeyOrder)
     EXPECT_EQ((std::vector<uint64_t>{2, 0, 6, 9, 5}), Slots(*index));
 }
 
-TEST_F(TestStoreIndexTest, IndexObjectsOverUnchangedRowsShareOneSort)
+TEST_F(TestStoreIndexTest, IndexObjectsUseTheIndexesSortedAsTheSeedLoads)
 {
     SharedPtr<TestStoreChangeableTable> table = Open();
     const std::shared_ptr<TestStoreTableRows>& rows = table->GetRows();
-    const uint64_t before = rows->GetSortCount();
+    // The seed's indexes were sorted as it loaded: the rows sort nothing for them.
+    EXPECT_EQ(0u, rows->GetIndexBuildCount());
     std::unique_ptr<DSIExtIndex> first(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
     std::unique_ptr<DSIExtIndex> second(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
     first->Open();
     second->Open();
-    EXPECT_EQ(before + 1, rows->GetSortCount());
     AutoPtr<DSIExtSeekCondition> condition = Condition(*table, kSeekCases[0]);
     first->Seek(condition.Get());
     second->Seek(condition.Get());
     EXPECT_EQ(kSeekCases[0].slots, Slots(*first));
     EXPECT_EQ(kSeekCases[0].slots, Slots(*second));
-    EXPECT_EQ(before + 1, rows->GetSortCount());
-    // An index of another order sorts for itself; closed and opened again, it sorts no more.
     std::unique_ptr<DSIExtIndex> other(table->OpenIndex(&Described(*table, "IX_B"), false, false));
     other->Open();
-    EXPECT_EQ(before + 2, rows->GetSortCount());
     first->Close();
     first->Open();
-    EXPECT_EQ(before + 2, rows->GetSortCount());
+    EXPECT_EQ(0u, rows->GetIndexBuildCount());
 }
 
-TEST_F(TestStoreIndexTest, ChangedRowsSortAgain)
+TEST_F(TestStoreIndexTest, ChangedRowsKeepTheirIndexesWithoutASort)
 {
     SharedPtr<TestStoreChangeableTable> table = Open();
     const std::shared_ptr<TestStoreTableRows>& rows = table->GetRows();
     std::unique_ptr<DSIExtIndex> first(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
     first->Open();
-    const uint64_t before = rows->GetSortCount();
     EXPECT_TRUE(rows->Delete(0));
     std::unique_ptr<DSIExtIndex> second(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
     second->Open();
-    EXPECT_EQ(before + 1, rows->GetSortCount());
-    // The first index finds its sort out of date at its seek and takes the new one.
+    // Both index objects see the change at their next seek, and nothing was sorted for it.
     AutoPtr<DSIExtSeekCondition> condition = Condition(*table, kSeekCases[0]);
     first->Seek(condition.Get());
     second->Seek(condition.Get());
     EXPECT_EQ((std::vector<uint64_t>{2, 6}), Slots(*first));
     EXPECT_EQ((std::vector<uint64_t>{2, 6}), Slots(*second));
-    EXPECT_EQ(before + 1, rows->GetSortCount());
+    EXPECT_EQ(0u, rows->GetIndexBuildCount());
 }
 
 // Every range and some IN sets on A, and on C after an equality on A, against a plain filter,

@@ -1,4 +1,6 @@
+#include "TestStoreRowStore.h"
 #include "TestStoreSeedLoader.h"
+#include "TestStoreTableRows.h"
 
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
@@ -9,6 +11,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 using namespace Varav::Support;
@@ -29,16 +32,28 @@ const TestStoreSeedTable& TableOf(const TestStoreSeed& in_seed, const wchar_t* i
     return *table;
 }
 
+// A copy of the values of the loaded table's row.
+TestStoreTableRows::Row RowOf(const TestStoreSeedTable& in_table, size_t in_row)
+{
+    const TestStoreTableRows rows(nullptr, in_table);
+    TestStoreTableRows::Row row = rows.GetRow(in_row);
+    if (!row)
+    {
+        throw std::runtime_error("no such row in the table");
+    }
+    return row;
+}
+
 template <class T> T ValueOf(const TestStoreSeedTable& in_table, size_t in_row, size_t in_column)
 {
     T value;
-    std::memcpy(&value, in_table.rows.at(in_row).at(in_column)->GetBuffer(), sizeof(T));
+    std::memcpy(&value, RowOf(in_table, in_row)->at(in_column)->GetBuffer(), sizeof(T));
     return value;
 }
 
 std::string TextOf(const TestStoreSeedTable& in_table, size_t in_row, size_t in_column)
 {
-    return varav_wstring(*in_table.rows.at(in_row).at(in_column)).GetAsUTF8();
+    return varav_wstring(*RowOf(in_table, in_row)->at(in_column)).GetAsUTF8();
 }
 
 std::shared_ptr<const TestStoreSeed> LoadCorpusSeed()
@@ -55,9 +70,9 @@ TEST(TestStoreSeedLoaderTest, CorpusSeedLoadsWithItsEdgeValues)
     const TestStoreSeedTable& people = TableOf(*seed, L"STORE", L"PEOPLE");
     ASSERT_EQ(5u, people.columns.size());
     EXPECT_FALSE(people.columns[0]->isNullable);
-    EXPECT_EQ(7u, people.rows.size());
+    EXPECT_EQ(7u, people.store->GetRowCount());
     EXPECT_EQ(7, ValueOf<int32_t>(people, 6, 0));
-    EXPECT_TRUE(people.rows[4][1]->IsNull());
+    EXPECT_TRUE((*RowOf(people, 4))[1]->IsNull());
     EXPECT_EQ("", TextOf(people, 6, 1));
     ASSERT_EQ(2u, people.indexes.size());
     EXPECT_TRUE(people.indexes[0].isPrimaryKey);
@@ -78,18 +93,18 @@ TEST(TestStoreSeedLoaderTest, CorpusSeedLoadsWithItsEdgeValues)
     EXPECT_TRUE(numbers.columns[8]->metadata->IsUnsigned());
     EXPECT_EQ(-1e300, ValueOf<double>(numbers, 0, 11));
     EXPECT_EQ(38, numbers.columns[12]->metadata->GetPrecision());
-    EXPECT_FALSE(numbers.rows[1][12]->IsNull());
+    EXPECT_FALSE((*RowOf(numbers, 1))[12]->IsNull());
 
     const TestStoreSeedTable& texts = TableOf(*seed, L"STORE", L"TEXTS");
     // CHAR(8) is padded, VARCHAR keeps its trailing blanks, wide text keeps surrogate pairs.
     EXPECT_EQ("abc     ", TextOf(texts, 0, 1));
     EXPECT_EQ("pad  ", TextOf(texts, 2, 2));
     EXPECT_EQ("€ 𝄞 😀", TextOf(texts, 3, 6));
-    EXPECT_EQ(7, varav_wstring(*texts.rows[3][6]).GetLength());
+    EXPECT_EQ(7, varav_wstring(*(*RowOf(texts, 3))[6]).GetLength());
     EXPECT_EQ("It's", TextOf(texts, 5, 2));
-    EXPECT_EQ(4u, texts.rows[1][7]->GetLength());
-    EXPECT_EQ(0u, texts.rows[1][8]->GetLength());
-    EXPECT_FALSE(texts.rows[1][8]->IsNull());
+    EXPECT_EQ(4u, (*RowOf(texts, 1))[7]->GetLength());
+    EXPECT_EQ(0u, (*RowOf(texts, 1))[8]->GetLength());
+    EXPECT_FALSE((*RowOf(texts, 1))[8]->IsNull());
 
     const TestStoreSeedTable& quoted = TableOf(*seed, L"STORE", L"My Table");
     EXPECT_EQ("a b", quoted.columns[0]->name.GetAsUTF8());
@@ -139,7 +154,7 @@ TEST(TestStoreSeedLoaderTest, GeneratesNumberedRowsForLargeTables)
         "  generate 1000\nend\n",
         "generate");
     const TestStoreSeedTable& table = TableOf(*seed, L"S", L"T");
-    ASSERT_EQ(1001u, table.rows.size());
+    ASSERT_EQ(1001u, table.store->GetRowCount());
     // Row i: i, (i * 7919 + k * 104729) mod 1000003, "R" and (i * 31 + k) mod 1000.
     EXPECT_EQ(0, ValueOf<int32_t>(table, 0, 0));
     EXPECT_EQ(1, ValueOf<int32_t>(table, 1, 0));

@@ -2,6 +2,7 @@
 // applied only when the row is finished, kept per connection over the shared seed, with
 // truncation, defaults, bookmarks that survive changes and failure switches.
 #include "TestStoreChangeableTable.h"
+#include "TestStoreRowStore.h"
 #include "TestStoreDefinedTables.h"
 #include "TestStoreSeedLoader.h"
 
@@ -150,7 +151,7 @@ TEST_F(TestStoreTableDmlTest, AppendedRowsAreSeenByTablesOfTheConnectionOnly)
     // Another connection, and the seed, stay as they were.
     SharedPtr<TestStoreChangeableTable> other = Open(std::make_shared<TestStoreDefinedTables>(m_seed));
     EXPECT_EQ(3u, other->GetRowCount());
-    EXPECT_EQ(3u, m_seed->m_tables[0]->rows.size());
+    EXPECT_EQ(3u, m_seed->m_tables[0]->store->GetRowCount());
 }
 
 TEST_F(TestStoreTableDmlTest, TruncationIsReportedForValuesLongerThanTheColumn)

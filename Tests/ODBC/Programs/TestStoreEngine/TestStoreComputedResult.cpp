@@ -229,13 +229,11 @@ void TestStoreComputedResult::OnFinishRowUpdate()
             SETHROW_INVALID_OPR("OnFinishRowUpdate");
         }
         m_baseSlots.resize(static_cast<size_t>(slotsBefore) + 1, UINT64_MAX);
-        m_baseSlots[static_cast<size_t>(slotsBefore)] =
-            m_base->Append(TestStoreTableRows::Row(m_base->CopyRow(*row)));
+        m_baseSlots[static_cast<size_t>(slotsBefore)] = m_base->Append(*row);
         return;
     }
     const TestStoreTableRows::Row row = rows.GetRow(static_cast<uint64_t>(pendingSlot));
-    if (!row || !m_base->Replace(m_baseSlots[static_cast<size_t>(pendingSlot)],
-                                 TestStoreTableRows::Row(m_base->CopyRow(*row))))
+    if (!row || !m_base->Replace(m_baseSlots[static_cast<size_t>(pendingSlot)], *row))
     {
         // The base table's row went away meanwhile: the change reached nothing.
         SETHROW_INVALID_OPR("OnFinishRowUpdate");

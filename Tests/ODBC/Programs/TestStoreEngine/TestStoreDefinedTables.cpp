@@ -58,8 +58,7 @@ bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring
 std::vector<TestStoreSeedIndex>::iterator FindDefinedIndex(std::vector<TestStoreSeedIndex>& io_indexes,
                                                            const varav_wstring& in_name)
 {
-    return std::find_if(io_indexes.begin(), io_indexes.end(),
-                        [&in_name](const TestStoreSeedIndex& in_index)
+    return std::find_if(io_indexes.begin(), io_indexes.end(), [&in_name](const TestStoreSeedIndex& in_index)
                         { return in_index.name.IsEqual(in_name, false); });
 }
 
@@ -158,11 +157,16 @@ bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_w
     {
         return false;
     }
+    std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>>::const_iterator changed =
+        m_seedIndexes.find(table);
     std::shared_ptr<TestStoreTableRows>& rows = m_rows[table];
     if (!rows)
     {
-        rows = created ? std::make_shared<TestStoreTableRows>(created, *created)
-                       : std::make_shared<TestStoreTableRows>(m_seed, *table);
+        // With an index for each index the table has now; indexes created later are added.
+        rows = created
+                   ? std::make_shared<TestStoreTableRows>(created, *created)
+                   : std::make_shared<TestStoreTableRows>(
+                         m_seed, *table, (m_seedIndexes.end() == changed) ? table->indexes : changed->second);
     }
     out_found.m_rows = rows;
     if (created)
@@ -176,8 +180,6 @@ bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_w
     }
     out_found.m_table = table;
     out_found.m_keepAlive = m_seed;
-    std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>>::const_iterator changed =
-        m_seedIndexes.find(table);
     out_found.m_indexes = (m_seedIndexes.end() == changed) ? table->indexes : changed->second;
     return true;
 }
@@ -283,6 +285,13 @@ void TestStoreDefinedTables::CreateIndex(const varav_wstring& in_catalog, const 
     if (indexes.end() != FindDefinedIndex(indexes, in_index.name))
     {
         ThrowDefinedError(SE_ERR_INDEX_ALREADY_EXISTS, in_index.name);
+    }
+    // The index is sorted now, over the rows as the connection sees them, and kept from then on.
+    std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>>::iterator rows =
+        m_rows.find(table);
+    if (m_rows.end() != rows)
+    {
+        rows->second->AddIndex(in_index.columns);
     }
     indexes.push_back(in_index);
 }

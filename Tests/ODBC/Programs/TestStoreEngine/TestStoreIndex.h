@@ -1,11 +1,10 @@
-// An index of the store's tables: the table's rows sorted by the index key (then by bookmark),
-// taken from the rows object when the index opens and again at a seek after the rows changed;
-// the rows object keeps one sort for all the index objects that order alike. A seek takes the
-// rows whose leading columns equal the condition's values (a NULL value matches only NULL keys)
-// and whose next column satisfies its range or IN set, each found by binary search; the rows of
-// a seek come in bookmark order when the index says it is bookmark ordered, in key order
-// otherwise. Reads and changes go to the table row through a table of its own over the same
-// rows.
+// An index of the store's tables over the order its rows object keeps for the index's key
+// (TestStoreTableRows::AddIndex: the slots of the rows sorted by key, then by bookmark, kept in
+// step with every change of the rows). A seek takes, with the rows held still, the rows whose
+// leading columns equal the condition's values (a NULL value matches only NULL keys) and whose
+// next column satisfies its range or IN set, each found by binary search; the rows of a seek
+// come in bookmark order when the index says it is bookmark ordered, in key order otherwise.
+// Reads and changes go to the table row through a table of its own over the same rows.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 
@@ -14,12 +13,9 @@
 #include "TestStoreSwitches.h"
 #include "TestStoreTable.h"
 
-#include "DSI/ICollation.h"
 #include "SQLEngine/DSIExt/DSIExtColumnCondition.h"
 #include "SQLEngine/DSIExt/DSIExtIndex.h"
 #include "SQLEngine/DSIExt/DSIExtKeySegment.h"
-#include "SQLEngine/Executor/ETree/ICellComparator.h"
-#include "Support/AutoVector.h"
 #include "Support/SharedPtr.h"
 
 #include <memory>
@@ -65,46 +61,37 @@ public:
     void Seek(SQLEngine::DSIExtSeekCondition* in_condition) override;
 
 private:
-    typedef TestStoreTableRows::SortedRow Entry;
+    typedef TestStoreTableRows::Value Value;
 
-    void Build();
-    // Negative, zero or positive as the value sorts before, with or after the other; NULL first.
-    int32_t CompareValues(uint16_t in_indexColumn, Support::SqlData& in_left,
-                          Support::SqlData& in_right) const;
-    int32_t CompareToSegment(uint16_t in_indexColumn, Support::SqlData& in_value,
-                             const SQLEngine::DSIExtKeySegment& in_segment) const;
-    // The order of the entry against the equality values, in index order (descending columns
-    // reversed).
-    int32_t ComparePrefix(const Entry& in_entry,
+    // The value of the index column of the slot's row (under the rows' lock).
+    Value ValueOf(uint32_t in_slot, uint16_t in_indexColumn) const
+    {
+        return m_rows->ValueLocked(in_slot, m_order->GetTableColumn(in_indexColumn));
+    }
+    // The order of the slot's row against the equality values, in index order (descending
+    // columns reversed).
+    int32_t ComparePrefix(uint32_t in_slot,
                           const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
-    // The place of the entry's value against the segment in index order: negative before it,
-    // zero at it, positive after it. NULL values sort first, or last on a descending column.
-    int32_t PlaceAgainst(const Entry& in_entry, uint16_t in_indexColumn,
-                         const SQLEngine::DSIExtKeySegment& in_segment) const;
-    // Appends to m_result the entries of [in_low, in_high) (which share the equality values)
-    // whose column in_indexColumn satisfies the condition, in index order.
-    void SeekLast(size_t in_low, size_t in_high, uint16_t in_indexColumn,
+    // Appends to m_result the slots whose leading columns equal in_segments and whose column
+    // in_indexColumn satisfies the condition, in index order (under the rows' lock).
+    void SeekLast(const TestStoreRowIndex& in_index,
+                  const std::vector<SQLEngine::DSIExtKeySegment>& in_segments, uint16_t in_indexColumn,
                   const SQLEngine::DSIExtColumnCondition& in_condition);
-    Support::SqlData& ValueOf(const Entry& in_entry, uint16_t in_indexColumn) const;
     void RequireRow(const char* in_operation) const;
 
     const TestStoreIndexMetadata& m_metadata;
     Support::SharedPtr<SQLEngine::DSIExtResultSet> m_owner;
     Support::SharedPtr<TestStoreTable> m_lookup;
+    std::shared_ptr<TestStoreTableRows> m_rows;
     TestStoreSwitches m_switches;
     bool m_canBeBookmarkSource;
     bool m_isBookmarkOrdered;
     TestStoreBookmarkComparator m_bookmarkComparator;
-    std::vector<Support::SharedPtr<DSI::ICollation>> m_collations;
-    Support::AutoVector<SQLEngine::ICellComparator> m_comparators;
-    std::vector<bool> m_descending;
-    // Names the order of the entries to the rows object: the index, its columns, their sort
-    // orders and collations.
-    std::string m_orderKey;
-    std::shared_ptr<const std::vector<Entry>> m_entries;
-    uint64_t m_builtVersion;
-    // The entries of the last seek, in the order they come, and the next one to take.
-    std::vector<size_t> m_result;
+    // The order of the index's key, as the rows keep it, and its name there.
+    std::shared_ptr<const TestStoreKeyOrder> m_order;
+    std::string m_orderName;
+    // The slots of the last seek, in the order they come, and the next one to take.
+    std::vector<uint32_t> m_result;
     size_t m_next;
     uint8_t m_bookmark[8];
 };

@@ -213,7 +213,7 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
                             (*static_cast<const int32_t*>(const_cast<SqlData*>(key)->GetBuffer()) >= from));
             if (keep)
             {
-                m_rows->Append(TestStoreTableRows::Row(m_rows->CopyRow(row).release()));
+                m_rows->Append(row);
             }
         }
         ShowResultSet();

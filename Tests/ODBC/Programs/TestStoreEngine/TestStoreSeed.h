@@ -20,6 +20,10 @@ namespace Varav
 namespace TestStore
 {
 
+class TestStoreKeyOrder;
+class TestStoreRowIndex;
+class TestStoreRowStore;
+
 // A column of a table or result set, or a parameter of a procedure.
 struct TestStoreSeedColumn
 {
@@ -73,6 +77,14 @@ struct TestStoreSeedIndex
 // The values of one row, one per column; a NULL is a value marked NULL.
 typedef std::vector<std::unique_ptr<Support::SqlData>> TestStoreSeedRow;
 
+// An index of a loaded table, built as the seed loads: the order of its key and the table's row
+// numbers in that order.
+struct TestStoreSeedSortedIndex
+{
+    std::shared_ptr<const TestStoreKeyOrder> order;
+    std::shared_ptr<const TestStoreRowIndex> slots;
+};
+
 struct TestStoreSeedTable
 {
     // The catalog and schema are null strings when the seed names none.
@@ -81,6 +93,13 @@ struct TestStoreSeedTable
     Support::varav_wstring name;
     std::vector<std::unique_ptr<TestStoreSeedColumn>> columns;
     std::vector<TestStoreSeedIndex> indexes;
+    // The rows of a table the seed loads, in a compact layout, and its indexes over them (one
+    // for each order of indexes' keys).
+    std::shared_ptr<const TestStoreRowStore> store;
+    std::vector<TestStoreSeedSortedIndex> sortedIndexes;
+    // The rows of a table made in code (a procedure's result set, a computed result, the copy
+    // of a table's rows the operation handlers read), one object a value; empty when the table
+    // has a store.
     std::vector<TestStoreSeedRow> rows;
 };
 

@@ -1,5 +1,9 @@
 #include "TestStoreSeedLoader.h"
 
+#include "TestStoreKeyOrder.h"
+#include "TestStoreRowIndex.h"
+#include "TestStoreRowStore.h"
+
 #include "DSI/DSITypeUtilities.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
@@ -15,7 +19,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -268,12 +271,17 @@ public:
         else if (EqualsIgnoringCase(word, "end"))
         {
             Require(InBlock());
+            if (nullptr != m_table)
+            {
+                FinishTable();
+            }
             m_table = nullptr;
             m_procedure = nullptr;
         }
         else if (EqualsIgnoringCase(word, "column"))
         {
-            Require(nullptr != m_table);
+            // The columns come before the rows.
+            Require((nullptr != m_table) && !m_store);
             AddColumn(m_table->columns, TakeColumn(0, true));
         }
         else if (EqualsIgnoringCase(word, "result"))
@@ -348,7 +356,8 @@ public:
             Require((nullptr != m_table) && !m_table->columns.empty());
             const Token& count = Take();
             Require((TOKEN_NUMBER == count.kind) &&
-                    (count.text.find_first_not_of("0123456789") == std::string::npos) && (count.text.size() <= 7));
+                    (count.text.find_first_not_of("0123456789") == std::string::npos) &&
+                    (count.text.size() <= 7));
             GenerateRows(*m_table, static_cast<uint32_t>(std::stoul(count.text)));
         }
         else if (EqualsIgnoringCase(word, "row"))
@@ -723,15 +732,67 @@ private:
         m_table->indexes.push_back(io_index);
     }
 
+    // The table's rows go to its compact store; its indexes are sorted over them once, here.
+    void FinishTable()
+    {
+        StartStore();
+        m_store->Compact();
+        m_table->store = m_store;
+        const TestStoreRowStore& store = *m_store;
+        for (const TestStoreSeedIndex& index : m_table->indexes)
+        {
+            const std::string name = TestStoreKeyOrder::NameOf(*m_table, index.columns);
+            bool sorted = false;
+            for (const TestStoreSeedSortedIndex& done : m_table->sortedIndexes)
+            {
+                sorted = sorted || (done.order->GetName() == name);
+            }
+            if (sorted)
+            {
+                continue;
+            }
+            TestStoreSeedSortedIndex made;
+            std::shared_ptr<TestStoreKeyOrder> order =
+                std::make_shared<TestStoreKeyOrder>(*m_table, index.columns);
+            std::vector<uint32_t> slots(static_cast<size_t>(store.GetRowCount()));
+            for (size_t slot = 0; slot < slots.size(); ++slot)
+            {
+                slots[slot] = static_cast<uint32_t>(slot);
+            }
+            order->Sort(slots, [&store](uint32_t in_slot, uint16_t in_column)
+                        { return store.GetValue(in_slot, in_column); });
+            made.order = order;
+            made.slots = std::make_shared<TestStoreRowIndex>(slots);
+            m_table->sortedIndexes.push_back(made);
+        }
+        m_store.reset();
+        m_values.clear();
+    }
+
+    // The store of the table's rows and the values a row is read into, made at its first row.
+    void StartStore()
+    {
+        if (m_store)
+        {
+            return;
+        }
+        m_store = std::make_shared<TestStoreRowStore>(m_table->columns);
+        m_values.clear();
+        for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table->columns)
+        {
+            m_values.emplace_back(
+                SqlDataFactory::GetInstance().CreateNewSqlData(column->metadata.Get()).Detach());
+        }
+    }
+
     // Rows 1 to in_count made from their number i: the first column holds i, another numeric
     // column (i * 7919 + k * 104729) mod 1000003 (k its position from 0), a character column
     // "R" and (i * 31 + k) mod 1000, so that sorts meet many ties.
     void GenerateRows(TestStoreSeedTable& io_table, uint32_t in_count)
     {
-        io_table.rows.reserve(io_table.rows.size() + in_count);
+        StartStore();
         for (uint64_t i = 1; i <= in_count; ++i)
         {
-            TestStoreSeedRow row;
             for (size_t k = 0; k < io_table.columns.size(); ++k)
             {
                 const TestStoreSeedColumn& column = *io_table.columns[k];
@@ -748,36 +809,55 @@ private:
                     token.kind = TOKEN_NUMBER;
                     token.text = std::to_string((0 == k) ? i : ((i * 7919 + k * 104729) % 1000003));
                 }
-                row.push_back(MakeValue(column, token));
+                ReadValue(column, token, *m_values[k]);
             }
-            io_table.rows.push_back(std::move(row));
+            m_store->Append(m_values);
         }
     }
 
+    // A row of a table goes to its store, a row of a procedure's result set to its value rows.
     void TakeRow(TestStoreSeedTable& io_table)
     {
-        TestStoreSeedRow row;
+        TestStoreSeedRow made;
+        const bool isTable = (&io_table == m_table);
+        if (isTable)
+        {
+            StartStore();
+        }
         for (size_t i = 0; i < io_table.columns.size(); ++i)
         {
             if (0 != i)
             {
                 TakePunct(',');
             }
-            row.push_back(MakeValue(*io_table.columns[i], Take()));
+            if (isTable)
+            {
+                ReadValue(*io_table.columns[i], Take(), *m_values[i]);
+                continue;
+            }
+            made.emplace_back(
+                SqlDataFactory::GetInstance().CreateNewSqlData(io_table.columns[i]->metadata.Get()).Detach());
+            ReadValue(*io_table.columns[i], Take(), *made.back());
         }
-        io_table.rows.push_back(std::move(row));
+        if (isTable)
+        {
+            m_store->Append(m_values);
+            return;
+        }
+        io_table.rows.push_back(std::move(made));
     }
 
-    std::unique_ptr<SqlData> MakeValue(const TestStoreSeedColumn& in_column, const Token& in_token)
+    // The value of the token into io_value, made for the column's type.
+    void ReadValue(const TestStoreSeedColumn& in_column, const Token& in_token, SqlData& io_value)
     {
-        std::unique_ptr<SqlData> value(
-            SqlDataFactory::GetInstance().CreateNewSqlData(in_column.metadata.Get()).Detach());
+        SqlData* value = &io_value;
         if ((TOKEN_WORD == in_token.kind) && EqualsIgnoringCase(in_token.text, "NULL"))
         {
             Require(in_column.isNullable);
             value->SetNull(true);
-            return value;
+            return;
         }
+        value->SetNull(false);
         const int16_t type = in_column.sqlType;
         if (IsWideOrNarrowCharacter(type))
         {
@@ -790,8 +870,8 @@ private:
                 // Fixed-length text is padded with blanks, as a database keeps it.
                 text = FromUtf8(in_token.text + std::string(in_column.length - characters, ' '));
             }
-            DSI::DSITypeUtilities::OutputWVarCharStringData(text, value.get(), 0, -1);
-            return value;
+            DSI::DSITypeUtilities::OutputWVarCharStringData(text, value, 0, -1);
+            return;
         }
         if (IsBinary(type))
         {
@@ -810,14 +890,12 @@ private:
             }
             static const uint8_t kNothing = 0;
             DSI::DSITypeUtilities::OutputVarBinaryData(bytes.empty() ? &kNothing : bytes.data(),
-                                                       static_cast<uint32_t>(bytes.size()), value.get(), 0,
-                                                       -1);
-            return value;
+                                                       static_cast<uint32_t>(bytes.size()), value, 0, -1);
+            return;
         }
         // Numbers are written bare; dates, times, GUIDs and intervals as their literal text.
         Require(IsNumeric(type) ? (TOKEN_NUMBER == in_token.kind) : (TOKEN_STRING == in_token.kind));
         Convert(in_token.text, *value);
-        return value;
     }
 
     // The value of the text through the converter an application's character parameter uses;
@@ -851,6 +929,9 @@ private:
     std::unique_ptr<TestStoreSeed> m_seed;
     TestStoreSeedTable* m_table = nullptr;
     TestStoreSeedProcedure* m_procedure = nullptr;
+    // The rows of m_table read so far, and the values of the row being read.
+    std::shared_ptr<TestStoreRowStore> m_store;
+    TestStoreSeedRow m_values;
 };
 
 } // namespace
@@ -872,8 +953,26 @@ std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Load(const std::string
         throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID,
                              varav_wstring(L"TestStoreSeedUnreadable"), params);
     }
-    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    return Parse(text, in_path);
+    // Line by line: the file's text is never held whole beside the rows it becomes.
+    SeedParser parser(in_path);
+    uint64_t number = 0;
+    std::string line;
+    // As Parse counts them: the text after the last line end is a line too, empty or not.
+    bool endsWithLineEnd = true;
+    while (std::getline(input, line))
+    {
+        endsWithLineEnd = !input.eof();
+        if (!line.empty() && ('\r' == line.back()))
+        {
+            line.pop_back();
+        }
+        parser.ParseLine(line, ++number);
+    }
+    if (endsWithLineEnd)
+    {
+        parser.ParseLine(std::string(), ++number);
+    }
+    return parser.Finish();
 }
 
 std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Parse(const std::string& in_text,

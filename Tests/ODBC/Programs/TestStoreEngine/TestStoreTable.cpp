@@ -38,8 +38,8 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
                                const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
                                bool in_isODBC3, std::shared_ptr<TestStoreTableRows> in_rows)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_columns(MakeColumns(in_table, in_isODBC3)), m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)),
-      m_position(-1), m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
+      m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1),
+      m_storedRow(TestStoreTableRows::NO_ROW), m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
 {
     if (!m_rows)
     {
@@ -49,6 +49,7 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
     {
         SETHROW_INVALID_ARG();
     }
+    m_columns = m_rows->GetColumns(in_isODBC3);
     for (const TestStoreSeedIndex& index : m_table.indexes)
     {
         AddIndexDescription(index);
@@ -174,7 +175,7 @@ void TestStoreTable::DoCloseCursor()
     {
         ++m_knobs.counters->closes;
     }
-    m_pending.reset();
+    DiscardPendingRow();
     StandOn(-1);
 }
 
@@ -190,14 +191,36 @@ void TestStoreTable::DoReset()
 void TestStoreTable::StandOn(int64_t in_position)
 {
     m_position = in_position;
-    m_row =
-        (in_position < 0) ? TestStoreTableRows::Row() : m_rows->GetRow(static_cast<uint64_t>(in_position));
+    m_storedRow = (in_position < 0) ? TestStoreTableRows::NO_ROW
+                                    : m_rows->GetStoredRow(static_cast<uint64_t>(in_position));
+}
+
+void TestStoreTable::DiscardPendingRow()
+{
+    if (m_pending)
+    {
+        m_spareRow = std::move(m_pending);
+    }
+}
+
+std::unique_ptr<TestStoreSeedRow> TestStoreTable::TakePendingRow()
+{
+    if (!m_spareRow)
+    {
+        return m_rows->MakeEmptyRow();
+    }
+    std::unique_ptr<TestStoreSeedRow> row(std::move(m_spareRow));
+    for (const std::unique_ptr<SqlData>& value : *row)
+    {
+        value->SetNull(true);
+    }
+    return row;
 }
 
 const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
 {
     const uint64_t version = m_rows->GetVersion();
-    if ((0 == version) && (&m_rows->GetTable() == &m_table))
+    if ((0 == version) && (&m_rows->GetTable() == &m_table) && !m_table.store)
     {
         return m_table;
     }
@@ -265,13 +288,13 @@ bool TestStoreTable::MoveToNextRow()
     while (m_position + 1 < m_scanEnd)
     {
         StandOn(m_position + 1);
-        if (m_row)
+        if (HasRow())
         {
             return true;
         }
     }
     m_position = m_scanEnd;
-    m_row.reset();
+    m_storedRow = TestStoreTableRows::NO_ROW;
     return false;
 }
 
@@ -282,7 +305,7 @@ void TestStoreTable::GetBookmark(uint8_t* out_bookmark)
         DSIExtSimpleResultSet::GetBookmark(out_bookmark);
         return;
     }
-    if (!m_row)
+    if (!HasRow())
     {
         SETHROW_INVALID_OPR("GetBookmark");
     }
@@ -302,13 +325,13 @@ bool TestStoreTable::GotoBookmark(const uint8_t* in_bookmark)
     {
         return false;
     }
-    const TestStoreTableRows::Row row = m_rows->GetRow(position);
-    if (!row)
+    const uint64_t stored = m_rows->GetStoredRow(position);
+    if (TestStoreTableRows::NO_ROW == stored)
     {
         return false;
     }
     m_position = static_cast<int64_t>(position);
-    m_row = row;
+    m_storedRow = stored;
     return true;
 }
 
@@ -321,82 +344,53 @@ bool TestStoreTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t 
         params.push_back(varav_wstring(std::to_string(in_column)));
         throw DSI::BadColumnException(varav_wstring("InvalidColumnNum"), params, -1, -1);
     }
-    if (!m_row || (in_offset < 0) || (in_maxSize < -1) || (nullptr == io_data))
+    if (!HasRow() || (in_offset < 0) || (in_maxSize < -1) || (nullptr == io_data))
     {
         SETHROW_INVALID_OPR("RetrieveData");
     }
-    SqlData& value = *(*m_row)[in_column];
-    if (value.IsNull())
-    {
-        io_data->SetNull(true);
-        return false;
-    }
-    const SqlTypeMetadata& metadata = *value.GetMetadata();
-    const uint32_t length = value.GetLength();
-    // An offset past the end gives the empty rest of the value.
-    const int32_t offset =
-        (static_cast<uint32_t>(in_offset) > length) ? static_cast<int32_t>(length) : in_offset;
-    if (metadata.IsAnyCharacterType())
-    {
-        static const uint8_t kNothing = 0;
-        const void* bytes = (0 == length) ? &kNothing : value.GetBuffer();
-        return DSI::DSITypeUtilities::OutputConvertedStringData(bytes, length, metadata.GetEncoding(),
-                                                                io_data, offset, in_maxSize);
-    }
-    if (metadata.IsBinaryType())
-    {
-        static const uint8_t kNothing = 0;
-        const void* bytes = (0 == length) ? &kNothing : value.GetBuffer();
-        return DSI::DSITypeUtilities::OutputVarBinaryData(bytes, length, io_data, offset, in_maxSize);
-    }
-    // Fixed-size values come whole, into a value of the same type.
-    if (io_data->GetLength() != length)
-    {
-        SETHROW_INVALID_OPR("RetrieveData");
-    }
-    io_data->SetNull(false);
-    std::memcpy(io_data->GetBuffer(), value.GetBuffer(), length);
-    return false;
+    return m_rows->RetrieveData(m_storedRow, in_column, io_data, in_offset, in_maxSize);
 }
 
 void TestStoreTable::AppendRow()
 {
-    m_pending.reset();
+    DiscardPendingRow();
     Switch("AppendRow");
-    m_pending = m_rows->MakeEmptyRow();
+    m_pending = TakePendingRow();
     m_pendingSlot = -1;
 }
 
 void TestStoreTable::DeleteRow()
 {
-    m_pending.reset();
+    DiscardPendingRow();
     Switch("DeleteRow");
-    if (!m_row)
+    if (!HasRow())
     {
         SETHROW_INVALID_OPR("DeleteRow");
     }
     m_rows->Delete(static_cast<uint64_t>(m_position));
-    m_row.reset();
+    m_storedRow = TestStoreTableRows::NO_ROW;
 }
 
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
-    m_pending.reset();
+    DiscardPendingRow();
 }
 
 void TestStoreTable::OnFinishDMLBatch()
 {
-    m_pending.reset();
+    DiscardPendingRow();
 }
 
 void TestStoreTable::OnStartRowUpdate()
 {
-    m_pending.reset();
-    if (!m_row)
+    DiscardPendingRow();
+    if (!HasRow())
     {
         SETHROW_INVALID_OPR("OnStartRowUpdate");
     }
-    m_pending = m_rows->CopyRow(*m_row);
+    std::unique_ptr<TestStoreSeedRow> row = TakePendingRow();
+    m_rows->ReadRow(m_storedRow, *row);
+    m_pending = std::move(row);
     m_pendingSlot = m_position;
 }
 
@@ -434,13 +428,14 @@ void TestStoreTable::OnFinishRowUpdate()
             std::memset(static_cast<uint8_t*>(value.GetBuffer()) + length, 0, column.length - length);
         }
     }
+    // The values go to the rows' store; the row object serves the next pending row.
+    m_spareRow = std::move(row);
     if (m_pendingSlot < 0)
     {
-        m_rows->Append(TestStoreTableRows::Row(std::move(row)));
+        m_rows->Append(*m_spareRow);
         return;
     }
-    if (m_rows->Replace(static_cast<uint64_t>(m_pendingSlot), TestStoreTableRows::Row(std::move(row))) &&
-        (m_pendingSlot == m_position))
+    if (m_rows->Replace(static_cast<uint64_t>(m_pendingSlot), *m_spareRow) && (m_pendingSlot == m_position))
     {
         StandOn(m_position);
     }
@@ -455,7 +450,7 @@ bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_
     catch (...)
     {
         // A row whose write failed is never applied.
-        m_pending.reset();
+        DiscardPendingRow();
         throw;
     }
     if (in_column >= m_table.columns.size())

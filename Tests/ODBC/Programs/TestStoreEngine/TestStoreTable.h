@@ -48,16 +48,16 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
 
-    // The table the result reads (the store's operation handlers compute from its rows): the
-    // description itself while the rows are the seed's, else a copy of the current rows, made
-    // again when they change.
+    // The table the result reads with its rows as value objects (the store's operation handlers
+    // compute from them): the description itself while its rows are unchanged value objects
+    // (a computed result's), else a copy of the current rows, made again when they change.
     const TestStoreSeedTable& GetSeedTable() const;
 
     // The rows the table reads and changes.
     const std::shared_ptr<TestStoreTableRows>& GetRows() const { return m_rows; }
 
     // The slot of the current row; -1 when there is none.
-    int64_t GetPosition() const { return m_row ? m_position : -1; }
+    int64_t GetPosition() const { return HasRow() ? m_position : -1; }
 
     // Knobs a test sets on the table (TestStoreTableKnobs): none by default.
     void SetKnobs(const TestStoreTableKnobs& in_knobs);
@@ -70,7 +70,7 @@ public:
 
     bool HasRowCount() override { return !m_knobs.unknownRowCount; }
     uint64_t GetRowCount() override { return m_knobs.unknownRowCount ? UINT64_MAX : m_rows->GetRowCount(); }
-    DSI::IColumns* GetSelectColumns() override { return m_columns.Get(); }
+    DSI::IColumns* GetSelectColumns() override { return m_columns.get(); }
 
     uint32_t GetBookmarkSize() override { return m_knobs.noBookmarks ? 0U : sizeof(uint64_t); }
     void GetBookmark(uint8_t* out_bookmark) override;
@@ -113,6 +113,9 @@ protected:
     // True while a row appended or updated waits for OnFinishRowUpdate.
     bool HasPendingRow() const { return static_cast<bool>(m_pending); }
 
+    // Drops the row being appended or updated, if any; its values are used again for the next.
+    void DiscardPendingRow();
+
     // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes.
     void AddIndexDescription(const TestStoreSeedIndex& in_index);
 
@@ -120,25 +123,34 @@ protected:
     static bool WriteDefault(const TestStoreSeedColumn& in_column, Support::SqlData& io_value);
 
 private:
+    bool HasRow() const { return TestStoreTableRows::NO_ROW != m_storedRow; }
+
     // Stands on the slot's row, or on none.
     void StandOn(int64_t in_position);
+
+    // A row of NULLs for a row to append or update.
+    std::unique_ptr<TestStoreSeedRow> TakePendingRow();
 
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
     TestStoreSwitches m_switches;
     TestStoreTableKnobs m_knobs;
-    Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
+    // The columns, made once for all the tables over the rows.
+    std::shared_ptr<DSI::DSIResultSetColumns> m_columns;
     bool m_isODBC3;
     std::shared_ptr<TestStoreTableRows> m_rows;
     // The slot the cursor stands on; -1 before the first, the scan's end after the last.
     int64_t m_position;
-    // The row of that slot as it was read; null when there is none (deleted, or no slot).
-    TestStoreTableRows::Row m_row;
+    // The stored row of that slot as it was read (its values never change); NO_ROW when there is
+    // none (deleted, or no slot).
+    uint64_t m_storedRow;
     // The slot count when the scan started: later rows are not part of it.
     int64_t m_scanEnd;
     // The row being appended (m_pendingSlot -1) or updated, until OnFinishRowUpdate.
     std::unique_ptr<TestStoreSeedRow> m_pending;
     int64_t m_pendingSlot;
+    // The values of the last pending row, kept for the next one.
+    std::unique_ptr<TestStoreSeedRow> m_spareRow;
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
     mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;

@@ -1,5 +1,8 @@
 #include "TestStoreTableRows.h"
 
+#include "TestStoreTable.h"
+
+#include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 
@@ -13,23 +16,79 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
-                                       const TestStoreSeedTable& in_table)
-    : m_keepAlive(std::move(in_keepAlive)), m_table(in_table), m_rowCount(in_table.rows.size()), m_version(0),
-      m_sortCount(0)
+namespace
 {
-    m_slots.reserve(in_table.rows.size());
+
+// The compact rows of a table whose rows are value objects.
+std::shared_ptr<const TestStoreRowStore> RowsStoreOf(const TestStoreSeedTable& in_table)
+{
+    if (in_table.store)
+    {
+        return in_table.store;
+    }
+    std::shared_ptr<TestStoreRowStore> store = std::make_shared<TestStoreRowStore>(in_table.columns);
     for (const TestStoreSeedRow& row : in_table.rows)
     {
-        // The seed's rows are shared, not copied: they live as long as the description.
-        m_slots.push_back(Row(m_keepAlive, &row));
+        store->Append(row);
     }
+    return store;
+}
+
+} // namespace
+
+TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
+                                       const TestStoreSeedTable& in_table)
+    : TestStoreTableRows(std::move(in_keepAlive), in_table, in_table.indexes)
+{
+}
+
+TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
+                                       const TestStoreSeedTable& in_table,
+                                       const std::vector<TestStoreSeedIndex>& in_indexes)
+    : m_keepAlive(std::move(in_keepAlive)), m_table(in_table), m_base(RowsStoreOf(in_table)),
+      m_baseCount(m_base->GetRowCount()), m_own(in_table.columns), m_slotCount(m_baseCount),
+      m_rowCount(m_baseCount), m_version(0), m_buildCount(0)
+{
+    if ((m_base->GetColumnCount() != in_table.columns.size()) || (m_baseCount >= DELETED))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    for (const TestStoreSeedIndex& index : in_indexes)
+    {
+        const std::string name = TestStoreKeyOrder::NameOf(in_table, index.columns);
+        // The seed's own sort when it has one of the order.
+        for (const TestStoreSeedSortedIndex& sorted : in_table.sortedIndexes)
+        {
+            if (in_table.store && (sorted.order->GetName() == name) &&
+                (m_indexes.end() == std::find_if(m_indexes.begin(), m_indexes.end(),
+                                                 [&name](const Index& in_index)
+                                                 { return in_index.m_order->GetName() == name; })))
+            {
+                Index shared;
+                shared.m_order = sorted.order;
+                shared.m_seedSlots = sorted.slots;
+                m_indexes.push_back(shared);
+            }
+        }
+        AddIndexLocked(index.columns);
+    }
+}
+
+std::shared_ptr<DSI::DSIResultSetColumns> TestStoreTableRows::GetColumns(bool in_isODBC3) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::shared_ptr<DSI::DSIResultSetColumns>& columns = m_columns[in_isODBC3 ? 1 : 0];
+    if (!columns)
+    {
+        columns.reset(TestStoreTable::MakeColumns(m_table, in_isODBC3).Detach());
+    }
+    return columns;
 }
 
 uint64_t TestStoreTableRows::GetSlotCount() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_slots.size();
+    return m_slotCount;
 }
 
 uint64_t TestStoreTableRows::GetRowCount() const
@@ -38,37 +97,234 @@ uint64_t TestStoreTableRows::GetRowCount() const
     return m_rowCount;
 }
 
+uint64_t TestStoreTableRows::StoredRowLocked(uint64_t in_slot) const
+{
+    if (in_slot >= m_slotCount)
+    {
+        return NO_ROW;
+    }
+    if (m_slotRows.empty())
+    {
+        return in_slot;
+    }
+    const uint32_t stored = m_slotRows[static_cast<size_t>(in_slot)];
+    return (DELETED == stored) ? NO_ROW : stored;
+}
+
+uint64_t TestStoreTableRows::GetStoredRow(uint64_t in_slot) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return StoredRowLocked(in_slot);
+}
+
+bool TestStoreTableRows::RetrieveData(uint64_t in_storedRow, uint16_t in_column, SqlData* io_data,
+                                      int32_t in_offset, int32_t in_maxSize) const
+{
+    if ((in_column >= m_table.columns.size()) || (nullptr == io_data) || (in_offset < 0) || (in_maxSize < -1))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    const SqlTypeMetadata& metadata = *m_table.columns[in_column]->metadata;
+    if (in_storedRow < m_baseCount)
+    {
+        // The rows the table started with never change: they are read without the lock.
+        return OutputValue(m_base->GetValue(in_storedRow, in_column), metadata, io_data, in_offset,
+                           in_maxSize);
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (in_storedRow >= m_baseCount + m_own.GetRowCount())
+    {
+        SETHROW_INVALID_ARG();
+    }
+    return OutputValue(m_own.GetValue(in_storedRow - m_baseCount, in_column), metadata, io_data, in_offset,
+                       in_maxSize);
+}
+
+bool TestStoreTableRows::OutputValue(const Value& in_value, const SqlTypeMetadata& in_metadata,
+                                     SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+{
+    if (in_value.IsNull())
+    {
+        io_data->SetNull(true);
+        return false;
+    }
+    // An offset past the end gives the empty rest of the value.
+    const int32_t offset = (static_cast<uint32_t>(in_offset) > in_value.m_length)
+                               ? static_cast<int32_t>(in_value.m_length)
+                               : in_offset;
+    if (in_metadata.IsAnyCharacterType())
+    {
+        return DSI::DSITypeUtilities::OutputConvertedStringData(
+            in_value.m_bytes, in_value.m_length, in_metadata.GetEncoding(), io_data, offset, in_maxSize);
+    }
+    if (in_metadata.IsBinaryType())
+    {
+        return DSI::DSITypeUtilities::OutputVarBinaryData(in_value.m_bytes, in_value.m_length, io_data,
+                                                          offset, in_maxSize);
+    }
+    // Fixed-size values come whole, into a value of the same type.
+    if (io_data->GetLength() != in_value.m_length)
+    {
+        SETHROW_INVALID_OPR("RetrieveData");
+    }
+    io_data->SetNull(false);
+    std::memcpy(io_data->GetBuffer(), in_value.m_bytes, in_value.m_length);
+    return false;
+}
+
+void TestStoreTableRows::ReadRow(uint64_t in_storedRow, TestStoreSeedRow& io_row) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (in_storedRow < m_baseCount)
+    {
+        m_base->Read(in_storedRow, io_row);
+    }
+    else
+    {
+        m_own.Read(in_storedRow - m_baseCount, io_row);
+    }
+}
+
 TestStoreTableRows::Row TestStoreTableRows::GetRow(uint64_t in_slot) const
 {
+    std::unique_ptr<TestStoreSeedRow> row = MakeEmptyRow();
     std::lock_guard<std::mutex> guard(m_lock);
-    return (in_slot < m_slots.size()) ? m_slots[static_cast<size_t>(in_slot)] : Row();
+    const uint64_t stored = StoredRowLocked(in_slot);
+    if (NO_ROW == stored)
+    {
+        return Row();
+    }
+    if (stored < m_baseCount)
+    {
+        m_base->Read(stored, *row);
+    }
+    else
+    {
+        m_own.Read(stored - m_baseCount, *row);
+    }
+    return Row(std::move(row));
 }
 
-uint64_t TestStoreTableRows::Append(Row in_row)
+uint32_t TestStoreTableRows::StoreLocked(const TestStoreSeedRow& in_row)
 {
-    if (!in_row || (in_row->size() != m_table.columns.size()))
+    if (m_baseCount + m_own.GetRowCount() >= DELETED)
+    {
+        SETHROW_INVALID_OPR("Append");
+    }
+    return static_cast<uint32_t>(m_baseCount + m_own.Append(in_row));
+}
+
+void TestStoreTableRows::MapSlotsLocked()
+{
+    if (!m_slotRows.empty() || (0 == m_slotCount))
+    {
+        return;
+    }
+    m_slotRows.resize(static_cast<size_t>(m_slotCount));
+    for (size_t slot = 0; slot < m_slotRows.size(); ++slot)
+    {
+        m_slotRows[slot] = static_cast<uint32_t>(slot);
+    }
+}
+
+TestStoreRowIndex& TestStoreTableRows::OwnSlotsLocked(Index& io_index)
+{
+    if (!io_index.m_ownSlots)
+    {
+        // The first change: the rows take their own copy of the seed's index, which shares its
+        // blocks until they change.
+        io_index.m_ownSlots = std::make_shared<TestStoreRowIndex>(*io_index.m_seedSlots);
+        io_index.m_seedSlots.reset();
+    }
+    return *io_index.m_ownSlots;
+}
+
+void TestStoreTableRows::InsertLocked(Index& io_index, uint32_t in_slot)
+{
+    const TestStoreKeyOrder& order = *io_index.m_order;
+    auto valueOf = [this](uint32_t in_at, uint16_t in_column) { return ValueLocked(in_at, in_column); };
+    OwnSlotsLocked(io_index).Insert(in_slot, [&](uint32_t in_entry)
+                                    { return order.CompareSlots(in_entry, in_slot, valueOf) < 0; });
+}
+
+void TestStoreTableRows::EraseLocked(Index& io_index, uint32_t in_slot)
+{
+    const TestStoreKeyOrder& order = *io_index.m_order;
+    auto valueOf = [this](uint32_t in_at, uint16_t in_column) { return ValueLocked(in_at, in_column); };
+    if (!OwnSlotsLocked(io_index).Erase(in_slot, [&](uint32_t in_entry)
+                                        { return order.CompareSlots(in_entry, in_slot, valueOf) < 0; }))
+    {
+        // The index lost step with the rows: nothing can be trusted after that.
+        SETHROW_INVALID_OPR("Erase");
+    }
+}
+
+uint64_t TestStoreTableRows::Append(const TestStoreSeedRow& in_row)
+{
+    if (in_row.size() != m_table.columns.size())
     {
         SETHROW_INVALID_ARG();
     }
     std::lock_guard<std::mutex> guard(m_lock);
-    m_slots.push_back(std::move(in_row));
+    if (m_slotCount >= DELETED)
+    {
+        SETHROW_INVALID_OPR("Append");
+    }
+    const uint32_t stored = StoreLocked(in_row);
+    const uint32_t slot = static_cast<uint32_t>(m_slotCount);
+    if (!m_slotRows.empty())
+    {
+        m_slotRows.push_back(stored);
+    }
+    ++m_slotCount;
     ++m_rowCount;
     ++m_version;
-    return m_slots.size() - 1;
+    for (Index& index : m_indexes)
+    {
+        InsertLocked(index, slot);
+    }
+    return slot;
 }
 
-bool TestStoreTableRows::Replace(uint64_t in_slot, Row in_row)
+bool TestStoreTableRows::Replace(uint64_t in_slot, const TestStoreSeedRow& in_row)
 {
-    if (!in_row || (in_row->size() != m_table.columns.size()))
+    if (in_row.size() != m_table.columns.size())
     {
         SETHROW_INVALID_ARG();
     }
     std::lock_guard<std::mutex> guard(m_lock);
-    if ((in_slot >= m_slots.size()) || !m_slots[static_cast<size_t>(in_slot)])
+    const uint64_t before = StoredRowLocked(in_slot);
+    if (NO_ROW == before)
     {
         return false;
     }
-    m_slots[static_cast<size_t>(in_slot)] = std::move(in_row);
+    const uint32_t slot = static_cast<uint32_t>(in_slot);
+    const uint32_t stored = StoreLocked(in_row);
+    // Only the indexes whose key changed move the row.
+    std::vector<Index*> moved;
+    for (Index& index : m_indexes)
+    {
+        const TestStoreKeyOrder& order = *index.m_order;
+        for (size_t k = 0; k < order.GetColumnCount(); ++k)
+        {
+            const uint16_t column = order.GetTableColumn(k);
+            if (0 != order.CompareValues(k, ValueOfStored(before, column), ValueOfStored(stored, column)))
+            {
+                moved.push_back(&index);
+                break;
+            }
+        }
+    }
+    for (Index* index : moved)
+    {
+        EraseLocked(*index, slot);
+    }
+    MapSlotsLocked();
+    m_slotRows[slot] = stored;
+    for (Index* index : moved)
+    {
+        InsertLocked(*index, slot);
+    }
     ++m_version;
     return true;
 }
@@ -76,11 +332,17 @@ bool TestStoreTableRows::Replace(uint64_t in_slot, Row in_row)
 bool TestStoreTableRows::Delete(uint64_t in_slot)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if ((in_slot >= m_slots.size()) || !m_slots[static_cast<size_t>(in_slot)])
+    if (NO_ROW == StoredRowLocked(in_slot))
     {
         return false;
     }
-    m_slots[static_cast<size_t>(in_slot)].reset();
+    const uint32_t slot = static_cast<uint32_t>(in_slot);
+    for (Index& index : m_indexes)
+    {
+        EraseLocked(index, slot);
+    }
+    MapSlotsLocked();
+    m_slotRows[slot] = DELETED;
     --m_rowCount;
     ++m_version;
     return true;
@@ -92,42 +354,57 @@ uint64_t TestStoreTableRows::GetVersion() const
     return m_version;
 }
 
-std::shared_ptr<const TestStoreTableRows::SortedRows>
-TestStoreTableRows::GetSortedRows(const std::string& in_key, const RowOrder& in_order)
+std::string TestStoreTableRows::AddIndex(const std::vector<TestStoreSeedIndexColumn>& in_columns)
 {
-    std::lock_guard<std::mutex> sortedGuard(m_sortedLock);
-    std::shared_ptr<SortedRows> rows = std::make_shared<SortedRows>();
-    uint64_t version = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        version = m_version;
-        std::map<std::string, Sorted>::const_iterator found = m_sorted.find(in_key);
-        if ((m_sorted.end() != found) && (version == found->second.m_version))
-        {
-            return found->second.m_rows;
-        }
-        rows->reserve(static_cast<size_t>(m_rowCount));
-        for (size_t slot = 0; slot < m_slots.size(); ++slot)
-        {
-            if (m_slots[slot])
-            {
-                rows->push_back(SortedRow{slot, m_slots[slot]});
-            }
-        }
-    }
-    // The sort runs without m_lock: the rows it holds are never changed in place.
-    std::sort(rows->begin(), rows->end(), in_order);
-    ++m_sortCount;
-    Sorted& sorted = m_sorted[in_key];
-    sorted.m_version = version;
-    sorted.m_rows = rows;
-    return sorted.m_rows;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return AddIndexLocked(in_columns);
 }
 
-uint64_t TestStoreTableRows::GetSortCount() const
+std::string TestStoreTableRows::AddIndexLocked(const std::vector<TestStoreSeedIndexColumn>& in_columns)
 {
-    std::lock_guard<std::mutex> sortedGuard(m_sortedLock);
-    return m_sortCount;
+    const std::string name = TestStoreKeyOrder::NameOf(m_table, in_columns);
+    for (const Index& index : m_indexes)
+    {
+        if (index.m_order->GetName() == name)
+        {
+            return name;
+        }
+    }
+    Index made;
+    made.m_order = std::make_shared<TestStoreKeyOrder>(m_table, in_columns);
+    std::vector<uint32_t> slots;
+    slots.reserve(static_cast<size_t>(m_rowCount));
+    for (uint64_t slot = 0; slot < m_slotCount; ++slot)
+    {
+        if (NO_ROW != StoredRowLocked(slot))
+        {
+            slots.push_back(static_cast<uint32_t>(slot));
+        }
+    }
+    made.m_order->Sort(slots, [this](uint32_t in_slot, uint16_t in_column)
+                       { return ValueLocked(in_slot, in_column); });
+    made.m_ownSlots = std::make_shared<TestStoreRowIndex>(slots);
+    m_indexes.push_back(made);
+    ++m_buildCount;
+    return name;
+}
+
+uint64_t TestStoreTableRows::GetIndexBuildCount() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_buildCount;
+}
+
+const TestStoreTableRows::Index& TestStoreTableRows::IndexLocked(const std::string& in_order) const
+{
+    for (const Index& index : m_indexes)
+    {
+        if (index.m_order->GetName() == in_order)
+        {
+            return index;
+        }
+    }
+    SETHROW_INVALID_ARG();
 }
 
 std::unique_ptr<TestStoreSeedRow> TestStoreTableRows::MakeEmptyRow() const

@@ -1,18 +1,24 @@
 // The rows of one table as a connection sees them: the seed's rows at first, then the rows that
 // the connection's statements append, replace and delete. A row keeps its slot for good (a
 // deleted row leaves an empty slot), so a slot number is a bookmark that stays valid across
-// changes. Rows are shared, never changed in place: a reader holding a row keeps reading the
-// values it took even when the row is replaced. Every operation takes the object's lock. The
-// rows sorted for an index are kept until the rows change, so that the index objects of many
-// statements share one sort.
+// changes. The values live in compact stores (TestStoreRowStore): the seed's, shared and never
+// changed, and the rows' own, where every appended or replacing row goes. A stored row is never
+// changed, so a reader standing on one keeps reading the values it took even when its slot is
+// replaced. The rows keep an index for each order of their indexes' keys (the seed's, built as
+// it loads, until the rows first change), kept in step with every change: an index is never
+// sorted when it is used. Every operation takes the object's lock, but for reading a value of
+// the rows the table started with, which never change.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLEROWS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLEROWS_H
 
+#include "TestStoreKeyOrder.h"
+#include "TestStoreRowIndex.h"
+#include "TestStoreRowStore.h"
 #include "TestStoreSeed.h"
 
+#include "DSI/Client/DSIResultSetColumns.h"
+
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,23 +33,36 @@ class TestStoreTableRows
 {
 public:
     typedef std::shared_ptr<const TestStoreSeedRow> Row;
+    typedef TestStoreRowStore::Value Value;
 
-    // A row not deleted and its slot, as an index sorts them.
-    struct SortedRow
+    // The stored row of no row.
+    static constexpr uint64_t NO_ROW = UINT64_MAX;
+
+    // One index of the rows: the order of its key and the slots of the rows not deleted in that
+    // order.
+    struct Index
     {
-        uint64_t m_slot;
-        Row m_row;
-    };
-    typedef std::vector<SortedRow> SortedRows;
-    // True when the left row comes before the right one.
-    typedef std::function<bool(const SortedRow&, const SortedRow&)> RowOrder;
+        std::shared_ptr<const TestStoreKeyOrder> m_order;
+        // The seed's slots while the rows are the seed's, the rows' own copy once they change.
+        std::shared_ptr<const TestStoreRowIndex> m_seedSlots;
+        std::shared_ptr<TestStoreRowIndex> m_ownSlots;
 
-    // The rows start as in_table's; in_keepAlive keeps in_table (and the type descriptions its
-    // values point at) alive as long as the rows.
+        const TestStoreRowIndex& GetSlots() const { return m_ownSlots ? *m_ownSlots : *m_seedSlots; }
+    };
+
+    // The rows start as in_table's, with an index for each of in_indexes (the table's own when
+    // left out); in_keepAlive keeps in_table (and the type descriptions of its columns) alive as
+    // long as the rows.
     TestStoreTableRows(std::shared_ptr<const void> in_keepAlive, const TestStoreSeedTable& in_table);
+    TestStoreTableRows(std::shared_ptr<const void> in_keepAlive, const TestStoreSeedTable& in_table,
+                       const std::vector<TestStoreSeedIndex>& in_indexes);
 
     // The table whose columns describe the values.
     const TestStoreSeedTable& GetTable() const { return m_table; }
+
+    // The table's columns as the catalog functions and the engine read them
+    // (TestStoreTable::MakeColumns), made once for all the tables over these rows.
+    std::shared_ptr<DSI::DSIResultSetColumns> GetColumns(bool in_isODBC3) const;
 
     // Slots ever used, deleted ones included: a scan that stops at the count it read first sees
     // no row appended after it started.
@@ -52,26 +71,52 @@ public:
     // Rows not deleted.
     uint64_t GetRowCount() const;
 
-    // The row of the slot; null for a deleted row or a slot past the end.
+    // The stored row of the slot, whose values never change; NO_ROW for a deleted row or a slot
+    // past the end.
+    uint64_t GetStoredRow(uint64_t in_slot) const;
+
+    // The value of a stored row's column from the offset, at most in_maxSize bytes (-1 for all),
+    // into io_data: text converted to io_data's encoding, binary as it is, a fixed-size value
+    // whole into a value of its type; true when more remains.
+    bool RetrieveData(uint64_t in_storedRow, uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
+                      int32_t in_maxSize) const;
+
+    // Copies the values of a stored row into io_row's (made by MakeEmptyRow).
+    void ReadRow(uint64_t in_storedRow, TestStoreSeedRow& io_row) const;
+
+    // A copy of the row of the slot in value objects; null for a deleted row or a slot past the end.
     Row GetRow(uint64_t in_slot) const;
 
-    // The slot of the new row.
-    uint64_t Append(Row in_row);
+    // The slot of a new row of in_row's values (one per column, of the columns' types).
+    uint64_t Append(const TestStoreSeedRow& in_row);
 
     // False (and nothing changes) when the slot holds no row.
-    bool Replace(uint64_t in_slot, Row in_row);
+    bool Replace(uint64_t in_slot, const TestStoreSeedRow& in_row);
     bool Delete(uint64_t in_slot);
 
     // Counts every change, so that a reader can tell its copy is out of date.
     uint64_t GetVersion() const;
 
-    // The rows not deleted, sorted by in_order. in_key names the order: every caller asking with
-    // the same key while the rows are unchanged gets the same sorted rows, sorted once; a
-    // change of the rows sorts them again at the next call.
-    std::shared_ptr<const SortedRows> GetSortedRows(const std::string& in_key, const RowOrder& in_order);
+    // Makes the index of the key's order, sorting the rows once, unless the rows have one; the
+    // order's name (TestStoreKeyOrder::GetName). Made once, an index follows every change.
+    std::string AddIndex(const std::vector<TestStoreSeedIndexColumn>& in_columns);
 
-    // How many times GetSortedRows has sorted the rows.
-    uint64_t GetSortCount() const;
+    // How many times the rows have sorted themselves to make an index (the seed's indexes,
+    // sorted as it loads, not counted).
+    uint64_t GetIndexBuildCount() const;
+
+    // Holds the rows unchanged while a reader walks one of their indexes with IndexLocked and
+    // ValueLocked.
+    std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(m_lock); }
+
+    // Under Lock: the index of the order named (AddIndex made it; InvalidArgument otherwise).
+    const Index& IndexLocked(const std::string& in_order) const;
+
+    // Under Lock: the value of the column of the slot's row (a slot of a row not deleted).
+    Value ValueLocked(uint32_t in_slot, uint16_t in_column) const
+    {
+        return ValueOfStored(m_slotRows.empty() ? in_slot : m_slotRows[in_slot], in_column);
+    }
 
     // A new row of the table's column types whose values are copies of in_row's.
     std::unique_ptr<TestStoreSeedRow> CopyRow(const TestStoreSeedRow& in_row) const;
@@ -80,22 +125,46 @@ public:
     std::unique_ptr<TestStoreSeedRow> MakeEmptyRow() const;
 
 private:
+    // The slot-map entry of a deleted row.
+    static constexpr uint32_t DELETED = UINT32_MAX;
+
+    Value ValueOfStored(uint64_t in_storedRow, uint16_t in_column) const
+    {
+        return (in_storedRow < m_baseCount) ? m_base->GetValue(in_storedRow, in_column)
+                                            : m_own.GetValue(in_storedRow - m_baseCount, in_column);
+    }
+
+    // The value into io_data as RetrieveData gives it.
+    static bool OutputValue(const Value& in_value, const Support::SqlTypeMetadata& in_metadata,
+                            Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize);
+    // Under the lock.
+    uint64_t StoredRowLocked(uint64_t in_slot) const;
+    // Appends the row to the own store; the stored row.
+    uint32_t StoreLocked(const TestStoreSeedRow& in_row);
+    // Makes the slot map (before a slot first holds another stored row than its number).
+    void MapSlotsLocked();
+    TestStoreRowIndex& OwnSlotsLocked(Index& io_index);
+    void InsertLocked(Index& io_index, uint32_t in_slot);
+    void EraseLocked(Index& io_index, uint32_t in_slot);
+    std::string AddIndexLocked(const std::vector<TestStoreSeedIndexColumn>& in_columns);
+
     std::shared_ptr<const void> m_keepAlive;
     const TestStoreSeedTable& m_table;
     mutable std::mutex m_lock;
-    std::vector<Row> m_slots;
+    // The rows the table started with, and the number of them: stored rows 0 to m_baseCount - 1;
+    // the rows written since are stored in m_own, numbered after them.
+    std::shared_ptr<const TestStoreRowStore> m_base;
+    uint64_t m_baseCount;
+    TestStoreRowStore m_own;
+    // The stored row of each slot (DELETED for a deleted row); empty while each slot holds the
+    // stored row of its own number (no row replaced or deleted yet).
+    std::vector<uint32_t> m_slotRows;
+    uint64_t m_slotCount;
     uint64_t m_rowCount;
     uint64_t m_version;
-
-    struct Sorted
-    {
-        uint64_t m_version;
-        std::shared_ptr<const SortedRows> m_rows;
-    };
-    // Taken before m_lock, never while holding it; guards the members below.
-    mutable std::mutex m_sortedLock;
-    std::map<std::string, Sorted> m_sorted;
-    uint64_t m_sortCount;
+    std::vector<Index> m_indexes;
+    uint64_t m_buildCount;
+    mutable std::shared_ptr<DSI::DSIResultSetColumns> m_columns[2];
 };
 
 } // namespace TestStore
