@@ -90,6 +90,13 @@ const EngineQuery kEngineQueries[] = {
      nullptr},
     {"NOT IN sub-query",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 50)", nullptr},
+    // Correlated sub-queries tied to the outer row by an equality on a column without an index.
+    {"correlated EXISTS",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE EXISTS (SELECT * FROM ROWS_BIG I WHERE I.ID = T.ID AND I.G3 < 50)",
+     nullptr},
+    {"correlated IN",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE ID IN (SELECT I.ID FROM ROWS_BIG I WHERE I.G6 = T.G6 AND I.G3 < 50)",
+     nullptr},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each
