@@ -91,12 +91,15 @@ const EngineQuery kEngineQueries[] = {
     {"NOT IN sub-query",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG WHERE ID NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 50)", nullptr},
     // Correlated sub-queries tied to the outer row by an equality on a column without an index.
+    // SQLite runs such a sub-query again for each outer row (at 10^4 rows it takes seconds, and
+    // its time grows with the square of the rows), so its side asks the same question without the
+    // correlation, which it answers through an index it builds itself.
     {"correlated EXISTS",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE EXISTS (SELECT * FROM ROWS_BIG I WHERE I.ID = T.ID AND I.G3 < 50)",
-     nullptr},
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE ID IN (SELECT I.ID FROM ROWS_BIG I WHERE I.G3 < 50)"},
     {"correlated IN",
      "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE ID IN (SELECT I.ID FROM ROWS_BIG I WHERE I.G6 = T.G6 AND I.G3 < 50)",
-     nullptr},
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE (ID, G6) IN (SELECT I.ID, I.G6 FROM ROWS_BIG I WHERE I.G3 < 50)"},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each
