@@ -79,6 +79,16 @@ TEST_F(ETCorrelatedSelectMaterializerTest, EqualityCorrelationsSeekAnIndexWithTh
         {"SELECT ID FROM STORE.PEOPLE P WHERE AGE NOT IN (SELECT Q.AGE + 7 FROM STORE.PEOPLE Q WHERE Q.CITY = "
          "P.CITY AND Q.ID <> P.ID) ORDER BY 1",
          true},
+        // Sorted, bounded, grouped and distinct rows of the key.
+        {"SELECT ID, (SELECT TOP 1 Q.AGE FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = P.DEPT_ID ORDER BY Q.AGE DESC) "
+         "FROM STORE.PEOPLE P ORDER BY 1",
+         true},
+        {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT Q.CITY FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = "
+         "P.DEPT_ID GROUP BY Q.CITY HAVING COUNT(*) > 1) ORDER BY 1",
+         true},
+        {"SELECT ID, (SELECT COUNT(*) FROM (SELECT DISTINCT Q.CITY FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = "
+         "P.DEPT_ID) X) FROM STORE.PEOPLE P ORDER BY 1",
+         true},
         // A scalar sub-query of two rows is an error through the index too.
         {"SELECT ID, (SELECT Q.ID FROM STORE.PEOPLE Q WHERE Q.CITY = P.CITY) FROM STORE.PEOPLE P", true},
         // An ordering comparison and an equality under OR are no keys: row by row.
