@@ -76,7 +76,8 @@ bool ReadsOutside(AENode* in_subtree, const RelationSet& in_local)
     for (AETreeWalker walker(in_subtree); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
-        const bool isColumn = (AE_NT_COLUMN == node->GetNodeType()) || (AE_NT_PROXY_COLUMN == node->GetNodeType());
+        const bool isColumn =
+            (AE_NT_COLUMN == node->GetNodeType()) || (AE_NT_PROXY_COLUMN == node->GetNodeType());
         if (isColumn && (0 == in_local.count(RelationRead(node))))
         {
             return true;
@@ -104,36 +105,36 @@ KeySide SideOf(AEValueExpr* in_value, const RelationSet& in_operand, const Relat
         AENode* node = walker.GetNext();
         switch (node->GetNodeType())
         {
-            case AE_NT_COLUMN:
+        case AE_NT_COLUMN:
+        {
+            AERelationalExpr* relation = RelationRead(node);
+            if (0 != in_operand.count(relation))
             {
-                AERelationalExpr* relation = RelationRead(node);
-                if (0 != in_operand.count(relation))
-                {
-                    inner = true;
-                }
-                else if (0 == in_local.count(relation))
-                {
-                    outer = true;
-                }
-                else
-                {
-                    return KEY_SIDE_NONE;
-                }
-                break;
+                inner = true;
             }
-            case AE_NT_LITERAL:
-            case AE_NT_ADD:
-            case AE_NT_SUBTRACT:
-            case AE_NT_MULTIPLY:
-            case AE_NT_DIVIDE:
-            case AE_NT_NEGATE:
+            else if (0 == in_local.count(relation))
             {
-                break;
+                outer = true;
             }
-            default:
+            else
             {
                 return KEY_SIDE_NONE;
             }
+            break;
+        }
+        case AE_NT_LITERAL:
+        case AE_NT_ADD:
+        case AE_NT_SUBTRACT:
+        case AE_NT_MULTIPLY:
+        case AE_NT_DIVIDE:
+        case AE_NT_NEGATE:
+        {
+            break;
+        }
+        default:
+        {
+            return KEY_SIDE_NONE;
+        }
         }
     }
     if (inner == outer)
@@ -145,11 +146,8 @@ KeySide SideOf(AEValueExpr* in_value, const RelationSet& in_operand, const Relat
 
 // Whether the conjunct is an equality of a value of the operand with a value of enclosing
 // queries; their operands are then returned.
-bool IsKey(AEBooleanExpr* in_conjunct,
-           const RelationSet& in_operand,
-           const RelationSet& in_local,
-           AEValueExpr*& out_outer,
-           AEValueExpr*& out_inner)
+bool IsKey(AEBooleanExpr* in_conjunct, const RelationSet& in_operand, const RelationSet& in_local,
+           AEValueExpr*& out_outer, AEValueExpr*& out_inner)
 {
     if (AE_NT_COMPARISON != in_conjunct->GetNodeType())
     {
@@ -213,20 +211,20 @@ bool IsRerunPerOuterRow(AESelect* in_node)
         }
         switch (type)
         {
-            case AE_NT_AGGREGATE:
-            case AE_NT_DISTINCT:
-            case AE_NT_PROJECT:
-            case AE_NT_SELECT:
-            case AE_NT_SORT:
-            case AE_NT_TOP:
-            case AE_NT_TOP_N_SORT:
-            {
-                break;
-            }
-            default:
-            {
-                return false;
-            }
+        case AE_NT_AGGREGATE:
+        case AE_NT_DISTINCT:
+        case AE_NT_PROJECT:
+        case AE_NT_SELECT:
+        case AE_NT_SORT:
+        case AE_NT_TOP:
+        case AE_NT_TOP_N_SORT:
+        {
+            break;
+        }
+        default:
+        {
+            return false;
+        }
         }
     }
     return nullptr != node;
@@ -235,8 +233,8 @@ bool IsRerunPerOuterRow(AESelect* in_node)
 // Data-engine property 1, as the index joins read it: only exactly "Y" turns them on.
 bool AreIndexesOn(ETMaterializer* in_materializer)
 {
-    AttributeData* value =
-        in_materializer->GetExecutorContext()->GetDataEngineContext()->GetProperty(DSIEXT_DE_USE_JOIN_INDEXES);
+    AttributeData* value = in_materializer->GetExecutorContext()->GetDataEngineContext()->GetProperty(
+        DSIEXT_DE_USE_JOIN_INDEXES);
     return (nullptr != value) && (ATTR_WSTRING == value->GetType()) &&
            (varav_wstring(L"Y") == value->GetWStringValue());
 }
@@ -251,8 +249,8 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
                                                                       AEBooleanExpr* in_remaining,
                                                                       AutoPtr<ETRelationalExpr>& io_input)
 {
-    if ((nullptr == in_materializer) || (nullptr == in_node) || (nullptr == in_remaining) || io_input.IsNull() ||
-        !IsRerunPerOuterRow(in_node) || !AreIndexesOn(in_materializer))
+    if ((nullptr == in_materializer) || (nullptr == in_node) || (nullptr == in_remaining) ||
+        io_input.IsNull() || !IsRerunPerOuterRow(in_node) || !AreIndexesOn(in_materializer))
     {
         return AutoPtr<ETRelationalExpr>();
     }
@@ -271,6 +269,14 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     if (ReadsOutside(operand, local))
     {
         return AutoPtr<ETRelationalExpr>();
+    }
+    for (AERelationalExpr* relation : in_container.GetSubTreeDependencies())
+    {
+        // A seek below that listens to an outer row (an index seek keyed by its values).
+        if (0 == local.count(relation))
+        {
+            return AutoPtr<ETRelationalExpr>();
+        }
     }
     for (IPushDownFilter* filter : in_container.GetFilters())
     {
@@ -304,7 +310,8 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     AutoPtr<ETRelationalExpr> rows(std::move(io_input));
     if (!innerOnly.empty())
     {
-        AutoPtr<AEBooleanExpr> innerCondition(ETMaterializerUtils::RemovePushedDownFilters(in_remaining, correlated));
+        AutoPtr<AEBooleanExpr> innerCondition(
+            ETMaterializerUtils::RemovePushedDownFilters(in_remaining, correlated));
         AutoPtr<ETBooleanExpr> condition(in_materializer->MaterializeBooleanExpr(innerCondition.Get()));
         statement->CacheBooleanExpr(std::move(innerCondition));
         rows = new ETSelect(std::move(rows), std::move(condition));
@@ -313,19 +320,22 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
         in_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider();
     AutoPtr<ETIndexedResult> indexed(new ETIndexedResult(std::move(rows), operand, provider, false));
     ETIndexedResult* index = indexed.Get();
+    AutoPtr<ETCorrelatedIndexScan> scan(
+        new ETCorrelatedIndexScan(AutoPtr<ETRelationalExpr>(indexed.Detach())));
 
-    // What reads the operand above the filter reads the indexed rows.
-    operand->SetMaterializedExpr(index);
+    // What reads the operand above the filter reads the rows the scan gives.
+    operand->SetMaterializedExpr(scan.Get());
     AENode* root = in_node;
     while (nullptr != root->GetParent())
     {
         root = root->GetParent();
     }
-    ETMaterializerUtils::UpdateColumnReferences(root, operand, operand, index);
+    ETMaterializerUtils::UpdateColumnReferences(root, operand, operand, scan.Get());
 
-    // Above the index: the correlated conditions, whose equalities give the key.
-    AutoPtr<AEBooleanExpr> correlatedCondition(ETMaterializerUtils::RemovePushedDownFilters(in_remaining, innerOnly));
-    ETMaterializerUtils::UpdateColumnReferences(correlatedCondition.Get(), nullptr, operand, index);
+    // Above the scan: the correlated conditions, whose equalities give the key.
+    AutoPtr<AEBooleanExpr> correlatedCondition(
+        ETMaterializerUtils::RemovePushedDownFilters(in_remaining, innerOnly));
+    ETMaterializerUtils::UpdateColumnReferences(correlatedCondition.Get(), nullptr, operand, scan.Get());
     std::vector<AEValueExpr*> outerValues;
     std::vector<AEValueExpr*> innerValues;
     for (AEBooleanExpr* conjunct : Conjuncts(correlatedCondition.Get()))
@@ -354,10 +364,7 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     std::vector<DSI::DSIColumnMetadata*> innerColumns;
     ETIndexUtils::GetValueExprsAndMetadata(innerValues, innerExprs, innerTypes, innerColumns);
     statement->CacheBooleanExpr(std::move(correlatedCondition));
-
-    AutoPtr<ETCorrelatedIndexScan> scan(
-        new ETCorrelatedIndexScan(AutoPtr<ETRelationalExpr>(indexed.Detach()), outerExprs, outerTypes));
-    scan->GetProbe().SetSeekRange(innerExprs, static_cast<uint16_t>(innerExprs.size()), outerColumns, provider);
+    scan->SetProbe(outerExprs, outerTypes, innerExprs, outerColumns, provider);
     return AutoPtr<ETRelationalExpr>(
         new ETSelect(AutoPtr<ETRelationalExpr>(scan.Detach()), std::move(condition)));
 }

@@ -30,8 +30,7 @@ public:
     // nothing below the filter reads an outer row, else null; io_input (the operand's node) is
     // then left alone. Only within a query, with join indexes on, and where the filter stands in
     // a sub-query above no join of it.
-    static Support::AutoPtr<ETRelationalExpr> Materialize(ETMaterializer* in_materializer,
-                                                          AESelect* in_node,
+    static Support::AutoPtr<ETRelationalExpr> Materialize(ETMaterializer* in_materializer, AESelect* in_node,
                                                           const IPushDownContainer& in_container,
                                                           AEBooleanExpr* in_remaining,
                                                           Support::AutoPtr<ETRelationalExpr>& io_input);

@@ -76,18 +76,27 @@ TEST_F(ETCorrelatedSelectMaterializerTest, EqualityCorrelationsSeekAnIndexWithTh
         {"SELECT ID FROM STORE.PEOPLE P WHERE AGE IN (SELECT Q.AGE FROM STORE.PEOPLE Q WHERE Q.CITY = "
          "P.CITY AND Q.DEPT_ID = P.DEPT_ID) ORDER BY 1",
          true},
-        {"SELECT ID FROM STORE.PEOPLE P WHERE AGE NOT IN (SELECT Q.AGE + 7 FROM STORE.PEOPLE Q WHERE Q.CITY = "
-         "P.CITY AND Q.ID <> P.ID) ORDER BY 1",
+        {"SELECT ID FROM STORE.PEOPLE P WHERE AGE NOT IN (SELECT Q.AGE + 7 FROM STORE.PEOPLE Q "
+         "WHERE Q.CITY = P.CITY AND Q.ID <> P.ID) ORDER BY 1",
          true},
         // Sorted, bounded, grouped and distinct rows of the key.
-        {"SELECT ID, (SELECT TOP 1 Q.AGE FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = P.DEPT_ID ORDER BY Q.AGE DESC) "
-         "FROM STORE.PEOPLE P ORDER BY 1",
+        {"SELECT ID, (SELECT TOP 1 Q.AGE FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = P.DEPT_ID "
+         "ORDER BY Q.AGE DESC) FROM STORE.PEOPLE P ORDER BY 1",
          true},
         {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT Q.CITY FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = "
          "P.DEPT_ID GROUP BY Q.CITY HAVING COUNT(*) > 1) ORDER BY 1",
          true},
         {"SELECT ID, (SELECT COUNT(*) FROM (SELECT DISTINCT Q.CITY FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = "
          "P.DEPT_ID) X) FROM STORE.PEOPLE P ORDER BY 1",
+         true},
+        // A sub-query above the scan that seeks the store's index with values of the scanned rows:
+        // its seek follows the rows the scan gives.
+        {"SELECT DEPT_ID, (SELECT COUNT(*) FROM STORE.PEOPLE P WHERE P.DEPT_ID = D.DEPT_ID AND EXISTS "
+         "(SELECT * FROM STORE.PEOPLE Q WHERE Q.ID = P.ID + 1 AND Q.DEPT_ID <> D.DEPT_ID)) "
+         "FROM STORE.DEPTS D ORDER BY 1",
+         true},
+        {"SELECT ID, (SELECT COUNT(*) FROM STORE.PEOPLE Q WHERE Q.CITY = P.CITY AND 30 < (SELECT R.AGE "
+         "FROM STORE.PEOPLE R WHERE R.ID = Q.ID AND R.ID <> P.ID)) FROM STORE.PEOPLE P ORDER BY 1",
          true},
         // A scalar sub-query of two rows is an error through the index too.
         {"SELECT ID, (SELECT Q.ID FROM STORE.PEOPLE Q WHERE Q.CITY = P.CITY) FROM STORE.PEOPLE P", true},
@@ -99,8 +108,8 @@ TEST_F(ETCorrelatedSelectMaterializerTest, EqualityCorrelationsSeekAnIndexWithTh
          "D.DEPT_ID OR P.AGE > 50) ORDER BY 1",
          false},
         // Equalities that the store's own indexes serve are their seeks.
-        {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT * FROM STORE.DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) "
-         "ORDER BY 1",
+        {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT * FROM STORE.DEPTS D "
+         "WHERE D.DEPT_ID = P.DEPT_ID) ORDER BY 1",
          false},
         {"SELECT ID FROM STORE.PEOPLE P WHERE AGE IN (SELECT Q.AGE + 7 FROM STORE.PEOPLE Q WHERE Q.CITY = "
          "P.CITY AND Q.NAME = P.NAME) ORDER BY 1",

@@ -1,5 +1,6 @@
 #include "SQLEngine/Executor/ETree/Relational/ETCorrelatedIndexScan.h"
 
+#include "DSI/DSIException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
@@ -16,20 +17,35 @@ namespace SQLEngine
 namespace ETCorrelatedIndexScanImpl
 {
 const char PATH[] = "ETree/Relational/ETCorrelatedIndexScan";
+
+// Whether the exception is the memory manager refusing more memory.
+bool IsOutOfMemory(const DSI::DSIException& in_error)
+{
+    return varav_wstring("DSIMemAllocErr") == in_error.GetMessageKeyOrText();
 }
+} // namespace ETCorrelatedIndexScanImpl
 
 using namespace ETCorrelatedIndexScanImpl;
 
-ETCorrelatedIndexScan::ETCorrelatedIndexScan(AutoPtr<ETRelationalExpr> in_child,
-                                             const std::vector<ETValueExpr*>& in_probeExprs,
-                                             const std::vector<SqlTypeMetadata*>& in_probeTypes)
-    : ETUnaryRelationalExpr(std::move(in_child)), m_probe(in_probeExprs, in_probeTypes, DSIEXT_SEEK_EQUAL),
-      m_indexed(ETIndexedJoinProbe::AsIndexedResult(m_operand.Get(), PATH)), m_isOpen(false), m_needSeek(true),
-      m_isAtEnd(false)
+ETCorrelatedIndexScan::ETCorrelatedIndexScan(AutoPtr<ETRelationalExpr> in_child)
+    : ETUnaryRelationalExpr(std::move(in_child)),
+      m_indexed(ETIndexedJoinProbe::AsIndexedResult(m_operand.Get(), PATH)), m_rows(m_indexed->GetOperand()),
+      m_isOpen(false), m_needSeek(true), m_isAtEnd(false), m_isRowByRow(false), m_rowsOpen(false)
 {
 }
 
 ETCorrelatedIndexScan::~ETCorrelatedIndexScan() {}
+
+void ETCorrelatedIndexScan::SetProbe(const std::vector<ETValueExpr*>& in_probeExprs,
+                                     const std::vector<SqlTypeMetadata*>& in_probeTypes,
+                                     const std::vector<ETValueExpr*>& in_keyExprs,
+                                     const std::vector<DSI::DSIColumnMetadata*>& in_probeColumns,
+                                     DSIExtCustomBehaviorProvider* in_provider)
+{
+    m_probe = new ETIndexedJoinProbe(in_probeExprs, in_probeTypes, DSIEXT_SEEK_EQUAL);
+    m_probe->SetSeekRange(in_keyExprs, static_cast<uint16_t>(in_keyExprs.size()), in_probeColumns,
+                          in_provider);
+}
 
 void ETCorrelatedIndexScan::AcceptVisitor(ETNodeVisitor* in_visitor)
 {
@@ -44,7 +60,11 @@ varav_wstring ETCorrelatedIndexScan::GetLogString() const
 void ETCorrelatedIndexScan::Open(DSI::DSICursorType /*in_cursorType*/)
 {
     SECheckStackLeft();
-    if (!m_indexed->IsOpen())
+    if (m_probe.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("Open", PATH);
+    }
+    if (!m_isRowByRow && !m_indexed->IsOpen())
     {
         m_indexed->Open(DSI::DSI_FORWARD_ONLY);
     }
@@ -71,6 +91,11 @@ void ETCorrelatedIndexScan::Reset()
 void ETCorrelatedIndexScan::ReleaseIndex()
 {
     SECheckStackLeft();
+    if (m_rowsOpen)
+    {
+        m_rows->Close();
+        m_rowsOpen = false;
+    }
     if (m_indexed->IsOpen())
     {
         m_indexed->Close();
@@ -78,6 +103,7 @@ void ETCorrelatedIndexScan::ReleaseIndex()
     m_isOpen = false;
     m_needSeek = true;
     m_isAtEnd = false;
+    m_isRowByRow = false;
 }
 
 DSI::IColumn* ETCorrelatedIndexScan::GetColumn(uint16_t in_column)
@@ -98,7 +124,8 @@ uint16_t ETCorrelatedIndexScan::GetColumnCount()
 bool ETCorrelatedIndexScan::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
     SECheckStackLeft();
-    return m_operand->RetrieveData(in_column, io_request);
+    return m_isRowByRow ? m_rows->RetrieveData(in_column, io_request)
+                        : m_operand->RetrieveData(in_column, io_request);
 }
 
 void ETCorrelatedIndexScan::GetBookmark(uint8_t* /*out_bookmark*/)
@@ -113,7 +140,7 @@ bool ETCorrelatedIndexScan::GotoBookmark(const uint8_t* /*in_bookmark*/)
 
 bool ETCorrelatedIndexScan::HasNullProbe() const
 {
-    const DSIExtIndexKey* key = m_probe.GetCurrentKey();
+    const DSIExtIndexKey* key = m_probe->GetCurrentKey();
     if (nullptr == key)
     {
         return true;
@@ -128,6 +155,38 @@ bool ETCorrelatedIndexScan::HasNullProbe() const
     return false;
 }
 
+bool ETCorrelatedIndexScan::MoveInIndex(const ETMoveRequest& in_request)
+{
+    if (m_needSeek)
+    {
+        if (!m_indexed->IsCacheComplete())
+        {
+            // A first move reads the whole operand and builds the index: only a seek can then
+            // run out of memory, before any row of an outer row was given.
+            m_indexed->Move(in_request);
+        }
+        // An equality with NULL is never true: such a probe has no rows, whatever the index
+        // holds under a NULL key.
+        return m_probe->Seek(m_indexed) && !HasNullProbe() && m_probe->IsInRange();
+    }
+    return m_indexed->Move(in_request) && m_probe->IsInRange();
+}
+
+bool ETCorrelatedIndexScan::MoveInOperand(const ETMoveRequest& in_request)
+{
+    if (m_needSeek)
+    {
+        if (m_rowsOpen)
+        {
+            m_rows->Close();
+            m_rowsOpen = false;
+        }
+        m_rows->Open(DSI::DSI_FORWARD_ONLY);
+        m_rowsOpen = true;
+    }
+    return m_rows->Move(in_request);
+}
+
 bool ETCorrelatedIndexScan::DoMove(const ETMoveRequest& in_request)
 {
     SECheckStackLeft();
@@ -140,17 +199,30 @@ bool ETCorrelatedIndexScan::DoMove(const ETMoveRequest& in_request)
         return false;
     }
     bool found = false;
-    if (m_needSeek)
+    if (!m_isRowByRow)
     {
-        m_needSeek = false;
-        // An equality with NULL is never true: such a probe has no rows, whatever the index
-        // holds under a NULL key.
-        found = m_probe.Seek(m_indexed) && !HasNullProbe() && m_probe.IsInRange();
+        try
+        {
+            found = MoveInIndex(in_request);
+        }
+        catch (const DSI::DSIException& error)
+        {
+            if (!IsOutOfMemory(error) || !m_needSeek || m_indexed->IsCacheComplete())
+            {
+                throw;
+            }
+            // The index outgrew the memory while it was read: without it, the operand is read
+            // again for this outer row and every later one.
+            m_indexed->Close();
+            m_isRowByRow = true;
+            m_needSeek = true;
+        }
     }
-    else
+    if (m_isRowByRow)
     {
-        found = m_indexed->Move(in_request) && m_probe.IsInRange();
+        found = MoveInOperand(in_request);
     }
+    m_needSeek = false;
     m_isAtEnd = !found;
     return found;
 }

@@ -5,7 +5,12 @@
 // The index depends on nothing outside the operand, so it outlives the closes and resets that
 // come with each outer row: only ReleaseIndex (called by the sub-query that owns the node when
 // it is closed for good) drops it. The correlated conditions themselves, the key equalities
-// included, are still tested above this node; a probe value that is NULL gives no rows.
+// included, are still tested above this node; a probe value that is NULL gives no rows. When the
+// index outgrows the memory it may take (HY013 while it is built), the node drops it and reads
+// the filtered operand again for each outer row, as a sub-query without an index does.
+//
+// What reads the operand's columns above the node reads them through it, and so do the key
+// expressions of the index.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETCORRELATEDINDEXSCAN_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETCORRELATEDINDEXSCAN_H
 
@@ -24,12 +29,19 @@ class ETIndexedResult;
 class ETCorrelatedIndexScan : public ETUnaryRelationalExpr
 {
 public:
-    // The child must be an ETIndexedResult with its key set (InvalidArgument otherwise). The
-    // probe expressions (not owned) read the outer rows; one type per expression.
-    ETCorrelatedIndexScan(Support::AutoPtr<ETRelationalExpr> in_child,
-                          const std::vector<ETValueExpr*>& in_probeExprs,
-                          const std::vector<Support::SqlTypeMetadata*>& in_probeTypes);
+    // The child must be an ETIndexedResult (InvalidArgument otherwise); its key and the probe
+    // come with SetProbe, before Open.
+    explicit ETCorrelatedIndexScan(Support::AutoPtr<ETRelationalExpr> in_child);
     ~ETCorrelatedIndexScan() override;
+
+    // The probe expressions (not owned) read the outer rows, one type per expression; the key
+    // expressions (not owned) read the rows through this node, and the column descriptions are
+    // those of the probe values. See ETIndexedJoinProbe.
+    void SetProbe(const std::vector<ETValueExpr*>& in_probeExprs,
+                  const std::vector<Support::SqlTypeMetadata*>& in_probeTypes,
+                  const std::vector<ETValueExpr*>& in_keyExprs,
+                  const std::vector<DSI::DSIColumnMetadata*>& in_probeColumns,
+                  DSIExtCustomBehaviorProvider* in_provider);
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_CORRELATED_INDEX_SCAN; }
@@ -43,7 +55,7 @@ public:
     // The next move seeks again with the outer values it reads then.
     void Reset() override;
 
-    // Closes the indexed result and drops its rows.
+    // Closes the indexed result and drops its rows; the next execution tries the index again.
     void ReleaseIndex();
 
     DSI::IColumn* GetColumn(uint16_t in_column) override;
@@ -58,9 +70,6 @@ public:
     void GetBookmark(uint8_t* out_bookmark) override;
     bool GotoBookmark(const uint8_t* in_bookmark) override;
 
-    // See ETIndexedJoinProbe::SetSeekRange.
-    ETIndexedJoinProbe& GetProbe() { return m_probe; }
-
     // The scans of the subtree that a sub-query owns: those not below another sub-query (a
     // nested sub-query owns its own), appended to io_scans.
     static void CollectOwned(ETNode* in_subtree, std::vector<ETCorrelatedIndexScan*>& io_scans);
@@ -73,11 +82,22 @@ private:
     // Whether a part of the probe key built by the last seek is NULL.
     bool HasNullProbe() const;
 
-    ETIndexedJoinProbe m_probe;
+    // The first or next row of the current outer row from the index.
+    bool MoveInIndex(const ETMoveRequest& in_request);
+
+    // The first or next row of the current outer row from the filtered operand.
+    bool MoveInOperand(const ETMoveRequest& in_request);
+
+    Support::AutoPtr<ETIndexedJoinProbe> m_probe;
     ETIndexedResult* m_indexed;
+    // The filtered operand the index reads.
+    ETRelationalExpr* m_rows;
     bool m_isOpen;
     bool m_needSeek;
     bool m_isAtEnd;
+    // The index outgrew the memory: the operand is read per outer row until ReleaseIndex.
+    bool m_isRowByRow;
+    bool m_rowsOpen;
 };
 
 } // namespace SQLEngine
