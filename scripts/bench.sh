@@ -41,7 +41,8 @@
 #       both gave the same rows (count and checksum) and whether the targets are met: in memory
 #       within 2x SQLite's time, spilled within 4x with the growth under the limit plus 64 MiB; TOP
 #       10 at least 4x faster than the same order over all rows; the sub-queries within 6x SQLite
-#       with a growth exponent of at most 1.1. BENCH_CPU and BENCH_FILTER as above; for the sizes of
+#       with a growth exponent of at most 1.1 (1.2 for the correlated EXISTS and IN, tied to the
+#       outer row by an equality on a column without an index). BENCH_CPU and BENCH_FILTER as above; for the sizes of
 #       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
 #       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
@@ -346,6 +347,8 @@ for key in order:
         # At least four times faster than the same order over all rows.
         whole = runs.get((key[0][:-len(" TOP 10")], key[1], key[2]), {}).get("project")
         met = whole is not None and seconds(whole, key[1]) >= 4 * time
+    elif key[0].startswith("correlated"):
+        met = ratio <= 6 and (growth_exponent is None or growth_exponent <= 1.2)
     elif "sub-query" in key[0]:
         met = ratio <= 6 and (growth_exponent is None or growth_exponent <= 1.1)
     elif key[2] == "memory":

@@ -102,6 +102,16 @@ const EngineQuery kEngineQueries[] = {
      "SELECT {fn MOD(G6, 100000)}, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY {fn MOD(G6, 100000)}",
      "SELECT G6 % 100000, COUNT(*), SUM(N), AVG(N) FROM ROWS_BIG GROUP BY G6 % 100000"},
     {"COUNT(DISTINCT)", "SELECT COUNT(DISTINCT G6), COUNT(DISTINCT G3) FROM ROWS_BIG", nullptr},
+    // Correlated sub-queries tied to the outer row by an equality on a column without an index.
+    // SQLite runs such a sub-query again for each outer row (at 10^4 rows it takes seconds, and
+    // its time grows with the square of the rows), so its side asks the same question without the
+    // correlation, which it answers through an index it builds itself.
+    {"correlated EXISTS",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE EXISTS (SELECT * FROM ROWS_BIG I WHERE I.ID = T.ID AND I.G3 < 50)",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE ID IN (SELECT I.ID FROM ROWS_BIG I WHERE I.G3 < 50)"},
+    {"correlated IN",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE ID IN (SELECT I.ID FROM ROWS_BIG I WHERE I.G6 = T.G6 AND I.G3 < 50)",
+     "SELECT COUNT(*), SUM(ID) FROM ROWS_BIG T WHERE (ID, G6) IN (SELECT I.ID, I.G6 FROM ROWS_BIG I WHERE I.G3 < 50)"},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each

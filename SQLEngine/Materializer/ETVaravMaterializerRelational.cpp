@@ -48,6 +48,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "SQLEngine/Materializer/ETAggregateMaterializer.h"
+#include "SQLEngine/Materializer/ETCorrelatedSelectMaterializer.h"
 #include "SQLEngine/Materializer/ETJoinMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "SQLEngine/Materializer/ETPushDownContainer.h"
@@ -370,6 +371,16 @@ AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeSelect(AESelect* in_no
     {
         in_node->SetMaterializedExpr(input.Get());
         return input;
+    }
+
+    // A correlated filter keyed by equalities seeks an index of its operand per outer row.
+    AutoPtr<ETRelationalExpr> seek(
+        ETCorrelatedSelectMaterializer::Materialize(this, in_node, localContainer, remaining.Get(), input));
+    if (!seek.IsNull())
+    {
+        GetStatement(this)->CacheBooleanExpr(std::move(remaining));
+        in_node->SetMaterializedExpr(seek.Get());
+        return seek;
     }
 
     AutoPtr<ETBooleanExpr> condition(MaterializeBooleanExpr(remaining.Get()));

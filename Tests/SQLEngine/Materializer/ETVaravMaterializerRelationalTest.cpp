@@ -60,9 +60,10 @@ const RelationalShapeCase RELATIONAL_SHAPE_CASES[] = {
     {"SELECT S.ID FROM (SELECT ID FROM STORE.PEOPLE) S", false, "ETProject(ETSubQuery(ETProject(ETTable)))"},
     {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID IN (SELECT DEPT_ID FROM STORE.DEPTS)", false,
      "ETProject(ETSelect(ETTable, ETRelationalCache(ETProject(ETTable))))"},
-    // A correlated one is evaluated per row.
+    // A correlated one is evaluated per row; tied to the row by an equality, it seeks an index of
+    // its operand built once.
     {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT * FROM STORE.DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)", false,
-     "ETProject(ETSelect(ETTable, ETSubQuery(ETProject(ETSelect(ETTable)))))"},
+     "ETProject(ETSelect(ETTable, ETSubQuery(ETProject(ETSelect(ETCorrelatedIndexScan(ETIndexedResult(ETTable)))))))"},
     // EXCEPT has no operator: refused as an unsupported feature.
     {"SELECT DEPT_ID FROM DEPTS EXCEPT SELECT DEPT_ID FROM PEOPLE", false, "error FeatureNotSupported HYC00"},
 };

@@ -80,7 +80,8 @@
     X(AggregateFn)                                                                                           \
     X(CountStarAggrFn)                                                                                       \
     X(Procedure)                                                                                             \
-    X(CachedBookmarkSource)
+    X(CachedBookmarkSource)                                                                                  \
+    X(CorrelatedIndexScan)
 
 namespace Varav
 {

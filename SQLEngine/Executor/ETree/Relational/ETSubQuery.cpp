@@ -3,6 +3,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Relational/ETCorrelatedIndexScan.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -22,6 +23,7 @@ ETSubQuery::ETSubQuery(AutoPtr<ETRelationalExpr> in_child, bool in_isCorrelated,
     {
         m_operand->SetCanReopenAfterClose();
     }
+    ETCorrelatedIndexScan::CollectOwned(m_operand.Get(), m_indexScans);
 }
 
 ETSubQuery::~ETSubQuery() {}
@@ -53,6 +55,10 @@ void ETSubQuery::Close()
 {
     SECheckStackLeft();
     m_operand->Close();
+    for (ETCorrelatedIndexScan* scan : m_indexScans)
+    {
+        scan->ReleaseIndex();
+    }
     m_childOpen = false;
     m_openPending = false;
     m_hasRow = false;

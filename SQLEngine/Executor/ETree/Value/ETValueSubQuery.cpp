@@ -3,6 +3,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Relational/ETCorrelatedIndexScan.h"
 #include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -38,6 +39,7 @@ ETValueSubQuery::ETValueSubQuery(AutoPtr<ETRelationalExpr> in_subQuery, SqlTypeM
     {
         GetOperand()->SetCanReopenAfterClose();
     }
+    ETCorrelatedIndexScan::CollectOwned(GetOperand(), m_indexScans);
 }
 
 ETValueSubQuery::~ETValueSubQuery() {}
@@ -83,6 +85,10 @@ void ETValueSubQuery::Close()
 {
     SECheckStackLeft();
     GetOperand()->Close();
+    for (ETCorrelatedIndexScan* scan : m_indexScans)
+    {
+        scan->ReleaseIndex();
+    }
 }
 
 bool ETValueSubQuery::IsOpen() const

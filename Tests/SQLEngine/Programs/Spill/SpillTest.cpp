@@ -1,9 +1,9 @@
 // The engine's temporary storage under "MemoryManagerStrategy" 2 and an 8 MiB
 // "MemoryManagerMemoryLimit" (2 MiB over the fewer rows of sanitizer and 32-bit builds), reached through unixODBC as applications reach it: sorts, groups,
-// DISTINCT and a cached join over generated tables far larger than the limit give SQLite's rows,
-// the swap files they write appear in their own "SWAPFILEPATH" directory readable only by their
-// owner, and the directory is empty again once the cursor is closed, the execution is cancelled or
-// the statement fails. Values longer than 256 bytes, many of them equal in their first 256 bytes,
+// DISTINCT, a cached join, sub-query values and the index of a correlated sub-query over generated
+// tables far larger than the limit give SQLite's rows, the swap files they write appear in their
+// own "SWAPFILEPATH" directory readable only by their owner, and the directory is empty again once
+// the cursor is closed, the execution is cancelled or the statement fails. Values longer than 256 bytes, many of them equal in their first 256 bytes,
 // go through the sort and the DISTINCT store whole.
 // The tables come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py (VARAV_SPILL_GENERATOR,
 // run with VARAV_SPILL_PYTHON), which also answers the queries with SQLite; VARAV_TEST_DRIVER and
@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -69,6 +70,12 @@ SpillQuery g_spillQueries[] = {
      "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 NOT IN (SELECT ID FROM ROWS_BIG WHERE G3 >= 200)"},
     {"in sub-query of every row", false, "SELECT K FROM SMALLS WHERE K IN (SELECT G6 FROM ROWS_BIG)"},
     {"hashed equi-join", false, "SELECT L.ID, L.LT, B.N FROM ROWS_BIG B INNER JOIN LONGS L ON B.ID = L.ID"},
+    {"correlated exists", false,
+     "SELECT K FROM SMALLS S WHERE EXISTS (SELECT * FROM ROWS_BIG B WHERE B.G3 = S.K AND B.ID > 1 AND "
+     "B.N + B.G6 > S.K + 1000)"},
+    {"correlated sum", true,
+     "SELECT K, (SELECT SUM(B.N + B.ID + B.G6) FROM ROWS_BIG B WHERE B.G3 = S.K AND B.ID > 0) AS T FROM SMALLS S "
+     "ORDER BY T, K"},
 };
 
 // The query of the given name.
@@ -519,6 +526,39 @@ TEST_F(SpillTest, ACancelWhileSubQueryValuesSpillRemovesTheSwapFiles)
 {
     ExpectCancelRemovesSwapFiles(SpillQueryNamed("in sub-query of every row"));
     ExpectSqliteRows(SpillQueryNamed("in sub-query"), true);
+}
+
+// A correlated sub-query tied to the outer row by an equality reads its operand once into an
+// index larger than the limit, which spills (and, should its index outgrow the memory, it reads
+// the operand again per outer row instead): the rows are SQLite's, and a cancel while the index
+// is written (the sort of the outer rows reads them while the statement executes) removes its
+// swap files.
+TEST_F(SpillTest, ACorrelatedSubQueryIndexLargerThanTheLimitSpillsAndGivesSqliteRows)
+{
+    // On a connection of its own with index joins on (the other cases keep them off), whose
+    // statement the helpers use until the case ends.
+    std::unique_ptr<Varav::Tests::SeededOdbc::Session> indexed(new Varav::Tests::SeededOdbc::Session());
+    ASSERT_TRUE(SQL_SUCCEEDED(indexed->Connect("DSN=VaravSpill;ENGINE.2=Y;ENGINE.1=Y")));
+    struct SessionSwap
+    {
+        SessionSwap(std::unique_ptr<Varav::Tests::SeededOdbc::Session>& io_other, SQLHSTMT& io_statement)
+            : m_other(io_other), m_statement(io_statement)
+        {
+            std::swap(s_session, m_other);
+            m_statement = s_session->m_statement;
+        }
+        ~SessionSwap()
+        {
+            std::swap(s_session, m_other);
+            m_statement = s_session->m_statement;
+        }
+        std::unique_ptr<Varav::Tests::SeededOdbc::Session>& m_other;
+        SQLHSTMT& m_statement;
+    } swap(indexed, m_statement);
+    ExpectSqliteRows(SpillQueryNamed("correlated exists"), true);
+    ExpectSqliteRows(SpillQueryNamed("correlated sum"), true);
+    ExpectCancelRemovesSwapFiles(SpillQueryNamed("correlated sum"));
+    ExpectSqliteRows(SpillQueryNamed("correlated exists"), true);
 }
 
 // A cancel while the sort fills its swap files ends the execution and removes them.

@@ -2,16 +2,21 @@
 // every Reset and opens it again at the next read (a move, a value, a bookmark), which reads the
 // outer values afresh; it is first opened that way after its first Reset unless it stands in a
 // FROM clause. An uncorrelated one only resets its child. On the inner side of an outer join a
-// read without a current row gives NULL.
+// read without a current row gives NULL. The correlated index scans it owns keep their indexes
+// over those resets and lose them when the sub-query is closed.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
 
 #include "SQLEngine/Executor/ETree/Relational/ETUnaryRelationalExpr.h"
 
+#include <vector>
+
 namespace Varav
 {
 namespace SQLEngine
 {
+
+class ETCorrelatedIndexScan;
 
 class ETSubQuery : public ETUnaryRelationalExpr
 {
@@ -51,6 +56,8 @@ private:
     // Opens the child when a Reset has closed it since the last read.
     void OpenPending();
 
+    // The correlated index scans of the subtree not owned by a nested sub-query.
+    std::vector<ETCorrelatedIndexScan*> m_indexScans;
     bool m_isCorrelated;
     bool m_isOuterJoin;
     bool m_isInFrom;

@@ -1,6 +1,7 @@
 // A scalar sub-query used as a value: the first column of its only row, NULL when it has no
 // row, and the cardinality error (21000) when it has a second. An uncorrelated one runs once
-// per Open and keeps its value; a correlated one runs again for every read.
+// per Open and keeps its value; a correlated one runs again for every read. The correlated
+// index scans it owns keep their indexes over those runs and lose them on Close.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 
@@ -8,6 +9,8 @@
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/AutoPtr.h"
+
+#include <vector>
 
 namespace Varav
 {
@@ -19,6 +22,7 @@ class SqlTypeMetadata;
 namespace SQLEngine
 {
 
+class ETCorrelatedIndexScan;
 class ETMoveRequest;
 
 class ETValueSubQuery : public ETUnaryExprT<ETValueExpr, ETRelationalExpr, Support::AutoPtr<ETRelationalExpr>>
@@ -51,6 +55,8 @@ public:
 
 private:
     ETDataRequest m_value;
+    // The correlated index scans of the sub-query not owned by a nested sub-query.
+    std::vector<ETCorrelatedIndexScan*> m_indexScans;
     bool m_isCorrelated;
 };
 
