@@ -359,6 +359,9 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     std::vector<DSI::DSIColumnMetadata*> outerColumns;
     ETIndexUtils::GetValueExprsAndMetadata(outerValues, outerExprs, outerTypes, outerColumns);
     ETIndexUtils::SetIndex(index, innerValues);
+    // Every outer row seeks the whole key for equality: a hash index answers each at the same
+    // cost whatever the number of inner rows (where the key's types allow one).
+    index->SetEqualitySeeksOnly();
     std::vector<ETValueExpr*> innerExprs;
     std::vector<SqlTypeMetadata*> innerTypes;
     std::vector<DSI::DSIColumnMetadata*> innerColumns;
