@@ -1,6 +1,7 @@
 #include "SQLEngine/TemporaryTable/ETMergeSort.h"
 
 #include "DSI/DSIException.h"
+#include "DSI/MemoryManager.h"
 #include "DSI/RowBlock.h"
 #include "DSI/RowBlockProperties.h"
 #include "DSI/SwapManager.h"
@@ -244,9 +245,13 @@ void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
         m_source->SetMinBlockCount(2);
         destination->SetMinBlockCount(1);
 
+        // Where nothing can be swapped every block stays resident whatever the fan-in, and a
+        // pass holds no more blocks for merging every run at once than for merging groups: one
+        // pass then, instead of copying every row once more per pass.
+        const uint64_t fanInLimit = DSI::MemoryManager::GetInstance()->CanSwap() ? m_fanIn : runs;
         uint64_t fanIn = HeldBlocks(*m_source) + HeldBlocks(*destination);
         fanIn = (0 < fanIn) ? fanIn - 1 : 0;
-        fanIn = std::min<uint64_t>(std::min<uint64_t>(fanIn, m_fanIn), runs);
+        fanIn = std::min<uint64_t>(std::min<uint64_t>(fanIn, fanInLimit), runs);
 
         destination->Reset();
         destination->TransferBlocksUntilDestinationReachesNumber(*m_source, fanIn);
@@ -254,7 +259,7 @@ void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
         {
             throw DSI::DSIException(DSI::SWP_EK_MEM_ALLOC_ERROR, -1, -1);
         }
-        const uint64_t groupSize = std::max<uint64_t>(2, std::min<uint64_t>(HeldBlocks(*m_source), m_fanIn));
+        const uint64_t groupSize = std::max<uint64_t>(2, std::min<uint64_t>(HeldBlocks(*m_source), fanInLimit));
 
         uint64_t groups = 0;
         for (uint64_t start = 0; start < runs; start += groupSize)

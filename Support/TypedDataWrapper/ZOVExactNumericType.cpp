@@ -77,6 +77,60 @@ int64_t ReadSmallRegisterOfExactNumeric(const ZOVExactNumericType& in_value)
     return value;
 }
 
+// Whether a register is valid and holds at most four words: an integer below 2^47 in
+// magnitude, so that sums, differences and remainders of two such stay far inside 64 bits.
+bool IsSmallRegisterOfExactNumeric(const ZOVExactNumericType& in_value)
+{
+    return (0 == in_value.m_status) && (2 <= in_value.m_wordCount) && (in_value.m_wordCount <= 4);
+}
+
+// The integers of two small registers at the smaller of their exponents (the one the register
+// arithmetic aligns them to); false when either is not small or the rescale leaves 64 bits.
+bool ReadSmallOperandsOfExactNumeric(const ZOVExactNumericType& in_left, const ZOVExactNumericType& in_right,
+                                     int64_t& out_left, int64_t& out_right, int16_t& out_exponent)
+{
+    if (!IsSmallRegisterOfExactNumeric(in_left) || !IsSmallRegisterOfExactNumeric(in_right))
+    {
+        return false;
+    }
+    out_left = ReadSmallRegisterOfExactNumeric(in_left);
+    out_right = ReadSmallRegisterOfExactNumeric(in_right);
+    out_exponent = in_left.m_exponent;
+    if (in_left.m_exponent == in_right.m_exponent)
+    {
+        return true;
+    }
+    // 10^0 to 10^18.
+    static const int64_t POWERS_OF_TEN[19] = {1,
+                                              10,
+                                              100,
+                                              1000,
+                                              10000,
+                                              100000,
+                                              1000000,
+                                              10000000,
+                                              100000000,
+                                              1000000000,
+                                              10000000000LL,
+                                              100000000000LL,
+                                              1000000000000LL,
+                                              10000000000000LL,
+                                              100000000000000LL,
+                                              1000000000000000LL,
+                                              10000000000000000LL,
+                                              100000000000000000LL,
+                                              1000000000000000000LL};
+    const int32_t difference = static_cast<int32_t>(in_left.m_exponent) - in_right.m_exponent;
+    const int32_t digits = (difference < 0) ? -difference : difference;
+    if (digits > 18)
+    {
+        return false;
+    }
+    int64_t& rescaled = (difference > 0) ? out_left : out_right;
+    out_exponent = (difference > 0) ? in_right.m_exponent : in_left.m_exponent;
+    return !__builtin_mul_overflow(rescaled, POWERS_OF_TEN[digits], &rescaled);
+}
+
 } // namespace
 
 const ZOVExactNumericType ZOVExactNumericType::s_zeroNumeric(SmallValueTag(), 0);
@@ -916,6 +970,18 @@ ZOVExactNumericType& ZOVExactNumericType::operator-()
 
 ZOVExactNumericType& ZOVExactNumericType::operator+=(const ZOVExactNumericType& in_other)
 {
+    // Small operands (sums of rows, counts): their 64-bit sum, in the register's shortest form
+    // at the smaller exponent, which is what the register addition gives.
+    int64_t left = 0;
+    int64_t right = 0;
+    int16_t exponent = 0;
+    if (ReadSmallOperandsOfExactNumeric(*this, in_other, left, right, exponent) &&
+        !__builtin_add_overflow(left, right, &left))
+    {
+        SetFromSigned(left);
+        m_exponent = exponent;
+        return *this;
+    }
     NumAddRegisters(this, &in_other);
     ThrowIfInvalid("+");
     return *this;
@@ -923,6 +989,16 @@ ZOVExactNumericType& ZOVExactNumericType::operator+=(const ZOVExactNumericType& 
 
 ZOVExactNumericType& ZOVExactNumericType::operator-=(const ZOVExactNumericType& in_other)
 {
+    int64_t left = 0;
+    int64_t right = 0;
+    int16_t exponent = 0;
+    if (ReadSmallOperandsOfExactNumeric(*this, in_other, left, right, exponent) &&
+        !__builtin_sub_overflow(left, right, &left))
+    {
+        SetFromSigned(left);
+        m_exponent = exponent;
+        return *this;
+    }
     NumSubtractRegisters(this, &in_other);
     ThrowIfInvalid("-");
     return *this;
@@ -944,7 +1020,19 @@ ZOVExactNumericType& ZOVExactNumericType::operator/=(const ZOVExactNumericType& 
 
 ZOVExactNumericType& ZOVExactNumericType::operator%=(const ZOVExactNumericType& in_other)
 {
-    // r = a - trunc(a / b) * b, exact; the remainder keeps the dividend's sign.
+    // r = a - trunc(a / b) * b, exact; the remainder keeps the dividend's sign. Small operands
+    // (an integer column modulo a literal) take the 64-bit remainder, which truncates the same
+    // way, at the smaller exponent as below.
+    int64_t dividend = 0;
+    int64_t divisor = 0;
+    int16_t exponent = 0;
+    if (ReadSmallOperandsOfExactNumeric(*this, in_other, dividend, divisor, exponent) && (0 != divisor) &&
+        (-1 != divisor))
+    {
+        SetFromSigned(dividend % divisor);
+        m_exponent = exponent;
+        return *this;
+    }
     ZOVExactNumericType quotient(*this);
     NumDivideRegisters(&quotient, &in_other, 0);
     if (!quotient.IsValid())

@@ -1,6 +1,7 @@
 // Sorts every row of a row store by a row comparator: each block is sorted in memory by
 // permuting its row directory, then sorted runs are merged, up to the fan-in at a time, into a
-// second store, pass after pass, until one run remains. A loser tree picks the next row of a
+// second store, pass after pass, until one run remains (all of them in one pass where nothing
+// can be swapped, every block being resident anyway). A loser tree picks the next row of a
 // merge with one comparison per level. Memory stays within the stores'
 // resident-block limits; spilled blocks go through the stores' swap devices. A set cancel flag
 // stops the sort with "OperationCanceled" (HY008) wherever it is found.
@@ -32,8 +33,8 @@ class ETRowComparator;
 class ETMergeSort
 {
 public:
-    // Merges at most in_fanIn runs at once (at least 2 are used). The comparator must outlive
-    // the sort.
+    // Merges at most in_fanIn runs at once (at least 2 are used) where blocks can be swapped,
+    // every run at once where they cannot. The comparator must outlive the sort.
     ETMergeSort(uint32_t in_fanIn, ETRowComparator& in_comparator);
     virtual ~ETMergeSort();
 

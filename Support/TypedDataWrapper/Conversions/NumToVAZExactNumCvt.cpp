@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace Varav
@@ -29,7 +30,10 @@ template <class TSource> AutoPtr<ConversionResult> AssignInteger(TSource in_valu
     const SqlTypeMetadata& metadata = *io_target.GetMetadata();
     const int32_t precision = metadata.GetPrecision();
     const int32_t integralPlaces = precision - metadata.GetScale();
-    if ((0 < precision) && (0 != in_value) && (static_cast<int32_t>(target.GetPrecision()) > integralPlaces))
+    // No value of the source type has more digits than this, so wider targets need no count.
+    const int32_t sourceDigits = std::numeric_limits<TSource>::digits10 + 1;
+    if ((0 < precision) && (0 != in_value) && (integralPlaces < sourceDigits) &&
+        (static_cast<int32_t>(target.GetPrecision()) > integralPlaces))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT((in_value < 0) ? CONV_OVERFLOW_TOO_SMALL
                                                                                  : CONV_OVERFLOW_TOO_LARGE);

@@ -254,6 +254,24 @@ TEST_F(ETMergeSortTest, AWideFanInMergesEveryBlockInOnePass)
     ExpectSorted(rows);
 }
 
+TEST_F(ETMergeSortTest, WithoutSwappingANarrowFanInStillMergesInOnePassWithinTwiceTheRows)
+{
+    // Nothing can be swapped: every block is resident whatever the fan-in, so the merge takes
+    // every run at once and holds no more than the rows twice over (the runs and the merged run)
+    // and a block or two in the pools. With swapping the fan-in groups the runs (see above).
+    Tests::CountingMemoryManager* manager = InstallCounting(DSI::MemoryManager::STRATEGY_MEMORY);
+    const std::vector<KeyAndText> rows = FillTenBlocks(0);
+    ASSERT_EQ(10u, m_store->GetBlockCount());
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(4, comparator);
+    std::atomic<bool> canceled(false);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+    ExpectSorted(rows);
+    EXPECT_LE(manager->m_peak, static_cast<int64_t>(2 * 10 + 2));
+}
+
 TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
 {
     InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);

@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
+#include "Support/numarith.h"
 #include "ZOVTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -529,6 +530,203 @@ TEST(ZOVExactNumericTypeTest, ComparesShortAndLongRegistersInOneOrder)
     EXPECT_TRUE(padded > ZOVExactNumericType(static_cast<long long>(-70001)));
     EXPECT_TRUE(padded > ZOVExactNumericType(INT64_MIN));
     EXPECT_TRUE(Num("1.50") == Num("1.5"));
+}
+
+// The sum, difference and remainder through the register arithmetic alone, as the operators
+// computed them for every operand before small registers took 64-bit integers.
+ZOVExactNumericType RegisterResult(const ZOVExactNumericType& in_a, char in_op, const ZOVExactNumericType& in_b)
+{
+    ZOVExactNumericType result(in_a);
+    if ('+' == in_op)
+    {
+        NumAddRegisters(&result, &in_b);
+    }
+    else if ('-' == in_op)
+    {
+        NumSubtractRegisters(&result, &in_b);
+    }
+    else
+    {
+        ZOVExactNumericType quotient(in_a);
+        NumDivideRegisters(&quotient, &in_b, 0);
+        if (quotient.m_exponent < 0)
+        {
+            NumTruncateRegister(&quotient, UINT16_MAX, 0);
+        }
+        NumMultiplyRegisters(&quotient, &in_b);
+        NumSubtractRegisters(&result, &quotient);
+    }
+    return result;
+}
+
+void ExpectSameRegister(const ZOVExactNumericType& in_expected, const ZOVExactNumericType& in_actual)
+{
+    EXPECT_EQ(in_expected.m_status, in_actual.m_status);
+    EXPECT_EQ(in_expected.m_exponent, in_actual.m_exponent);
+    ASSERT_EQ(in_expected.m_wordCount, in_actual.m_wordCount);
+    for (uint16_t i = 0; i < in_expected.m_wordCount; ++i)
+    {
+        EXPECT_EQ(in_expected.m_words[i], in_actual.m_words[i]) << "word " << i;
+    }
+    EXPECT_EQ(in_expected.ToString(true), in_actual.ToString(true));
+}
+
+void ExpectSameAsRegisters(const ZOVExactNumericType& in_a, char in_op, const ZOVExactNumericType& in_b)
+{
+    SCOPED_TRACE(in_a.ToString(true) + " (exponent " + std::to_string(in_a.m_exponent) + ") " + in_op + " " +
+                 in_b.ToString(true) + " (exponent " + std::to_string(in_b.m_exponent) + ")");
+    const ZOVExactNumericType expected = RegisterResult(in_a, in_op, in_b);
+    ZOVExactNumericType actual(in_a);
+    if ('+' == in_op)
+    {
+        actual += in_b;
+    }
+    else if ('-' == in_op)
+    {
+        actual -= in_b;
+    }
+    else
+    {
+        actual %= in_b;
+    }
+    ExpectSameRegister(expected, actual);
+}
+
+TEST(ZOVExactNumericTypeTest, SmallOperandsGiveTheRegisterArithmeticsResults)
+{
+    // Word and 2^47 boundaries (the largest registers of four words), 64-bit limits that take
+    // the wide arithmetic, and ordinary values; at equal and at different exponents.
+    const long long kValues[] = {0,
+                                 1,
+                                 -1,
+                                 2,
+                                 -2,
+                                 3,
+                                 7,
+                                 -7,
+                                 10,
+                                 100000,
+                                 -100000,
+                                 999999,
+                                 32767,
+                                 32768,
+                                 -32768,
+                                 -32769,
+                                 65535,
+                                 65536,
+                                 -65536,
+                                 2147483647LL,
+                                 -2147483648LL,
+                                 4294967296LL,
+                                 140737488355327LL,
+                                 -140737488355328LL,
+                                 140737488355328LL,
+                                 -140737488355329LL,
+                                 4611686018427387904LL,
+                                 INT64_MAX,
+                                 INT64_MIN,
+                                 INT64_MIN + 1};
+    const int16_t kExponents[] = {0, -1, -2, 1, 3, -18, -19, 18, 19};
+    for (long long a : kValues)
+    {
+        for (long long b : kValues)
+        {
+            for (int16_t ea : {int16_t(0), int16_t(-2)})
+            {
+                for (int16_t eb : kExponents)
+                {
+                    ZOVExactNumericType left(a);
+                    left.m_exponent = ea;
+                    ZOVExactNumericType right(b);
+                    right.m_exponent = eb;
+                    ExpectSameAsRegisters(left, '+', right);
+                    ExpectSameAsRegisters(left, '-', right);
+                    ExpectSameAsRegisters(right, '+', left);
+                    ExpectSameAsRegisters(right, '-', left);
+                    if (0 != b)
+                    {
+                        ExpectSameAsRegisters(left, '%', right);
+                    }
+                    if (0 != a)
+                    {
+                        ExpectSameAsRegisters(right, '%', left);
+                    }
+                }
+            }
+        }
+    }
+    std::mt19937_64 random(5151);
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Magnitudes of every bit length up to 50, so both sides of the 2^47 limit.
+        auto draw = [&random]()
+        {
+            const int bits = static_cast<int>(random() % 51);
+            long long value = static_cast<long long>(random() & ((uint64_t(1) << bits) - 1u));
+            return (0 == random() % 2) ? -value : value;
+        };
+        ZOVExactNumericType left(draw());
+        left.m_exponent = static_cast<int16_t>(static_cast<int>(random() % 9) - 4);
+        ZOVExactNumericType right(draw());
+        right.m_exponent = static_cast<int16_t>(static_cast<int>(random() % 9) - 4);
+        const char op = "+-%"[random() % 3];
+        if (('%' == op) && (right == 0))
+        {
+            continue;
+        }
+        ExpectSameAsRegisters(left, op, right);
+    }
+}
+
+TEST(ZOVExactNumericTypeTest, SmallOperandsAtTheirLimits)
+{
+    struct Case
+    {
+        const char* a;
+        char op;
+        const char* b;
+        const char* result;
+    };
+    const Case kCases[] = {
+        // Sums that leave four words or 64 bits carry on exactly.
+        {"140737488355327", '+', "140737488355327", "281474976710654"},
+        {"-140737488355328", '-', "140737488355328", "-281474976710656"},
+        {"9223372036854775807", '+', "1", "9223372036854775808"},
+        {"-9223372036854775808", '-', "1", "-9223372036854775809"},
+        {"140737488355327", '+', "0.000000000000000001", "140737488355327.000000000000000001"},
+        // Scales: the result has the larger scale, trailing zeros kept.
+        {"1.50", '+', "2", "3.50"},
+        {"5", '-', "0.300", "4.700"},
+        {"100", '%', "0.7", ".6"},
+        {"-5.00", '%', "3", "-2.00"},
+        {"5", '%', "-0.3", ".2"},
+        {"-140737488355328", '%', "100000", "-55328"},
+        {"140737488355327", '%', "-1", "0"},
+        {"-9223372036854775808", '%', "-1", "0"},
+        {"-9223372036854775808", '%', "100000", "-75808"},
+        {"123456789", '%', "0.000000000000000000001", ".000000000000000000000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.a) + c.op + c.b);
+        ZOVExactNumericType r = Num(c.a);
+        if ('+' == c.op)
+        {
+            r += Num(c.b);
+        }
+        else if ('-' == c.op)
+        {
+            r -= Num(c.b);
+        }
+        else
+        {
+            r %= Num(c.b);
+        }
+        EXPECT_TRUE(r.IsValid());
+        EXPECT_EQ(c.result, r.ToString(false));
+        ExpectSameRegister(RegisterResult(Num(c.a), c.op, Num(c.b)), r);
+    }
+    ExpectError([] { Num("140737488355327") % Num("0.000"); }, "ZOVNumericArithmeticError", {"%"});
 }
 
 } // namespace

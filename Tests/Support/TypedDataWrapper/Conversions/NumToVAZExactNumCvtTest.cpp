@@ -185,6 +185,24 @@ TEST(NumToVAZExactNumCvtTest, IntegersOutsideThePrecisionAreOutOfRange)
          CONV_OVERFLOW_TOO_LARGE, nullptr},
         {"UBIGINT max into (20,0)", VARAV_RUN(uint64_t, std::numeric_limits<uint64_t>::max()), 20, 0, 0,
          "18446744073709551615"},
+        // Each type's widest values against targets with just enough and one place too few.
+        {"STINYINT min into (3,0)", VARAV_RUN(int8_t, -128), 3, 0, 0, "-128"},
+        {"STINYINT min into (4,2)", VARAV_RUN(int8_t, -128), 4, 2, CONV_OVERFLOW_TOO_SMALL, nullptr},
+        {"SLONG max into (10,0)", VARAV_RUN(int32_t, std::numeric_limits<int32_t>::max()), 10, 0, 0, "2147483647"},
+        {"SLONG min into (10,0)", VARAV_RUN(int32_t, std::numeric_limits<int32_t>::min()), 10, 0, 0, "-2147483648"},
+        {"SLONG max into (12,2)", VARAV_RUN(int32_t, std::numeric_limits<int32_t>::max()), 12, 2, 0, "2147483647"},
+        {"SLONG min into (9,0)", VARAV_RUN(int32_t, std::numeric_limits<int32_t>::min()), 9, 0,
+         CONV_OVERFLOW_TOO_SMALL, nullptr},
+        {"SLONG max into (11,2)", VARAV_RUN(int32_t, std::numeric_limits<int32_t>::max()), 11, 2,
+         CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"SLONG 1000000000 into (9,0)", VARAV_RUN(int32_t, 1000000000), 9, 0, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"ULONG max into (9,0)", VARAV_RUN(uint32_t, 4294967295u), 9, 0, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"SBIGINT max into (19,0)", VARAV_RUN(int64_t, std::numeric_limits<int64_t>::max()), 19, 0, 0,
+         "9223372036854775807"},
+        {"SBIGINT min into (19,0)", VARAV_RUN(int64_t, std::numeric_limits<int64_t>::min()), 19, 0, 0,
+         "-9223372036854775808"},
+        {"SBIGINT max into (20,2)", VARAV_RUN(int64_t, std::numeric_limits<int64_t>::max()), 20, 2,
+         CONV_OVERFLOW_TOO_LARGE, nullptr},
     };
 #undef VARAV_RUN
     for (const ConverterEntry entry : {ConverterEntry::C_TO_SQL, ConverterEntry::SQL_TO_SQL})
