@@ -45,6 +45,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -158,11 +159,31 @@ void EngineResetPeak()
     }
 }
 
+// Sums a cell's text. A decimal number counts without the zeros that end its fraction (and
+// without a point left alone), so that SQLite's 13.0 and the engine's 13 agree.
 uint64_t EngineChecksum(const char* in_text, uint64_t in_sum)
 {
-    for (const char* c = in_text; '\0' != *c; ++c)
+    size_t length = std::strlen(in_text);
+    const char* point = std::strchr(in_text, '.');
+    bool isNumber = (nullptr != point) && (0 < length);
+    for (const char* c = in_text; isNumber && ('\0' != *c); ++c)
     {
-        in_sum = in_sum * 31 + static_cast<unsigned char>(*c);
+        isNumber = (0 != std::isdigit(static_cast<unsigned char>(*c))) || ('.' == *c) || ('-' == *c);
+    }
+    if (isNumber)
+    {
+        while ((in_text + length - 1 > point) && ('0' == in_text[length - 1]))
+        {
+            --length;
+        }
+        if (in_text + length - 1 == point)
+        {
+            --length;
+        }
+    }
+    for (size_t i = 0; i < length; ++i)
+    {
+        in_sum = in_sum * 31 + static_cast<unsigned char>(in_text[i]);
     }
     return in_sum;
 }
