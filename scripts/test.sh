@@ -63,6 +63,7 @@ finish() {
   wait "$e2e" || e2e_rc=$?
   cat "$e2e_log"
   rm -rf "$marks"
+  echo "=== every stage: $SECONDS s"
   [ "$rc" -ne 0 ] || rc=$e2e_rc
   exit "$rc"
 }
