@@ -21,6 +21,9 @@ case "$config" in
   i386) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake") ;;
   *) echo "build.sh: unknown configuration $config" >&2; exit 2 ;;
 esac
+# VARAV_CMAKE_OPTIONS: more cmake options for a tree configured now (.ci/run's, for example).
+read -ra extra <<<"${VARAV_CMAKE_OPTIONS:-}"
+args+=("${extra[@]}")
 if [ ! -f "$root/build/$config/build.ninja" ]; then
   cmake "${args[@]}" >/dev/null
 fi

@@ -2,6 +2,11 @@
 # Installs what is needed, builds both configurations and runs every test:
 # the unit tests of x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the unit tests of i386, then the end-to-end tests against the Avatica test server.
+#
+# The end-to-end suites spend most of their time waiting on servers, time-outs and faults they
+# provoke: they run beside the builds and checks, which keep the processors busy at a lower
+# priority (nice), one suite at a time, each as soon as its configuration is built. Their output
+# follows the rest at the end. Every stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,27 +14,68 @@ jobs=$(nproc)
 
 stage() {
   local name=$1; shift
-  local start=$SECONDS
+  local start=$SECONDS rc=0
   echo "=== $name"
-  "$@"
+  "$@" || rc=$?
   echo "=== $name: $((SECONDS - start)) s"
+  return $rc
 }
+
+# The sanitizers' reports end a program at the first fault, leaks included.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# What keeps the processors busy yields to the end-to-end suites.
+busy=(nice -n 10)
 
 stage "install dependencies" ./scripts/install-deps.sh
 stage "build x86_64 (driver, end-to-end programs and benchmarks)" ./scripts/build.sh x86_64 EndToEndPrograms Benchmarks
-stage "build x86_64 with sanitizers" ./scripts/build.sh x86_64-san
-stage "build i386" ./scripts/build.sh i386
+
+# The end-to-end suites, in the background. A configuration's suite starts when the foreground
+# marks the configuration built ($marks/<config>); $marks/stop tells them the foreground failed.
+marks=$(mktemp -d)
+e2e_log="$marks/e2e.log"
+await() {
+  while [ ! -e "$marks/$1" ]; do
+    [ ! -e "$marks/stop" ] || return 1
+    sleep 2
+  done
+}
+(
+  set -e
+  # One at a time: the end-to-end programs share one database per server, and tests that change
+  # its tables while others read them or its request log fail by chance.
+  stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j 1 --output-on-failure --no-tests=ignore
+  # The unixODBC program also under the sanitizers and against the 32-bit driver (SQLLEN of
+  # 4 bytes); ctest starts the servers it needs.
+  await x86_64-san
+  stage "end-to-end ODBC tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L e2e \
+    -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error
+  await i386
+  stage "end-to-end ODBC tests i386" ctest --test-dir build/i386 -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' \
+    -j 1 --output-on-failure --no-tests=error
+) >"$e2e_log" 2>&1 &
+e2e=$!
+# Whatever ends the foreground, the end-to-end suites finish (or give up) and their output shows.
+finish() {
+  local rc=$?
+  touch "$marks/stop"
+  local e2e_rc=0
+  wait "$e2e" || e2e_rc=$?
+  cat "$e2e_log"
+  rm -rf "$marks"
+  echo "=== every stage: $SECONDS s"
+  [ "$rc" -ne 0 ] || rc=$e2e_rc
+  exit "$rc"
+}
+trap finish EXIT
+
+stage "build x86_64 with sanitizers" "${busy[@]}" ./scripts/build.sh x86_64-san
+touch "$marks/x86_64-san"
+stage "build i386" "${busy[@]}" ./scripts/build.sh i386
+touch "$marks/i386"
 # Every file of the layers and every fuzz target compiles on its own and with clang: the builds
 # above batch the files (a missing include goes unseen there) and use gcc only.
-stage "each file alone with clang" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-stage "unit tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
-stage "unit tests i386" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
-# One at a time: the end-to-end programs share one database per server, and tests that change
-# its tables while others read them or its request log fail by chance.
-stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j 1 --output-on-failure --no-tests=ignore
-# The unixODBC program also against the 32-bit driver (SQLLEN of 4 bytes) and under the
-# sanitizers; ctest starts the servers it needs.
-stage "end-to-end ODBC tests i386" ctest --test-dir build/i386 -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error
-stage "end-to-end ODBC tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error
+stage "each file alone with clang" "${busy[@]}" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
+stage "unit tests x86_64 (ASan, UBSan)" "${busy[@]}" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
+stage "unit tests i386" "${busy[@]}" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
+echo "=== waiting for the end-to-end tests"
