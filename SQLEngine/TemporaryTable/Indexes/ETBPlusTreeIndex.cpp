@@ -1,12 +1,11 @@
 #include "SQLEngine/TemporaryTable/Indexes/ETBPlusTreeIndex.h"
 
-#include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/DSIException.h"
 #include "DSI/MemoryManager.h"
-#include "DSI/RowBlockProperties.h"
 #include "SQLEngine/DSIExt/DSIExtIndexKey.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
+#include "SQLEngine/TemporaryTable/Indexes/ETIndexMemory.h"
 #include "Support/DiagState.h"
 
 #include <algorithm>
@@ -113,29 +112,15 @@ void ETBPlusTreeIndex::SetKeyComparator(AutoPtr<ETIndexComparator> in_comparator
 void ETBPlusTreeIndex::Charge(uint64_t in_bytes)
 {
     m_usedBytes += in_bytes;
-    if (m_usedBytes <= m_chargedBytes)
-    {
-        return;
-    }
-    const DSI::DSIResultSetColumns noColumns;
-    const DSI::RowBlockProperties step(noColumns, nullptr, 0, 1, CHARGE_STEP);
-    const uint64_t missing = m_usedBytes - m_chargedBytes;
-    const uint64_t steps = (missing + step.GetBlockSize() - 1) / step.GetBlockSize();
     try
     {
-        if (steps > UINT32_MAX)
-        {
-            throw DSI::DSIException(varav_wstring("DSIMemAllocErr"), -1, -1);
-        }
-        DSI::MemoryManager::GetInstance()->ReserveBlocks(this, static_cast<uint32_t>(steps), step);
+        ETIndexMemory::Reserve(this, m_usedBytes, m_chargedBytes, CHARGE_STEP);
     }
     catch (const DSI::DSIException&)
     {
         m_usedBytes -= in_bytes;
-        // The statement cannot go on within the memory budget.
-        throw DSI::DSIException(DIAG_MEM_MANAGEMENT_ERR, varav_wstring("DSIMemAllocErr"), -1, -1);
+        throw;
     }
-    m_chargedBytes += steps * step.GetBlockSize();
 }
 
 void ETBPlusTreeIndex::Insert(AutoPtr<DSIExtIndexKey> in_key, uint32_t in_row)

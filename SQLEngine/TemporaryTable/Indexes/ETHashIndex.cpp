@@ -1,16 +1,15 @@
 #include "SQLEngine/TemporaryTable/Indexes/ETHashIndex.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
-#include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/DSIBinaryCollation.h"
 #include "DSI/DSIException.h"
 #include "DSI/ICollation.h"
 #include "DSI/MemoryManager.h"
-#include "DSI/RowBlockProperties.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/ICellComparatorFactory.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
+#include "SQLEngine/TemporaryTable/Indexes/ETIndexMemory.h"
 #include "Support/DiagState.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -72,6 +71,30 @@ uint64_t HashBytes(uint64_t in_hash, const unsigned char* in_bytes, uint32_t in_
         hash = Mix(hash ^ word ^ (static_cast<uint64_t>(in_length) << 56));
     }
     return hash;
+}
+
+// Folds a floating-point value into the running hash as the comparator sees it: -0.0 as 0.0 and
+// every NaN as one value (a segment too short for the type folds as bytes).
+template <typename T>
+uint64_t HashFloating(uint64_t in_hash, const unsigned char* in_bytes, uint32_t in_length)
+{
+    T value = 0;
+    if (in_length < sizeof(value))
+    {
+        return HashBytes(in_hash, in_bytes, in_length);
+    }
+    std::memcpy(&value, in_bytes, sizeof(value));
+    if (0 == value)
+    {
+        value = 0;
+    }
+    else if (std::isnan(value))
+    {
+        value = std::numeric_limits<T>::quiet_NaN();
+    }
+    unsigned char bytes[sizeof(value)];
+    std::memcpy(bytes, &value, sizeof(value));
+    return HashBytes(in_hash, bytes, sizeof(bytes));
 }
 
 // The kind of hashing a key column of the type allows; false when its comparator's equality
@@ -202,29 +225,15 @@ void ETHashIndex::SetKeyComparator(AutoPtr<ETIndexComparator> in_comparator)
 void ETHashIndex::Charge(uint64_t in_bytes)
 {
     m_usedBytes += in_bytes;
-    if (m_usedBytes <= m_chargedBytes)
-    {
-        return;
-    }
-    const DSI::DSIResultSetColumns noColumns;
-    const DSI::RowBlockProperties step(noColumns, nullptr, 0, 1, CHARGE_STEP);
-    const uint64_t missing = m_usedBytes - m_chargedBytes;
-    const uint64_t steps = (missing + step.GetBlockSize() - 1) / step.GetBlockSize();
     try
     {
-        if (steps > UINT32_MAX)
-        {
-            throw DSI::DSIException(varav_wstring("DSIMemAllocErr"), -1, -1);
-        }
-        DSI::MemoryManager::GetInstance()->ReserveBlocks(this, static_cast<uint32_t>(steps), step);
+        ETIndexMemory::Reserve(this, m_usedBytes, m_chargedBytes, CHARGE_STEP);
     }
     catch (const DSI::DSIException&)
     {
         m_usedBytes -= in_bytes;
-        // The statement cannot go on within the memory budget.
-        throw DSI::DSIException(DIAG_MEM_MANAGEMENT_ERR, varav_wstring("DSIMemAllocErr"), -1, -1);
+        throw;
     }
-    m_chargedBytes += steps * step.GetBlockSize();
 }
 
 void ETHashIndex::CheckSegments(const DSIExtIndexKey& in_key) const
@@ -248,50 +257,11 @@ bool ETHashIndex::HashKey(const DSIExtIndexKey& in_key, uint32_t& out_hash)
         switch (m_kinds[i])
         {
         case SEGMENT_REAL:
-        {
-            float value = 0;
-            if (segment.second < sizeof(value))
-            {
-                hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
-                break;
-            }
-            std::memcpy(&value, segment.first, sizeof(value));
-            // Equal under the comparator: -0.0 and 0.0, and every NaN.
-            if (0 == value)
-            {
-                value = 0;
-            }
-            else if (std::isnan(value))
-            {
-                value = std::numeric_limits<float>::quiet_NaN();
-            }
-            unsigned char bytes[sizeof(value)];
-            std::memcpy(bytes, &value, sizeof(value));
-            hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
+            hash = ETHashIndexUnit::HashFloating<float>(hash, segment.first, segment.second);
             break;
-        }
         case SEGMENT_DOUBLE:
-        {
-            double value = 0;
-            if (segment.second < sizeof(value))
-            {
-                hash = ETHashIndexUnit::HashBytes(hash, segment.first, segment.second);
-                break;
-            }
-            std::memcpy(&value, segment.first, sizeof(value));
-            if (0 == value)
-            {
-                value = 0;
-            }
-            else if (std::isnan(value))
-            {
-                value = std::numeric_limits<double>::quiet_NaN();
-            }
-            unsigned char bytes[sizeof(value)];
-            std::memcpy(bytes, &value, sizeof(value));
-            hash = ETHashIndexUnit::HashBytes(hash, bytes, sizeof(bytes));
+            hash = ETHashIndexUnit::HashFloating<double>(hash, segment.first, segment.second);
             break;
-        }
         case SEGMENT_TRIMMED_TEXT:
         {
             const RightTrimmer::Result trimmed = m_trimmers[i]->RightTrim(segment.first, segment.second);
