@@ -129,67 +129,40 @@ private:
         return (in_left < in_right) ? -1 : ((in_right < in_left) ? 1 : 0);
     }
 
-    static int64_t Signed(const Value& in_value, uint32_t in_width)
+    template <typename T> static T Read(const Value& in_value)
+    {
+        T value;
+        std::memcpy(&value, in_value.m_bytes, sizeof(value));
+        return value;
+    }
+
+    // The integer of in_width bytes (2, 4, else 8) in in_value, read as T16, T32 or T64.
+    template <typename T16, typename T32, typename T64> static T64 Integer(const Value& in_value, uint32_t in_width)
     {
         switch (in_width)
         {
         case 2:
-        {
-            int16_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
+            return Read<T16>(in_value);
         case 4:
-        {
-            int32_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
+            return Read<T32>(in_value);
         default:
-        {
-            int64_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
+            return Read<T64>(in_value);
         }
-        }
+    }
+
+    static int64_t Signed(const Value& in_value, uint32_t in_width)
+    {
+        return Integer<int16_t, int32_t, int64_t>(in_value, in_width);
     }
 
     static uint64_t Unsigned(const Value& in_value, uint32_t in_width)
     {
-        switch (in_width)
-        {
-        case 2:
-        {
-            uint16_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
-        case 4:
-        {
-            uint32_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
-        default:
-        {
-            uint64_t value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
-        }
+        return Integer<uint16_t, uint32_t, uint64_t>(in_value, in_width);
     }
 
     static double Floating(const Value& in_value, uint32_t in_width)
     {
-        if (sizeof(float) == in_width)
-        {
-            float value;
-            std::memcpy(&value, in_value.m_bytes, sizeof(value));
-            return value;
-        }
-        double value;
-        std::memcpy(&value, in_value.m_bytes, sizeof(value));
-        return value;
+        return (sizeof(float) == in_width) ? Read<float>(in_value) : Read<double>(in_value);
     }
 
     std::vector<Key> m_keys;
