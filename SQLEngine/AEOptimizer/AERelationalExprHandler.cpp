@@ -321,6 +321,12 @@ void AERelationalExprHandler::VisitSort(AESort* in_node)
         return;
     }
     AETable* operand = AEPassdownResultCheck::GetAsTable(in_node->GetOperand());
+    if ((0 != in_node->GetPassedOnColumnCount()) && (in_node->GetPassedOnColumnCount() < operand->GetColumnCount()))
+    {
+        // Keys outside the select list are hidden columns of the operand that the sort drops;
+        // a data engine's sorted table would pass them on: the engine sorts.
+        return;
+    }
     AutoPtr<ISortHandler> handler = m_factory->CreateSortHandler(operand->GetTable());
     if (handler.IsNull())
     {
