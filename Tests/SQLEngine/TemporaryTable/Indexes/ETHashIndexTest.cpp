@@ -4,6 +4,7 @@
 // other bytes (-0.0 and 0.0, NaNs, trailing blanks), the seeks it refuses, and the memory
 // budget, whose refusal ends an insertion with HY013.
 #include "TemporaryTable/BackwardsIntegerProvider.h"
+#include "TemporaryTable/IndexKeySegments.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSIBinaryCollation.h"
@@ -41,47 +42,11 @@ namespace ETHashIndexTestUnit
 using Support::AutoPtr;
 using Support::SharedPtr;
 
-// One segment's bytes, or NULL.
-struct Bytes
-{
-    bool m_isNull;
-    std::vector<unsigned char> m_bytes;
-};
-
-template <typename T> Bytes Of(T in_value)
-{
-    Bytes bytes{false, std::vector<unsigned char>(sizeof(T))};
-    std::memcpy(bytes.m_bytes.data(), &in_value, sizeof(T));
-    return bytes;
-}
-
-Bytes Text(const std::string& in_text)
-{
-    return Bytes{false, std::vector<unsigned char>(in_text.begin(), in_text.end())};
-}
-
-const Bytes kNull{true, {}};
-
-AutoPtr<DSIExtIndexKey> Key(const std::vector<Bytes>& in_segments)
-{
-    std::vector<DSIExtIndexKey::Segment>* segments = new std::vector<DSIExtIndexKey::Segment>();
-    AutoPtr<DSIExtIndexKey> key(new DSIExtIndexKey(segments));
-    for (const Bytes& segment : in_segments)
-    {
-        unsigned char* bytes = nullptr;
-        if (!segment.m_isNull)
-        {
-            // Exactly the value's bytes, so that a read past them is seen by the sanitizers.
-            bytes = new unsigned char[segment.m_bytes.empty() ? 1 : segment.m_bytes.size()];
-            if (!segment.m_bytes.empty())
-            {
-                std::memcpy(bytes, segment.m_bytes.data(), segment.m_bytes.size());
-            }
-        }
-        segments->push_back(DSIExtIndexKey::Segment(bytes, static_cast<uint32_t>(segment.m_bytes.size())));
-    }
-    return key;
-}
+using Tests::Bytes;
+using Tests::Key;
+using Tests::kNull;
+using Tests::Of;
+using Tests::Text;
 
 // How the key columns are described.
 enum Description

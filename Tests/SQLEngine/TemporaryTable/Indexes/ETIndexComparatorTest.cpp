@@ -2,6 +2,7 @@
 // unsigned integers, doubles, binary, collated text, the data engine's own), NULL before every
 // value, keys of different lengths as prefixes, and the refusals.
 #include "TemporaryTable/BackwardsIntegerProvider.h"
+#include "TemporaryTable/IndexKeySegments.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSIBinaryCollation.h"
@@ -33,47 +34,11 @@ namespace ETIndexComparatorTestUnit
 using Support::AutoPtr;
 using Support::SharedPtr;
 
-// One segment: null for NULL, else the bytes.
-struct Bytes
-{
-    bool isNull;
-    std::vector<unsigned char> data;
-};
-
-template <typename T> Bytes Of(T in_value)
-{
-    Bytes bytes{false, std::vector<unsigned char>(sizeof(T))};
-    std::memcpy(bytes.data.data(), &in_value, sizeof(T));
-    return bytes;
-}
-
-Bytes Text(const std::string& in_text)
-{
-    return Bytes{false, std::vector<unsigned char>(in_text.begin(), in_text.end())};
-}
-
-const Bytes kNull{true, {}};
-
-AutoPtr<DSIExtIndexKey> Key(const std::vector<Bytes>& in_segments)
-{
-    std::vector<DSIExtIndexKey::Segment>* segments = new std::vector<DSIExtIndexKey::Segment>();
-    AutoPtr<DSIExtIndexKey> key(new DSIExtIndexKey(segments));
-    for (const Bytes& segment : in_segments)
-    {
-        unsigned char* data = nullptr;
-        if (!segment.isNull)
-        {
-            // Exactly the value's bytes (at least one, so that an empty value is not NULL).
-            data = new unsigned char[segment.data.empty() ? 1 : segment.data.size()];
-            if (!segment.data.empty())
-            {
-                std::memcpy(data, segment.data.data(), segment.data.size());
-            }
-        }
-        segments->push_back(DSIExtIndexKey::Segment(data, static_cast<uint32_t>(segment.data.size())));
-    }
-    return key;
-}
+using Tests::Bytes;
+using Tests::Key;
+using Tests::kNull;
+using Tests::Of;
+using Tests::Text;
 
 int32_t Sign(int32_t in_value)
 {
