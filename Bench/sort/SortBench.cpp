@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +196,40 @@ void Report(benchmark::State& io_state, uint64_t in_baseline)
         static_cast<double>((peak > in_baseline) ? peak - in_baseline : 0) / 1048576.0;
 }
 
+// Milliseconds from one lap to the next.
+class PhaseClock
+{
+public:
+    PhaseClock() : m_start(std::chrono::steady_clock::now()) {}
+
+    void Lap(double& io_total)
+    {
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        io_total += std::chrono::duration<double, std::milli>(now - m_start).count();
+        m_start = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// The time of a sort's phases over the iterations: filling the rows, sorting them, reading
+// them back in order.
+struct Phases
+{
+    void Report(benchmark::State& io_state) const
+    {
+        const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, io_state.iterations()));
+        io_state.counters["fill_ms"] = m_fill / iterations;
+        io_state.counters["sort_ms"] = m_sort / iterations;
+        io_state.counters["read_ms"] = m_read / iterations;
+    }
+
+    double m_fill = 0;
+    double m_sort = 0;
+    double m_read = 0;
+};
+
 // Fills, sorts and reads back every row through the sorted temporary table.
 void SortedTable(benchmark::State& io_state)
 {
@@ -203,6 +238,7 @@ void SortedTable(benchmark::State& io_state)
     const uint64_t baseline = StartRun(1 == io_state.range(2));
     std::atomic<bool> canceled(false);
     int64_t checksum = 0;
+    Phases phases;
     for (auto _ : io_state)
     {
         BenchColumns columns;
@@ -211,13 +247,16 @@ void SortedTable(benchmark::State& io_state)
         SQLEngine::ETSortedTemporaryTable table({SQLEngine::SESortSpec(byText ? 1 : 0, true)},
                                                 std::move(info), nullptr, 2, BLOCK_SIZE, RESIDENT_BLOCKS,
                                                 canceled, nullptr, 1);
+        PhaseClock clock;
         for (const BenchRow& row : input)
         {
             table.AppendRow(true);
             table.WriteData(0, columns.Key(row), 0);
             table.WriteData(1, columns.Text(row), 0);
         }
+        clock.Lap(phases.m_fill);
         table.Sort();
+        clock.Lap(phases.m_sort);
         bool moved = table.Move(DSI::DSI_DIR_FIRST, 0);
         while (moved)
         {
@@ -227,7 +266,9 @@ void SortedTable(benchmark::State& io_state)
             checksum += key;
             moved = table.Move(DSI::DSI_DIR_NEXT, 0);
         }
+        clock.Lap(phases.m_read);
     }
+    phases.Report(io_state);
     benchmark::DoNotOptimize(checksum);
     Report(io_state, baseline);
 }
@@ -240,6 +281,7 @@ void MergeSort(benchmark::State& io_state)
     const uint64_t baseline = StartRun(1 == io_state.range(2));
     std::atomic<bool> canceled(false);
     int64_t checksum = 0;
+    Phases phases;
     for (auto _ : io_state)
     {
         BenchColumns columns;
@@ -247,12 +289,14 @@ void MergeSort(benchmark::State& io_state)
             BLOCK_SIZE, columns.m_columns, nullptr, 256, 2, 3,
             new SQLEngine::ETMSSwapAssistant(
                 DSI::MemoryManager::GetInstance()->ChooseRowBlockCount(RESIDENT_BLOCKS))));
+        PhaseClock clock;
         for (const BenchRow& row : input)
         {
             DSI::RowBlock* block = store->AppendRow();
             block->WriteData(0, columns.Key(row), 0);
             block->WriteData(1, columns.Text(row), 0);
         }
+        clock.Lap(phases.m_fill);
         const uint16_t column = byText ? 1 : 0;
         SQLEngine::ETKeySet keys(
             {SQLEngine::ETColumnKeyInfo(store->GetColumnOffset(column),
@@ -262,6 +306,7 @@ void MergeSort(benchmark::State& io_state)
         SQLEngine::ETRowComparator comparator(keys);
         SQLEngine::ETMergeSort sort(RESIDENT_BLOCKS, comparator);
         sort.Sort(store, canceled);
+        clock.Lap(phases.m_sort);
         DSI::RowBlock* block = nullptr;
         const uint64_t keyOffset = store->GetColumnOffset(0) + 4;
         for (uint64_t r = 0; r < store->GetRowCount(); ++r)
@@ -271,7 +316,9 @@ void MergeSort(benchmark::State& io_state)
             std::memcpy(&key, block->GetCurrentRow() + keyOffset, sizeof(key));
             checksum += key;
         }
+        clock.Lap(phases.m_read);
     }
+    phases.Report(io_state);
     benchmark::DoNotOptimize(checksum);
     Report(io_state, baseline);
 }

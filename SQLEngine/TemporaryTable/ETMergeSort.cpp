@@ -11,6 +11,7 @@
 #include "SQLEngine/TemporaryTable/ETRowComparator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -94,6 +95,113 @@ uint64_t HeldBlocks(const DSI::SwapManager& in_store)
 {
     return in_store.GetOwnedBlockCount() + in_store.GetPooledBlockCount();
 }
+
+// Every block of the store is in memory: none was written out, or each was read back.
+bool IsEveryBlockResident(const DSI::SwapManager& in_store)
+{
+    return in_store.GetResidentBlockCount() == in_store.GetBlockCount();
+}
+
+// A row of a resident sort: the leading key code of the row and where the row lies.
+struct ResidentEntry
+{
+    uint64_t m_code;
+    const uint8_t* m_row;
+};
+
+// Bits of the code taken per pass of the radix sort.
+const unsigned RADIX_BITS = 8;
+const uint64_t RADIX_BUCKETS = uint64_t(1) << RADIX_BITS;
+
+// Rows between two looks at the cancel flag in the loops over every row.
+const uint64_t ROWS_BETWEEN_CANCEL_CHECKS = 4096;
+
+// Rows the copy asks for ahead of the one it copies.
+const uint64_t ROWS_PREFETCHED_AHEAD = 8;
+
+// Sorts the entries by code, least significant digit first, so that entries of equal codes
+// keep the order they came in. Only the digits where the codes differ from the smallest are
+// sorted on, and a digit that every entry shares takes no pass.
+void RadixSortByCode(std::vector<ResidentEntry>& io_entries, std::vector<ResidentEntry>& io_scratch,
+                     uint64_t in_smallest, uint64_t in_largest, const std::atomic<bool>& in_isCanceled)
+{
+    const uint64_t range = in_largest - in_smallest;
+    unsigned digits = 0;
+    while ((digits * RADIX_BITS < 64) && (0 != (range >> (digits * RADIX_BITS))))
+    {
+        ++digits;
+    }
+    if (0 == digits)
+    {
+        return;
+    }
+    const size_t count = io_entries.size();
+    std::vector<size_t> counts(static_cast<size_t>(digits * RADIX_BUCKETS), 0);
+    for (const ResidentEntry& entry : io_entries)
+    {
+        const uint64_t value = entry.m_code - in_smallest;
+        for (unsigned digit = 0; digit < digits; ++digit)
+        {
+            ++counts[static_cast<size_t>(digit * RADIX_BUCKETS + ((value >> (digit * RADIX_BITS)) & (RADIX_BUCKETS - 1)))];
+        }
+    }
+    io_scratch.resize(count);
+    ResidentEntry* from = io_entries.data();
+    ResidentEntry* to = io_scratch.data();
+    for (unsigned digit = 0; digit < digits; ++digit)
+    {
+        ThrowIfMergeCanceled(in_isCanceled);
+        size_t* bucket = counts.data() + digit * RADIX_BUCKETS;
+        size_t next = 0;
+        bool isShared = false;
+        for (uint64_t b = 0; b < RADIX_BUCKETS; ++b)
+        {
+            const size_t inBucket = bucket[b];
+            isShared = isShared || (count == inBucket);
+            bucket[b] = next;
+            next += inBucket;
+        }
+        if (isShared)
+        {
+            continue;
+        }
+        const unsigned shift = digit * RADIX_BITS;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const uint64_t value = from[i].m_code - in_smallest;
+            to[bucket[(value >> shift) & (RADIX_BUCKETS - 1)]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    if (from != io_entries.data())
+    {
+        io_entries.swap(io_scratch);
+    }
+}
+
+// Charges memory that is not in row blocks to the memory manager while it lives.
+class ChargedMemory
+{
+public:
+    ChargedMemory(const void* in_owner, uint64_t in_bytes, const DSI::RowBlockProperties& in_layout)
+        : m_owner(in_owner)
+    {
+        const uint64_t blockSize = std::max<uint64_t>(1, in_layout.GetBlockSize());
+        const uint64_t blocks = (in_bytes + blockSize - 1) / blockSize;
+        if (blocks > UINT32_MAX)
+        {
+            throw DSI::DSIException(DSI::SWP_EK_MEM_ALLOC_ERROR, -1, -1);
+        }
+        DSI::MemoryManager::GetInstance()->ReserveBlocks(m_owner, static_cast<uint32_t>(blocks), in_layout);
+    }
+    ~ChargedMemory() { DSI::MemoryManager::GetInstance()->ReleaseReservedBlocks(m_owner); }
+
+private:
+    ChargedMemory(const ChargedMemory&) = delete;
+    ChargedMemory& operator=(const ChargedMemory&) = delete;
+
+    const void* m_owner;
+};
 
 } // namespace
 
@@ -206,7 +314,10 @@ void ETMergeSort::Sort(AutoPtr<DSI::SwapManager>& io_rows, const std::atomic<boo
     {
         m_given->SetMinBlockCount(2);
         m_auxiliary = new DSI::SwapManager(*m_given, 1);
-        MergeBlocks(in_isCanceled);
+        if (!SortResidentRows(in_isCanceled))
+        {
+            MergeBlocks(in_isCanceled);
+        }
     }
     catch (...)
     {
@@ -232,6 +343,128 @@ void ETMergeSort::Sort(AutoPtr<DSI::SwapManager>& io_rows, const std::atomic<boo
     io_rows->MarkFinishRetrieving(nullptr);
 }
 
+bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
+{
+    if (!m_hasCodes || !IsEveryBlockResident(*m_source))
+    {
+        return false;
+    }
+    const uint64_t rows = m_source->GetRowCount();
+    const uint64_t blocks = m_source->GetBlockCount();
+    const uint64_t rowsPerBlock = m_source->GetRowsPerBlock();
+    if ((rows > SIZE_MAX / (2 * sizeof(ResidentEntry))) || (0 == rowsPerBlock))
+    {
+        return false;
+    }
+    // The entries and the radix sort's second array, charged to the memory manager like the
+    // blocks; where they do not fit, the merge does with blocks alone.
+    Support::AutoPtr<ChargedMemory> charge;
+    try
+    {
+        charge = new ChargedMemory(this, 2 * rows * sizeof(ResidentEntry), m_source->GetLayout());
+    }
+    catch (const DSI::DSIException&)
+    {
+        return false;
+    }
+    std::vector<ResidentEntry> entries;
+    std::vector<ResidentEntry> scratch;
+    entries.reserve(static_cast<size_t>(rows));
+
+    // Every row's code, computed once; the blocks stay where they are, so the entries may
+    // point into them.
+    uint64_t smallest = ~uint64_t(0);
+    uint64_t largest = 0;
+    DSI::RowBlock* block = nullptr;
+    for (uint64_t b = 0; b < blocks; ++b)
+    {
+        ThrowIfMergeCanceled(in_isCanceled);
+        m_source->MoveToRow(block, b * rowsPerBlock);
+        const uint8_t* base = block->GetBuffer();
+        const uint64_t blockRows = block->GetRowCount();
+        for (uint64_t r = 0; r < blockRows; ++r)
+        {
+            uint64_t offset = 0;
+            std::memcpy(&offset, base + r * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE, sizeof(offset));
+            const ResidentEntry entry = {0, base + offset};
+            entries.push_back(entry);
+            if (!m_comparator->GetLeadingKeyCode(entry.m_row, entries.back().m_code))
+            {
+                // A row without code: the merge compares such rows.
+                m_source->MarkFinishRetrieving(block);
+                return false;
+            }
+            smallest = std::min(smallest, entries.back().m_code);
+            largest = std::max(largest, entries.back().m_code);
+        }
+    }
+    m_source->MarkFinishRetrieving(block);
+    if (entries.size() != rows)
+    {
+        return false;
+    }
+
+    RadixSortByCode(entries, scratch, smallest, largest, in_isCanceled);
+    std::vector<ResidentEntry>().swap(scratch);
+
+    // Rows of equal codes may still differ in the first key or in later keys: the comparator
+    // orders each such group, keeping rows it finds equal in the order they came in.
+    const ETRowComparator& comparator = *m_comparator;
+    const auto isBefore = [&comparator](const ResidentEntry& in_left, const ResidentEntry& in_right)
+    { return comparator.CompareRows(in_left.m_row, in_right.m_row) < 0; };
+    uint64_t sinceCheck = 0;
+    for (size_t start = 0; start < entries.size();)
+    {
+        size_t end = start + 1;
+        while ((end < entries.size()) && (entries[end].m_code == entries[start].m_code))
+        {
+            ++end;
+        }
+        if (1 < end - start)
+        {
+            sinceCheck += end - start;
+            if (!std::is_sorted(entries.begin() + start, entries.begin() + end, isBefore))
+            {
+                std::stable_sort(entries.begin() + start, entries.begin() + end, isBefore);
+            }
+            if (ROWS_BETWEEN_CANCEL_CHECKS <= sinceCheck)
+            {
+                ThrowIfMergeCanceled(in_isCanceled);
+                sinceCheck = 0;
+            }
+        }
+        start = end;
+    }
+
+    // The rows in order into the other store, each asked for a few rows before it is copied.
+    DSI::SwapManager* destination = m_auxiliary.Get();
+    destination->SetMinBlockCount(1);
+    const size_t rowSize = static_cast<size_t>(m_source->GetRowSize());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (0 == i % ROWS_BETWEEN_CANCEL_CHECKS)
+        {
+            ThrowIfMergeCanceled(in_isCanceled);
+        }
+        if (i + ROWS_PREFETCHED_AHEAD < entries.size())
+        {
+            __builtin_prefetch(entries[i + ROWS_PREFETCHED_AHEAD].m_row);
+        }
+        DSI::RowBlock* target = destination->AppendRow();
+        std::memcpy(target->GetCurrentRow(), entries[i].m_row, rowSize);
+    }
+    destination->MarkFinishAppending();
+    ThrowIfMergeCanceled(in_isCanceled);
+    m_runCounts.push_back(1);
+
+    // The given store's rows are copied: it keeps none, and hands blocks to the sorted store.
+    m_source->Reset();
+    m_source->SetMinBlockCount(0);
+    m_source->TransferBlocksUntilDestinationReachesNumber(*destination, MERGE_KEPT_BLOCKS);
+    m_source = destination;
+    return true;
+}
+
 void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
 {
     DSI::SwapManager* destination = m_auxiliary.Get();
@@ -245,10 +478,12 @@ void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
         m_source->SetMinBlockCount(2);
         destination->SetMinBlockCount(1);
 
-        // Where nothing can be swapped every block stays resident whatever the fan-in, and a
-        // pass holds no more blocks for merging every run at once than for merging groups: one
-        // pass then, instead of copying every row once more per pass.
-        const uint64_t fanInLimit = DSI::MemoryManager::GetInstance()->CanSwap() ? m_fanIn : runs;
+        // Where nothing can be swapped, or nothing has been, every block is resident whatever
+        // the fan-in, and a pass holds no more blocks for merging every run at once than for
+        // merging groups: one pass then, instead of copying every row once more per pass.
+        const bool isResident =
+            !DSI::MemoryManager::GetInstance()->CanSwap() || (isFirstPass && IsEveryBlockResident(*m_source));
+        const uint64_t fanInLimit = isResident ? runs : m_fanIn;
         uint64_t fanIn = HeldBlocks(*m_source) + HeldBlocks(*destination);
         fanIn = (0 < fanIn) ? fanIn - 1 : 0;
         fanIn = std::min<uint64_t>(std::min<uint64_t>(fanIn, fanInLimit), runs);

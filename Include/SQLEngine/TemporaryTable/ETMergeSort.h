@@ -58,6 +58,11 @@ private:
     ETMergeSort(const ETMergeSort&) = delete;
     ETMergeSort& operator=(const ETMergeSort&) = delete;
 
+    // Where every block is resident and every row has a leading key code: sorts all the rows
+    // at once by their codes (the comparator settling equal codes, rows equal in every key
+    // keeping the order they came in) and copies them in order into the other store; false,
+    // changing nothing, where that cannot be done.
+    bool SortResidentRows(const std::atomic<bool>& in_isCanceled);
     void MergeBlocks(const std::atomic<bool>& in_isCanceled);
     void MakeChunks(const ETMergeInfo& in_info);
     bool IsBefore(size_t in_left, size_t in_right) const;
