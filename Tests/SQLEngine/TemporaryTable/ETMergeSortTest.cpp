@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +188,59 @@ protected:
         return rows;
     }
 
+    // A store of the rows, the key NULL where in_nulls says so, with at most in_limit resident
+    // blocks (0: no limit).
+    void FillWithNulls(const std::vector<KeyAndText>& in_rows, const std::vector<bool>& in_nulls,
+                       uint64_t in_blockSize, uint64_t in_limit)
+    {
+        m_store = new DSI::SwapManager(
+            in_blockSize, m_columns, nullptr, 256, 1, 3,
+            new ETMSSwapAssistant(DSI::MemoryManager::GetInstance()->ChooseRowBlockCount(in_limit)));
+        Tests::RowValues values(m_columns);
+        for (size_t i = 0; i < in_rows.size(); ++i)
+        {
+            DSI::RowBlock* block = m_store->AppendRow();
+            block->WriteData(0, in_nulls[i] ? values.Null(0) : values.Fixed<int32_t>(0, in_rows[i].first), 0);
+            block->WriteData(1, values.Bytes(1, in_rows[i].second), 0);
+        }
+        m_store->MarkFinishAppending();
+    }
+
+    // The key of each row of the store in order, NULL keys as their text with "NULL " before it.
+    std::vector<std::string> ReadKeysAndNulls()
+    {
+        std::vector<std::string> rows;
+        DSI::RowBlock* block = nullptr;
+        const uint64_t keyOffset = m_store->GetColumnOffset(0);
+        const uint64_t textOffset = m_store->GetColumnOffset(1);
+        for (uint64_t r = 0; r < m_store->GetRowCount(); ++r)
+        {
+            m_store->MoveToRow(block, r);
+            const uint8_t* row = block->GetCurrentRow();
+            int32_t key = 0;
+            uint32_t length = 0;
+            std::memcpy(&key, row + keyOffset + 4, sizeof(key));
+            std::memcpy(&length, row + textOffset + 4, sizeof(length));
+            const std::string text(reinterpret_cast<const char*>(row + textOffset + 8), length);
+            rows.push_back((0 == row[keyOffset]) ? "NULL " + text : std::to_string(key) + " " + text);
+        }
+        m_store->MarkFinishRetrieving(nullptr);
+        return rows;
+    }
+
+    // The text column as a key.
+    ETColumnKeyInfo TextKey(bool in_isAscending) const
+    {
+        return ETColumnKeyInfo(m_store->GetColumnOffset(1), m_columns.GetColumn(1)->GetMetadata(),
+                               m_columns.GetColumn(1)->GetCollation(), in_isAscending);
+    }
+
+    ETColumnKeyInfo IntegerKeyInfo(bool in_isAscending) const
+    {
+        return ETColumnKeyInfo(m_store->GetColumnOffset(0), m_columns.GetColumn(0)->GetMetadata(),
+                               SharedPtr<DSI::ICollation>(), in_isAscending);
+    }
+
     std::vector<ETColumnKeyInfo> IntegerKey() const
     {
         return std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(m_store->GetColumnOffset(0),
@@ -270,6 +325,158 @@ TEST_F(ETMergeSortTest, WithoutSwappingANarrowFanInStillMergesInOnePassWithinTwi
     EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
     ExpectSorted(rows);
     EXPECT_LE(manager->m_peak, static_cast<int64_t>(2 * 10 + 2));
+}
+
+TEST_F(ETMergeSortTest, ResidentBlocksSortAtOnceAndEqualKeysKeepTheirArrivalOrder)
+{
+    // Every block is still in memory when the sort starts, whatever the strategy: the rows are
+    // sorted at once, in one pass however narrow the fan-in, and rows of equal keys come out in
+    // the order they were appended.
+    struct Case
+    {
+        const char* name;
+        uint16_t strategy;
+        uint64_t residentLimit;
+    };
+    const Case cases[] = {{"unbounded strategy", DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED, 4},
+                          {"swapping, every block within the limit", DSI::MemoryManager::STRATEGY_SWAP, 16},
+                          {"memory only", DSI::MemoryManager::STRATEGY_MEMORY, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InstallCounting(c.strategy);
+        Fill(MakeRows(1, 10), 1024, c.residentLimit);
+        std::vector<KeyAndText> rows = MakeRows(10 * m_store->GetRowsPerBlock(), 7);
+        Fill(rows, 1024, c.residentLimit);
+        ASSERT_EQ(10u, m_store->GetBlockCount());
+        ETKeySet keys(IntegerKey(), nullptr, 1);
+        ETRowComparator comparator(keys);
+        ETMergeSort sort(4, comparator);
+        std::atomic<bool> canceled(false);
+        sort.Sort(m_store, canceled);
+        EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+        std::stable_sort(rows.begin(), rows.end(), [](const KeyAndText& in_left, const KeyAndText& in_right)
+                         { return in_left.first < in_right.first; });
+        EXPECT_TRUE(rows == ReadAll()) << "rows of equal keys left their arrival order";
+        m_store.Clear();
+        EXPECT_TRUE(SwapFiles().empty());
+    }
+}
+
+TEST_F(ETMergeSortTest, ResidentAndMergedSortsAgreeOnNullsDirectionsAndLaterKeys)
+{
+    // Keys that codes alone cannot order: NULLs, descending keys, texts sharing their first
+    // eight bytes and a second key. Sorted at once (every block resident) and merged (blocks
+    // spilled), the rows, unique in their keys, come out in the same order.
+    std::vector<KeyAndText> rows = MakeRows(400, 9);
+    std::vector<bool> nulls;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        nulls.push_back(0 == i % 5);
+        rows[i].second = ((0 == i % 3) ? "shared__prefix" : "") + std::to_string(rows.size() - i);
+    }
+    struct Case
+    {
+        const char* name;
+        bool integerFirst;
+        bool integerAscending;
+        bool textAscending;
+    };
+    const Case cases[] = {{"integer, text", true, true, true},
+                          {"integer descending, text", true, false, true},
+                          {"integer, text descending", true, true, false},
+                          {"text, integer descending", false, false, true},
+                          {"text descending, integer", false, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> orders[2];
+        for (int resident = 0; resident < 2; ++resident)
+        {
+            InstallCounting(resident ? DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED : DSI::MemoryManager::STRATEGY_SWAP);
+            FillWithNulls(rows, nulls, 1024, 4);
+            ASSERT_LT(4u, m_store->GetBlockCount());
+            std::vector<ETColumnKeyInfo> infos{IntegerKeyInfo(c.integerAscending), TextKey(c.textAscending)};
+            if (!c.integerFirst)
+            {
+                std::swap(infos[0], infos[1]);
+            }
+            ETKeySet keys(infos, nullptr, 1);
+            ETRowComparator comparator(keys);
+            ETMergeSort sort(4, comparator);
+            std::atomic<bool> canceled(false);
+            sort.Sort(m_store, canceled);
+            if (resident)
+            {
+                EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+            }
+            else
+            {
+                EXPECT_LT(1u, sort.GetRunCounts().size());
+            }
+            orders[resident] = ReadKeysAndNulls();
+            m_store.Clear();
+        }
+        EXPECT_EQ(rows.size(), orders[1].size());
+        EXPECT_TRUE(orders[0] == orders[1]) << "the sort at once and the merge disagree";
+    }
+}
+
+TEST_F(ETMergeSortTest, UnderTheUnboundedStrategyAMemoryLimitFallsBackToMerging)
+{
+    // The unbounded strategy spills once the memory limit refuses a block. Rows that spilled
+    // while the store filled are merged in groups of the fan-in; rows that all stayed in memory,
+    // but leave no room for the sort's arrays of codes, are merged in one pass while the merged
+    // run spills. Either way the rows come out sorted and the swap files go with the stores.
+    struct Case
+    {
+        const char* name;
+        uint64_t limitBlocks;
+        bool spillsWhileFilling;
+    };
+    const Case cases[] = {{"spilled while filling", 6, true}, {"no room for the codes", 13, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InstallCounting(DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED,
+                        c.limitBlocks * (1024 + DSI::MemoryManager::ROW_BLOCK_OVERHEAD));
+        const std::vector<KeyAndText> rows = FillTenBlocks(0);
+        ASSERT_EQ(10u, m_store->GetBlockCount());
+        EXPECT_EQ(c.spillsWhileFilling, !SwapFiles().empty());
+        ETKeySet keys(IntegerKey(), nullptr, 1);
+        ETRowComparator comparator(keys);
+        ETMergeSort sort(4, comparator);
+        std::atomic<bool> canceled(false);
+        sort.Sort(m_store, canceled);
+        if (c.spillsWhileFilling)
+        {
+            EXPECT_LT(1u, sort.GetRunCounts().size());
+        }
+        else
+        {
+            EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+        }
+        ExpectSorted(rows);
+        m_store.Clear();
+        EXPECT_TRUE(SwapFiles().empty());
+    }
+}
+
+TEST_F(ETMergeSortTest, ResidentBlocksOfKeysWithoutCodesMergeInOnePass)
+{
+    // A data store's own comparator gives no codes: the resident blocks are merged, every run
+    // at once even under a swapping strategy.
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED);
+    const std::vector<KeyAndText> rows = FillTenBlocks(4);
+    std::atomic<bool> canceled(false);
+    CancelingProvider provider(canceled, 0);
+    ETKeySet keys(IntegerKey(), &provider, 1);
+    ETRowComparator comparator(keys);
+    ASSERT_FALSE(comparator.HasLeadingKeyCode());
+    ETMergeSort sort(4, comparator);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+    ExpectSorted(rows);
 }
 
 TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
