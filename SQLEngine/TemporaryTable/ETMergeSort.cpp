@@ -102,14 +102,15 @@ bool IsEveryBlockResident(const DSI::SwapManager& in_store)
     return in_store.GetResidentBlockCount() == in_store.GetBlockCount();
 }
 
-// A row of a resident sort: the leading key code of the row and where the row lies.
+// A row of a resident sort whose codes and row numbers do not fit 64 bits together: the
+// leading key code of the row and where the row lies.
 struct ResidentEntry
 {
     uint64_t m_code;
     const uint8_t* m_row;
 };
 
-// Bits of the code taken per pass of the radix sort.
+// Bits of the key taken per pass of the radix sort.
 const unsigned RADIX_BITS = 8;
 const uint64_t RADIX_BUCKETS = uint64_t(1) << RADIX_BITS;
 
@@ -119,35 +120,42 @@ const uint64_t ROWS_BETWEEN_CANCEL_CHECKS = 4096;
 // Rows the copy asks for ahead of the one it copies.
 const uint64_t ROWS_PREFETCHED_AHEAD = 8;
 
-// Sorts the entries by code, least significant digit first, so that entries of equal codes
-// keep the order they came in. Only the digits where the codes differ from the smallest are
-// sorted on, and a digit that every entry shares takes no pass.
-void RadixSortByCode(std::vector<ResidentEntry>& io_entries, std::vector<ResidentEntry>& io_scratch,
-                     uint64_t in_smallest, uint64_t in_largest, const std::atomic<bool>& in_isCanceled)
+// The number of bits that hold the value.
+unsigned BitWidth(uint64_t in_value)
 {
-    const uint64_t range = in_largest - in_smallest;
-    unsigned digits = 0;
-    while ((digits * RADIX_BITS < 64) && (0 != (range >> (digits * RADIX_BITS))))
+    unsigned bits = 0;
+    while ((bits < 64) && (0 != (in_value >> bits)))
     {
-        ++digits;
+        ++bits;
     }
+    return bits;
+}
+
+// Sorts the entries by in_keyOf(entry), a value below 2^in_bits, a digit at a time from the
+// least significant one, so that entries of equal keys keep the order they came in. A digit
+// that every entry shares takes no pass.
+template <typename Entry, typename KeyOf>
+void RadixSort(std::vector<Entry>& io_entries, std::vector<Entry>& io_scratch, unsigned in_bits, KeyOf in_keyOf,
+               const std::atomic<bool>& in_isCanceled)
+{
+    const unsigned digits = (in_bits + RADIX_BITS - 1) / RADIX_BITS;
     if (0 == digits)
     {
         return;
     }
     const size_t count = io_entries.size();
     std::vector<size_t> counts(static_cast<size_t>(digits * RADIX_BUCKETS), 0);
-    for (const ResidentEntry& entry : io_entries)
+    for (const Entry& entry : io_entries)
     {
-        const uint64_t value = entry.m_code - in_smallest;
+        const uint64_t key = in_keyOf(entry);
         for (unsigned digit = 0; digit < digits; ++digit)
         {
-            ++counts[static_cast<size_t>(digit * RADIX_BUCKETS + ((value >> (digit * RADIX_BITS)) & (RADIX_BUCKETS - 1)))];
+            ++counts[static_cast<size_t>(digit * RADIX_BUCKETS + ((key >> (digit * RADIX_BITS)) & (RADIX_BUCKETS - 1)))];
         }
     }
     io_scratch.resize(count);
-    ResidentEntry* from = io_entries.data();
-    ResidentEntry* to = io_scratch.data();
+    Entry* from = io_entries.data();
+    Entry* to = io_scratch.data();
     for (unsigned digit = 0; digit < digits; ++digit)
     {
         ThrowIfMergeCanceled(in_isCanceled);
@@ -168,8 +176,7 @@ void RadixSortByCode(std::vector<ResidentEntry>& io_entries, std::vector<Residen
         const unsigned shift = digit * RADIX_BITS;
         for (size_t i = 0; i < count; ++i)
         {
-            const uint64_t value = from[i].m_code - in_smallest;
-            to[bucket[(value >> shift) & (RADIX_BUCKETS - 1)]++] = from[i];
+            to[bucket[(in_keyOf(from[i]) >> shift) & (RADIX_BUCKETS - 1)]++] = from[i];
         }
         std::swap(from, to);
     }
@@ -179,28 +186,133 @@ void RadixSortByCode(std::vector<ResidentEntry>& io_entries, std::vector<Residen
     }
 }
 
+// Orders each run of entries with equal keys by the comparator, keeping entries it finds equal
+// in the order they came in. in_rowOf gives an entry's row.
+template <typename Entry, typename KeyOf, typename RowOf>
+void OrderEqualKeys(std::vector<Entry>& io_entries, KeyOf in_keyOf, RowOf in_rowOf,
+                    const ETRowComparator& in_comparator, const std::atomic<bool>& in_isCanceled)
+{
+    const auto isBefore = [&in_comparator, &in_rowOf](const Entry& in_left, const Entry& in_right)
+    { return in_comparator.CompareRows(in_rowOf(in_left), in_rowOf(in_right)) < 0; };
+    uint64_t sinceCheck = 0;
+    for (size_t start = 0; start < io_entries.size();)
+    {
+        const uint64_t key = in_keyOf(io_entries[start]);
+        size_t end = start + 1;
+        while ((end < io_entries.size()) && (in_keyOf(io_entries[end]) == key))
+        {
+            ++end;
+        }
+        if (1 < end - start)
+        {
+            sinceCheck += end - start;
+            if (!std::is_sorted(io_entries.begin() + start, io_entries.begin() + end, isBefore))
+            {
+                std::stable_sort(io_entries.begin() + start, io_entries.begin() + end, isBefore);
+            }
+            if (ROWS_BETWEEN_CANCEL_CHECKS <= sinceCheck)
+            {
+                ThrowIfMergeCanceled(in_isCanceled);
+                sinceCheck = 0;
+            }
+        }
+        start = end;
+    }
+}
+
+// Appends the entries' rows in their order to the store, each asked for a few rows before it
+// is copied.
+template <typename Entry, typename RowOf>
+void CopyRowsInOrder(const std::vector<Entry>& in_entries, RowOf in_rowOf, size_t in_rowSize,
+                     DSI::SwapManager& io_destination, const std::atomic<bool>& in_isCanceled)
+{
+    for (size_t i = 0; i < in_entries.size(); ++i)
+    {
+        if (0 == i % ROWS_BETWEEN_CANCEL_CHECKS)
+        {
+            ThrowIfMergeCanceled(in_isCanceled);
+        }
+        if (i + ROWS_PREFETCHED_AHEAD < in_entries.size())
+        {
+            __builtin_prefetch(in_rowOf(in_entries[i + ROWS_PREFETCHED_AHEAD]));
+        }
+        DSI::RowBlock* target = io_destination.AppendRow();
+        std::memcpy(target->GetCurrentRow(), in_rowOf(in_entries[i]), in_rowSize);
+    }
+    io_destination.MarkFinishAppending();
+}
+
+// Finds a row of a resident store by its number, from the buffers of the store's blocks (every
+// block but the last one full).
+class ResidentRows
+{
+public:
+    ResidentRows(const DSI::RowBlockProperties& in_layout)
+        : m_rowsPerBlock(in_layout.GetRowsPerBlock()), m_indexSize(in_layout.GetRowIndexSize()),
+          m_rowSize(in_layout.GetRowSize()), m_isInSlotOrder(true)
+    {
+    }
+
+    const uint8_t* operator()(uint64_t in_row) const
+    {
+        const uint64_t block = in_row / m_rowsPerBlock;
+        const uint64_t entry = in_row - block * m_rowsPerBlock;
+        const uint8_t* buffer = m_buffers[static_cast<size_t>(block)];
+        if (m_isInSlotOrder)
+        {
+            return buffer + m_indexSize + entry * m_rowSize;
+        }
+        uint64_t offset = 0;
+        std::memcpy(&offset, buffer + entry * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE, sizeof(offset));
+        return buffer + offset;
+    }
+
+    const uint64_t m_rowsPerBlock;
+    const uint64_t m_indexSize;
+    const uint64_t m_rowSize;
+    // The blocks' buffers by block number.
+    std::vector<const uint8_t*> m_buffers;
+    // Every block's directory names its rows' slots in turn, so a row's place follows from its
+    // number without reading the directory.
+    bool m_isInSlotOrder;
+};
+
 // Charges memory that is not in row blocks to the memory manager while it lives.
 class ChargedMemory
 {
 public:
-    ChargedMemory(const void* in_owner, uint64_t in_bytes, const DSI::RowBlockProperties& in_layout)
-        : m_owner(in_owner)
+    ChargedMemory(const void* in_owner, const DSI::RowBlockProperties& in_layout)
+        : m_owner(in_owner), m_layout(in_layout)
     {
-        const uint64_t blockSize = std::max<uint64_t>(1, in_layout.GetBlockSize());
-        const uint64_t blocks = (in_bytes + blockSize - 1) / blockSize;
-        if (blocks > UINT32_MAX)
-        {
-            throw DSI::DSIException(DSI::SWP_EK_MEM_ALLOC_ERROR, -1, -1);
-        }
-        DSI::MemoryManager::GetInstance()->ReserveBlocks(m_owner, static_cast<uint32_t>(blocks), in_layout);
     }
     ~ChargedMemory() { DSI::MemoryManager::GetInstance()->ReleaseReservedBlocks(m_owner); }
+
+    // Charges in_bytes more; false, charging nothing, when they do not fit the limit.
+    bool Add(uint64_t in_bytes)
+    {
+        const uint64_t blockSize = std::max<uint64_t>(1, m_layout.GetBlockSize());
+        const uint64_t blocks = in_bytes / blockSize + 1;
+        if (blocks > UINT32_MAX)
+        {
+            return false;
+        }
+        try
+        {
+            DSI::MemoryManager::GetInstance()->ReserveBlocks(m_owner, static_cast<uint32_t>(blocks), m_layout);
+        }
+        catch (const DSI::DSIException&)
+        {
+            return false;
+        }
+        return true;
+    }
 
 private:
     ChargedMemory(const ChargedMemory&) = delete;
     ChargedMemory& operator=(const ChargedMemory&) = delete;
 
     const void* m_owner;
+    const DSI::RowBlockProperties& m_layout;
 };
 
 } // namespace
@@ -351,117 +463,109 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     }
     const uint64_t rows = m_source->GetRowCount();
     const uint64_t blocks = m_source->GetBlockCount();
-    const uint64_t rowsPerBlock = m_source->GetRowsPerBlock();
-    if ((rows > SIZE_MAX / (2 * sizeof(ResidentEntry))) || (0 == rowsPerBlock))
+    ResidentRows rowAt(m_source->GetLayout());
+    if ((rows > SIZE_MAX / (2 * sizeof(ResidentEntry))) || (0 == rowAt.m_rowsPerBlock) ||
+        (blocks != (rows + rowAt.m_rowsPerBlock - 1) / rowAt.m_rowsPerBlock))
     {
         return false;
     }
-    // The entries and the radix sort's second array, charged to the memory manager like the
-    // blocks; where they do not fit, the merge does with blocks alone.
-    Support::AutoPtr<ChargedMemory> charge;
-    try
-    {
-        charge = new ChargedMemory(this, 2 * rows * sizeof(ResidentEntry), m_source->GetLayout());
-    }
-    catch (const DSI::DSIException&)
+    // The arrays of the sort are charged to the memory manager like the blocks; where they do
+    // not fit, the merge does with blocks alone.
+    ChargedMemory charge(this, m_source->GetLayout());
+    if (!charge.Add(2 * rows * sizeof(uint64_t)))
     {
         return false;
     }
-    std::vector<ResidentEntry> entries;
-    std::vector<ResidentEntry> scratch;
-    entries.reserve(static_cast<size_t>(rows));
 
-    // Every row's code, computed once; the blocks stay where they are, so the entries may
-    // point into them.
+    // Every row's code, computed once. The blocks stay where they are while the sort runs, so
+    // a row is found again by its number.
+    std::vector<uint64_t> codes;
+    codes.reserve(static_cast<size_t>(rows));
+    rowAt.m_buffers.reserve(static_cast<size_t>(blocks));
     uint64_t smallest = ~uint64_t(0);
     uint64_t largest = 0;
     DSI::RowBlock* block = nullptr;
     for (uint64_t b = 0; b < blocks; ++b)
     {
         ThrowIfMergeCanceled(in_isCanceled);
-        m_source->MoveToRow(block, b * rowsPerBlock);
-        const uint8_t* base = block->GetBuffer();
+        m_source->MoveToRow(block, b * rowAt.m_rowsPerBlock);
+        const uint8_t* buffer = block->GetBuffer();
+        rowAt.m_buffers.push_back(buffer);
         const uint64_t blockRows = block->GetRowCount();
         for (uint64_t r = 0; r < blockRows; ++r)
         {
             uint64_t offset = 0;
-            std::memcpy(&offset, base + r * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE, sizeof(offset));
-            const ResidentEntry entry = {0, base + offset};
-            entries.push_back(entry);
-            if (!m_comparator->GetLeadingKeyCode(entry.m_row, entries.back().m_code))
+            std::memcpy(&offset, buffer + r * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE, sizeof(offset));
+            rowAt.m_isInSlotOrder = rowAt.m_isInSlotOrder && (rowAt.m_indexSize + r * rowAt.m_rowSize == offset);
+            uint64_t code = 0;
+            if (!m_comparator->GetLeadingKeyCode(buffer + offset, code))
             {
                 // A row without code: the merge compares such rows.
                 m_source->MarkFinishRetrieving(block);
                 return false;
             }
-            smallest = std::min(smallest, entries.back().m_code);
-            largest = std::max(largest, entries.back().m_code);
+            codes.push_back(code);
+            smallest = std::min(smallest, code);
+            largest = std::max(largest, code);
         }
     }
     m_source->MarkFinishRetrieving(block);
-    if (entries.size() != rows)
+    if (codes.size() != rows)
     {
         return false;
     }
 
-    RadixSortByCode(entries, scratch, smallest, largest, in_isCanceled);
-    std::vector<ResidentEntry>().swap(scratch);
-
-    // Rows of equal codes may still differ in the first key or in later keys: the comparator
-    // orders each such group, keeping rows it finds equal in the order they came in.
-    const ETRowComparator& comparator = *m_comparator;
-    const auto isBefore = [&comparator](const ResidentEntry& in_left, const ResidentEntry& in_right)
-    { return comparator.CompareRows(in_left.m_row, in_right.m_row) < 0; };
-    uint64_t sinceCheck = 0;
-    for (size_t start = 0; start < entries.size();)
+    DSI::SwapManager& destination = *m_auxiliary;
+    destination.SetMinBlockCount(1);
+    const size_t rowSize = static_cast<size_t>(rowAt.m_rowSize);
+    const unsigned codeBits = BitWidth(largest - smallest);
+    const unsigned numberBits = BitWidth(rows - 1);
+    if (codeBits + numberBits <= 64)
     {
-        size_t end = start + 1;
-        while ((end < entries.size()) && (entries[end].m_code == entries[start].m_code))
+        // The code, less the smallest, above the row number in one word: half the memory to
+        // sort, and the row number tells the row.
+        const uint64_t numberMask = (uint64_t(1) << numberBits) - 1;
+        for (size_t i = 0; i < codes.size(); ++i)
         {
-            ++end;
+            codes[i] = (0 == codeBits) ? i : (((codes[i] - smallest) << numberBits) | i);
         }
-        if (1 < end - start)
-        {
-            sinceCheck += end - start;
-            if (!std::is_sorted(entries.begin() + start, entries.begin() + end, isBefore))
-            {
-                std::stable_sort(entries.begin() + start, entries.begin() + end, isBefore);
-            }
-            if (ROWS_BETWEEN_CANCEL_CHECKS <= sinceCheck)
-            {
-                ThrowIfMergeCanceled(in_isCanceled);
-                sinceCheck = 0;
-            }
-        }
-        start = end;
+        std::vector<uint64_t> scratch;
+        const auto keyOf = [numberBits](uint64_t in_entry) { return (64 == numberBits) ? 0 : in_entry >> numberBits; };
+        RadixSort(codes, scratch, codeBits, keyOf, in_isCanceled);
+        std::vector<uint64_t>().swap(scratch);
+        const auto rowOf = [&rowAt, numberMask](uint64_t in_entry) { return rowAt(in_entry & numberMask); };
+        OrderEqualKeys(codes, keyOf, rowOf, *m_comparator, in_isCanceled);
+        CopyRowsInOrder(codes, rowOf, rowSize, destination, in_isCanceled);
     }
-
-    // The rows in order into the other store, each asked for a few rows before it is copied.
-    DSI::SwapManager* destination = m_auxiliary.Get();
-    destination->SetMinBlockCount(1);
-    const size_t rowSize = static_cast<size_t>(m_source->GetRowSize());
-    for (size_t i = 0; i < entries.size(); ++i)
+    else
     {
-        if (0 == i % ROWS_BETWEEN_CANCEL_CHECKS)
+        if (!charge.Add(2 * rows * sizeof(ResidentEntry)))
         {
-            ThrowIfMergeCanceled(in_isCanceled);
+            return false;
         }
-        if (i + ROWS_PREFETCHED_AHEAD < entries.size())
+        std::vector<ResidentEntry> entries(codes.size());
+        for (size_t i = 0; i < codes.size(); ++i)
         {
-            __builtin_prefetch(entries[i + ROWS_PREFETCHED_AHEAD].m_row);
+            entries[i].m_code = codes[i];
+            entries[i].m_row = rowAt(i);
         }
-        DSI::RowBlock* target = destination->AppendRow();
-        std::memcpy(target->GetCurrentRow(), entries[i].m_row, rowSize);
+        std::vector<uint64_t>().swap(codes);
+        std::vector<ResidentEntry> scratch;
+        const auto keyOf = [smallest](const ResidentEntry& in_entry) { return in_entry.m_code - smallest; };
+        RadixSort(entries, scratch, codeBits, keyOf, in_isCanceled);
+        std::vector<ResidentEntry>().swap(scratch);
+        const auto rowOf = [](const ResidentEntry& in_entry) { return in_entry.m_row; };
+        OrderEqualKeys(entries, keyOf, rowOf, *m_comparator, in_isCanceled);
+        CopyRowsInOrder(entries, rowOf, rowSize, destination, in_isCanceled);
     }
-    destination->MarkFinishAppending();
     ThrowIfMergeCanceled(in_isCanceled);
     m_runCounts.push_back(1);
 
     // The given store's rows are copied: it keeps none, and hands blocks to the sorted store.
     m_source->Reset();
     m_source->SetMinBlockCount(0);
-    m_source->TransferBlocksUntilDestinationReachesNumber(*destination, MERGE_KEPT_BLOCKS);
-    m_source = destination;
+    m_source->TransferBlocksUntilDestinationReachesNumber(destination, MERGE_KEPT_BLOCKS);
+    m_source = &destination;
     return true;
 }
 
