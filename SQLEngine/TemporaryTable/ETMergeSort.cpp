@@ -242,22 +242,24 @@ void CopyRowsInOrder(const std::vector<Entry>& in_entries, RowOf in_rowOf, size_
     io_destination.MarkFinishAppending();
 }
 
-// Finds a row of a resident store by its number, from the buffers of the store's blocks (every
-// block but the last one full).
+// Finds a row of a resident store by a number that holds its block's number above its place
+// in the block's directory (numbers in the order the rows were appended).
 class ResidentRows
 {
 public:
     ResidentRows(const DSI::RowBlockProperties& in_layout)
-        : m_rowsPerBlock(in_layout.GetRowsPerBlock()), m_indexSize(in_layout.GetRowIndexSize()),
-          m_rowSize(in_layout.GetRowSize()), m_isInSlotOrder(true)
+        : m_indexSize(in_layout.GetRowIndexSize()), m_rowSize(in_layout.GetRowSize()),
+          m_entryBits(BitWidth((0 < in_layout.GetRowsPerBlock()) ? in_layout.GetRowsPerBlock() - 1 : 0)),
+          m_isInSlotOrder(true)
     {
     }
 
-    const uint8_t* operator()(uint64_t in_row) const
+    uint64_t Number(uint64_t in_block, uint64_t in_entry) const { return (in_block << m_entryBits) | in_entry; }
+
+    const uint8_t* operator()(uint64_t in_number) const
     {
-        const uint64_t block = in_row / m_rowsPerBlock;
-        const uint64_t entry = in_row - block * m_rowsPerBlock;
-        const uint8_t* buffer = m_buffers[static_cast<size_t>(block)];
+        const uint8_t* buffer = m_buffers[static_cast<size_t>(in_number >> m_entryBits)];
+        const uint64_t entry = in_number & ((uint64_t(1) << m_entryBits) - 1);
         if (m_isInSlotOrder)
         {
             return buffer + m_indexSize + entry * m_rowSize;
@@ -267,9 +269,10 @@ public:
         return buffer + offset;
     }
 
-    const uint64_t m_rowsPerBlock;
     const uint64_t m_indexSize;
     const uint64_t m_rowSize;
+    // The bits of a row's place in its block.
+    const unsigned m_entryBits;
     // The blocks' buffers by block number.
     std::vector<const uint8_t*> m_buffers;
     // Every block's directory names its rows' slots in turn, so a row's place follows from its
@@ -463,9 +466,10 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     }
     const uint64_t rows = m_source->GetRowCount();
     const uint64_t blocks = m_source->GetBlockCount();
+    const uint64_t rowsPerBlock = m_source->GetRowsPerBlock();
     ResidentRows rowAt(m_source->GetLayout());
-    if ((rows > SIZE_MAX / (2 * sizeof(ResidentEntry))) || (0 == rowAt.m_rowsPerBlock) ||
-        (blocks != (rows + rowAt.m_rowsPerBlock - 1) / rowAt.m_rowsPerBlock))
+    if ((rows > SIZE_MAX / (2 * sizeof(ResidentEntry))) || (0 == rowsPerBlock) ||
+        (BitWidth(blocks - 1) + rowAt.m_entryBits > 64))
     {
         return false;
     }
@@ -488,10 +492,16 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     for (uint64_t b = 0; b < blocks; ++b)
     {
         ThrowIfMergeCanceled(in_isCanceled);
-        m_source->MoveToRow(block, b * rowAt.m_rowsPerBlock);
+        m_source->MoveToRow(block, b * rowsPerBlock);
         const uint8_t* buffer = block->GetBuffer();
         rowAt.m_buffers.push_back(buffer);
         const uint64_t blockRows = block->GetRowCount();
+        if ((b + 1 < blocks) && (blockRows != rowsPerBlock))
+        {
+            // Rows are numbered by their block and place: every block but the last is full.
+            m_source->MarkFinishRetrieving(block);
+            return false;
+        }
         for (uint64_t r = 0; r < blockRows; ++r)
         {
             uint64_t offset = 0;
@@ -519,15 +529,20 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     destination.SetMinBlockCount(1);
     const size_t rowSize = static_cast<size_t>(rowAt.m_rowSize);
     const unsigned codeBits = BitWidth(largest - smallest);
-    const unsigned numberBits = BitWidth(rows - 1);
+    const unsigned numberBits = BitWidth(blocks - 1) + rowAt.m_entryBits;
     if (codeBits + numberBits <= 64)
     {
         // The code, less the smallest, above the row number in one word: half the memory to
         // sort, and the row number tells the row.
-        const uint64_t numberMask = (uint64_t(1) << numberBits) - 1;
-        for (size_t i = 0; i < codes.size(); ++i)
+        const uint64_t numberMask = (64 == numberBits) ? ~uint64_t(0) : (uint64_t(1) << numberBits) - 1;
+        size_t i = 0;
+        for (uint64_t b = 0; b < blocks; ++b)
         {
-            codes[i] = (0 == codeBits) ? i : (((codes[i] - smallest) << numberBits) | i);
+            for (uint64_t r = 0; (r < rowsPerBlock) && (i < codes.size()); ++r, ++i)
+            {
+                const uint64_t number = rowAt.Number(b, r);
+                codes[i] = (0 == codeBits) ? number : (((codes[i] - smallest) << numberBits) | number);
+            }
         }
         std::vector<uint64_t> scratch;
         const auto keyOf = [numberBits](uint64_t in_entry) { return (64 == numberBits) ? 0 : in_entry >> numberBits; };
@@ -544,10 +559,14 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
             return false;
         }
         std::vector<ResidentEntry> entries(codes.size());
-        for (size_t i = 0; i < codes.size(); ++i)
+        size_t i = 0;
+        for (uint64_t b = 0; b < blocks; ++b)
         {
-            entries[i].m_code = codes[i];
-            entries[i].m_row = rowAt(i);
+            for (uint64_t r = 0; (r < rowsPerBlock) && (i < codes.size()); ++r, ++i)
+            {
+                entries[i].m_code = codes[i];
+                entries[i].m_row = rowAt(rowAt.Number(b, r));
+            }
         }
         std::vector<uint64_t>().swap(codes);
         std::vector<ResidentEntry> scratch;
