@@ -76,8 +76,9 @@
 #       SQLite over the same rows in the same run, in memory: times, ratio, whether the answers
 #       agree, the equi-join's growth exponent between sizes and whether the targets are met.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
-#       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
-#       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
+#       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
+#       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
+#       blocks, the default 1 GiB limit), against std::sort of the same rows in the same run
 #       (fill, sort, read back); prints rows per second, the ratio to std::sort and the peak
 #       memory of the row blocks and of the process. BENCH_CPU and BENCH_FILTER as above.
 #   scripts/bench.sh etree         the execution tree's per-row cost over 10^6 values: a typed
@@ -250,7 +251,8 @@ for r in runs:
         continue
     p = peer.get((rows, text))
     ratio = p / r["items_per_second"] if p else float("nan")
-    print(f"{who:12} {rows:>9} {'text' if text else 'int':5} {'spilled' if spilled else 'memory':8} "
+    mode = {0: "memory", 1: "spilled", 2: "strat3"}.get(spilled, str(spilled))
+    print(f"{who:12} {rows:>9} {'text' if text else 'int':5} {mode:8} "
           f"{r['items_per_second']:12.0f} {p or 0:17.0f} {ratio:6.2f} {r['rowstore_peak_mib']:11.1f} {r['rss_growth_mib']:9.1f}")
 PY
   echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"

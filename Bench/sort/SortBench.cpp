@@ -1,8 +1,9 @@
 // The engine's sorts against std::sort of the same rows in the same run: the sorted temporary
 // table (filled, sorted, read back as ORDER BY does) and the merge sort over a bare row store,
-// with integer and text keys, all in memory and spilled under a 64 MiB memory limit. Reports
-// rows per second and the peak memory of the row blocks and of the process (scripts/bench.sh
-// sort prints the table).
+// with integer and text keys, all in memory, spilled under a 64 MiB memory limit, and in the
+// engine's own memory mode (strategy 3: no bound on resident blocks, the default limit).
+// Reports rows per second, the time of each phase and the peak memory of the row blocks and of
+// the process (scripts/bench.sh sort prints the table).
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
@@ -171,17 +172,34 @@ public:
     std::vector<Support::AutoPtr<Support::SqlData>> m_values;
 };
 
-void InstallMemory(bool in_spilled)
+// The memory modes of a run (the benchmarks' third argument).
+const int64_t MODE_MEMORY = 0;
+const int64_t MODE_SPILLED = 1;
+const int64_t MODE_UNBOUNDED = 2;
+
+void InstallMemory(int64_t in_mode)
 {
-    DSI::MemoryManager::SetInstance(
-        in_spilled ? new PeakMemoryManager(DSI::MemoryManager::STRATEGY_SWAP, SPILL_LIMIT)
-                   : new PeakMemoryManager(DSI::MemoryManager::STRATEGY_MEMORY, 64ULL << 30));
+    if (MODE_SPILLED == in_mode)
+    {
+        DSI::MemoryManager::SetInstance(new PeakMemoryManager(DSI::MemoryManager::STRATEGY_SWAP, SPILL_LIMIT));
+    }
+    else if (MODE_UNBOUNDED == in_mode)
+    {
+        // The engine's own memory mode: no bound on resident blocks, swapping only beyond the
+        // default limit.
+        DSI::MemoryManager::SetInstance(new PeakMemoryManager(DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED,
+                                                              DSI::MemoryManager::DEFAULT_MEMORY_LIMIT));
+    }
+    else
+    {
+        DSI::MemoryManager::SetInstance(new PeakMemoryManager(DSI::MemoryManager::STRATEGY_MEMORY, 64ULL << 30));
+    }
 }
 
 // Installs the memory manager of the run and returns the resident size the run's growth counts from.
-uint64_t StartRun(bool in_spilled)
+uint64_t StartRun(int64_t in_mode)
 {
-    InstallMemory(in_spilled);
+    InstallMemory(in_mode);
     ResetHighWaterMark();
     return HighWaterMark("VmRSS:");
 }
@@ -235,7 +253,7 @@ void SortedTable(benchmark::State& io_state)
 {
     const std::vector<BenchRow>& input = Input(io_state.range(0));
     const bool byText = (1 == io_state.range(1));
-    const uint64_t baseline = StartRun(1 == io_state.range(2));
+    const uint64_t baseline = StartRun(io_state.range(2));
     std::atomic<bool> canceled(false);
     int64_t checksum = 0;
     Phases phases;
@@ -278,7 +296,7 @@ void MergeSort(benchmark::State& io_state)
 {
     const std::vector<BenchRow>& input = Input(io_state.range(0));
     const bool byText = (1 == io_state.range(1));
-    const uint64_t baseline = StartRun(1 == io_state.range(2));
+    const uint64_t baseline = StartRun(io_state.range(2));
     std::atomic<bool> canceled(false);
     int64_t checksum = 0;
     Phases phases;
@@ -328,7 +346,7 @@ void StdSort(benchmark::State& io_state)
 {
     const std::vector<BenchRow>& input = Input(io_state.range(0));
     const bool byText = (1 == io_state.range(1));
-    const uint64_t baseline = StartRun(false);
+    const uint64_t baseline = StartRun(MODE_MEMORY);
     int64_t checksum = 0;
     for (auto _ : io_state)
     {
@@ -371,12 +389,13 @@ void Sizes(benchmark::internal::Benchmark* io_bench, bool in_modes)
         {
             if (in_modes)
             {
-                io_bench->Args({count, byText, 0});
-                io_bench->Args({count, byText, 1});
+                io_bench->Args({count, byText, MODE_MEMORY});
+                io_bench->Args({count, byText, MODE_SPILLED});
+                io_bench->Args({count, byText, MODE_UNBOUNDED});
             }
             else
             {
-                io_bench->Args({count, byText, 0});
+                io_bench->Args({count, byText, MODE_MEMORY});
             }
         }
     }
