@@ -181,7 +181,8 @@ void InstallMemory(int64_t in_mode)
 {
     if (MODE_SPILLED == in_mode)
     {
-        DSI::MemoryManager::SetInstance(new PeakMemoryManager(DSI::MemoryManager::STRATEGY_SWAP, SPILL_LIMIT));
+        DSI::MemoryManager::SetInstance(
+            new PeakMemoryManager(DSI::MemoryManager::STRATEGY_SWAP, SPILL_LIMIT));
     }
     else if (MODE_UNBOUNDED == in_mode)
     {
@@ -192,7 +193,8 @@ void InstallMemory(int64_t in_mode)
     }
     else
     {
-        DSI::MemoryManager::SetInstance(new PeakMemoryManager(DSI::MemoryManager::STRATEGY_MEMORY, 64ULL << 30));
+        DSI::MemoryManager::SetInstance(
+            new PeakMemoryManager(DSI::MemoryManager::STRATEGY_MEMORY, 64ULL << 30));
     }
 }
 
@@ -237,7 +239,8 @@ struct Phases
 {
     void Report(benchmark::State& io_state) const
     {
-        const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, io_state.iterations()));
+        const double iterations =
+            static_cast<double>(std::max<benchmark::IterationCount>(1, io_state.iterations()));
         io_state.counters["fill_ms"] = m_fill / iterations;
         io_state.counters["sort_ms"] = m_sort / iterations;
         io_state.counters["read_ms"] = m_read / iterations;

@@ -135,8 +135,8 @@ unsigned BitWidth(uint64_t in_value)
 // least significant one, so that entries of equal keys keep the order they came in. A digit
 // that every entry shares takes no pass.
 template <typename Entry, typename KeyOf>
-void RadixSort(std::vector<Entry>& io_entries, std::vector<Entry>& io_scratch, unsigned in_bits, KeyOf in_keyOf,
-               const std::atomic<bool>& in_isCanceled)
+void RadixSort(std::vector<Entry>& io_entries, std::vector<Entry>& io_scratch, unsigned in_bits,
+               KeyOf in_keyOf, const std::atomic<bool>& in_isCanceled)
 {
     const unsigned digits = (in_bits + RADIX_BITS - 1) / RADIX_BITS;
     if (0 == digits)
@@ -150,7 +150,8 @@ void RadixSort(std::vector<Entry>& io_entries, std::vector<Entry>& io_scratch, u
         const uint64_t key = in_keyOf(entry);
         for (unsigned digit = 0; digit < digits; ++digit)
         {
-            ++counts[static_cast<size_t>(digit * RADIX_BUCKETS + ((key >> (digit * RADIX_BITS)) & (RADIX_BUCKETS - 1)))];
+            ++counts[static_cast<size_t>(digit * RADIX_BUCKETS +
+                                         ((key >> (digit * RADIX_BITS)) & (RADIX_BUCKETS - 1)))];
         }
     }
     io_scratch.resize(count);
@@ -254,7 +255,10 @@ public:
     {
     }
 
-    uint64_t Number(uint64_t in_block, uint64_t in_entry) const { return (in_block << m_entryBits) | in_entry; }
+    uint64_t Number(uint64_t in_block, uint64_t in_entry) const
+    {
+        return (in_block << m_entryBits) | in_entry;
+    }
 
     const uint8_t* operator()(uint64_t in_number) const
     {
@@ -301,7 +305,8 @@ public:
         }
         try
         {
-            DSI::MemoryManager::GetInstance()->ReserveBlocks(m_owner, static_cast<uint32_t>(blocks), m_layout);
+            DSI::MemoryManager::GetInstance()->ReserveBlocks(m_owner, static_cast<uint32_t>(blocks),
+                                                             m_layout);
         }
         catch (const DSI::DSIException&)
         {
@@ -506,7 +511,8 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
         {
             uint64_t offset = 0;
             std::memcpy(&offset, buffer + r * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE, sizeof(offset));
-            rowAt.m_isInSlotOrder = rowAt.m_isInSlotOrder && (rowAt.m_indexSize + r * rowAt.m_rowSize == offset);
+            rowAt.m_isInSlotOrder =
+                rowAt.m_isInSlotOrder && (rowAt.m_indexSize + r * rowAt.m_rowSize == offset);
             uint64_t code = 0;
             if (!m_comparator->GetLeadingKeyCode(buffer + offset, code))
             {
@@ -545,7 +551,8 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
             }
         }
         std::vector<uint64_t> scratch;
-        const auto keyOf = [numberBits](uint64_t in_entry) { return (64 == numberBits) ? 0 : in_entry >> numberBits; };
+        const auto keyOf = [numberBits](uint64_t in_entry)
+        { return (64 == numberBits) ? 0 : in_entry >> numberBits; };
         RadixSort(codes, scratch, codeBits, keyOf, in_isCanceled);
         std::vector<uint64_t>().swap(scratch);
         const auto rowOf = [&rowAt, numberMask](uint64_t in_entry) { return rowAt(in_entry & numberMask); };
@@ -554,7 +561,9 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     }
     else
     {
-        if (!charge.Add(2 * rows * sizeof(ResidentEntry)))
+        // The codes go once the entries hold them, before the radix sort's second array comes:
+        // at most two arrays of entries at once.
+        if (!charge.Add(2 * rows * (sizeof(ResidentEntry) - sizeof(uint64_t))))
         {
             return false;
         }
@@ -617,7 +626,8 @@ void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
         {
             throw DSI::DSIException(DSI::SWP_EK_MEM_ALLOC_ERROR, -1, -1);
         }
-        const uint64_t groupSize = std::max<uint64_t>(2, std::min<uint64_t>(HeldBlocks(*m_source), fanInLimit));
+        const uint64_t groupSize =
+            std::max<uint64_t>(2, std::min<uint64_t>(HeldBlocks(*m_source), fanInLimit));
 
         uint64_t groups = 0;
         for (uint64_t start = 0; start < runs; start += groupSize)

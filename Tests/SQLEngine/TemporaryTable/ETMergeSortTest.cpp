@@ -393,7 +393,8 @@ TEST_F(ETMergeSortTest, ResidentAndMergedSortsAgreeOnNullsDirectionsAndLaterKeys
         std::vector<std::string> orders[2];
         for (int resident = 0; resident < 2; ++resident)
         {
-            InstallCounting(resident ? DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED : DSI::MemoryManager::STRATEGY_SWAP);
+            InstallCounting(resident ? DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED
+                                     : DSI::MemoryManager::STRATEGY_SWAP);
             FillWithNulls(rows, nulls, 1024, 4);
             ASSERT_LT(4u, m_store->GetBlockCount());
             std::vector<ETColumnKeyInfo> infos{IntegerKeyInfo(c.integerAscending), TextKey(c.textAscending)};
