@@ -132,6 +132,33 @@ private:
     uint64_t m_groups;
 };
 
+// Sets the cancel flag at the given new row block once armed.
+class CancelingMemoryManager : public Tests::CountingMemoryManager
+{
+public:
+    CancelingMemoryManager(uint16_t in_strategy, std::atomic<bool>& io_flag, uint64_t in_cancelAt)
+        : Tests::CountingMemoryManager(in_strategy, 1ULL << 30), m_flag(io_flag), m_cancelAt(in_cancelAt)
+    {
+    }
+
+    DSI::RowBlock* AllocateBlock(uint64_t in_blockNumber,
+                                 const DSI::RowBlockProperties& in_properties) override
+    {
+        if (m_isArmed && (++m_count == m_cancelAt))
+        {
+            m_flag = true;
+        }
+        return Tests::CountingMemoryManager::AllocateBlock(in_blockNumber, in_properties);
+    }
+
+    bool m_isArmed = false;
+
+private:
+    std::atomic<bool>& m_flag;
+    uint64_t m_cancelAt;
+    uint64_t m_count = 0;
+};
+
 class ETMergeSortTest : public Tests::TemporaryStorageFixture
 {
 protected:
@@ -478,6 +505,40 @@ TEST_F(ETMergeSortTest, ResidentBlocksOfKeysWithoutCodesMergeInOnePass)
     sort.Sort(m_store, canceled);
     EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
     ExpectSorted(rows);
+}
+
+TEST_F(ETMergeSortTest, ACancelWhileResidentRowsAreCopiedIsReportedAndTheGivenStoreKeepsItsRows)
+{
+    // The flag comes while the sorted rows go into the other store (its third new block).
+    std::atomic<bool> canceled(false);
+    CancelingMemoryManager* manager =
+        new CancelingMemoryManager(DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED, canceled, 3);
+    DSI::MemoryManager::SetInstance(manager);
+    const std::vector<KeyAndText> rows = FillTenBlocks(4);
+    DSI::SwapManager* given = m_store.Get();
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(4, comparator);
+    manager->m_isArmed = true;
+    try
+    {
+        sort.Sort(m_store, canceled);
+        FAIL() << "a cancel while copying the sorted rows went unnoticed";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        ExpectCanceled(e);
+    }
+    ASSERT_TRUE(canceled);
+    EXPECT_EQ(given, m_store.Get());
+    EXPECT_EQ(rows.size(), m_store->GetRowCount());
+    std::vector<KeyAndText> kept = ReadAll();
+    std::vector<KeyAndText> expected = rows;
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(expected == kept) << "the given store lost rows";
+    m_store.Clear();
+    EXPECT_TRUE(SwapFiles().empty());
 }
 
 TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
