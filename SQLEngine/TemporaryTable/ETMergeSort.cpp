@@ -485,6 +485,19 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     {
         return false;
     }
+    DSI::MemoryManager* memory = DSI::MemoryManager::GetInstance();
+    if (!memory->CanSwap())
+    {
+        // Nothing can spill: the sorted copy's blocks must fit beside the arrays, or the merge,
+        // which needs no arrays, is the sort that can still finish.
+        const uint64_t copyBytes =
+            blocks * (m_source->GetLayout().GetBlockSize() + DSI::MemoryManager::ROW_BLOCK_OVERHEAD);
+        const uint64_t used = memory->GetUsed();
+        if ((used > memory->GetLimit()) || (copyBytes > memory->GetLimit() - used))
+        {
+            return false;
+        }
+    }
 
     // Every row's code, computed once. The blocks stay where they are while the sort runs, so
     // a row is found again by its number.

@@ -541,6 +541,23 @@ TEST_F(ETMergeSortTest, ACancelWhileResidentRowsAreCopiedIsReportedAndTheGivenSt
     EXPECT_TRUE(SwapFiles().empty());
 }
 
+TEST_F(ETMergeSortTest, WithoutSwappingALimitThatLeavesNoRoomForTheCodesStillSorts)
+{
+    // Memory only, with room for the rows twice over and a block, not for the arrays of codes
+    // as well: the merge, which needs no arrays, sorts the rows instead of running out of memory.
+    InstallCounting(DSI::MemoryManager::STRATEGY_MEMORY,
+                    22 * (1024 + DSI::MemoryManager::ROW_BLOCK_OVERHEAD));
+    const std::vector<KeyAndText> rows = FillTenBlocks(0);
+    ASSERT_EQ(10u, m_store->GetBlockCount());
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(4, comparator);
+    std::atomic<bool> canceled(false);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+    ExpectSorted(rows);
+}
+
 TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
 {
     InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
