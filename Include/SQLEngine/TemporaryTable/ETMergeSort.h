@@ -1,9 +1,12 @@
-// Sorts every row of a row store by a row comparator: each block is sorted in memory by
-// permuting its row directory, then sorted runs are merged, up to the fan-in at a time, into a
-// second store, pass after pass, until one run remains (all of them in one pass where nothing
-// can be swapped, every block being resident anyway). A loser tree picks the next row of a
-// merge with one comparison per level. Memory stays within the stores'
-// resident-block limits; spilled blocks go through the stores' swap devices. A set cancel flag
+// Sorts every row of a row store by a row comparator. Where every block is still resident and
+// the first key has codes, all the rows are sorted at once: a radix sort of the codes (the
+// comparator settling equal codes, rows equal in every key keeping their arrival order), then
+// one copy of the rows in order into a second store. Otherwise each block is sorted in memory
+// by permuting its row directory, then sorted runs are merged, up to the fan-in at a time, into
+// a second store, pass after pass, until one run remains (all of them in one pass where every
+// block is resident). A loser tree picks the next row of a merge with one comparison per level.
+// Memory stays within the stores' resident-block limits, the sort's arrays being charged to
+// the memory manager; spilled blocks go through the stores' swap devices. A set cancel flag
 // stops the sort with "OperationCanceled" (HY008) wherever it is found.
 #ifndef VARAV_SQLENGINE_TEMPORARYTABLE_ETMERGESORT_H
 #define VARAV_SQLENGINE_TEMPORARYTABLE_ETMERGESORT_H
@@ -33,8 +36,9 @@ class ETRowComparator;
 class ETMergeSort
 {
 public:
-    // Merges at most in_fanIn runs at once (at least 2 are used) where blocks can be swapped,
-    // every run at once where they cannot. The comparator must outlive the sort.
+    // Merges at most in_fanIn runs at once (at least 2 are used) where blocks have been or may
+    // be swapped, every run at once where every block is resident. The comparator must outlive
+    // the sort.
     ETMergeSort(uint32_t in_fanIn, ETRowComparator& in_comparator);
     virtual ~ETMergeSort();
 
