@@ -187,14 +187,23 @@ void RadixSort(std::vector<Entry>& io_entries, std::vector<Entry>& io_scratch, u
     }
 }
 
+// The most bytes of rows a run of entries with equal codes may span for the comparator to
+// order it in place: its rows lie all over the blocks, and a sort of more than the caches hold
+// waits on memory at every comparison, where the merge reads its runs' rows in turn.
+const uint64_t EQUAL_CODES_BYTES = 256 * 1024;
+
 // Orders each run of entries with equal keys by the comparator, keeping entries it finds equal
-// in the order they came in. in_rowOf gives an entry's row.
+// in the order they came in. in_rowOf gives an entry's row. False, before ordering any, when a
+// run the comparator must order spans more than in_largestRun entries.
 template <typename Entry, typename KeyOf, typename RowOf>
-void OrderEqualKeys(std::vector<Entry>& io_entries, KeyOf in_keyOf, RowOf in_rowOf,
-                    const ETRowComparator& in_comparator, const std::atomic<bool>& in_isCanceled)
+bool OrderEqualKeys(std::vector<Entry>& io_entries, KeyOf in_keyOf, RowOf in_rowOf,
+                    const ETRowComparator& in_comparator, uint64_t in_largestRun,
+                    const std::atomic<bool>& in_isCanceled)
 {
     const auto isBefore = [&in_comparator, &in_rowOf](const Entry& in_left, const Entry& in_right)
     { return in_comparator.CompareRows(in_rowOf(in_left), in_rowOf(in_right)) < 0; };
+    // The runs out of order, found first so that a run too large is found before any work.
+    std::vector<std::pair<size_t, size_t>> unordered;
     uint64_t sinceCheck = 0;
     for (size_t start = 0; start < io_entries.size();)
     {
@@ -209,7 +218,11 @@ void OrderEqualKeys(std::vector<Entry>& io_entries, KeyOf in_keyOf, RowOf in_row
             sinceCheck += end - start;
             if (!std::is_sorted(io_entries.begin() + start, io_entries.begin() + end, isBefore))
             {
-                std::stable_sort(io_entries.begin() + start, io_entries.begin() + end, isBefore);
+                if (end - start > in_largestRun)
+                {
+                    return false;
+                }
+                unordered.push_back(std::make_pair(start, end));
             }
             if (ROWS_BETWEEN_CANCEL_CHECKS <= sinceCheck)
             {
@@ -219,6 +232,17 @@ void OrderEqualKeys(std::vector<Entry>& io_entries, KeyOf in_keyOf, RowOf in_row
         }
         start = end;
     }
+    for (const std::pair<size_t, size_t>& run : unordered)
+    {
+        std::stable_sort(io_entries.begin() + run.first, io_entries.begin() + run.second, isBefore);
+        sinceCheck += run.second - run.first;
+        if (ROWS_BETWEEN_CANCEL_CHECKS <= sinceCheck)
+        {
+            ThrowIfMergeCanceled(in_isCanceled);
+            sinceCheck = 0;
+        }
+    }
+    return true;
 }
 
 // Appends the entries' rows in their order to the store, each asked for a few rows before it
@@ -547,6 +571,8 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
     DSI::SwapManager& destination = *m_auxiliary;
     destination.SetMinBlockCount(1);
     const size_t rowSize = static_cast<size_t>(rowAt.m_rowSize);
+    // Runs of equal codes longer than this go to the merge instead.
+    const uint64_t largestRun = std::max<uint64_t>(2, EQUAL_CODES_BYTES / std::max<uint64_t>(1, rowSize));
     const unsigned codeBits = BitWidth(largest - smallest);
     const unsigned numberBits = BitWidth(blocks - 1) + rowAt.m_entryBits;
     if (codeBits + numberBits <= 64)
@@ -569,7 +595,10 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
         RadixSort(codes, scratch, codeBits, keyOf, in_isCanceled);
         std::vector<uint64_t>().swap(scratch);
         const auto rowOf = [&rowAt, numberMask](uint64_t in_entry) { return rowAt(in_entry & numberMask); };
-        OrderEqualKeys(codes, keyOf, rowOf, *m_comparator, in_isCanceled);
+        if (!OrderEqualKeys(codes, keyOf, rowOf, *m_comparator, largestRun, in_isCanceled))
+        {
+            return false;
+        }
         CopyRowsInOrder(codes, rowOf, rowSize, destination, in_isCanceled);
     }
     else
@@ -596,7 +625,10 @@ bool ETMergeSort::SortResidentRows(const std::atomic<bool>& in_isCanceled)
         RadixSort(entries, scratch, codeBits, keyOf, in_isCanceled);
         std::vector<ResidentEntry>().swap(scratch);
         const auto rowOf = [](const ResidentEntry& in_entry) { return in_entry.m_row; };
-        OrderEqualKeys(entries, keyOf, rowOf, *m_comparator, in_isCanceled);
+        if (!OrderEqualKeys(entries, keyOf, rowOf, *m_comparator, largestRun, in_isCanceled))
+        {
+            return false;
+        }
         CopyRowsInOrder(entries, rowOf, rowSize, destination, in_isCanceled);
     }
     ThrowIfMergeCanceled(in_isCanceled);

@@ -558,6 +558,35 @@ TEST_F(ETMergeSortTest, WithoutSwappingALimitThatLeavesNoRoomForTheCodesStillSor
     ExpectSorted(rows);
 }
 
+TEST_F(ETMergeSortTest, LongRunsOfEqualCodesComeOutInOrder)
+{
+    // A first key of few values and a second key: runs of equal codes too long for the
+    // comparator to order in place (the rows of a run lie all over the blocks) go to the merge,
+    // shorter ones are ordered where they are. Either way the rows come out in key order.
+    struct Case
+    {
+        const char* name;
+        int32_t keyRange;
+    };
+    const Case cases[] = {{"two values", 2}, {"five hundred values", 500}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InstallCounting(DSI::MemoryManager::STRATEGY_SWAP_UNBOUNDED);
+        std::vector<KeyAndText> rows = MakeRows(20000, c.keyRange);
+        Fill(rows, 1024, 0);
+        ETKeySet keys(std::vector<ETColumnKeyInfo>{IntegerKeyInfo(true), TextKey(true)}, nullptr, 1);
+        ETRowComparator comparator(keys);
+        ETMergeSort sort(4, comparator);
+        std::atomic<bool> canceled(false);
+        sort.Sort(m_store, canceled);
+        EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+        std::sort(rows.begin(), rows.end());
+        EXPECT_TRUE(rows == ReadAll()) << "the rows are out of key order";
+        m_store.Clear();
+    }
+}
+
 TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
 {
     InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
