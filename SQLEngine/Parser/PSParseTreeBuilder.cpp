@@ -44,7 +44,7 @@ size_t Utf8Length(const varav_wstring& in_text)
 
 PSParseTreeBuilder::PSParseTreeBuilder(PSLimitChecker* in_checker, const varav_wstring& in_statement)
     : m_root(nullptr), m_nodes(nullptr), m_nextParameter(1), m_statement(in_statement.GetAsUTF8()),
-      m_checker(in_checker), m_lastColumn(nullptr)
+      m_checker(in_checker), m_bufferFree(nullptr), m_bufferLeft(0), m_lastColumn(nullptr)
 {
     if (nullptr == in_checker)
     {
@@ -164,20 +164,42 @@ PSRootParseNode* PSParseTreeBuilder::MakeRoot()
 
 char* PSParseTreeBuilder::AllocateUTF8Buffer(uint32_t in_size)
 {
-    try
+    // A buffer larger than a quarter block gets a block of its own; the last block keeps
+    // serving the small ones. Blocks stay below the sizes for which the allocator first gathers
+    // every small free chunk (about 1 KiB).
+    const size_t blockSize = 960;
+    if ((in_size > blockSize / 4) || (in_size > m_bufferLeft))
     {
-        m_buffers.emplace_back(new char[in_size]());
+        const size_t size = (in_size > blockSize / 4) ? in_size : blockSize;
+        try
+        {
+            std::unique_ptr<char[]> block(new char[size]());
+            m_buffers.reserve(m_buffers.size() + 1);
+            char* made = block.get();
+            m_buffers.push_back(std::move(block));
+            if (size != blockSize)
+            {
+                return made;
+            }
+            m_bufferFree = made;
+            m_bufferLeft = blockSize;
+        }
+        catch (const std::bad_alloc&)
+        {
+            throw SESqlEngineException(DIAG_MEM_ALLOC_ERR, "MemAllocErr");
+        }
     }
-    catch (const std::bad_alloc&)
-    {
-        throw SESqlEngineException(DIAG_MEM_ALLOC_ERR, "MemAllocErr");
-    }
-    return m_buffers.back().get();
+    char* buffer = m_bufferFree;
+    m_bufferFree += in_size;
+    m_bufferLeft -= in_size;
+    return buffer;
 }
 
 void PSParseTreeBuilder::ClearUTF8Buffer()
 {
     m_buffers.clear();
+    m_bufferFree = nullptr;
+    m_bufferLeft = 0;
 }
 
 void* PSParseTreeBuilder::AllocateParserStack(size_t in_size)

@@ -141,7 +141,11 @@ private:
     std::string m_statement;
     PSLimitChecker* m_checker;
     PSErrorInfo m_errorInfo;
+    // Blocks of zero-filled token buffers, handed out in turn from the last block's unused end
+    // (every token of a long statement is one buffer) and freed together.
     std::vector<std::unique_ptr<char[]>> m_buffers;
+    char* m_bufferFree;
+    size_t m_bufferLeft;
     std::vector<std::unique_ptr<char[]>> m_parserStacks;
     int* m_lastColumn;
 };
