@@ -26,6 +26,7 @@ namespace SQLEngine
 
 class PSLimitChecker;
 class PSParseNode;
+class PSParseNodeArena;
 class PSRootParseNode;
 
 // The deepest parse tree the parser accepts, counted in nodes from the root to a leaf. Every
@@ -136,6 +137,8 @@ private:
 
     PSParseNode* m_root;
     std::unique_ptr<PSLexer> m_lexer;
+    // The memory of the nodes it makes, handed to the root with them.
+    std::unique_ptr<PSParseNodeArena> m_arena;
     std::vector<PSParseNode*>* m_nodes;
     uint16_t m_nextParameter;
     std::string m_statement;
