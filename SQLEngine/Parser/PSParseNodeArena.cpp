@@ -44,9 +44,10 @@ void* PSParseNodeArena::Allocate(std::size_t in_size)
         // current block keeps serving the others.
         const bool isOwnBlock = (size > m_nextBlockSize / 4);
         const std::size_t blockSize = isOwnBlock ? size : m_nextBlockSize;
-        m_blocks.reserve(m_blocks.size() + 1);
+        // The entry first, so that a block is never made without a place to be freed from.
+        m_blocks.push_back(nullptr);
         char* block = static_cast<char*>(::operator new(blockSize));
-        m_blocks.push_back(block);
+        m_blocks.back() = block;
         if (isOwnBlock)
         {
             return block;

@@ -178,7 +178,6 @@ char* PSParseTreeBuilder::AllocateUTF8Buffer(uint32_t in_size)
         try
         {
             std::unique_ptr<char[]> block(new char[size]());
-            m_buffers.reserve(m_buffers.size() + 1);
             char* made = block.get();
             m_buffers.push_back(std::move(block));
             if (size != blockSize)

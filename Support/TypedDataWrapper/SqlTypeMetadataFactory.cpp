@@ -215,11 +215,6 @@ private:
     std::shared_ptr<SqlTypeMetadata::Texts> m_texts[TYPE_COUNT][2];
 };
 
-namespace
-{
-
-} // namespace
-
 SqlTypeMetadataFactory& SqlTypeMetadataFactory::GetInstance()
 {
     SqlTypeMetadataFactory* installed = SingletonWrapperT<SqlTypeMetadataFactory>::s_instance;

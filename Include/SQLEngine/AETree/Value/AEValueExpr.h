@@ -163,10 +163,10 @@ protected:
 private:
     AEValueExpr& operator=(const AEValueExpr&) = delete;
 
-    Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     // The default description, with the coercibility SetCoercibleConstant asked for.
     DSI::DSIColumnMetadata& MakeColumnMetadata();
 
+    Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     // Null until ColumnMetadata first makes it.
     Support::AutoPtr<DSI::DSIColumnMetadata> m_columnMetadata;
     bool m_isCoercibleConstant;
