@@ -31,7 +31,7 @@ PSParseNodeArena::~PSParseNodeArena()
 {
     for (char* block : m_blocks)
     {
-        ::operator delete(block);
+        ::operator delete(block, std::align_val_t(ALIGNMENT));
     }
 }
 
@@ -46,7 +46,7 @@ void* PSParseNodeArena::Allocate(std::size_t in_size)
         const std::size_t blockSize = isOwnBlock ? size : m_nextBlockSize;
         // The entry first, so that a block is never made without a place to be freed from.
         m_blocks.push_back(nullptr);
-        char* block = static_cast<char*>(::operator new(blockSize));
+        char* block = static_cast<char*>(::operator new(blockSize, std::align_val_t(ALIGNMENT)));
         m_blocks.back() = block;
         if (isOwnBlock)
         {
