@@ -331,6 +331,7 @@ PSParseNode* PSParseTreeBuilder::MakeNode(PSNonTerminalType in_type,
                                           std::initializer_list<PSParseNode*> in_children)
 {
     PSParseNode* node = BuildNonTerminalNode(in_type);
+    node->GetAsNonTerminalParseNode()->ReserveChildren(static_cast<uint32_t>(in_children.size()));
     for (PSParseNode* child : in_children)
     {
         Append(node, child);

@@ -31,6 +31,9 @@ public:
     PSNonTerminalType GetNonTerminalType() const override { return m_type; }
     const Support::varav_wstring& ToString() const override { return *m_sqlText; }
     PSNonTerminalParseNode* GetAsNonTerminalParseNode() override { return this; }
+
+    // Makes room for that many children at once (the builder knows how many most nodes get).
+    void ReserveChildren(uint32_t in_count) { m_children.reserve(in_count); }
     PSParseNode* Clone() const override;
 
     // Builds the name and SQL-text maps once per process; safe from several threads at once.
