@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <new>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace Varav
@@ -406,7 +407,7 @@ void varav_wstring::SetFromUTF8(const void* in_bytes, int in_byteLength)
         in_byteLength = 0;
     }
     icu::UnicodeString decoded = icu::UnicodeString::fromUTF8(icu::StringPiece(bytes, in_byteLength));
-    SetImpl(CheckAllocated(new icu::UnicodeString(decoded)));
+    SetImpl(CheckAllocated(new icu::UnicodeString(std::move(decoded))));
 }
 
 void varav_wstring::SetFromUTF8(const std::string& in_text)

@@ -287,6 +287,12 @@ bool AEUtils::IsCoercedTypeUnsigned(int16_t in_sqlType, bool in_isLeftUnsigned, 
 
 int16_t AEUtils::ComputeTypeUsingPrecedence(int16_t in_first, int16_t in_second)
 {
+    // The common case (the values of a list of one type) needs no ranking: the answer is the
+    // type either way.
+    if (in_first == in_second)
+    {
+        return in_first;
+    }
     for (int16_t sqlType : kAEUtilsTypePrecedence)
     {
         if ((sqlType == in_first) || (sqlType == in_second))

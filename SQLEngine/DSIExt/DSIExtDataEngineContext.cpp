@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <utility>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -87,7 +89,7 @@ AttributeData* SnapshotProperty(AutoValueMap<K, AttributeData>& io_snapshot, K i
 DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIExtSqlDataEngine* in_dataEngine)
     : m_dataEngine(in_dataEngine), m_warningListener(nullptr), m_statement(in_statement),
       m_isDriverUnicode(false), m_isEmptyStringNull(false),
-      m_maxComputedValueSize(DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE), m_areTypeNamesLoaded(false)
+      m_maxComputedValueSize(DSIEXT_DEFAULT_MAX_COMPUTED_VALUE_SIZE)
 {
     if ((nullptr == in_statement) || (nullptr == in_dataEngine))
     {
@@ -239,13 +241,12 @@ void DSIExtDataEngineContext::SetDataNeededAll(AEStatement* in_statement)
 
 int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_typeName)
 {
-    if (!m_areTypeNamesLoaded)
+    if (nullptr == m_typeNames)
     {
         LoadTypeNames();
     }
-    std::map<varav_wstring, int16_t, varav_wstring::CaseInsensitiveComparator>::const_iterator found =
-        m_typeNames.find(in_typeName);
-    if (found == m_typeNames.end() || !found->first.IsEqual(in_typeName, false))
+    TypeNameMap::const_iterator found = m_typeNames->find(in_typeName);
+    if (found == m_typeNames->end() || !found->first.IsEqual(in_typeName, false))
     {
         return 0;
     }
@@ -254,6 +255,13 @@ int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_t
 
 void DSIExtDataEngineContext::LoadTypeNames()
 {
+    // Read once per data engine: every CAST of every prepare asks.
+    m_typeNames = m_dataEngine->GetTypeNames();
+    if (nullptr != m_typeNames)
+    {
+        return;
+    }
+    std::shared_ptr<TypeNameMap> typeNames = std::make_shared<TypeNameMap>();
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
     // No escape character and no identifier quote.
     AutoPtr<IResult> result(
@@ -280,9 +288,10 @@ void DSIExtDataEngineContext::LoadTypeNames()
         int16_t sqlType = 0;
         std::memcpy(&sqlType, type->GetBuffer(), sizeof(sqlType));
         // The first row of a name wins.
-        m_typeNames.insert(std::make_pair(typeName, sqlType));
+        typeNames->insert(std::make_pair(typeName, sqlType));
     }
-    m_areTypeNamesLoaded = true;
+    m_dataEngine->KeepTypeNames(typeNames);
+    m_typeNames = std::move(typeNames);
 }
 
 } // namespace SQLEngine

@@ -3,6 +3,8 @@
 #include "SQLEngine/Parser/IParseTreeVisitor.h"
 #include "SQLEngine/Parser/PSNodeTypeNames.h"
 
+#include <utility>
+
 namespace Varav
 {
 namespace SQLEngine
@@ -13,6 +15,11 @@ using namespace Varav::Support;
 PSLiteralParseNode::PSLiteralParseNode(const varav_wstring& in_text, PSLiteralType in_kind) : m_kind(in_kind)
 {
     m_text = in_text;
+}
+
+PSLiteralParseNode::PSLiteralParseNode(varav_wstring&& io_text, PSLiteralType in_kind) : m_kind(in_kind)
+{
+    m_text = std::move(io_text);
 }
 
 PSLiteralParseNode::~PSLiteralParseNode() {}

@@ -56,7 +56,8 @@ void PSNonTerminalParseNode::InitializeMaps()
     s_mapsBuilt.store(true, std::memory_order_release);
 }
 
-PSNonTerminalParseNode::PSNonTerminalParseNode(PSNonTerminalType in_type) : m_type(in_type)
+PSNonTerminalParseNode::PSNonTerminalParseNode(PSNonTerminalType in_type)
+    : m_type(in_type), m_name(nullptr), m_sqlText(nullptr)
 {
     if (!s_mapsBuilt.load(std::memory_order_acquire))
     {
@@ -72,8 +73,8 @@ PSNonTerminalParseNode::PSNonTerminalParseNode(PSNonTerminalType in_type) : m_ty
     {
         SETHROW_INVALID_ARG();
     }
-    m_name = name->second;
-    m_sqlText = sql->second;
+    m_name = &name->second;
+    m_sqlText = &sql->second;
 }
 
 PSNonTerminalParseNode::PSNonTerminalParseNode(const PSNonTerminalParseNode& in_other, ShallowCopy)

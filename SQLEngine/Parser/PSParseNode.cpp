@@ -2,6 +2,10 @@
 
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNodeIterator.h"
+#include "SQLEngine/Parser/PSParseNodeArena.h"
+
+#include <cstddef>
+#include <new>
 
 namespace Varav
 {
@@ -31,6 +35,54 @@ PSParseNode::~PSParseNode()
 long PSParseNode::GetLiveNodeCount()
 {
     return s_liveNodes.load();
+}
+
+namespace
+{
+
+// Before every node: where its memory came from, in a block that keeps the node aligned.
+struct alignas(alignof(std::max_align_t)) NodePlace
+{
+    bool m_isInArena;
+};
+
+void* PlaceNode(void* in_memory, bool in_isInArena)
+{
+    NodePlace* place = static_cast<NodePlace*>(in_memory);
+    place->m_isInArena = in_isInArena;
+    return place + 1;
+}
+
+} // namespace
+
+// Kept out of line: a compiler that sees the heap call inside takes the delete below for a
+// mismatch.
+__attribute__((noinline)) void* PSParseNode::operator new(std::size_t in_size)
+{
+    return PlaceNode(::operator new(sizeof(NodePlace) + in_size), false);
+}
+
+__attribute__((noinline)) void* PSParseNode::operator new(std::size_t in_size, PSParseNodeArena& io_arena)
+{
+    return PlaceNode(io_arena.Allocate(sizeof(NodePlace) + in_size), true);
+}
+
+__attribute__((noinline)) void PSParseNode::operator delete(void* in_node) noexcept
+{
+    if (nullptr == in_node)
+    {
+        return;
+    }
+    NodePlace* place = static_cast<NodePlace*>(in_node) - 1;
+    if (!place->m_isInArena)
+    {
+        ::operator delete(place);
+    }
+}
+
+void PSParseNode::operator delete(void*, PSParseNodeArena&) noexcept
+{
+    // A node whose constructor threw in the arena: its place stays with the arena.
 }
 
 void PSParseNode::AddChild(PSParseNode*)

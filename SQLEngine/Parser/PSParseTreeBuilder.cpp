@@ -12,6 +12,7 @@
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 #include "SQLEngine/Parser/PSNullParseNode.h"
 #include "SQLEngine/Parser/PSParameterParseNode.h"
+#include "SQLEngine/Parser/PSParseNodeArena.h"
 #include "SQLEngine/Parser/PSParserException.h"
 #include "SQLEngine/Parser/PSParserLogicException.h"
 #include "SQLEngine/Parser/PSRootParseNode.h"
@@ -44,7 +45,7 @@ size_t Utf8Length(const varav_wstring& in_text)
 
 PSParseTreeBuilder::PSParseTreeBuilder(PSLimitChecker* in_checker, const varav_wstring& in_statement)
     : m_root(nullptr), m_nodes(nullptr), m_nextParameter(1), m_statement(in_statement.GetAsUTF8()),
-      m_checker(in_checker), m_lastColumn(nullptr)
+      m_checker(in_checker), m_bufferFree(nullptr), m_bufferLeft(0), m_lastColumn(nullptr)
 {
     if (nullptr == in_checker)
     {
@@ -52,6 +53,7 @@ PSParseTreeBuilder::PSParseTreeBuilder(PSLimitChecker* in_checker, const varav_w
     }
     in_checker->CheckMaxStatementLen(static_cast<uint32_t>(in_statement.GetLength()));
     m_lexer.reset(new PSLexer());
+    m_arena.reset(new PSParseNodeArena());
     m_nodes = new std::vector<PSParseNode*>();
 }
 
@@ -156,6 +158,8 @@ PSRootParseNode* PSParseTreeBuilder::MakeRoot()
     }
     PSRootParseNode* root = new PSRootParseNode();
     root->SetRootNode(m_root);
+    // The nodes' memory goes with them.
+    root->KeepParseNodeArena(std::move(m_arena));
     root->SetParseNodeCollection(m_nodes);
     m_nodes = nullptr;
     m_root = nullptr;
@@ -164,20 +168,41 @@ PSRootParseNode* PSParseTreeBuilder::MakeRoot()
 
 char* PSParseTreeBuilder::AllocateUTF8Buffer(uint32_t in_size)
 {
-    try
+    // A buffer larger than a quarter block gets a block of its own; the last block keeps
+    // serving the small ones. Blocks stay below the sizes for which the allocator first gathers
+    // every small free chunk (about 1 KiB).
+    const size_t blockSize = 960;
+    if ((in_size > blockSize / 4) || (in_size > m_bufferLeft))
     {
-        m_buffers.emplace_back(new char[in_size]());
+        const size_t size = (in_size > blockSize / 4) ? in_size : blockSize;
+        try
+        {
+            std::unique_ptr<char[]> block(new char[size]());
+            char* made = block.get();
+            m_buffers.push_back(std::move(block));
+            if (size != blockSize)
+            {
+                return made;
+            }
+            m_bufferFree = made;
+            m_bufferLeft = blockSize;
+        }
+        catch (const std::bad_alloc&)
+        {
+            throw SESqlEngineException(DIAG_MEM_ALLOC_ERR, "MemAllocErr");
+        }
     }
-    catch (const std::bad_alloc&)
-    {
-        throw SESqlEngineException(DIAG_MEM_ALLOC_ERR, "MemAllocErr");
-    }
-    return m_buffers.back().get();
+    char* buffer = m_bufferFree;
+    m_bufferFree += in_size;
+    m_bufferLeft -= in_size;
+    return buffer;
 }
 
 void PSParseTreeBuilder::ClearUTF8Buffer()
 {
     m_buffers.clear();
+    m_bufferFree = nullptr;
+    m_bufferLeft = 0;
 }
 
 void* PSParseTreeBuilder::AllocateParserStack(size_t in_size)
@@ -239,27 +264,27 @@ varav_wstring PSParseTreeBuilder::FromUTF8(const char* in_text) const
 
 PSParseNode* PSParseTreeBuilder::BuildNullNode()
 {
-    return Own(new PSNullParseNode());
+    return Own(new (*m_arena) PSNullParseNode());
 }
 
 PSParseNode* PSParseTreeBuilder::BuildFlagNode(PSNonTerminalType in_type, PSFlagValue in_flag)
 {
-    return Own(new PSFlagParseNode(in_type, in_flag));
+    return Own(new (*m_arena) PSFlagParseNode(in_type, in_flag));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildScalarOrAggrFnNode(const char* in_name)
 {
-    return Own(new PSScalarOrAggrFnParseNode(FromUTF8(in_name)));
+    return Own(new (*m_arena) PSScalarOrAggrFnParseNode(FromUTF8(in_name)));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildLiteralNode(const char* in_text, PSLiteralType in_kind)
 {
-    return Own(new PSLiteralParseNode(FromUTF8(in_text), in_kind));
+    return Own(new (*m_arena) PSLiteralParseNode(FromUTF8(in_text), in_kind));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildIdentifierNode(const char* in_text, bool in_isQuoted)
 {
-    return Own(new PSIdentifierParseNode(FromUTF8(in_text), in_isQuoted));
+    return Own(new (*m_arena) PSIdentifierParseNode(FromUTF8(in_text), in_isQuoted));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildParameterNode()
@@ -272,22 +297,22 @@ PSParseNode* PSParseTreeBuilder::BuildParameterNode()
         ClearUTF8Buffer();
         ThrowParsingFailure();
     }
-    return Own(new PSParameterParseNode(m_nextParameter++, false));
+    return Own(new (*m_arena) PSParameterParseNode(m_nextParameter++, false));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildParameterNode(uint16_t in_index)
 {
-    return Own(new PSParameterParseNode(in_index, false));
+    return Own(new (*m_arena) PSParameterParseNode(in_index, false));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildDefaultParameterNode()
 {
-    return Own(new PSParameterParseNode(65535, true));
+    return Own(new (*m_arena) PSParameterParseNode(65535, true));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildNonTerminalNode(PSNonTerminalType in_type)
 {
-    return Own(new PSNonTerminalParseNode(in_type));
+    return Own(new (*m_arena) PSNonTerminalParseNode(in_type));
 }
 
 PSParseNode* PSParseTreeBuilder::BuildNonTerminalNodeAndAdd(PSNonTerminalType in_type, PSParseNode* in_first,
@@ -306,6 +331,7 @@ PSParseNode* PSParseTreeBuilder::MakeNode(PSNonTerminalType in_type,
                                           std::initializer_list<PSParseNode*> in_children)
 {
     PSParseNode* node = BuildNonTerminalNode(in_type);
+    node->GetAsNonTerminalParseNode()->ReserveChildren(static_cast<uint32_t>(in_children.size()));
     for (PSParseNode* child : in_children)
     {
         Append(node, child);
@@ -359,7 +385,7 @@ PSParseNode* PSParseTreeBuilder::BuildIntervalDataTypeNode(PSIntervalDataType in
     uint32_t fractional = 0;
     CheckPrecisions(in_leading, in_fractional, leading, fractional);
     PSParseNode* dataType = BuildNonTerminalNode(PS_NT_DATA_TYPE);
-    PSParseNode* interval = Own(new PSIntervalDataTypeParseNode(in_kind, leading, fractional));
+    PSParseNode* interval = Own(new (*m_arena) PSIntervalDataTypeParseNode(in_kind, leading, fractional));
     return Append(dataType, interval);
 }
 
@@ -380,7 +406,7 @@ PSParseNode* PSParseTreeBuilder::BuildIntervalLiteralNode(PSLiteralType in_kind,
     uint32_t leading = 0;
     uint32_t fractional = 0;
     CheckPrecisions(in_leading, in_fractional, leading, fractional);
-    return Own(new PSIntervalLiteralParseNode(in_kind, text, leading, fractional));
+    return Own(new (*m_arena) PSIntervalLiteralParseNode(in_kind, text, leading, fractional));
 }
 
 bool PSParseTreeBuilder::IsRowLimitValue(PSParseNode* in_value, size_t& out_back)

@@ -2,8 +2,10 @@
 
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseNode.h"
+#include "SQLEngine/Parser/PSParseNodeArena.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Varav
 {
@@ -16,6 +18,16 @@ PSRootParseNode::~PSRootParseNode()
 {
     m_rootNode = nullptr;
     DeleteNodes();
+    // Only now, with every node gone.
+    m_arenas.clear();
+}
+
+void PSRootParseNode::KeepParseNodeArena(std::unique_ptr<PSParseNodeArena> in_arena)
+{
+    if (nullptr != in_arena)
+    {
+        m_arenas.push_back(std::move(in_arena));
+    }
 }
 
 void PSRootParseNode::DeleteNodes()

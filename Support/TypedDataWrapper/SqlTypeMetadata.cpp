@@ -37,6 +37,49 @@ constexpr int16_t MAX_FIELD_PRECISION = 9;
 
 } // namespace
 
+const std::shared_ptr<SqlTypeMetadata::Texts>& SqlTypeMetadata::EmptyTexts()
+{
+    // Never freed: descriptions in static objects may outlive any static holder.
+    static const std::shared_ptr<Texts>* s_empty = new std::shared_ptr<Texts>(new Texts{
+        varav_wstring(L""), varav_wstring(L""), varav_wstring(L""), varav_wstring(L""), varav_wstring(L"")});
+    return *s_empty;
+}
+
+SqlTypeMetadata::Texts& SqlTypeMetadata::EditTexts()
+{
+    // Only this description holds a block of count one, so no other thread can be copying it.
+    if (1 != m_texts.use_count())
+    {
+        m_texts = std::make_shared<Texts>(*m_texts);
+    }
+    return *m_texts;
+}
+
+void SqlTypeMetadata::SetCreateParams(const varav_wstring& in_text)
+{
+    EditTexts().m_createParams = in_text;
+}
+
+void SqlTypeMetadata::SetLiteralPrefix(const varav_wstring& in_text)
+{
+    EditTexts().m_literalPrefix = in_text;
+}
+
+void SqlTypeMetadata::SetLiteralSuffix(const varav_wstring& in_text)
+{
+    EditTexts().m_literalSuffix = in_text;
+}
+
+void SqlTypeMetadata::SetLocalTypeName(const varav_wstring& in_text)
+{
+    EditTexts().m_localTypeName = in_text;
+}
+
+void SqlTypeMetadata::SetTypeName(const varav_wstring& in_text)
+{
+    EditTexts().m_typeName = in_text;
+}
+
 void SqlTypeMetadata::CheckValidity() const
 {
     if (!IsExactNumericType())

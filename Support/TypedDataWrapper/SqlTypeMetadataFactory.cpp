@@ -151,7 +151,69 @@ bool IsIntegerCode(int16_t in_sqlType)
            (SQL_BIGINT == in_sqlType);
 }
 
+// The local type name of an integer type of the given sign; null for other types.
+const varav_wstring* SignedLocalTypeName(int16_t in_sqlType, bool in_isUnsigned)
+{
+    switch (in_sqlType)
+    {
+    case SQL_TINYINT:
+        return &(in_isUnsigned ? LTN_UTINYINT() : LTN_STINYINT());
+    case SQL_SMALLINT:
+        return &(in_isUnsigned ? LTN_USMALLINT() : LTN_SSMALLINT());
+    case SQL_INTEGER:
+        return &(in_isUnsigned ? LTN_UINTEGER() : LTN_SINTEGER());
+    case SQL_BIGINT:
+        return &(in_isUnsigned ? LTN_UBIGINT() : LTN_SBIGINT());
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
+
+// The texts of every standard type and sign, made once and shared by every description of the
+// type (the descriptions copy them only when one is changed).
+class SqlTypeMetadataFactory::StandardTexts
+{
+public:
+    static const std::shared_ptr<SqlTypeMetadata::Texts>& Get(const StandardType& in_type, bool in_isUnsigned)
+    {
+        // Never freed: descriptions in static objects may outlive any static holder.
+        static const StandardTexts* s_texts = new StandardTexts();
+        const size_t index = static_cast<size_t>(&in_type - STANDARD_TYPES);
+        return s_texts->m_texts[index][in_isUnsigned ? 1 : 0];
+    }
+
+private:
+    StandardTexts()
+    {
+        // The shared type-name constants carry the "SQL_" prefix; metadata keeps the bare name.
+        const varav_wstring prefix(L"SQL_");
+        for (size_t index = 0; index < TYPE_COUNT; ++index)
+        {
+            const StandardType& type = STANDARD_TYPES[index];
+            for (int sign = 0; sign < 2; ++sign)
+            {
+                const varav_wstring* localName = SignedLocalTypeName(type.sqlType, 1 == sign);
+                std::shared_ptr<SqlTypeMetadata::Texts> texts = std::make_shared<SqlTypeMetadata::Texts>();
+                texts->m_createParams = TextOf(type.createParams);
+                texts->m_literalPrefix = TextOf(type.literalPrefix);
+                texts->m_literalSuffix = TextOf(type.literalSuffix);
+                texts->m_localTypeName = (nullptr != localName) ? *localName : TextOf(type.localTypeName);
+                texts->m_typeName = TextOf(type.typeName);
+                if (texts->m_typeName.StartsWith(prefix))
+                {
+                    texts->m_typeName.Remove(0, prefix.GetLength());
+                }
+                m_texts[index][sign] = std::move(texts);
+            }
+        }
+    }
+
+    static constexpr size_t TYPE_COUNT = sizeof(STANDARD_TYPES) / sizeof(STANDARD_TYPES[0]);
+
+    std::shared_ptr<SqlTypeMetadata::Texts> m_texts[TYPE_COUNT][2];
+};
 
 SqlTypeMetadataFactory& SqlTypeMetadataFactory::GetInstance()
 {
@@ -257,11 +319,8 @@ void SqlTypeMetadataFactory::SetupStandardType(
     io_metadata.m_precision = type->precision;
     io_metadata.m_scale = type->scale;
     io_metadata.m_lengthOrIntervalPrecision = type->length;
-    io_metadata.m_typeName = TextOf(type->typeName);
-    io_metadata.m_localTypeName = TextOf(type->localTypeName);
-    io_metadata.m_createParams = TextOf(type->createParams);
-    io_metadata.m_literalPrefix = TextOf(type->literalPrefix);
-    io_metadata.m_literalSuffix = TextOf(type->literalSuffix);
+    // The local type name of an integer type already has the sign set below.
+    io_metadata.m_texts = StandardTexts::Get(*type, IsIntegerCode(in_sqlType) && in_isUnsigned);
     io_metadata.m_bufferOwnership = type->keepsAskedOwnership ? in_ownership : ZOV_BUFFER_OWNED;
     io_metadata.m_isFixedPrecScale = false;
     io_metadata.m_isWideType = (0 != (flags & F_WIDE));
@@ -282,13 +341,6 @@ void SqlTypeMetadataFactory::SetupStandardType(
     }
 
     io_metadata.OnSqlTypeSet();
-
-    // The shared type-name constants carry the "SQL_" prefix; metadata keeps the bare name.
-    static const varav_wstring s_prefix(L"SQL_");
-    if (io_metadata.m_typeName.StartsWith(s_prefix))
-    {
-        io_metadata.m_typeName.Remove(0, s_prefix.GetLength());
-    }
 }
 
 void SqlTypeMetadataFactory::SetStandardTypeSign(SqlTypeMetadata& io_metadata, bool in_isUnsigned)
@@ -300,27 +352,29 @@ void SqlTypeMetadataFactory::SetStandardTypeSign(SqlTypeMetadata& io_metadata, b
         io_metadata.SetZOVType(in_isUnsigned ? ZOV_SQL_UTINYINT : ZOV_SQL_STINYINT);
         // The sign takes a place of its own.
         io_metadata.m_displaySize = in_isUnsigned ? 3 : 4;
-        io_metadata.m_localTypeName = in_isUnsigned ? LTN_UTINYINT() : LTN_STINYINT();
         break;
     case SQL_SMALLINT:
         io_metadata.SetZOVType(in_isUnsigned ? ZOV_SQL_USMALLINT : ZOV_SQL_SSMALLINT);
         io_metadata.m_displaySize = in_isUnsigned ? 5 : 6;
-        io_metadata.m_localTypeName = in_isUnsigned ? LTN_USMALLINT() : LTN_SSMALLINT();
         break;
     case SQL_INTEGER:
         io_metadata.SetZOVType(in_isUnsigned ? ZOV_SQL_UINTEGER : ZOV_SQL_SINTEGER);
         io_metadata.m_displaySize = in_isUnsigned ? 10 : 11;
-        io_metadata.m_localTypeName = in_isUnsigned ? LTN_UINTEGER() : LTN_SINTEGER();
         break;
     case SQL_BIGINT:
         // The largest unsigned value has 20 digits, the largest signed one 19.
         io_metadata.SetZOVType(in_isUnsigned ? ZOV_SQL_UBIGINT : ZOV_SQL_SBIGINT);
         io_metadata.m_columnSize = in_isUnsigned ? 20 : 19;
         io_metadata.m_precision = in_isUnsigned ? 20 : 19;
-        io_metadata.m_localTypeName = in_isUnsigned ? LTN_UBIGINT() : LTN_SBIGINT();
         break;
     default:
         break;
+    }
+    // Descriptions made here already have the name: they keep sharing the standard texts.
+    const varav_wstring* localName = SignedLocalTypeName(io_metadata.m_sqlType, in_isUnsigned);
+    if ((nullptr != localName) && (io_metadata.GetLocalTypeName() != *localName))
+    {
+        io_metadata.SetLocalTypeName(*localName);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Support/varav_wstring.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -91,9 +92,12 @@ public:
     void SetDataNeededAll(AEStatement* in_statement);
 
     // The SQL type of a type name of the engine's type catalogue, without regard to case; 0
-    // for a name it does not have. The catalogue is read once, at the first call that
-    // completes.
+    // for a name it does not have. The catalogue is read once per data engine, at the first
+    // call that completes, and kept for the data engine's later prepares.
     int16_t GetSqlTypeForTypeName(const Support::varav_wstring& in_typeName);
+
+    typedef std::map<Support::varav_wstring, int16_t, Support::varav_wstring::CaseInsensitiveComparator>
+        TypeNameMap;
 
     DSIExtDataEngineContext(const DSIExtDataEngineContext&) = delete;
     DSIExtDataEngineContext& operator=(const DSIExtDataEngineContext&) = delete;
@@ -104,7 +108,7 @@ private:
     Support::AutoValueMap<DSI::DSIConnPropertyKey, Support::AttributeData> m_connProperties;
     Support::AutoValueMap<DSI::DSIStmtPropertyKey, Support::AttributeData> m_stmtProperties;
     DSIExtDataEnginePropertyMap m_dataEngineProperties;
-    std::map<Support::varav_wstring, int16_t, Support::varav_wstring::CaseInsensitiveComparator> m_typeNames;
+    std::shared_ptr<const TypeNameMap> m_typeNames;
     std::vector<AEParameter*> m_parameters;
     std::vector<AEParameter*> m_nonDefaultParameters;
     std::vector<AEParameter*> m_defaultParameters;
@@ -115,7 +119,6 @@ private:
     bool m_isDriverUnicode;
     bool m_isEmptyStringNull;
     uint32_t m_maxComputedValueSize;
-    bool m_areTypeNamesLoaded;
 };
 
 } // namespace SQLEngine

@@ -22,6 +22,7 @@
 #include "SQLEngine/DSIExt/SESortSpec.h"
 #include "Support/SharedPtr.h"
 
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -138,6 +139,17 @@ public:
 
     DSI::IStatement* GetStatement() const { return m_statement; }
 
+    // The type names a context read from the type catalogue, kept for the contexts of later
+    // prepares; null until one is kept.
+    const std::shared_ptr<const DSIExtDataEngineContext::TypeNameMap>& GetTypeNames() const
+    {
+        return m_typeNames;
+    }
+    void KeepTypeNames(const std::shared_ptr<const DSIExtDataEngineContext::TypeNameMap>& in_names)
+    {
+        m_typeNames = in_names;
+    }
+
     DSIExtSqlDataEngine(const DSIExtSqlDataEngine&) = delete;
     DSIExtSqlDataEngine& operator=(const DSIExtSqlDataEngine&) = delete;
 
@@ -147,6 +159,7 @@ private:
     DSIExtDataEnginePropertyMap m_properties;
     Support::SharedPtr<DSIExtDataEngineContext> m_context;
     Support::SharedPtr<DSIExtCancelForwarder> m_cancelForwarder;
+    std::shared_ptr<const DSIExtDataEngineContext::TypeNameMap> m_typeNames;
 };
 
 } // namespace SQLEngine

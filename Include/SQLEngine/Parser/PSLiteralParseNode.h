@@ -13,6 +13,8 @@ class PSLiteralParseNode : public PSParseNode
 {
 public:
     PSLiteralParseNode(const Support::varav_wstring& in_text, PSLiteralType in_kind);
+    // Takes the text over.
+    PSLiteralParseNode(Support::varav_wstring&& io_text, PSLiteralType in_kind);
     ~PSLiteralParseNode() override;
 
     PSDataType GetDataType() const override { return PS_DT_LITERAL; }

@@ -27,10 +27,13 @@ public:
     uint32_t GetChildCount() const override;
     PSParseNode* GetChild(uint32_t in_index) override;
     void SetChild(uint32_t in_index, PSParseNode* in_child) override;
-    Support::varav_wstring GetLogString() const override { return m_name; }
+    Support::varav_wstring GetLogString() const override { return *m_name; }
     PSNonTerminalType GetNonTerminalType() const override { return m_type; }
-    const Support::varav_wstring& ToString() const override { return m_sqlText; }
+    const Support::varav_wstring& ToString() const override { return *m_sqlText; }
     PSNonTerminalParseNode* GetAsNonTerminalParseNode() override { return this; }
+
+    // Makes room for that many children at once (the builder knows how many most nodes get).
+    void ReserveChildren(uint32_t in_count) { m_children.reserve(in_count); }
     PSParseNode* Clone() const override;
 
     // Builds the name and SQL-text maps once per process; safe from several threads at once.
@@ -45,8 +48,9 @@ private:
 
     std::vector<PSParseNode*> m_children;
     PSNonTerminalType m_type;
-    Support::varav_wstring m_name;
-    Support::varav_wstring m_sqlText;
+    // Entries of the process-wide maps, which never change once built.
+    const Support::varav_wstring* m_name;
+    const Support::varav_wstring* m_sqlText;
 };
 
 } // namespace SQLEngine

@@ -12,6 +12,7 @@
 #include "Support/varav_wstring.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Varav
@@ -21,6 +22,7 @@ namespace SQLEngine
 
 class IParseTreeVisitor;
 class PSNodeIterator;
+class PSParseNodeArena;
 class PSNonTerminalParseNode;
 
 class PSParseNode
@@ -58,6 +60,14 @@ public:
 
     // How many nodes exist in the process; tests read it to find leaked nodes.
     static long GetLiveNodeCount();
+
+    // A node made by new lives on the heap; one made by new (arena) in the arena, which frees
+    // its memory when it goes (delete then only destroys the node). Either way delete is the
+    // one way to destroy a node.
+    static void* operator new(std::size_t in_size);
+    static void* operator new(std::size_t in_size, PSParseNodeArena& io_arena);
+    static void operator delete(void* in_node) noexcept;
+    static void operator delete(void* in_node, PSParseNodeArena& io_arena) noexcept;
 
     // The depth of the subtree under the node as the parse tree builder counts it while it
     // builds (1: no children yet).

@@ -26,6 +26,7 @@ namespace SQLEngine
 
 class PSLimitChecker;
 class PSParseNode;
+class PSParseNodeArena;
 class PSRootParseNode;
 
 // The deepest parse tree the parser accepts, counted in nodes from the root to a leaf. Every
@@ -136,12 +137,18 @@ private:
 
     PSParseNode* m_root;
     std::unique_ptr<PSLexer> m_lexer;
+    // The memory of the nodes it makes, handed to the root with them.
+    std::unique_ptr<PSParseNodeArena> m_arena;
     std::vector<PSParseNode*>* m_nodes;
     uint16_t m_nextParameter;
     std::string m_statement;
     PSLimitChecker* m_checker;
     PSErrorInfo m_errorInfo;
+    // Blocks of zero-filled token buffers, handed out in turn from the last block's unused end
+    // (every token of a long statement is one buffer) and freed together.
     std::vector<std::unique_ptr<char[]>> m_buffers;
+    char* m_bufferFree;
+    size_t m_bufferLeft;
     std::vector<std::unique_ptr<char[]>> m_parserStacks;
     int* m_lastColumn;
 };

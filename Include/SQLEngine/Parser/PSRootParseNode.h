@@ -3,6 +3,7 @@
 #ifndef VARAV_SQLENGINE_PARSER_PSROOTPARSENODE_H
 #define VARAV_SQLENGINE_PARSER_PSROOTPARSENODE_H
 
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -11,6 +12,7 @@ namespace SQLEngine
 {
 
 class PSParseNode;
+class PSParseNodeArena;
 
 class PSRootParseNode
 {
@@ -31,6 +33,9 @@ public:
     // The collection then owns the node; without a collection one is made.
     void AddParseNode(PSParseNode* in_node);
 
+    // Keeps the memory of nodes made in an arena until the root and its nodes go.
+    void KeepParseNodeArena(std::unique_ptr<PSParseNodeArena> in_arena);
+
     // Removes every entry of the node and deletes it; a node not in the collection throws and
     // nothing changes. The children of a removed node stay.
     void RemoveParseNode(PSParseNode* in_node);
@@ -40,6 +45,7 @@ private:
 
     PSParseNode* m_rootNode;
     std::vector<PSParseNode*>* m_nodes;
+    std::vector<std::unique_ptr<PSParseNodeArena>> m_arenas;
 };
 
 } // namespace SQLEngine

@@ -8,6 +8,8 @@
 #include "Support/TypedDataWrapper/TypeMetadata.h"
 #include "Support/varav_wstring.h"
 
+#include <memory>
+
 namespace Varav
 {
 namespace Support
@@ -72,17 +74,18 @@ public:
     int16_t GetPrecision() const { return m_precision; }
     void SetPrecision(int16_t in_precision);
 
-    const varav_wstring& GetCreateParams() const { return m_createParams; }
-    const varav_wstring& GetLiteralPrefix() const { return m_literalPrefix; }
-    const varav_wstring& GetLiteralSuffix() const { return m_literalSuffix; }
-    const varav_wstring& GetLocalTypeName() const { return m_localTypeName; }
+    const varav_wstring& GetCreateParams() const { return m_texts->m_createParams; }
+    const varav_wstring& GetLiteralPrefix() const { return m_texts->m_literalPrefix; }
+    const varav_wstring& GetLiteralSuffix() const { return m_texts->m_literalSuffix; }
+    const varav_wstring& GetLocalTypeName() const { return m_texts->m_localTypeName; }
     // Without the "SQL_" prefix ("CHAR", "TYPE_TIMESTAMP").
-    const varav_wstring& GetTypeName() const { return m_typeName; }
-    void SetCreateParams(const varav_wstring& in_text) { m_createParams = in_text; }
-    void SetLiteralPrefix(const varav_wstring& in_text) { m_literalPrefix = in_text; }
-    void SetLiteralSuffix(const varav_wstring& in_text) { m_literalSuffix = in_text; }
-    void SetLocalTypeName(const varav_wstring& in_text) { m_localTypeName = in_text; }
-    void SetTypeName(const varav_wstring& in_text) { m_typeName = in_text; }
+    const varav_wstring& GetTypeName() const { return m_texts->m_typeName; }
+    // A text read before a change of the same description may no longer be there after it.
+    void SetCreateParams(const varav_wstring& in_text);
+    void SetLiteralPrefix(const varav_wstring& in_text);
+    void SetLiteralSuffix(const varav_wstring& in_text);
+    void SetLocalTypeName(const varav_wstring& in_text);
+    void SetTypeName(const varav_wstring& in_text);
 
     ZOVBufferOwnership GetBufferOwnership() const { return m_bufferOwnership; }
     void SetBufferOwnership(ZOVBufferOwnership in_ownership) { m_bufferOwnership = in_ownership; }
@@ -108,6 +111,21 @@ public:
 private:
     friend class SqlTypeMetadataFactory;
 
+    struct Texts
+    {
+        varav_wstring m_createParams;
+        varav_wstring m_literalPrefix;
+        varav_wstring m_literalSuffix;
+        varav_wstring m_localTypeName;
+        varav_wstring m_typeName;
+    };
+
+    // One block of five empty texts for every description made empty.
+    static const std::shared_ptr<Texts>& EmptyTexts();
+
+    // The texts to change: the description's own, copied from the shared block first.
+    Texts& EditTexts();
+
     uint32_t m_columnSize = 0;
     uint32_t m_displaySize = 0;
     int16_t m_dataSourceType = 0;
@@ -119,11 +137,10 @@ private:
     uint32_t m_lengthOrIntervalPrecision = 0;
     int16_t m_scale = 0;
     int16_t m_precision = 0;
-    varav_wstring m_createParams = varav_wstring(L"");
-    varav_wstring m_literalPrefix = varav_wstring(L"");
-    varav_wstring m_literalSuffix = varav_wstring(L"");
-    varav_wstring m_localTypeName = varav_wstring(L"");
-    varav_wstring m_typeName = varav_wstring(L"");
+    // The texts, empty until set, shared between copies (and by the factory between every
+    // description of one standard type) until one of them changes: every value of a
+    // statement carries a description, and most never change a text.
+    std::shared_ptr<Texts> m_texts = EmptyTexts();
     ZOVBufferOwnership m_bufferOwnership = ZOV_BUFFER_OWNED;
     bool m_isFixedPrecScale = false;
     bool m_isUnsigned = false;

@@ -48,6 +48,8 @@ public:
     SqlTypeMetadataFactory& operator=(const SqlTypeMetadataFactory&) = delete;
 
 private:
+    class StandardTexts;
+
     void SetupStandardType(
         SqlTypeMetadata& io_metadata, int16_t in_sqlType, bool in_isUnsigned, ZOVBufferOwnership in_ownership);
     void SetStandardTypeSign(SqlTypeMetadata& io_metadata, bool in_isUnsigned);

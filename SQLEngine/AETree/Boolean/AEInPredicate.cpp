@@ -31,8 +31,8 @@ struct InRightSide
 {
     std::vector<Support::SqlTypeMetadata*> m_types;
     std::vector<uint32_t> m_sizes;
-    // The entries' own (not copies: only the one whose type wins is read).
-    std::vector<const DSI::DSIColumnMetadata*> m_columns;
+    // The entries themselves: only the column description of the one whose type wins is read.
+    std::vector<DSI::IColumn*> m_columns;
     // Whether the entry's own type is the one compared: not a parameter's stand-in, nor a
     // character literal, which takes the other side's type.
     std::vector<bool> m_isTyped;
@@ -41,7 +41,7 @@ struct InRightSide
     {
         m_types.push_back(in_column->GetMetadata());
         m_sizes.push_back(in_column->GetColumnSize());
-        m_columns.push_back(in_column->GetColumnMetadata());
+        m_columns.push_back(in_column);
         m_isTyped.push_back(in_isTyped);
     }
 };
@@ -216,11 +216,12 @@ void AEInPredicate::InitializeMetadata()
         }
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    const DSI::DSIColumnMetadata& chosenColumn = *right.m_columns[chosen]->GetColumnMetadata();
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),
-                                          *left->GetColumnMetadata(), *right.m_columns[chosen], *column);
+                                          *left->GetColumnMetadata(), chosenColumn, *column);
     if (nullptr != handler)
     {
-        handler->CoerceOtherColumnMetadata(*left->GetColumnMetadata(), *right.m_columns[chosen], *column);
+        handler->CoerceOtherColumnMetadata(*left->GetColumnMetadata(), chosenColumn, *column);
     }
     SetMetadata(type.Detach());
     SetColumnMetadata(column.Detach());

@@ -136,7 +136,7 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
     UpdateSqlType(sqlType, scale, precision);
 
     // A literal takes the collation of what it meets.
-    ColumnMetadata().m_collatingCoercibility = 0;
+    SetCoercibleConstant();
 }
 
 AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring& in_value,
@@ -152,7 +152,7 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
     m_isUnsigned =
         Support::SqlDataTypeUtilities::GetInstance().IsIntegerType(m_sqlType) && in_metadata->IsUnsigned();
     SetMetadata(std::move(in_metadata));
-    ColumnMetadata().m_collatingCoercibility = 0;
+    SetCoercibleConstant();
 }
 
 AELiteral::AELiteral(const AELiteral& in_other)

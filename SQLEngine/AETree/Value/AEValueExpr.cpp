@@ -19,19 +19,42 @@ const char* const AEVALUEEXPR_SOURCE = "AETree/Value/AEValueExpr";
 }
 
 AEValueExpr::AEValueExpr()
-    : m_columnMetadata(new DSI::DSIColumnMetadata()), m_isDynamicParameterExpr(false), m_refCount(0),
+    : m_isCoercibleConstant(false), m_isDynamicParameterExpr(false), m_refCount(0),
       m_materializedExpr(nullptr)
 {
 }
 
 AEValueExpr::AEValueExpr(const AEValueExpr& in_other)
-    : AENode(in_other), DSI::IColumn(in_other),
-      m_columnMetadata(new DSI::DSIColumnMetadata(*in_other.m_columnMetadata)),
+    : AENode(in_other), DSI::IColumn(in_other), m_isCoercibleConstant(in_other.m_isCoercibleConstant),
       m_isDynamicParameterExpr(in_other.m_isDynamicParameterExpr), m_refCount(0), m_materializedExpr(nullptr)
 {
+    if (!in_other.m_columnMetadata.IsNull())
+    {
+        m_columnMetadata.Attach(new DSI::DSIColumnMetadata(*in_other.m_columnMetadata));
+    }
     if (!in_other.m_metadata.IsNull())
     {
         m_metadata.Attach(new Support::SqlTypeMetadata(*in_other.m_metadata));
+    }
+}
+
+DSI::DSIColumnMetadata& AEValueExpr::MakeColumnMetadata()
+{
+    Support::AutoPtr<DSI::DSIColumnMetadata> made(new DSI::DSIColumnMetadata());
+    if (m_isCoercibleConstant)
+    {
+        made->m_collatingCoercibility = 0;
+    }
+    m_columnMetadata = std::move(made);
+    return *m_columnMetadata;
+}
+
+void AEValueExpr::SetCoercibleConstant()
+{
+    m_isCoercibleConstant = true;
+    if (!m_columnMetadata.IsNull())
+    {
+        ColumnMetadata().m_collatingCoercibility = 0;
     }
 }
 
@@ -63,81 +86,83 @@ const AEValueExpr* AEValueExpr::GetAsUnaryValueExpr() const
 
 void AEValueExpr::GetLabel(Support::varav_wstring& out_label)
 {
-    out_label = m_columnMetadata->m_label;
+    out_label = ColumnMetadata().m_label;
 }
 
 void AEValueExpr::GetName(Support::varav_wstring& out_name)
 {
-    out_name = m_columnMetadata->m_name;
+    out_name = ColumnMetadata().m_name;
 }
 
 void AEValueExpr::GetTableName(Support::varav_wstring& out_name)
 {
-    out_name = m_columnMetadata->m_tableName;
+    out_name = ColumnMetadata().m_tableName;
 }
 
 void AEValueExpr::GetCatalogName(Support::varav_wstring& out_name)
 {
-    out_name = m_columnMetadata->m_catalogName;
+    out_name = ColumnMetadata().m_catalogName;
 }
 
 void AEValueExpr::GetSchemaName(Support::varav_wstring& out_name)
 {
-    out_name = m_columnMetadata->m_schemaName;
+    out_name = ColumnMetadata().m_schemaName;
 }
 
 int32_t AEValueExpr::GetUpdatable()
 {
-    return m_columnMetadata->m_updatable;
+    return ColumnMetadata().m_updatable;
 }
 
 int32_t AEValueExpr::GetSearchable()
 {
-    return m_columnMetadata->m_searchable;
+    return ColumnMetadata().m_searchable;
 }
 
 uint32_t AEValueExpr::GetColumnSize()
 {
+    // Without a description yet the length is the default description's, 0.
+    const uint32_t length = m_columnMetadata.IsNull() ? 0 : m_columnMetadata->m_columnLength;
     if (m_metadata.IsNull())
     {
-        return m_columnMetadata->m_columnLength;
+        return length;
     }
-    return m_metadata->GetColumnSize(m_columnMetadata->m_columnLength);
+    return m_metadata->GetColumnSize(length);
 }
 
 bool AEValueExpr::IsAutoUnique()
 {
-    return m_columnMetadata->m_autoUnique;
+    return ColumnMetadata().m_autoUnique;
 }
 
 bool AEValueExpr::IsCaseSensitive()
 {
-    return m_columnMetadata->m_caseSensitive;
+    return ColumnMetadata().m_caseSensitive;
 }
 
 int32_t AEValueExpr::IsNullable()
 {
-    return m_columnMetadata->m_nullable;
+    return ColumnMetadata().m_nullable;
 }
 
 bool AEValueExpr::IsUnnamed()
 {
-    return m_columnMetadata->m_unnamed;
+    return ColumnMetadata().m_unnamed;
 }
 
 bool AEValueExpr::IsSortable()
 {
-    return m_columnMetadata->m_sortable;
+    return ColumnMetadata().m_sortable;
 }
 
 int32_t AEValueExpr::GetCollatingCoercibility()
 {
-    return m_columnMetadata->m_collatingCoercibility;
+    return ColumnMetadata().m_collatingCoercibility;
 }
 
 Support::SharedPtr<DSI::ICollation> AEValueExpr::GetCollation()
 {
-    return m_columnMetadata->m_collation;
+    return ColumnMetadata().m_collation;
 }
 
 void AEValueExpr::LogColumn(Support::ILogger* in_log)
@@ -164,11 +189,7 @@ Support::SqlTypeMetadata* AEValueExpr::GetMetadata()
 
 DSI::DSIColumnMetadata* AEValueExpr::GetColumnMetadata()
 {
-    if (m_columnMetadata.IsNull())
-    {
-        SETHROW_INVALID_OPR_IN("GetColumnMetadata", AEVALUEEXPR_SOURCE);
-    }
-    return m_columnMetadata.Get();
+    return &ColumnMetadata();
 }
 
 bool AEValueExpr::UpdateMetadata(DSIExtDataEngineContext*)
@@ -249,9 +270,9 @@ bool AEValueExpr::MatchName(const AEQColumnName& in_name, bool in_isCaseSensitiv
 
 void AEValueExpr::SetName(const Support::varav_wstring& in_name)
 {
-    m_columnMetadata->m_name = in_name;
-    m_columnMetadata->m_label = in_name;
-    m_columnMetadata->m_unnamed = false;
+    ColumnMetadata().m_name = in_name;
+    ColumnMetadata().m_label = in_name;
+    ColumnMetadata().m_unnamed = false;
 }
 
 void AEValueExpr::SetDynamicParameterExpr(bool in_isDynamicParameterExpr)

@@ -245,4 +245,31 @@ TEST_F(DSIExtDataEngineContextTest, TypeNamesAreFoundWithoutRegardToCaseFirstRow
     }
 }
 
+TEST_F(DSIExtDataEngineContextTest, TypeNamesAreReadOncePerDataEngine)
+{
+    int reads = 0;
+    m_engine.m_makeSource = [&reads](DSIMetadataTableID in_kind,
+                                     DSIMetadataRestrictions& in_restrictions) -> DSIMetadataSource*
+    {
+        if (TYPE_INFO_METADATA != in_kind)
+        {
+            return nullptr;
+        }
+        ++reads;
+        return new TypeRowsSource(in_restrictions, {{"VARCHAR", 12}, {"INTEGER", 4}});
+    };
+    {
+        DSIExtDataEngineContext context(&m_statement, &m_engine);
+        EXPECT_EQ(0, reads);
+        EXPECT_EQ(12, context.GetSqlTypeForTypeName(varav_wstring("varchar")));
+        EXPECT_EQ(4, context.GetSqlTypeForTypeName(varav_wstring("Integer")));
+        EXPECT_EQ(1, reads);
+    }
+    // The context of a later prepare on the same data engine finds the names kept.
+    DSIExtDataEngineContext later(&m_statement, &m_engine);
+    EXPECT_EQ(4, later.GetSqlTypeForTypeName(varav_wstring("INTEGER")));
+    EXPECT_EQ(0, later.GetSqlTypeForTypeName(varav_wstring("VAR")));
+    EXPECT_EQ(1, reads);
+}
+
 } // namespace

@@ -7,6 +7,9 @@
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 int PSScanToken(YYSTYPE* out_value, YYLTYPE* out_location, void* in_scanner);
 
@@ -199,6 +202,74 @@ TEST_F(PSScannerTest, NameAndNumberCopiesHoldTheWholeToken)
     const std::string longNumber(3000, '7');
     EXPECT_EQ("DEC(" + longNumber + ")@3001 END", Scan(longNumber));
     EXPECT_EQ("APPROX(" + longNumber + ".5E1)@3005 END", Scan(longNumber + ".5E1"));
+}
+
+TEST_F(PSScannerTest, TokenCopiesStayWholeUntilTheParseEnds)
+{
+    // Many short copies, long ones between them and names of the longest allowed length: every
+    // copy still reads as its token once the whole text is scanned.
+    m_connection.SetUInt16(DSI::DSI_CONN_MAX_IDENTIFIER_LEN, 300);
+    std::vector<std::string> expected;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string token;
+        switch (i % 7)
+        {
+        case 0:
+            token = std::to_string(i);
+            break;
+        case 1:
+            token = "name" + std::to_string(i);
+            break;
+        case 2:
+            token = std::string(250 + (i % 50), 'x');
+            break;
+        case 3:
+            token = "'" + std::string(100 + (i % 900), 'q') + "'";
+            break;
+        case 4:
+            token = std::to_string(i) + "." + std::string(i % 600, '5');
+            break;
+        case 5:
+            token = "sElEcT";
+            break;
+        default:
+            token = "Year";
+            break;
+        }
+        text += token + " ";
+        expected.push_back(token);
+    }
+    PSLimitChecker checker(&m_connection, true, false);
+    PSParseTreeBuilder builder(&checker, Support::varav_wstring("x"));
+    PSLexer lexer;
+    lexer.SetStringToParse(text, &builder, &checker);
+    YYLTYPE location = {1, 1, 1, 1};
+    std::vector<std::pair<int, const char*>> scanned;
+    for (;;)
+    {
+        YYSTYPE value;
+        value.text = nullptr;
+        const int token = PSScanToken(&value, &location, lexer.GetScanner());
+        if (token <= 0)
+        {
+            break;
+        }
+        scanned.emplace_back(token, value.text);
+    }
+    ASSERT_EQ(expected.size(), scanned.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        if (T_SELECT == scanned[i].first)
+        {
+            EXPECT_EQ("sElEcT", expected[i]);
+            continue;
+        }
+        ASSERT_NE(nullptr, scanned[i].second);
+        EXPECT_EQ(expected[i], std::string(scanned[i].second));
+    }
 }
 
 TEST_F(PSScannerTest, ScannerErrors)

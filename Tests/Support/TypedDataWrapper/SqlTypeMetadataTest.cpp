@@ -520,3 +520,44 @@ TEST_F(SqlTypeMetadataTest, CopyKeepsEveryField)
     EXPECT_EQ(varav_wstring(L"MYCHAR"), assigned.GetTypeName());
     EXPECT_EQ(ENC_LATIN1, assigned.GetEncoding());
 }
+
+TEST_F(SqlTypeMetadataTest, DescriptionsChangeTheirTextsApart)
+{
+    AutoPtr<SqlTypeMetadata> first(Make(SQL_INTEGER));
+    AutoPtr<SqlTypeMetadata> second(Make(SQL_INTEGER));
+    SqlTypeMetadata before(*first);
+
+    first->SetTypeName(varav_wstring(L"MYINT"));
+    first->SetLiteralPrefix(varav_wstring(L"<"));
+    EXPECT_EQ(varav_wstring(L"MYINT"), first->GetTypeName());
+    EXPECT_EQ(varav_wstring(L"INTEGER"), second->GetTypeName());
+    EXPECT_EQ(varav_wstring(L"INTEGER"), before.GetTypeName());
+    EXPECT_EQ(varav_wstring(L""), second->GetLiteralPrefix());
+    EXPECT_FALSE(second->GetLiteralPrefix().IsNull());
+
+    // A sign change renames only the description it is made on, and keeps its other texts.
+    first->SetIsUnsigned(true);
+    EXPECT_EQ(varav_wstring(L"UINTEGER"), first->GetLocalTypeName());
+    EXPECT_EQ(varav_wstring(L"MYINT"), first->GetTypeName());
+    EXPECT_EQ(varav_wstring(L"SINTEGER"), second->GetLocalTypeName());
+    EXPECT_EQ(varav_wstring(L"SINTEGER"), before.GetLocalTypeName());
+    AutoPtr<SqlTypeMetadata> unsignedMade(Make(SQL_INTEGER, true));
+    EXPECT_EQ(varav_wstring(L"UINTEGER"), unsignedMade->GetLocalTypeName());
+    EXPECT_EQ(varav_wstring(L"SINTEGER"), Make(SQL_INTEGER)->GetLocalTypeName());
+
+    // Resetting to a type's defaults brings its own texts back.
+    SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(SQL_VARCHAR, *first);
+    EXPECT_EQ(varav_wstring(L"VARCHAR"), first->GetTypeName());
+    EXPECT_EQ(varav_wstring(L"'"), first->GetLiteralPrefix());
+    EXPECT_EQ(varav_wstring(L"INTEGER"), before.GetTypeName());
+    EXPECT_EQ(varav_wstring(L""), before.GetLiteralPrefix());
+
+    // Descriptions made empty have empty texts of their own.
+    SqlTypeMetadata empty;
+    SqlTypeMetadata other;
+    empty.SetCreateParams(varav_wstring(L"LENGTH"));
+    EXPECT_EQ(varav_wstring(L"LENGTH"), empty.GetCreateParams());
+    EXPECT_EQ(varav_wstring(L""), other.GetCreateParams());
+    EXPECT_FALSE(other.GetTypeName().IsNull());
+    EXPECT_EQ(varav_wstring(L""), SqlTypeMetadata().GetLocalTypeName());
+}

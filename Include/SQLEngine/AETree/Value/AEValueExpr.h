@@ -145,8 +145,15 @@ protected:
     // Replaces the type; the node owns the new one.
     void SetMetadata(Support::AutoPtr<Support::SqlTypeMetadata> in_metadata);
 
-    // The column description, never null.
-    DSI::DSIColumnMetadata& ColumnMetadata() { return *m_columnMetadata; }
+    // The column description, made on first use: most values of a statement (the numbers of a
+    // long IN list) are never asked for theirs.
+    DSI::DSIColumnMetadata& ColumnMetadata()
+    {
+        return m_columnMetadata.IsNull() ? MakeColumnMetadata() : *m_columnMetadata;
+    }
+
+    // A constant takes the collation of what it meets: its collating coercibility is 0.
+    void SetCoercibleConstant();
 
     void SetDynamicParameterFlag(bool in_isDynamicParameterExpr)
     {
@@ -156,8 +163,13 @@ protected:
 private:
     AEValueExpr& operator=(const AEValueExpr&) = delete;
 
+    // The default description, with the coercibility SetCoercibleConstant asked for.
+    DSI::DSIColumnMetadata& MakeColumnMetadata();
+
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
+    // Null until ColumnMetadata first makes it.
     Support::AutoPtr<DSI::DSIColumnMetadata> m_columnMetadata;
+    bool m_isCoercibleConstant;
     bool m_isDynamicParameterExpr;
     int32_t m_refCount;
     ETValueExpr* m_materializedExpr;

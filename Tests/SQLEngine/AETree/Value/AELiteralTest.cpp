@@ -218,6 +218,35 @@ TEST(AELiteralTest, IsTypedFromItsKindTextAndSign)
     }
 }
 
+// A literal makes its column description only when asked: the description, its copies and the
+// column size are the same whether it is made at once or after the literal was copied.
+TEST(AELiteralTest, ItsColumnDescriptionIsTheSameMadeLateOrAtOnce)
+{
+    for (const LiteralTypingCase& c : kLiteralTypingCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        AELiteral early(c.m_kind, varav_wstring(c.m_text), c.m_isWide, c.m_isUnsigned);
+        const DSI::DSIColumnMetadata made = *early.GetColumnMetadata();
+        AELiteral late(c.m_kind, varav_wstring(c.m_text), c.m_isWide, c.m_isUnsigned);
+        EXPECT_EQ(early.GetColumnSize(), late.GetColumnSize());
+        AutoPtr<AENode> copy(late.Clone());
+        for (SQLEngine::AEValueExpr* value :
+             {static_cast<SQLEngine::AEValueExpr*>(&late), copy->GetAsValueExpr()})
+        {
+            const DSI::DSIColumnMetadata& column = *value->GetColumnMetadata();
+            EXPECT_EQ(0, column.m_collatingCoercibility);
+            EXPECT_EQ(made.m_columnLength, column.m_columnLength);
+            EXPECT_EQ(made.m_nullable, column.m_nullable);
+            EXPECT_EQ(made.m_searchable, column.m_searchable);
+            EXPECT_EQ(made.m_unnamed, column.m_unnamed);
+            EXPECT_EQ(made.m_collation.Get(), column.m_collation.Get());
+            EXPECT_EQ(varav_wstring(""), column.m_name);
+            EXPECT_FALSE(column.m_name.IsNull());
+            EXPECT_EQ(early.GetColumnSize(), value->GetColumnSize());
+        }
+    }
+}
+
 TEST(AELiteralTest, NullIsAOneCharacterWideString)
 {
     SQLEngine::AENull null;
