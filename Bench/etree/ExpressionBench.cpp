@@ -1,11 +1,12 @@
 // The execution tree's per-row cost of expressions against a hand-written loop doing the same
 // work natively over the same values in the same run: a typed comparison node (value > constant
-// over INTEGER), LIKE with a constant pattern ('%abc%' over short strings), INTEGER + INTEGER
-// and NUMERIC(18,2) + NUMERIC(18,2). The comparison and the integer sum also have a second peer,
-// the same loop reading each value through one indirect call, which shows how much of the
-// tree's cost is the call per value rather than the operation. Each benchmark
-// is named "<operation>/project" (the tree) or "<operation>/peer" (the loop) and counts rows as
-// items; scripts/bench.sh etree prints ns per row and the ratio.
+// over INTEGER, the constant a node or a literal of the text), LIKE with a constant pattern
+// ('%abc%' over short strings), INTEGER + INTEGER and NUMERIC(18,2) + NUMERIC(18,2). The
+// comparison and the integer sum also have a second peer, the same loop reading each value
+// through one indirect call, which shows how much of the tree's cost is the call per value
+// rather than the operation. Each benchmark is named "<operation>/project" (the tree) or
+// "<operation>/peer" (the loop) and counts rows as items; scripts/bench.sh etree prints ns per
+// row and the ratio.
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSIBinaryCollation.h"
@@ -16,6 +17,8 @@
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETArithmeticExprFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -162,6 +165,35 @@ void ComparisonTree(benchmark::State& io_state)
     AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
         SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row),
         Leaf(&values, nullptr, nullptr), nullptr, false);
+    comparison->Open();
+    int64_t count = 0;
+    for (auto _ : io_state)
+    {
+        count = 0;
+        for (row = 0; row < ROWS; ++row)
+        {
+            count += (comparison->Evaluate() == SQLEngine::ET_TRUE) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    comparison->Close();
+    Finish(io_state, count, g_comparisonCount);
+}
+
+// The same comparison with the constant as a literal of the statement's text, as the
+// materializer builds "value > 0".
+void ComparisonLiteralTree(benchmark::State& io_state)
+{
+    const std::vector<int32_t>& values = Integers();
+    size_t row = 0;
+    AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    DSI::DSIColumnMetadata column;
+    AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
+        SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row),
+        SharedPtr<SQLEngine::ETValueExpr>(SQLEngine::ETLiteralFactory::MakeNewLiteral(
+            Support::varav_wstring(std::to_string(THRESHOLD)), type.Get())),
+        nullptr, false);
     comparison->Open();
     int64_t count = 0;
     for (auto _ : io_state)
@@ -523,6 +555,10 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/project", ComparisonTree)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer", ComparisonLoop)->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETComparisonT GT int literal, 10^6 rows/project", ComparisonLiteralTree)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETComparisonT GT int literal, 10^6 rows/peer", ComparisonLoop)
+        ->Apply(PerRow);
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer, one indirect call per value",
                                  ComparisonIndirectLoop)
         ->Apply(PerRow);
