@@ -39,16 +39,16 @@ uintptr_t GetStackLowBound()
 
 } // namespace
 
-bool SEHasStackLeft(size_t in_below)
+bool SEHasStackLeft()
 {
     const uintptr_t lowBound = GetStackLowBound();
     const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return (0 == lowBound) || (here >= lowBound + SE_STACK_RESERVE + in_below);
+    return (0 == lowBound) || (here >= lowBound + SE_STACK_RESERVE + SE_STACK_COVERED_BYTES);
 }
 
-void SECheckStackLeft(size_t in_below)
+void SECheckStackLeft()
 {
-    if (!SEHasStackLeft(in_below))
+    if (!SEHasStackLeft())
     {
         throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
                                    Support::varav_wstring("StatementNestedTooDeeply")); // message key

@@ -90,13 +90,12 @@ protected:
 #endif
     }
 
-    // The stack check of a per-row call (RetrieveData, Evaluate): none when the node is covered,
-    // otherwise one that also makes room for the covered nodes below.
+    // The stack check of a per-row call (RetrieveData, Evaluate): none when the node is covered.
     void CheckStackLeftPerRow() const
     {
         if (!m_isStackCovered)
         {
-            SECheckStackLeft(SE_STACK_COVERED_BYTES);
+            SECheckStackLeft();
         }
     }
 

@@ -88,7 +88,7 @@ bool ETProject::IsOffsetSupported()
 
 bool ETProject::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft(SE_STACK_COVERED_BYTES);
+    SECheckStackLeft();
     return m_rightOperand->RetrieveData(in_column, io_request);
 }
 

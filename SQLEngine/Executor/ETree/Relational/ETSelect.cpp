@@ -77,7 +77,7 @@ bool ETSelect::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 
 bool ETSelect::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft(SE_STACK_COVERED_BYTES);
+    SECheckStackLeft();
     ETMoveRequest request = in_request;
     while (m_leftOperand->Move(request))
     {

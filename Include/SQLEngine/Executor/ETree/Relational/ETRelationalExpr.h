@@ -43,8 +43,8 @@ public:
     bool IsRelationalExpr() const override { return true; }
 
     // Whether every per-row call of the expression into its value and condition operands comes
-    // right after SECheckStackLeft(SE_STACK_COVERED_BYTES), so that the operands may skip their
-    // own checks (ETStackCoverage).
+    // right after SECheckStackLeft, so that the operands may skip their own checks
+    // (ETStackCoverage).
     virtual bool MakesRoomForItsOperands() const { return false; }
 
     // Switches off the row caches of relational children, recursively; operators whose
