@@ -9,6 +9,8 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/ETStackCoverage.h"
+#include "SQLEngine/Executor/ETree/Relational/ETInnerJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETLeftOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
 #include "SQLEngine/Executor/ETree/Value/ETBinaryArithmeticExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
@@ -176,6 +178,24 @@ TEST(ETStackCoverageTest, OnlyOperandsOfCallersThatMakeRoomAreCovered)
     EXPECT_TRUE(heldComparison->GetChild(0)->IsStackCovered());
     EXPECT_FALSE(sharing->IsStackCovered());
     EXPECT_FALSE(shared->IsStackCovered());
+    // The joins check before they evaluate their conditions, as the filter does.
+    ETInnerJoin inner(AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {})),
+                      AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {})),
+                      CoverageComparison(3, type.Get()));
+    ETLeftOuterJoin outer(AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {})),
+                          AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {})),
+                          CoverageComparison(3, type.Get()));
+    for (ETRelationalExpr* join :
+         {static_cast<ETRelationalExpr*>(&inner), static_cast<ETRelationalExpr*>(&outer)})
+    {
+        ETStackCoverage::Mark(join);
+        EXPECT_FALSE(join->IsStackCovered());
+        for (uint32_t i = 0; i < join->GetChildCount(); ++i)
+        {
+            ETNode* child = join->GetChild(i);
+            EXPECT_EQ(!child->IsRelationalExpr(), child->IsStackCovered());
+        }
+    }
     // A tree nobody marked checks everywhere.
     AutoPtr<ETBooleanExpr> unmarked = CoverageComparison(5, type.Get());
     EXPECT_EQ(0u, LongestCoveredRun(CoverageDownTheLeft(unmarked.Get())));
