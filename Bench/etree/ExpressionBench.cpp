@@ -1,11 +1,12 @@
 // The execution tree's per-row cost of expressions against a hand-written loop doing the same
 // work natively over the same values in the same run: a typed comparison node (value > constant
-// over INTEGER), LIKE with a constant pattern ('%abc%' over short strings), INTEGER + INTEGER
-// and NUMERIC(18,2) + NUMERIC(18,2). The comparison and the integer sum also have a second peer,
-// the same loop reading each value through one indirect call, which shows how much of the
-// tree's cost is the call per value rather than the operation. Each benchmark
-// is named "<operation>/project" (the tree) or "<operation>/peer" (the loop) and counts rows as
-// items; scripts/bench.sh etree prints ns per row and the ratio.
+// over INTEGER, the constant a node or a literal of the text; a + b > 0 with every node checking
+// the stack and as a built tree marks it), LIKE with a constant pattern ('%abc%' over short
+// strings), INTEGER + INTEGER and NUMERIC(18,2) + NUMERIC(18,2). The comparison and the integer
+// sum also have a second peer, the same loop reading each value through one indirect call, which
+// shows how much of the tree's cost is the call per value rather than the operation. Each
+// benchmark is named "<operation>/project" (the tree) or "<operation>/peer" (the loop) and counts
+// rows as items; scripts/bench.sh etree prints ns per row and the ratio.
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSIBinaryCollation.h"
@@ -14,8 +15,11 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETLikePredicate.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
+#include "SQLEngine/Executor/ETree/ETStackCoverage.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETArithmeticExprFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -162,6 +166,35 @@ void ComparisonTree(benchmark::State& io_state)
     AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
         SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row),
         Leaf(&values, nullptr, nullptr), nullptr, false);
+    comparison->Open();
+    int64_t count = 0;
+    for (auto _ : io_state)
+    {
+        count = 0;
+        for (row = 0; row < ROWS; ++row)
+        {
+            count += (comparison->Evaluate() == SQLEngine::ET_TRUE) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    comparison->Close();
+    Finish(io_state, count, g_comparisonCount);
+}
+
+// The same comparison with the constant as a literal of the statement's text, as the
+// materializer builds "value > 0".
+void ComparisonLiteralTree(benchmark::State& io_state)
+{
+    const std::vector<int32_t>& values = Integers();
+    size_t row = 0;
+    AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    DSI::DSIColumnMetadata column;
+    AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
+        SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row),
+        SharedPtr<SQLEngine::ETValueExpr>(SQLEngine::ETLiteralFactory::MakeNewLiteral(
+            Support::varav_wstring(std::to_string(THRESHOLD)), type.Get())),
+        nullptr, false);
     comparison->Open();
     int64_t count = 0;
     for (auto _ : io_state)
@@ -460,6 +493,65 @@ void AddIntegerIndirectLoop(benchmark::State& io_state)
     FinishSum(io_state, total);
 }
 
+// The matches of a + b > 0, checked against the other kind of run's.
+int64_t g_sumComparisonCount = -1;
+
+// a + b > 0 over INTEGER: the comparison over the sum node built by the arithmetic factory and
+// a literal. Marked as the materializer marks a built tree, only the comparison checks the
+// stack per row; unmarked, the sum checks as well.
+void SumComparisonTree(benchmark::State& io_state, bool in_isMarked)
+{
+    size_t row = 0;
+    AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    SharedPtr<SQLEngine::ETValueExpr> sum(SQLEngine::ETArithmeticExprFactory::MakeNewBinaryExpr(
+        SQLEngine::SE_ARITH_EXPR_ADD, type.Get(),
+        SharedPtr<SQLEngine::ETValueExpr>(new BenchTypedValue<int32_t>(&Integers(), &row)),
+        SharedPtr<SQLEngine::ETValueExpr>(new BenchTypedValue<int32_t>(&OtherIntegers(), &row)), nullptr));
+    DSI::DSIColumnMetadata column;
+    AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
+        SQLEngine::SE_COMP_GT, type.Get(), column, sum,
+        SharedPtr<SQLEngine::ETValueExpr>(SQLEngine::ETLiteralFactory::MakeNewLiteral(
+            Support::varav_wstring(std::to_string(THRESHOLD)), type.Get())),
+        nullptr, false);
+    if (in_isMarked)
+    {
+        SQLEngine::ETStackCoverage::Mark(comparison.Get());
+    }
+    comparison->Open();
+    int64_t count = 0;
+    for (auto _ : io_state)
+    {
+        count = 0;
+        for (row = 0; row < ROWS; ++row)
+        {
+            count += (comparison->Evaluate() == SQLEngine::ET_TRUE) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    comparison->Close();
+    Finish(io_state, count, g_sumComparisonCount);
+}
+
+void SumComparisonLoop(benchmark::State& io_state)
+{
+    const std::vector<int32_t>& left = Integers();
+    const std::vector<int32_t>& right = OtherIntegers();
+    int64_t count = 0;
+    for (auto _ : io_state)
+    {
+        count = 0;
+        for (size_t row = 0; row < ROWS; ++row)
+        {
+            int32_t value = left[row] + right[row];
+            benchmark::DoNotOptimize(value);
+            count += (value > THRESHOLD) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    Finish(io_state, count, g_sumComparisonCount);
+}
+
 // a + b over NUMERIC(18,2) through ETBinaryArithmeticExprT over the exact numeric add functor.
 // The first thousand sums are checked against the scaled integer sums before timing.
 void AddDecimalTree(benchmark::State& io_state)
@@ -523,9 +615,22 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/project", ComparisonTree)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer", ComparisonLoop)->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETComparisonT GT int literal, 10^6 rows/project", ComparisonLiteralTree)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETComparisonT GT int literal, 10^6 rows/peer", ComparisonLoop)
+        ->Apply(PerRow);
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer, one indirect call per value",
                                  ComparisonIndirectLoop)
         ->Apply(PerRow);
+    benchmark::RegisterBenchmark("int + int > literal, every node checks/project",
+                                 [](benchmark::State& io_state) { SumComparisonTree(io_state, false); })
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("int + int > literal, every node checks/peer", SumComparisonLoop)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("int + int > literal, marked tree/project",
+                                 [](benchmark::State& io_state) { SumComparisonTree(io_state, true); })
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("int + int > literal, marked tree/peer", SumComparisonLoop)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETLikePredicate '%abc%', 10^6 rows/project", LikeTree)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETLikePredicate '%abc%', 10^6 rows/peer", LikeLoop)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETBinaryArithmeticExprT int + int, 10^6 rows/project", AddIntegerTree)

@@ -43,7 +43,7 @@ bool SEHasStackLeft()
 {
     const uintptr_t lowBound = GetStackLowBound();
     const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return (0 == lowBound) || (here >= lowBound + SE_STACK_RESERVE);
+    return (0 == lowBound) || (here >= lowBound + SE_STACK_RESERVE + SE_STACK_COVERED_BYTES);
 }
 
 void SECheckStackLeft()

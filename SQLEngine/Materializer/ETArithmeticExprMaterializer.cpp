@@ -6,6 +6,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Value/ETArithmeticExprFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Materializer/ETConstantFolder.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/SharedPtr.h"
@@ -40,10 +41,12 @@ ETValueExpr* ETArithmeticExprMaterializer::Materialize(AENegate* in_node)
     }
     SharedPtr<ETValueExpr> operand(m_materializer->MaterializeValueExpr(in_node->GetOperand()));
     SqlTypeMetadata* resultType = in_node->GetMetadata();
-    ETMaterializerUtils::AddConversionNode(in_node->GetOperand(), *resultType, operand,
-                                           m_materializer->GetExecutorContext()->GetWarningListener());
-    return ETArithmeticExprFactory::MakeNewUnaryExpr(resultType, operand,
-                                                     m_materializer->GetFunctorFactory());
+    ETConstantFolder::AddConversionNode(in_node->GetOperand(), *resultType, operand,
+                                        m_materializer->GetExecutorContext()->GetWarningListener(),
+                                        m_materializer->FoldsConstants());
+    return ETConstantFolder::FoldArithmetic(
+        ETArithmeticExprFactory::MakeNewUnaryExpr(resultType, operand, m_materializer->GetFunctorFactory()),
+        resultType, m_materializer->FoldsConstants());
 }
 
 ETValueExpr* ETArithmeticExprMaterializer::Materialize(AEBinaryValueExpr* in_node,
@@ -61,15 +64,20 @@ ETValueExpr* ETArithmeticExprMaterializer::Materialize(AEBinaryValueExpr* in_nod
     if (in_node->NeedsOperandConversion())
     {
         IWarningListener* listener = m_materializer->GetExecutorContext()->GetWarningListener();
-        ETMaterializerUtils::AddConversionNode(leftExpr, *resultType, left, listener);
-        ETMaterializerUtils::AddConversionNode(rightExpr, *resultType, right, listener);
-        return ETArithmeticExprFactory::MakeNewBinaryExpr(in_operator, resultType, left, right,
-                                                          m_materializer->GetFunctorFactory());
+        const bool folds = m_materializer->FoldsConstants();
+        ETConstantFolder::AddConversionNode(leftExpr, *resultType, left, listener, folds);
+        ETConstantFolder::AddConversionNode(rightExpr, *resultType, right, listener, folds);
+        return ETConstantFolder::FoldArithmetic(
+            ETArithmeticExprFactory::MakeNewBinaryExpr(in_operator, resultType, left, right,
+                                                       m_materializer->GetFunctorFactory()),
+            resultType, m_materializer->FoldsConstants());
     }
     // Dates, times and intervals keep their own types: the factory picks the node from both.
-    return ETArithmeticExprFactory::MakeNewBinaryExpr(in_operator, resultType, leftExpr->GetMetadata(), left,
-                                                      rightExpr->GetMetadata(), right,
-                                                      m_materializer->GetFunctorFactory());
+    return ETConstantFolder::FoldArithmetic(
+        ETArithmeticExprFactory::MakeNewBinaryExpr(in_operator, resultType, leftExpr->GetMetadata(), left,
+                                                   rightExpr->GetMetadata(), right,
+                                                   m_materializer->GetFunctorFactory()),
+        resultType, m_materializer->FoldsConstants());
 }
 
 } // namespace SQLEngine

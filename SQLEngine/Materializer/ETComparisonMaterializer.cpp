@@ -21,6 +21,7 @@
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
+#include "SQLEngine/Materializer/ETConstantFolder.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/SharedPtr.h"
@@ -99,8 +100,9 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_no
 
     SqlTypeMetadata* commonType = in_node->GetMetadata();
     IWarningListener* listener = m_materializer->GetExecutorContext()->GetWarningListener();
-    ETMaterializerUtils::AddConversionNode(leftExpr, *commonType, left, listener);
-    ETMaterializerUtils::AddConversionNode(rightExpr, *commonType, right, listener);
+    const bool folds = m_materializer->FoldsConstants();
+    ETConstantFolder::AddConversionNode(leftExpr, *commonType, left, listener, folds);
+    ETConstantFolder::AddConversionNode(rightExpr, *commonType, right, listener, folds);
 
     DSIColumnMetadata fallback;
     return ETComparisonFactory::MakeNewComparison(
@@ -195,7 +197,8 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_n
         SharedPtr<ETValueExpr> element(DoMaterialize(elementExpr));
         if (!element.IsNull())
         {
-            ETMaterializerUtils::AddConversionNode(elementExpr, *commonType, element, listener);
+            ETConstantFolder::AddConversionNode(elementExpr, *commonType, element, listener,
+                                                m_materializer->FoldsConstants());
         }
         // A null element is refused by the list.
         values->AddNode(element);

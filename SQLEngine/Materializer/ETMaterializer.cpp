@@ -11,6 +11,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/ETStackCoverage.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Statement/ETProcedureCall.h"
 #include "SQLEngine/Executor/ETree/Statement/ETQuery.h"
@@ -50,7 +51,10 @@ ETMaterializer::~ETMaterializer() {}
 AutoPtr<ETStatement> ETMaterializer::Materialize(AEStatement* in_statement)
 {
     ETStatementMaterializer materializer(this);
-    return materializer.Materialize(in_statement);
+    AutoPtr<ETStatement> statement = materializer.Materialize(in_statement);
+    // The tree is whole and no longer changes shape: the per-row stack checks it can skip.
+    ETStackCoverage::Mark(statement.Get());
+    return statement;
 }
 
 ETValueExpr* ETMaterializer::MaterializeValueExpr(AEValueExpr* in_node)

@@ -15,6 +15,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETScalarFnFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Materializer/ETConstantFolder.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/SharedPtr.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -148,6 +149,18 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     }
     // Held from here on, so a refused conversion releases the argument.
     SharedPtr<ETValueExpr> operand(argument);
+    SqlTypeMetadata* resultType = in_node->GetMetadata();
+    if (FoldsConstants() && (nullptr != resultType) &&
+        ETMaterializerUtils::IsMetadataEqual(*expected[0], *resultType))
+    {
+        // A literal's CAST that succeeds without a warning is its value's literal.
+        ETValueExpr* folded = ETConstantFolder::FoldCast(sourceType, operand, resultType,
+                                                         GetExecutorContext()->GetWarningListener());
+        if (nullptr != folded)
+        {
+            return folded;
+        }
+    }
     AutoPtr<ETConvert> convert =
         ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener());
     // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc'.

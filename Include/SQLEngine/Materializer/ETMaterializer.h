@@ -125,6 +125,12 @@ public:
     // be null.
     IFunctorFactory* GetFunctorFactory() const { return m_functorFactory; }
 
+    // Whether parts of expressions made of literals alone become one literal of their value
+    // while the tree is built (ETConstantFolder); on unless switched off, as tests of the trees
+    // the builders make do.
+    bool FoldsConstants() const { return m_foldsConstants; }
+    void SetFoldsConstants(bool in_folds) { m_foldsConstants = in_folds; }
+
     // The entry point: the executable statement for an optimized algebra statement. The
     // statement is recorded in the executor context while it is materialized (a second one
     // meanwhile is refused) and the record is cleared on every way out.
@@ -249,6 +255,7 @@ public:
 private:
     DSIExtExecutorContext* m_executorContext;
     IFunctorFactory* m_functorFactory;
+    bool m_foldsConstants = true;
 };
 
 } // namespace SQLEngine

@@ -31,7 +31,7 @@ thread_local std::vector<ETNodePendingRelease>* t_etNodePendingReleases = nullpt
 
 } // namespace
 
-ETNode::ETNode() : m_ownerThread(0) {}
+ETNode::ETNode() : m_ownerThread(0), m_isStackCovered(false) {}
 
 ETNode::~ETNode() {}
 

@@ -52,13 +52,13 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
         const char* m_tree;
     };
     const Case kCases[] = {
-        // The table takes no filter: the statement keeps the whole condition.
+        // The table takes no filter: the statement keeps the whole condition. The literal is
+        // converted to the column's type once, when the tree is built.
         {"DELETE FROM STORE.PEOPLE WHERE ID = 99", "ETSearchedDelete\n"
                                                    "    ETTable: .STORE.PEOPLE\n"
                                                    "    ETComparison: EQ\n"
                                                    "        ETColumnRef: STORE.PEOPLE.ID\n"
-                                                   "        ETConvert\n"
-                                                   "            ETFixedLiteral\n"},
+                                                   "        ETFixedLiteral\n"},
         // A decimal assigned to a SMALLINT column goes through a conversion; DEFAULT does not.
         {"UPDATE STORE.PEOPLE SET AGE = 1.5, NAME = DEFAULT WHERE ID = 99",
          "ETSearchedUpdate\n"
@@ -71,8 +71,7 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
          "            ETDefault\n"
          "    ETComparison: EQ\n"
          "        ETColumnRef: STORE.PEOPLE.ID\n"
-         "        ETConvert\n"
-         "            ETFixedLiteral\n"},
+         "        ETFixedLiteral\n"},
         // The source reads the target: it is read whole before the first insert.
         {"INSERT INTO STORE.PEOPLE SELECT * FROM STORE.PEOPLE WHERE ID = 99",
          "ETInsert\n"
@@ -83,8 +82,7 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
          "                ETTable: .STORE.PEOPLE\n"
          "                ETComparison: EQ\n"
          "                    ETColumnRef: STORE.PEOPLE.ID\n"
-         "                    ETConvert\n"
-         "                        ETFixedLiteral\n"
+         "                    ETFixedLiteral\n"
          "            ETValueList\n"
          "                ETColumnRef: STORE.PEOPLE.ID\n"
          "                ETColumnRef: STORE.PEOPLE.NAME\n"
@@ -101,8 +99,7 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
          "            ETTable: .STORE.DEPTS\n"
          "            ETComparison: EQ\n"
          "                ETColumnRef: STORE.DEPTS.DEPT_ID\n"
-         "                ETConvert\n"
-         "                    ETFixedLiteral\n"
+         "                ETFixedLiteral\n"
          "        ETValueList\n"
          "            ETColumnRef: STORE.DEPTS.TITLE\n"
          "            ETColumnRef: STORE.DEPTS.DEPT_ID\n"
@@ -119,8 +116,7 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
          "                ETTable: .STORE.DEPTS\n"
          "                ETComparison: EQ\n"
          "                    ETColumnRef: STORE.DEPTS.DEPT_ID\n"
-         "                    ETConvert\n"
-         "                        ETFixedLiteral\n"
+         "                    ETFixedLiteral\n"
          "            ETValueList\n"
          "                ETColumnRef: STORE.DEPTS.BUDGET\n"
          "                ETColumnRef: STORE.DEPTS.DEPT_ID\n"

@@ -90,8 +90,7 @@ const ShapeCase kShapeCases[] = {
                             ETComparison: GT
                                 ETConvert
                                     ETColumnRef: STORE.PEOPLE.AGE
-                                ETConvert
-                                    ETFixedLiteral
+                                ETFixedLiteral
                         ETValueList
                             ETColumnRef: STORE.PEOPLE.DEPT_ID
                             ETColumnRef: STORE.PEOPLE.AGE

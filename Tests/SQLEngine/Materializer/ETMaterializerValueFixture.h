@@ -196,6 +196,8 @@ protected:
         }
         executor->GetContext()->SetWarningListener(&m_listener);
         m_materializer.reset(new ETVaravMaterializer(executor->GetContext()));
+        // The tables pin the trees the builders make, before constants fold.
+        m_materializer->SetFoldsConstants(false);
         m_statement = executor->GetStatements()->GetStatement(0);
         return *m_materializer;
     }

@@ -14,11 +14,15 @@
 // Depth: a tree may be as deep as the statements the parser accepts. Destruction never
 // recurses (children are released through a work list), the walker and the log iterate, and
 // operations that do recurse (Open, Close, Reset, Move, Evaluate) call SECheckStackLeft at each
-// level, so a tree too deep for the thread's stack is refused cleanly. A node holding children
-// outside the operand templates releases them with ReleaseChild in its destructor.
+// level, so a tree too deep for the thread's stack is refused cleanly. The per-row calls of a
+// value or condition node are the exception: ETStackCoverage marks, when the tree is built, the
+// nodes whose nearest checking caller is a few levels up and made room for them, and those skip
+// the check (CheckStackLeftPerRow). A node holding children outside the operand templates
+// releases them with ReleaseChild in its destructor.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_ETNODE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_ETNODE_H
 
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Executor/ETree/ETNodeIterator.h"
 #include "SQLEngine/Executor/ETree/ETNodeType.h"
 #include "Support/AutoPtr.h"
@@ -66,6 +70,11 @@ public:
     // Whether a thread other than the caller has claimed the node.
     bool IsClaimedByAnotherThread() const;
 
+    // Whether the node's per-row calls skip the stack check: a checking caller at most
+    // SE_STACK_COVERED_RUN levels up made room for them (ETStackCoverage decides it).
+    bool IsStackCovered() const { return m_isStackCovered; }
+    void SetStackCovered(bool in_isCovered) { m_isStackCovered = in_isCovered; }
+
     ETNode(const ETNode&) = delete;
     ETNode& operator=(const ETNode&) = delete;
 
@@ -79,6 +88,15 @@ protected:
 #ifndef NDEBUG
         CheckOwnerThread();
 #endif
+    }
+
+    // The stack check of a per-row call (RetrieveData, Evaluate): none when the node is covered.
+    void CheckStackLeftPerRow() const
+    {
+        if (!m_isStackCovered)
+        {
+            SECheckStackLeft();
+        }
     }
 
     // Releases an owned or shared child without recursing: the release is queued on a work list
@@ -121,6 +139,8 @@ private:
 
     // A tag of the owning thread; 0 while none is recorded.
     uintptr_t m_ownerThread;
+
+    bool m_isStackCovered;
 };
 
 } // namespace SQLEngine

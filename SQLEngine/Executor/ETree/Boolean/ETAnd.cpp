@@ -27,7 +27,7 @@ Support::varav_wstring ETAnd::GetLogString() const
 
 ETBoolean ETAnd::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     const ETBoolean left = m_leftOperand->Evaluate();
     if (left.IsFalse())
     {

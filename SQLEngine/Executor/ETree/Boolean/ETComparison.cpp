@@ -79,7 +79,7 @@ void ETComparison::Reset()
 
 void ETComparison::ResetCache()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     m_leftData.GetSqlData()->SetNull(false);
     m_leftData.GetSqlData()->SetLength(0);
     m_rightData.GetSqlData()->SetNull(false);

@@ -68,7 +68,7 @@ void ETComplexBooleanExpr::Reset()
 
 void ETComplexBooleanExpr::ResetCache()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     m_leftData.GetSqlData()->SetNull(false);
     m_leftData.GetSqlData()->SetLength(0);
     m_rightData.GetSqlData()->SetNull(false);

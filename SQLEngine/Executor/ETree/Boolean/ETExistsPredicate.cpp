@@ -54,7 +54,7 @@ void ETExistsPredicate::Reset()
 
 ETBoolean ETExistsPredicate::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     ETRelationalExpr* subQuery = GetOperand();
     subQuery->Reset();
     return subQuery->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 1)) ? ET_TRUE : ET_FALSE;

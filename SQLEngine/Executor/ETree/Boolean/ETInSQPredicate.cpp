@@ -53,7 +53,7 @@ bool ETInSQPredicate::FetchNextRow()
 
 ETBoolean ETInSQPredicate::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     if (nullptr == m_functor)
     {
         SETHROW_INVALID_OPR_IN("Evaluate", "ETree/Boolean/ETInSQPredicate");

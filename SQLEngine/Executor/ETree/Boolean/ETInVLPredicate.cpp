@@ -85,7 +85,7 @@ void ETInVLPredicate::ResetCache()
 
 ETBoolean ETInVLPredicate::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     ResetCache();
     GetLeftOperand()->RetrieveData(m_leftData);
     const bool leftIsNull = m_leftData.GetSqlData()->IsNull();

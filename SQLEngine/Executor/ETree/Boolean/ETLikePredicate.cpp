@@ -224,7 +224,7 @@ bool ETLikePredicate::DoEmptyStringCheck() const
 
 ETBoolean ETLikePredicate::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     const uint32_t code = CheckListeners();
     GetLeftOperand()->RetrieveData(m_valueRequest);
     GetRightOperand()->RetrieveData(m_patternRequest);

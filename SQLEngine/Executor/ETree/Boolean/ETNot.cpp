@@ -24,7 +24,7 @@ Support::varav_wstring ETNot::GetLogString() const
 
 ETBoolean ETNot::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     return !m_operand->Evaluate();
 }
 

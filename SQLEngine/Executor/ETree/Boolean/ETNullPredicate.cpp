@@ -59,7 +59,7 @@ void ETNullPredicate::Reset()
 
 ETBoolean ETNullPredicate::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     m_value->SetNull(false);
     m_value->SetLength(0);
     GetOperand()->RetrieveData(m_data);

@@ -27,7 +27,7 @@ Support::varav_wstring ETOr::GetLogString() const
 
 ETBoolean ETOr::Evaluate()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     const ETBoolean left = m_leftOperand->Evaluate();
     if (left.IsTrue())
     {

@@ -48,7 +48,7 @@ varav_wstring ETQuantifiedComparison::GetQuantifierName(const char* in_path) con
 
 void ETQuantifiedComparison::StartEvaluation()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     ResetCache();
     GetRightOperand()->Reset();
     GetLeftOperand()->RetrieveData(m_leftData);

@@ -96,7 +96,7 @@ void ETBinaryArithmeticExpr::ResetCache()
 
 void ETBinaryArithmeticExpr::FetchOperands()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     ResetCache();
     GetLeftOperand()->RetrieveData(m_leftData);
     GetRightOperand()->RetrieveData(m_rightData);

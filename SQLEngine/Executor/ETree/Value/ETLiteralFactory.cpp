@@ -143,6 +143,61 @@ const ETLiteralKind kETLiteralKinds[] = {
      &MakeInterval<ZOVMinuteSecondInterval>},
 };
 
+template <class T> ETLiteral* MakeFixedOfValue(SqlData& in_value)
+{
+    return new ETFixedLiteral<T>(ETLiteralOfValue(), *static_cast<const T*>(in_value.GetBuffer()));
+}
+
+typedef ETLiteral* (*ETLiteralOfValueMaker)(SqlData&);
+
+// The literal classes of a computed value by SQL type; the integer types by their sign.
+struct ETLiteralValueKind
+{
+    int16_t m_sqlType;
+    ETLiteralOfValueMaker m_signed;
+    ETLiteralOfValueMaker m_unsigned;
+};
+
+const ETLiteralValueKind kETLiteralValueKinds[] = {
+    {SQL_TINYINT, &MakeFixedOfValue<signed char>, &MakeFixedOfValue<unsigned char>},
+    {SQL_SMALLINT, &MakeFixedOfValue<short>, &MakeFixedOfValue<unsigned short>},
+    {SQL_INTEGER, &MakeFixedOfValue<int>, &MakeFixedOfValue<unsigned int>},
+    {SQL_BIGINT, &MakeFixedOfValue<long long>, &MakeFixedOfValue<unsigned long long>},
+    {SQL_REAL, &MakeFixedOfValue<float>, &MakeFixedOfValue<float>},
+    {SQL_FLOAT, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
+    {SQL_DOUBLE, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
+    {SQL_NUMERIC, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
+    {SQL_DECIMAL, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
+    {SQL_DATE, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
+    {SQL_TYPE_DATE, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
+    {SQL_TIME, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
+    {SQL_TYPE_TIME, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
+    {SQL_TIMESTAMP, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
+    {SQL_TYPE_TIMESTAMP, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
+    {SQL_GUID, &MakeFixedOfValue<ZOVGuid>, &MakeFixedOfValue<ZOVGuid>},
+    {SQL_INTERVAL_YEAR, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_MONTH, &MakeFixedOfValue<ZOVSingleFieldInterval>,
+     &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_DAY, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_HOUR, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_MINUTE, &MakeFixedOfValue<ZOVSingleFieldInterval>,
+     &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_SECOND, &MakeFixedOfValue<ZOVSecondInterval>, &MakeFixedOfValue<ZOVSecondInterval>},
+    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeFixedOfValue<ZOVYearMonthInterval>,
+     &MakeFixedOfValue<ZOVYearMonthInterval>},
+    {SQL_INTERVAL_DAY_TO_HOUR, &MakeFixedOfValue<ZOVDayHourInterval>, &MakeFixedOfValue<ZOVDayHourInterval>},
+    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeFixedOfValue<ZOVDayMinuteInterval>,
+     &MakeFixedOfValue<ZOVDayMinuteInterval>},
+    {SQL_INTERVAL_DAY_TO_SECOND, &MakeFixedOfValue<ZOVDaySecondInterval>,
+     &MakeFixedOfValue<ZOVDaySecondInterval>},
+    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeFixedOfValue<ZOVHourMinuteInterval>,
+     &MakeFixedOfValue<ZOVHourMinuteInterval>},
+    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeFixedOfValue<ZOVHourSecondInterval>,
+     &MakeFixedOfValue<ZOVHourSecondInterval>},
+    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeFixedOfValue<ZOVMinuteSecondInterval>,
+     &MakeFixedOfValue<ZOVMinuteSecondInterval>},
+};
+
 } // namespace
 
 template <class T>
@@ -185,6 +240,38 @@ ETLiteral* ETLiteralFactory::MakeNewLiteral(const varav_wstring& in_text, SqlTyp
         if (kind.m_sqlType == in_type->GetSqlType())
         {
             return (in_type->IsUnsigned() ? kind.m_unsigned : kind.m_signed)(in_text, *in_type);
+        }
+    }
+    return nullptr;
+}
+
+bool ETLiteralFactory::HasLiteralsOfValues(SqlTypeMetadata* in_type)
+{
+    if (nullptr == in_type)
+    {
+        return false;
+    }
+    for (const ETLiteralValueKind& kind : kETLiteralValueKinds)
+    {
+        if (kind.m_sqlType == in_type->GetSqlType())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+ETLiteral* ETLiteralFactory::MakeNewLiteral(SqlData& in_value, SqlTypeMetadata* in_type)
+{
+    if (nullptr == in_type)
+    {
+        return nullptr;
+    }
+    for (const ETLiteralValueKind& kind : kETLiteralValueKinds)
+    {
+        if (kind.m_sqlType == in_type->GetSqlType())
+        {
+            return (in_type->IsUnsigned() ? kind.m_unsigned : kind.m_signed)(in_value);
         }
     }
     return nullptr;

@@ -63,7 +63,7 @@ varav_wstring ETSearchedCase::GetLogString() const
 
 bool ETSearchedCase::RetrieveData(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     const uint32_t count = m_first->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -40,13 +40,13 @@ varav_wstring ETSearchedWhenClause::GetLogString() const
 
 bool ETSearchedWhenClause::EvaluateCondition()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     return m_first->Evaluate().IsTrue();
 }
 
 bool ETSearchedWhenClause::RetrieveData(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     return m_second->RetrieveData(io_request);
 }
 

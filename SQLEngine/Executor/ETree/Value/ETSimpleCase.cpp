@@ -166,7 +166,7 @@ bool ETSimpleCase::IsOpen() const
 
 bool ETSimpleCase::RetrieveData(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     try
     {
         const uint32_t count = m_first->GetChildCount();

@@ -40,7 +40,7 @@ varav_wstring ETSimpleWhenClause::GetLogString() const
 
 bool ETSimpleWhenClause::RetrieveData(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     return m_second->RetrieveData(io_request);
 }
 

@@ -45,7 +45,7 @@ varav_wstring ETUnaryArithmeticExpr::GetLogString() const
 
 bool ETUnaryArithmeticExpr::FetchOperandIsNull()
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     SqlData* operand = m_operandData.GetSqlData();
     operand->SetNull(false);
     operand->SetLength(0);

@@ -75,7 +75,7 @@ void ETValueList::UpdateItems()
 
 bool ETValueList::RetrieveData(uint16_t in_index, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     return GetItem(in_index)->RetrieveData(io_request);
 }
 

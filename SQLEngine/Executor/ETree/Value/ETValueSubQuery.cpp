@@ -108,7 +108,7 @@ void ETValueSubQuery::Reset()
 
 bool ETValueSubQuery::RetrieveData(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    CheckStackLeftPerRow();
     SqlData* target = io_request.GetSqlData();
     if (m_isCorrelated)
     {

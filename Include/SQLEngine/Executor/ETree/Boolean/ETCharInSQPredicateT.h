@@ -41,7 +41,7 @@ public:
 
     ETBoolean Evaluate() override
     {
-        SECheckStackLeft();
+        CheckStackLeftPerRow();
         ResetCache();
         if (HasFixedRows())
         {

@@ -20,23 +20,40 @@ public:
     ETComparisonT(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
                   Support::SharedPtr<ETValueExpr> in_left, Support::SharedPtr<ETValueExpr> in_right)
         : ETComparison(in_type, in_operandType, in_left, in_right, nullptr),
-          m_functor(m_leftData, m_rightData)
+          m_functor(m_leftData, m_rightData), m_isRightConstant(false)
     {
+    }
+
+    // A literal on the right answers the same on every read: it is read once here, and no
+    // more per row.
+    void Open() override
+    {
+        m_isRightConstant = false;
+        ETComparison::Open();
+        if (ET_NT_LITERAL == GetRightOperand()->GetNodeType())
+        {
+            m_rightData.GetSqlData()->SetNull(false);
+            GetRightOperand()->RetrieveData(m_rightData);
+            m_isRightConstant = true;
+        }
     }
 
     ETBoolean Evaluate() override
     {
         // What ResetCache does, less the lengths: values of a fixed size keep theirs (SetLength
         // ignores them), so the two virtual calls per row are skipped.
-        SECheckStackLeft();
+        CheckStackLeftPerRow();
         m_leftData.GetSqlData()->SetNull(false);
-        m_rightData.GetSqlData()->SetNull(false);
         GetLeftOperand()->RetrieveData(m_leftData);
         if (m_leftData.GetSqlData()->IsNull())
         {
             return ET_UNKNOWN;
         }
-        GetRightOperand()->RetrieveData(m_rightData);
+        if (!m_isRightConstant)
+        {
+            m_rightData.GetSqlData()->SetNull(false);
+            GetRightOperand()->RetrieveData(m_rightData);
+        }
         if (m_rightData.GetSqlData()->IsNull())
         {
             return ET_UNKNOWN;
@@ -46,6 +63,8 @@ public:
 
 private:
     F m_functor;
+    // The right operand is a literal, read at Open.
+    bool m_isRightConstant;
 };
 
 } // namespace SQLEngine

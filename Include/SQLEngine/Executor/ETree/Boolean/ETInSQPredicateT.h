@@ -32,7 +32,7 @@ public:
 
     ETBoolean Evaluate() override
     {
-        SECheckStackLeft();
+        CheckStackLeftPerRow();
         ResetCache();
         if (HasFixedRows())
         {

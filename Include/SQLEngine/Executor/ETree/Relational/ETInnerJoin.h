@@ -29,6 +29,9 @@ public:
     void Reset() override;
 
     uint64_t GetRowCount() override { return ROW_COUNT_UNKNOWN; }
+    // DoMove, and the DoMove of the indexed joins built on this one, checks before it evaluates
+    // the condition.
+    bool MakesRoomForItsOperands() const override { return true; }
 
     bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
 

@@ -41,6 +41,8 @@ public:
     bool GetDataNeeded(uint16_t) override { return true; }
     uint64_t GetRowCount() override;
     bool IsOffsetSupported() override;
+    // RetrieveData checks before it reads the list.
+    bool MakesRoomForItsOperands() const override { return true; }
 
     // The list's expression at that position computes the value from the child's current row.
     bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;

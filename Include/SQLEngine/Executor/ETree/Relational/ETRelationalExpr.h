@@ -42,6 +42,11 @@ public:
 
     bool IsRelationalExpr() const override { return true; }
 
+    // Whether every per-row call of the expression into its value and condition operands comes
+    // right after SECheckStackLeft, so that the operands may skip their own checks
+    // (ETStackCoverage).
+    virtual bool MakesRoomForItsOperands() const { return false; }
+
     // Switches off the row caches of relational children, recursively; operators whose
     // inner input is scanned again for every outer row recurse into their outer input only.
     virtual void DisableCacheSelectivelyInSubtree();

@@ -34,6 +34,8 @@ public:
     DSI::IColumn* GetColumn(uint16_t in_column) override;
     uint64_t GetRowCount() override { return ROW_COUNT_UNKNOWN; }
     bool IsOffsetSupported() override;
+    // DoMove checks before it evaluates the condition.
+    bool MakesRoomForItsOperands() const override { return true; }
     bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
 
     ETBooleanExpr* GetSelectCond() const { return m_rightOperand.Get(); }

@@ -44,6 +44,10 @@ public:
 
     SEArithmeticExprType GetOperator() const { return m_operator; }
 
+    // Whether a data engine's functor computes the result (the engine's own arithmetic
+    // otherwise).
+    bool HasDataEngineFunctor() const { return nullptr != m_functor; }
+
 protected:
     // Clears both operand values (NULL flag, length 0).
     void ResetCache();

@@ -14,9 +14,16 @@ namespace Varav
 namespace SQLEngine
 {
 
+// Chooses the constructor of a literal from a value computed when the tree was built.
+struct ETLiteralOfValue
+{
+};
+
 template <class T> class ETFixedLiteral : public ETLiteral
 {
 public:
+    ETFixedLiteral(ETLiteralOfValue, const T& in_value) : m_value(in_value) {}
+
     // Parses the text (bad text throws the parse's own error).
     explicit ETFixedLiteral(const Support::varav_wstring& in_text);
 

@@ -9,8 +9,9 @@ namespace Varav
 {
 namespace Support
 {
+class SqlData;
 class SqlTypeMetadata;
-}
+} // namespace Support
 
 namespace SQLEngine
 {
@@ -25,6 +26,13 @@ public:
     // read, not kept.
     static ETLiteral* MakeNewLiteral(const Support::varav_wstring& in_text,
                                      Support::SqlTypeMetadata* in_type);
+
+    // A new node the caller owns that answers the value (of the type, not NULL), or null for a
+    // type whose values are not of a fixed size (the character and binary types, BIT).
+    static ETLiteral* MakeNewLiteral(Support::SqlData& in_value, Support::SqlTypeMetadata* in_type);
+
+    // Whether MakeNewLiteral makes literals of computed values of the type.
+    static bool HasLiteralsOfValues(Support::SqlTypeMetadata* in_type);
 };
 
 } // namespace SQLEngine

@@ -34,6 +34,10 @@ public:
 
     bool RetrieveData(ETDataRequest& io_request) override;
 
+    // Whether a data engine's functor computes the result (the engine's own arithmetic
+    // otherwise).
+    bool HasDataEngineFunctor() const { return nullptr != m_functor; }
+
 protected:
     // Clears the operand value and reads it; true when it is NULL.
     bool FetchOperandIsNull();

@@ -10,6 +10,7 @@
 #include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETScreeningPredicate.h"
 #include "SQLEngine/Executor/ETree/ETTreeLog.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceIntersection.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceUnion.h"

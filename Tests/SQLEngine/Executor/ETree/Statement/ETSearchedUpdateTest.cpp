@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlext.h>
+
 #include <algorithm>
 
 using namespace Varav::Support;
