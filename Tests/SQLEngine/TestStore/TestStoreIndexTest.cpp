@@ -555,6 +555,7 @@ TEST_F(TestStoreIndexTest, FailureSwitchesStopOpenAndSeek)
                 {
                     throw std::runtime_error(failing);
                 }
+                return true;
             });
         try
         {

@@ -55,7 +55,11 @@ protected:
     AutoPtr<TestStoreSqlDataEngine> MakeEngine(const std::map<std::string, std::string>& in_settings = {})
     {
         return AutoPtr<TestStoreSqlDataEngine>(new TestStoreSqlDataEngine(
-            &m_statement, m_seed, [this](const char* in_operation) { m_operations.push_back(in_operation); },
+            &m_statement, m_seed, [this](const char* in_operation)
+            {
+                m_operations.push_back(in_operation);
+                return true;
+            },
             in_settings, false, TestStoreTypeInfoFactory()));
     }
 

@@ -322,6 +322,7 @@ TEST_F(TestStoreTableDmlTest, FailureSwitchesStopTheirOperation)
                                                              {
                                                                  throw std::runtime_error(failing);
                                                              }
+                                                             return true;
                                                          });
         ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
         try

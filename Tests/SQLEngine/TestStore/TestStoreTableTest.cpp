@@ -16,6 +16,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,11 +207,56 @@ TEST_F(TestStoreTableTest, SwitchesRunBeforeMovesAndReads)
                                                                throw Varav::DSI::DSIException(
                                                                    varav_wstring(L"Refused"), -1, -1);
                                                            }
+                                                           return true;
                                                        }));
     ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     AutoPtr<SqlData> id = ValueOf(0);
     EXPECT_THROW(table->RetrieveData(0, id.Get(), 0, -1), Varav::DSI::DSIException);
     EXPECT_EQ((std::vector<std::string>{"Move", "RetrieveData"}), operations);
+}
+
+// Switches that answer that none is set are not asked again for the rows and values of the
+// same scan; opening, closing or resetting the table asks them again, so a switch set between
+// two executions still takes effect.
+TEST_F(TestStoreTableTest, RowSwitchesAreAskedAgainOnlyAfterOpenCloseOrReset)
+{
+    std::vector<std::string> operations;
+    bool set = false;
+    SharedPtr<TestStoreTable> table(new TestStoreTable(m_seed, *m_seed->m_tables[0],
+                                                       [&](const char* in_operation)
+                                                       {
+                                                           operations.push_back(in_operation);
+                                                           return set;
+                                                       }));
+    AutoPtr<SqlData> id = ValueOf(0);
+    ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    table->RetrieveData(0, id.Get(), 0, -1);
+    EXPECT_EQ((std::vector<std::string>{"Move"}), operations);
+
+    struct Step
+    {
+        const char* m_name;
+        std::function<void()> m_run;
+    };
+    const Step kSteps[] = {
+        {"reset", [&] { table->Reset(); }},
+        {"close", [&] { table->CloseCursor(); }},
+        {"open", [&] { table->SetCursorType(Varav::DSI::DSI_FORWARD_ONLY); }},
+    };
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(step.m_name);
+        operations.clear();
+        step.m_run();
+        set = true;
+        ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        table->RetrieveData(0, id.Get(), 0, -1);
+        set = false;
+        ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        table->RetrieveData(0, id.Get(), 0, -1);
+        EXPECT_EQ((std::vector<std::string>{"Move", "RetrieveData", "Move"}), operations);
+    }
 }
 
 } // namespace

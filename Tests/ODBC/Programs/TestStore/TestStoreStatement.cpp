@@ -84,15 +84,17 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     // The engine's operations run the connection's switches, with warnings on this statement
     // and waits that a cancel of this statement ends.
     // The connection's keys are fixed once it is connected: whether they set a switch is asked
-    // once here, not for every row and value the engine reads.
+    // once here, not for every row and value the engine reads. The settings variable is read at
+    // each operation, and tables read it again only when they open, close or reset.
     const bool connectionSwitches = TestStoreSettings::HasSwitches(connection->GetOverrides());
     TestStoreSwitches switches = [this, connection, connectionSwitches](const char* in_operation) {
         if (!connectionSwitches && !TestStoreSettings::EnvironmentHasSwitches())
         {
-            return;
+            return false;
         }
         TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(),
                                  &m_isCanceled);
+        return true;
     };
     TestStoreTypeInfoFactory typeInfo = [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3) {
         return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));

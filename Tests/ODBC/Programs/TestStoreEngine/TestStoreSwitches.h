@@ -2,6 +2,9 @@
 // this with the name of each operation they start ("OpenTable", "Move", "RetrieveData", ...),
 // and the connection's switches (Fail.<Operation>, Warn.<Operation>, Wait.<Operation>) decide
 // whether it waits, warns or throws. Empty in tests that need no switches.
+// It answers whether a switch may still be set: a table that hears "no" skips the call for the
+// rows it moves to and the values it reads until it is opened, closed or reset again, so the
+// settings are not looked up for every value of a scan.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESWITCHES_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESWITCHES_H
 
@@ -12,7 +15,7 @@ namespace Varav
 namespace TestStore
 {
 
-typedef std::function<void(const char* in_operation)> TestStoreSwitches;
+typedef std::function<bool(const char* in_operation)> TestStoreSwitches;
 
 } // namespace TestStore
 } // namespace Varav

@@ -38,7 +38,7 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
                                const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
                                bool in_isODBC3, std::shared_ptr<TestStoreTableRows> in_rows)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1),
+      m_askRowSwitches(true), m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1),
       m_storedRow(TestStoreTableRows::NO_ROW), m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
 {
     if (!m_rows)
@@ -160,8 +160,17 @@ void TestStoreTable::Switch(const char* in_operation) const
     }
 }
 
+void TestStoreTable::RowSwitch(const char* in_operation)
+{
+    if (m_askRowSwitches && m_switches)
+    {
+        m_askRowSwitches = m_switches(in_operation);
+    }
+}
+
 void TestStoreTable::SetCursorType(DSI::DSICursorType in_cursorType)
 {
+    m_askRowSwitches = true;
     if (m_knobs.counters)
     {
         ++m_knobs.counters->opens;
@@ -171,6 +180,7 @@ void TestStoreTable::SetCursorType(DSI::DSICursorType in_cursorType)
 
 void TestStoreTable::DoCloseCursor()
 {
+    m_askRowSwitches = true;
     if (m_knobs.counters)
     {
         ++m_knobs.counters->closes;
@@ -181,6 +191,7 @@ void TestStoreTable::DoCloseCursor()
 
 void TestStoreTable::DoReset()
 {
+    m_askRowSwitches = true;
     if (m_knobs.counters)
     {
         ++m_knobs.counters->resets;
@@ -271,7 +282,7 @@ const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
 
 bool TestStoreTable::Move(DSI::DSIDirection in_direction, int32_t in_offset)
 {
-    Switch("Move");
+    RowSwitch("Move");
     if (m_knobs.counters)
     {
         ++m_knobs.counters->moves;
@@ -337,7 +348,7 @@ bool TestStoreTable::GotoBookmark(const uint8_t* in_bookmark)
 
 bool TestStoreTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
 {
-    Switch("RetrieveData");
+    RowSwitch("RetrieveData");
     if (in_column >= m_table.columns.size())
     {
         std::vector<varav_wstring> params;

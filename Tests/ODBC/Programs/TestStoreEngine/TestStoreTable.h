@@ -110,6 +110,10 @@ protected:
 
     void Switch(const char* in_operation) const;
 
+    // Runs the switches of an operation made for every row or value (Move, RetrieveData) until
+    // they answer that none is set; asks again after the next open, close or reset.
+    void RowSwitch(const char* in_operation);
+
     // True while a row appended or updated waits for OnFinishRowUpdate.
     bool HasPendingRow() const { return static_cast<bool>(m_pending); }
 
@@ -134,6 +138,9 @@ private:
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
     TestStoreSwitches m_switches;
+
+    // Whether RowSwitch still asks the switches.
+    bool m_askRowSwitches;
     TestStoreTableKnobs m_knobs;
     // The columns, made once for all the tables over the rows.
     std::shared_ptr<DSI::DSIResultSetColumns> m_columns;
