@@ -247,6 +247,9 @@ TEST_F(TestStoreTableTest, RowSwitchesAreAskedAgainOnlyAfterOpenCloseOrReset)
     for (const Step& step : kSteps)
     {
         SCOPED_TRACE(step.m_name);
+        // Stand on the first row with the switches silenced.
+        table->Reset();
+        ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
         operations.clear();
         step.m_run();
         set = true;
