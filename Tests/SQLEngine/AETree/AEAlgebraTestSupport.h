@@ -199,20 +199,17 @@ inline std::string AlgebraErrorText(const Support::ErrorException& in_error)
     return text;
 }
 
-// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
-inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
+// Runs the call on a thread made with the attributes and gives what it threw (empty when nothing).
+inline std::string RunOnThreadOf(const pthread_attr_t& in_attributes, const std::function<void()>& in_call)
 {
     struct Work
     {
         const std::function<void()>* m_call;
         std::string m_failure;
     } work{&in_call, ""};
-    pthread_attr_t attributes;
-    EXPECT_EQ(0, pthread_attr_init(&attributes));
-    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
     pthread_t thread;
     EXPECT_EQ(0, pthread_create(
-                     &thread, &attributes,
+                     &thread, &in_attributes,
                      [](void* in_work) -> void*
                      {
                          Work* w = static_cast<Work*>(in_work);
@@ -232,8 +229,18 @@ inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
                      },
                      &work));
     pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
     return work.m_failure;
+}
+
+// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
+inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
+{
+    pthread_attr_t attributes;
+    EXPECT_EQ(0, pthread_attr_init(&attributes));
+    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    const std::string failure = RunOnThreadOf(attributes, in_call);
+    pthread_attr_destroy(&attributes);
+    return failure;
 }
 
 inline std::string NameOf(DSI::IColumn* in_column)

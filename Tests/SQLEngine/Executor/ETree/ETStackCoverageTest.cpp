@@ -231,11 +231,6 @@ TEST(ETStackCoverageTest, MarkedTreesComputeAtTheDepthBoundAndFarDeeperOnesAreRe
 // message key it threw (empty when nothing).
 std::string RunOnStackOf(size_t in_bytes, const std::function<void()>& in_call)
 {
-    struct Work
-    {
-        const std::function<void()>* m_call;
-        std::string m_failure;
-    } work{&in_call, ""};
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     void* memory = mmap(nullptr, in_bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     EXPECT_NE(MAP_FAILED, memory);
@@ -247,27 +242,10 @@ std::string RunOnStackOf(size_t in_bytes, const std::function<void()>& in_call)
     pthread_attr_t attributes;
     EXPECT_EQ(0, pthread_attr_init(&attributes));
     EXPECT_EQ(0, pthread_attr_setstack(&attributes, static_cast<char*>(memory) + page, in_bytes));
-    pthread_t thread;
-    EXPECT_EQ(0, pthread_create(
-                     &thread, &attributes,
-                     [](void* in_work) -> void*
-                     {
-                         Work* w = static_cast<Work*>(in_work);
-                         try
-                         {
-                             (*w->m_call)();
-                         }
-                         catch (const Support::ErrorException& e)
-                         {
-                             w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
-                         }
-                         return nullptr;
-                     },
-                     &work));
-    pthread_join(thread, nullptr);
+    const std::string failure = AEAlgebraTest::RunOnThreadOf(attributes, in_call);
     pthread_attr_destroy(&attributes);
     munmap(memory, in_bytes + page);
-    return work.m_failure;
+    return failure;
 }
 
 // "in_term + in_term + ... + in_term" of in_terms terms.
