@@ -39,19 +39,43 @@ uintptr_t GetStackLowBound()
 
 } // namespace
 
-bool SEHasStackLeft()
+namespace
+{
+
+// Whether more than in_reserve bytes of the calling thread's stack lie below the caller's caller.
+bool HasStackLeftBeyond(uintptr_t in_here, size_t in_reserve)
 {
     const uintptr_t lowBound = GetStackLowBound();
-    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return (0 == lowBound) || (here >= lowBound + SE_STACK_RESERVE + SE_STACK_COVERED_BYTES);
+    return (0 == lowBound) || (in_here >= lowBound + in_reserve);
+}
+
+void RefuseAsTooDeep()
+{
+    throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
+                               Support::varav_wstring("StatementNestedTooDeeply")); // message key
+}
+
+} // namespace
+
+bool SEHasStackLeft()
+{
+    return HasStackLeftBeyond(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), SE_STACK_RESERVE);
 }
 
 void SECheckStackLeft()
 {
-    if (!SEHasStackLeft())
+    if (!HasStackLeftBeyond(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), SE_STACK_RESERVE))
     {
-        throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
-                                   Support::varav_wstring("StatementNestedTooDeeply")); // message key
+        RefuseAsTooDeep();
+    }
+}
+
+void SECheckRowStackLeft()
+{
+    if (!HasStackLeftBeyond(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
+                            SE_STACK_RESERVE + SE_STACK_COVERED_BYTES))
+    {
+        RefuseAsTooDeep();
     }
 }
 

@@ -25,12 +25,16 @@ const size_t SE_STACK_COVERED_LEVELS = 16;
 const size_t SE_STACK_COVERED_RUN = SE_STACK_COVERED_LEVELS / 2;
 const size_t SE_STACK_COVERED_BYTES = SE_STACK_COVERED_LEVELS * SE_STACK_LEVEL_BYTES;
 
-// Whether the calling thread has more than SE_STACK_RESERVE plus SE_STACK_COVERED_BYTES of stack
-// below the caller's frame (true when the stack's bounds cannot be learnt).
+// Whether the calling thread has more than SE_STACK_RESERVE of stack below the caller's frame
+// (true when the stack's bounds cannot be learnt).
 bool SEHasStackLeft();
 
 // Throws SESqlEngineException "StatementNestedTooDeeply" (42000) when SEHasStackLeft is false.
 void SECheckStackLeft();
+
+// The check of the execution tree's nodes: like SECheckStackLeft, with SE_STACK_COVERED_BYTES
+// more for the nodes below that skip their own check.
+void SECheckRowStackLeft();
 
 } // namespace SQLEngine
 } // namespace Varav

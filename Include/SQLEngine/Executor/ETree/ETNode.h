@@ -13,7 +13,7 @@
 //
 // Depth: a tree may be as deep as the statements the parser accepts. Destruction never
 // recurses (children are released through a work list), the walker and the log iterate, and
-// operations that do recurse (Open, Close, Reset, Move, Evaluate) call SECheckStackLeft at each
+// operations that do recurse (Open, Close, Reset, Move, Evaluate) call SECheckRowStackLeft at each
 // level, so a tree too deep for the thread's stack is refused cleanly. The per-row calls of a
 // value or condition node are the exception: ETStackCoverage marks, when the tree is built, the
 // nodes whose nearest checking caller is a few levels up and made room for them, and those skip
@@ -95,7 +95,7 @@ protected:
     {
         if (!m_isStackCovered)
         {
-            SECheckStackLeft();
+            SECheckRowStackLeft();
         }
     }
 

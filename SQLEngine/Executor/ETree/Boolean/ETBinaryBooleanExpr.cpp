@@ -17,27 +17,27 @@ ETBinaryBooleanExpr::~ETBinaryBooleanExpr() {}
 
 void ETBinaryBooleanExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Close();
     m_rightOperand->Close();
 }
 
 bool ETBinaryBooleanExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_leftOperand->IsOpen() && m_rightOperand->IsOpen();
 }
 
 void ETBinaryBooleanExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Reset();
     m_rightOperand->Reset();
 }
 
 void ETBinaryBooleanExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Open();
     m_rightOperand->Open();
 }

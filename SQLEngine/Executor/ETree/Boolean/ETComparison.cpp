@@ -52,27 +52,27 @@ varav_wstring ETComparison::GetLogString() const
 
 void ETComparison::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Open();
     GetRightOperand()->Open();
 }
 
 void ETComparison::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
 }
 
 bool ETComparison::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetLeftOperand()->IsOpen() && GetRightOperand()->IsOpen();
 }
 
 void ETComparison::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Reset();
     GetRightOperand()->Reset();
 }

@@ -39,7 +39,7 @@ ETComplexBooleanExpr::~ETComplexBooleanExpr() {}
 
 void ETComplexBooleanExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ForgetRows();
     GetLeftOperand()->Open();
     GetRightOperand()->Open(DSI::DSI_FORWARD_ONLY);
@@ -47,7 +47,7 @@ void ETComplexBooleanExpr::Open()
 
 void ETComplexBooleanExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ForgetRows();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
@@ -55,13 +55,13 @@ void ETComplexBooleanExpr::Close()
 
 bool ETComplexBooleanExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetLeftOperand()->IsOpen() && GetRightOperand()->IsOpen();
 }
 
 void ETComplexBooleanExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Reset();
     GetRightOperand()->Reset();
 }

@@ -30,25 +30,25 @@ varav_wstring ETExistsPredicate::GetLogString() const
 
 void ETExistsPredicate::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Open(DSI::DSI_FORWARD_ONLY);
 }
 
 void ETExistsPredicate::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
 }
 
 bool ETExistsPredicate::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetOperand()->IsOpen();
 }
 
 void ETExistsPredicate::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Reset();
 }
 

@@ -50,28 +50,28 @@ varav_wstring ETInVLPredicate::GetLogString() const
 
 void ETInVLPredicate::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Open();
     GetRightOperand()->Open();
 }
 
 void ETInVLPredicate::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
 }
 
 void ETInVLPredicate::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Reset();
     GetRightOperand()->Reset();
 }
 
 bool ETInVLPredicate::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetLeftOperand()->IsOpen();
 }
 

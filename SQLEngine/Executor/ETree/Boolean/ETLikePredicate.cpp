@@ -151,7 +151,7 @@ void ETLikePredicate::SetPatternEscapeListeners(AENode* in_node, AERelationalExp
 
 void ETLikePredicate::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Open();
     GetRightOperand()->Open();
     if (!m_escapeOperand.IsNull())
@@ -162,7 +162,7 @@ void ETLikePredicate::Open()
 
 void ETLikePredicate::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
     if (!m_escapeOperand.IsNull())
@@ -173,14 +173,14 @@ void ETLikePredicate::Close()
 
 bool ETLikePredicate::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetLeftOperand()->IsOpen() && GetRightOperand()->IsOpen() &&
            (m_escapeOperand.IsNull() || m_escapeOperand->IsOpen());
 }
 
 void ETLikePredicate::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Reset();
     GetRightOperand()->Reset();
     if (!m_escapeOperand.IsNull())

@@ -35,25 +35,25 @@ varav_wstring ETNullPredicate::GetLogString() const
 
 void ETNullPredicate::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Open();
 }
 
 void ETNullPredicate::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
 }
 
 bool ETNullPredicate::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetOperand()->IsOpen();
 }
 
 void ETNullPredicate::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Reset();
 }
 

@@ -16,25 +16,25 @@ ETUnaryBooleanExpr::~ETUnaryBooleanExpr() {}
 
 void ETUnaryBooleanExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
 }
 
 bool ETUnaryBooleanExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->IsOpen();
 }
 
 void ETUnaryBooleanExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Reset();
 }
 
 void ETUnaryBooleanExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Open();
 }
 

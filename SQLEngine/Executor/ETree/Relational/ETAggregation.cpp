@@ -46,7 +46,7 @@ varav_wstring ETAggregation::GetLogString() const
 
 void ETAggregation::Open(DSI::DSICursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_isDone = false;
     // The input is read once from its start.
     m_leftOperand->Open(DSI::DSI_FORWARD_ONLY);
@@ -55,7 +55,7 @@ void ETAggregation::Open(DSI::DSICursorType)
 
 void ETAggregation::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Close();
     m_rightOperand->Close();
 }
@@ -67,7 +67,7 @@ bool ETAggregation::IsOpen() const
 
 void ETAggregation::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_rightOperand->Reset();
     m_leftOperand->Reset();
     m_isDone = false;
@@ -99,7 +99,7 @@ bool ETAggregation::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 
 bool ETAggregation::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETCancelCheck::Check(m_isCanceled);
     m_rightOperand->Reset();
     if (m_isGrouped)

@@ -71,7 +71,7 @@ ETNode* ETBookmarkSourceSetOperation::GetChild(uint32_t in_index) const
 
 void ETBookmarkSourceSetOperation::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_left->Open();
     m_leftHasBookmark = m_left->MoveNext();
     m_right->Open();
@@ -80,7 +80,7 @@ void ETBookmarkSourceSetOperation::Open()
 
 void ETBookmarkSourceSetOperation::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_left->Close();
     m_right->Close();
     m_leftHasBookmark = false;
@@ -91,7 +91,7 @@ void ETBookmarkSourceSetOperation::Close()
 
 bool ETBookmarkSourceSetOperation::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const bool leftChanged = m_left->Reset();
     m_leftHasBookmark = m_left->MoveNext();
     const bool rightChanged = m_right->Reset();

@@ -87,14 +87,14 @@ varav_wstring ETCachedBookmarkSource::GetLogString() const
 
 void ETCachedBookmarkSource::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_child->Open();
     RetrieveAndCache();
 }
 
 void ETCachedBookmarkSource::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_child->Close();
     ReleaseCurrentBlock();
     m_store->Reset();

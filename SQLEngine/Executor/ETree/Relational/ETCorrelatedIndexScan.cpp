@@ -59,7 +59,7 @@ varav_wstring ETCorrelatedIndexScan::GetLogString() const
 
 void ETCorrelatedIndexScan::Open(DSI::DSICursorType /*in_cursorType*/)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_probe.IsNull())
     {
         SETHROW_INVALID_OPR_IN("Open", PATH);
@@ -75,7 +75,7 @@ void ETCorrelatedIndexScan::Open(DSI::DSICursorType /*in_cursorType*/)
 
 void ETCorrelatedIndexScan::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_isOpen = false;
     m_needSeek = true;
     m_isAtEnd = false;
@@ -83,14 +83,14 @@ void ETCorrelatedIndexScan::Close()
 
 void ETCorrelatedIndexScan::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_needSeek = true;
     m_isAtEnd = false;
 }
 
 void ETCorrelatedIndexScan::ReleaseIndex()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_rowsOpen)
     {
         m_rows->Close();
@@ -123,7 +123,7 @@ uint16_t ETCorrelatedIndexScan::GetColumnCount()
 
 bool ETCorrelatedIndexScan::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_isRowByRow ? m_rows->RetrieveData(in_column, io_request)
                         : m_operand->RetrieveData(in_column, io_request);
 }
@@ -189,7 +189,7 @@ bool ETCorrelatedIndexScan::MoveInOperand(const ETMoveRequest& in_request)
 
 bool ETCorrelatedIndexScan::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_isOpen || (DSI::DSI_DIR_NEXT != in_request.m_direction))
     {
         SETHROW_INVALID_ARG_IN(PATH);

@@ -29,13 +29,13 @@ varav_wstring ETCrossJoin::GetLogString() const
 
 void ETCrossJoin::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenOperands(nullptr, in_cursorType);
 }
 
 void ETCrossJoin::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     CloseOperands(nullptr);
     ResetThisOnly();
 }
@@ -47,7 +47,7 @@ bool ETCrossJoin::IsOpen() const
 
 void ETCrossJoin::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ResetOperands(nullptr);
     ResetThisOnly();
 }
@@ -75,7 +75,7 @@ uint64_t ETCrossJoin::GetRowCount()
 
 bool ETCrossJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < m_leftColumnCount)
     {
         return m_leftOperand->RetrieveData(in_column, io_request);
@@ -85,7 +85,7 @@ bool ETCrossJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 
 bool ETCrossJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_needLeft)
     {
         if (m_rightOperand->Move(in_request))

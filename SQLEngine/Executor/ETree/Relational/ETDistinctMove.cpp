@@ -71,13 +71,13 @@ varav_wstring ETDistinctMove::GetLogString() const
 
 void ETDistinctMove::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Open(in_cursorType);
 }
 
 void ETDistinctMove::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
     ResetThisOnly();
 }
@@ -89,7 +89,7 @@ bool ETDistinctMove::IsOpen() const
 
 void ETDistinctMove::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Reset();
     ResetThisOnly();
 }
@@ -207,7 +207,7 @@ bool ETDistinctMove::IsDuplicateRow()
 
 bool ETDistinctMove::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_hasMoreInput)
     {
         return false;

@@ -52,7 +52,7 @@ varav_wstring ETFullOuterJoin::GetLogString() const
 
 void ETFullOuterJoin::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenOperands(m_condition.Get(), in_cursorType);
     const uint64_t count = m_rightOperand->GetRowCount();
     const uint64_t marks = (ROW_COUNT_UNKNOWN == count) ? ET_FULL_OUTER_JOIN_DEFAULT_MARKS : count;
@@ -63,7 +63,7 @@ void ETFullOuterJoin::Open(DSI::DSICursorType in_cursorType)
 
 void ETFullOuterJoin::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     CloseOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -75,7 +75,7 @@ bool ETFullOuterJoin::IsOpen() const
 
 void ETFullOuterJoin::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ResetOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -111,7 +111,7 @@ void ETFullOuterJoin::SetPadded(bool in_left, bool in_right)
 
 bool ETFullOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < m_leftColumnCount)
     {
         if (m_rightPhase)
@@ -129,7 +129,7 @@ bool ETFullOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request
 
 bool ETFullOuterJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_rightPhase)
     {
         return MoveRightNonMatches(in_request);

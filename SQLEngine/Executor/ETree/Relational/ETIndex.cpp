@@ -85,7 +85,7 @@ void ETIndex::Open(DSI::DSICursorType in_cursorType)
     {
         SETHROW_INVALID_ARG_IN(ETIndexDetail::PATH);
     }
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_index->Open();
     if (!m_generator.IsNull())
     {
@@ -96,7 +96,7 @@ void ETIndex::Open(DSI::DSICursorType in_cursorType)
 
 void ETIndex::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_index->Close();
     if (!m_generator.IsNull())
     {

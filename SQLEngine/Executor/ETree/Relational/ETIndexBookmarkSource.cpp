@@ -63,7 +63,7 @@ varav_wstring ETIndexBookmarkSource::GetLogString() const
 
 void ETIndexBookmarkSource::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_index->Open(DSI::DSI_FORWARD_ONLY);
     if (!m_predicate.IsNull())
     {
@@ -73,7 +73,7 @@ void ETIndexBookmarkSource::Open()
 
 void ETIndexBookmarkSource::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_index->Close();
     if (!m_predicate.IsNull())
     {

@@ -58,7 +58,7 @@ void ETIndexedInnerJoin::LeaveRange(const ETMoveRequest& in_request)
 
 bool ETIndexedInnerJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETBooleanExpr* condition = GetJoinCond();
     for (;;)
     {

@@ -72,7 +72,7 @@ void ETIndexedLeftOuterJoin::PadRight(const ETMoveRequest& in_request)
 
 bool ETIndexedLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETBooleanExpr* condition = GetJoinCond();
     for (;;)
     {

@@ -123,7 +123,7 @@ void ETIndexedResult::SetIndex(const std::vector<ETValueExpr*>& in_keyExprs,
 
 void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_cache.IsNull())
     {
         return;
@@ -183,7 +183,7 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
 
 void ETIndexedResult::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_operand->IsOpen())
     {
         m_operand->Close();
@@ -198,7 +198,7 @@ void ETIndexedResult::Close()
 
 void ETIndexedResult::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_cache.IsNull())
     {
         m_isAtEnd = false;
@@ -217,7 +217,7 @@ void ETIndexedResult::Reset()
 
 bool ETIndexedResult::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_cache.IsNull())
     {
         SETHROW_INVALID_OPR_IN("Seek", ETIndexedResultUnit::PATH);
@@ -246,7 +246,7 @@ bool ETIndexedResult::Seek(const DSIExtIndexKey& in_key, DSIExtSeekType in_seekT
 
 bool ETIndexedResult::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_cache.IsNull())
     {
         SETHROW_INVALID_OPR_IN("Move", ETIndexedResultUnit::PATH);
@@ -355,7 +355,7 @@ uint16_t ETIndexedResult::CacheColumnOf(uint16_t in_column) const
 
 DSI::IColumn* ETIndexedResult::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_columns->GetColumn(CacheColumnOf(in_column));
 }
 
@@ -376,7 +376,7 @@ uint64_t ETIndexedResult::GetRowCount()
 
 bool ETIndexedResult::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_isOuterJoin && !m_hasRow)
     {
         if (in_column >= m_columnCount)

@@ -69,7 +69,7 @@ void ETIndexedTable::Open(DSI::DSICursorType in_cursorType)
 
 void ETIndexedTable::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetResultSet()->SetBookmarkSource(nullptr);
     m_source->Close();
     m_isAttached = false;

@@ -38,13 +38,13 @@ varav_wstring ETInnerJoin::GetLogString() const
 
 void ETInnerJoin::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenOperands(m_condition.Get(), in_cursorType);
 }
 
 void ETInnerJoin::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     CloseOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -56,7 +56,7 @@ bool ETInnerJoin::IsOpen() const
 
 void ETInnerJoin::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ResetOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -68,7 +68,7 @@ void ETInnerJoin::ResetThisOnly()
 
 bool ETInnerJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < m_leftColumnCount)
     {
         return m_leftOperand->RetrieveData(in_column, io_request);
@@ -78,7 +78,7 @@ bool ETInnerJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 
 bool ETInnerJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     for (;;)
     {
         if (m_needLeft)

@@ -33,7 +33,7 @@ uint16_t ETJoin::GetColumnCount()
 
 DSI::IColumn* ETJoin::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < m_leftColumnCount)
     {
         return m_leftOperand->GetColumn(in_column);
@@ -147,7 +147,7 @@ void ETJoin::LeavePaddedOperand(ETRelationalExpr* in_operand)
 
 void ETJoin::DisableCacheSelectivelyInSubtree()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->DisableCacheSelectivelyInSubtree();
 }
 
@@ -164,7 +164,7 @@ void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
 
 void ETJoin::ForEachPaddedScan(ETRelationalExpr* in_operand, bool in_mark)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (nullptr == in_operand)
     {
         return;

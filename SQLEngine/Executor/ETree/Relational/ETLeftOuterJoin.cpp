@@ -40,13 +40,13 @@ varav_wstring ETLeftOuterJoin::GetLogString() const
 
 void ETLeftOuterJoin::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenOperands(m_condition.Get(), in_cursorType);
 }
 
 void ETLeftOuterJoin::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     CloseOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -58,7 +58,7 @@ bool ETLeftOuterJoin::IsOpen() const
 
 void ETLeftOuterJoin::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ResetOperands(m_condition.Get());
     ResetThisOnly();
 }
@@ -81,7 +81,7 @@ void ETLeftOuterJoin::SetPadded(bool, bool in_right)
 
 bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < m_leftColumnCount)
     {
         return m_leftOperand->RetrieveData(in_column, io_request);
@@ -95,7 +95,7 @@ bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request
 
 DSI::IColumn* ETLeftOuterJoin::GetExchangedColumn(uint16_t in_column, uint16_t in_outerColumnCount)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < in_outerColumnCount)
     {
         return m_rightOperand->GetColumn(in_column);
@@ -115,7 +115,7 @@ bool ETLeftOuterJoin::GetExchangedDataNeeded(uint16_t in_column, uint16_t in_out
 bool ETLeftOuterJoin::RetrieveExchangedData(uint16_t in_column, uint16_t in_outerColumnCount,
                                             ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column < in_outerColumnCount)
     {
         if (!m_matched)
@@ -129,7 +129,7 @@ bool ETLeftOuterJoin::RetrieveExchangedData(uint16_t in_column, uint16_t in_oute
 
 bool ETLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     for (;;)
     {
         if (!m_needLeft)

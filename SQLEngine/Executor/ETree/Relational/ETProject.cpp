@@ -37,14 +37,14 @@ varav_wstring ETProject::GetLogString() const
 
 void ETProject::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_rightOperand->Open();
     m_leftOperand->Open(in_cursorType);
 }
 
 void ETProject::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Close();
     m_rightOperand->Close();
 }
@@ -56,7 +56,7 @@ bool ETProject::IsOpen() const
 
 void ETProject::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_rightOperand->Reset();
     m_leftOperand->Reset();
 }
@@ -68,7 +68,7 @@ uint16_t ETProject::GetColumnCount()
 
 DSI::IColumn* ETProject::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column >= m_selectList->GetChildCount())
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETProject");
@@ -88,13 +88,13 @@ bool ETProject::IsOffsetSupported()
 
 bool ETProject::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_rightOperand->RetrieveData(in_column, io_request);
 }
 
 bool ETProject::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_leftOperand->Move(in_request);
 }
 

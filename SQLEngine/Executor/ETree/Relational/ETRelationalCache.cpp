@@ -46,7 +46,7 @@ varav_wstring ETRelationalCache::GetLogString() const
 
 void ETRelationalCache::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_isFilled)
     {
         m_operand->Open(DSI::DSI_FORWARD_ONLY);
@@ -60,7 +60,7 @@ void ETRelationalCache::Open(DSI::DSICursorType in_cursorType)
 
 void ETRelationalCache::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
     if (m_isFilled)
     {
@@ -73,13 +73,13 @@ void ETRelationalCache::Close()
 
 void ETRelationalCache::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_isFirstMove = true;
 }
 
 DSI::IColumn* ETRelationalCache::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_columns->GetColumn(in_column);
 }
 
@@ -100,7 +100,7 @@ bool ETRelationalCache::IsOffsetSupported()
 
 bool ETRelationalCache::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_cache.IsNull())
     {
         SETHROW_INVALID_OPR_IN("RetrieveData", "ETree/Relational/ETRelationalCache");
@@ -111,7 +111,7 @@ bool ETRelationalCache::RetrieveData(uint16_t in_column, ETDataRequest& io_reque
 
 bool ETRelationalCache::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETCancelCheck::Check(m_isCanceled);
     if (m_cache.IsNull())
     {

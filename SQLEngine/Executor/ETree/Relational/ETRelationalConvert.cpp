@@ -57,13 +57,13 @@ varav_wstring ETRelationalConvert::GetLogString() const
 
 void ETRelationalConvert::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Open(in_cursorType);
 }
 
 void ETRelationalConvert::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
 }
 
@@ -74,13 +74,13 @@ bool ETRelationalConvert::IsOpen() const
 
 void ETRelationalConvert::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Reset();
 }
 
 DSI::IColumn* ETRelationalConvert::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->GetColumn(in_column);
 }
 
@@ -101,7 +101,7 @@ bool ETRelationalConvert::IsOffsetSupported()
 
 bool ETRelationalConvert::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (in_column >= GetColumnCount())
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETRelationalConvert");
@@ -160,7 +160,7 @@ bool ETRelationalConvert::RetrieveData(uint16_t in_column, ETDataRequest& io_req
 
 bool ETRelationalConvert::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->Move(in_request);
 }
 

@@ -22,7 +22,7 @@ ETRelationalExpr::~ETRelationalExpr() {}
 
 void ETRelationalExpr::DisableCacheSelectivelyInSubtree()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const uint32_t count = GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {

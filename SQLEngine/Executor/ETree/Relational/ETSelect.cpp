@@ -29,14 +29,14 @@ varav_wstring ETSelect::GetLogString() const
 
 void ETSelect::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_rightOperand->Open();
     m_leftOperand->Open(in_cursorType);
 }
 
 void ETSelect::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Close();
     m_rightOperand->Close();
 }
@@ -48,7 +48,7 @@ bool ETSelect::IsOpen() const
 
 void ETSelect::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Reset();
     m_rightOperand->Reset();
 }
@@ -60,7 +60,7 @@ uint16_t ETSelect::GetColumnCount()
 
 DSI::IColumn* ETSelect::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_leftOperand->GetColumn(in_column);
 }
 
@@ -71,13 +71,13 @@ bool ETSelect::IsOffsetSupported()
 
 bool ETSelect::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_leftOperand->RetrieveData(in_column, io_request);
 }
 
 bool ETSelect::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETMoveRequest request = in_request;
     while (m_leftOperand->Move(request))
     {

@@ -78,7 +78,7 @@ varav_wstring ETSort::GetLogString() const
 void ETSort::Open(DSICursorType in_cursorType)
 {
     // Recurses down the tree: a tree too deep for the thread is refused here.
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_cursorType = in_cursorType;
     m_hasMoved = false;
     GetOperand()->Open(in_cursorType);
@@ -196,7 +196,7 @@ void ETSort::RetrieveBounded()
 
 void ETSort::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_hasMoved = false;
     if (m_isFillPending || IsInvalidated() || m_table.IsNull())
     {
@@ -207,7 +207,7 @@ void ETSort::Reset()
 
 void ETSort::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_hasMoved = false;
     m_isFillPending = false;
     // The rows and their swap files go; the next Open reads the child again.

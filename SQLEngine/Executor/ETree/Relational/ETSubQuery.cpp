@@ -40,7 +40,7 @@ varav_wstring ETSubQuery::GetLogString() const
 
 void ETSubQuery::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_hasRow = false;
     if (m_isCorrelated && !m_isInFrom)
     {
@@ -53,7 +53,7 @@ void ETSubQuery::Open(DSI::DSICursorType in_cursorType)
 
 void ETSubQuery::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
     for (ETCorrelatedIndexScan* scan : m_indexScans)
     {
@@ -71,7 +71,7 @@ bool ETSubQuery::IsOpen() const
 
 void ETSubQuery::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_hasRow = false;
     if (m_isCorrelated)
     {
@@ -102,14 +102,14 @@ void ETSubQuery::OpenPending()
 
 bool ETSubQuery::GotoBookmark(const uint8_t* in_bookmark)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenPending();
     return ETUnaryRelationalExpr::GotoBookmark(in_bookmark);
 }
 
 DSI::IColumn* ETSubQuery::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->GetColumn(in_column);
 }
 
@@ -125,7 +125,7 @@ uint64_t ETSubQuery::GetRowCount()
 
 bool ETSubQuery::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_isOuterJoin && !m_hasRow)
     {
         if (in_column >= GetColumnCount())
@@ -141,7 +141,7 @@ bool ETSubQuery::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 
 bool ETSubQuery::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     OpenPending();
     m_hasRow = m_operand->Move(in_request);
     return m_hasRow;

@@ -30,20 +30,20 @@ varav_wstring ETTableConstructor::GetLogString() const
 
 void ETTableConstructor::Open(DSI::DSICursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Open();
 }
 
 void ETTableConstructor::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
     m_moved = false;
 }
 
 void ETTableConstructor::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Reset();
     m_moved = false;
 }
@@ -68,7 +68,7 @@ uint16_t ETTableConstructor::GetColumnCount()
 
 bool ETTableConstructor::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->RetrieveData(in_column, io_request);
 }
 
@@ -84,7 +84,7 @@ bool ETTableConstructor::GotoBookmark(const uint8_t*)
 
 bool ETTableConstructor::DoMove(const ETMoveRequest&)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_moved)
     {
         return false;

@@ -107,7 +107,7 @@ ETNode* ETTop::GetChild(uint32_t in_index) const
 void ETTop::Open(DSICursorType in_cursorType)
 {
     // Recurses down the tree: a tree too deep for the thread is refused here.
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_position = 0;
     m_count->Open();
     if (!m_isPercent)
@@ -149,7 +149,7 @@ void ETTop::ComputePercentageRowCount()
 
 void ETTop::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Reset();
     m_count->Reset();
     m_position = 0;
@@ -157,7 +157,7 @@ void ETTop::Reset()
 
 void ETTop::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
     m_count->Close();
 }

@@ -41,7 +41,7 @@ ETRelationalExpr* ETUnionAll::Current() const
 
 void ETUnionAll::Open(DSI::DSICursorType in_cursorType)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Open(in_cursorType);
     m_rightOperand->Open(in_cursorType);
     m_onLeft = true;
@@ -49,7 +49,7 @@ void ETUnionAll::Open(DSI::DSICursorType in_cursorType)
 
 void ETUnionAll::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Close();
     m_rightOperand->Close();
 }
@@ -61,7 +61,7 @@ bool ETUnionAll::IsOpen() const
 
 void ETUnionAll::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_leftOperand->Reset();
     m_rightOperand->Reset();
     m_onLeft = true;
@@ -79,13 +79,13 @@ bool ETUnionAll::GetDataNeeded(uint16_t in_column)
 
 DSI::IColumn* ETUnionAll::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return Current()->GetColumn(in_column);
 }
 
 bool ETUnionAll::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return Current()->RetrieveData(in_column, io_request);
 }
 
@@ -144,7 +144,7 @@ bool ETUnionAll::GotoBookmark(const uint8_t* in_bookmark)
 
 bool ETUnionAll::DoMove(const ETMoveRequest& in_request)
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (m_onLeft)
     {
         if (m_leftOperand->Move(in_request))

@@ -19,27 +19,27 @@ ETBinaryValueExpr::~ETBinaryValueExpr() {}
 
 void ETBinaryValueExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Open();
     GetRightOperand()->Open();
 }
 
 void ETBinaryValueExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Close();
     GetRightOperand()->Close();
 }
 
 bool ETBinaryValueExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetLeftOperand()->IsOpen() && GetRightOperand()->IsOpen();
 }
 
 void ETBinaryValueExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetLeftOperand()->Reset();
     GetRightOperand()->Reset();
 }

@@ -47,25 +47,25 @@ varav_wstring ETCachedValueExpr::GetLogString() const
 
 void ETCachedValueExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Open();
 }
 
 void ETCachedValueExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
 }
 
 bool ETCachedValueExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_operand->IsOpen();
 }
 
 void ETCachedValueExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ClearCache();
     m_operand->Reset();
 }

@@ -54,28 +54,28 @@ template <class FirstT> ETNode* ETCasePartT<FirstT>::GetChild(uint32_t in_index)
 
 template <class FirstT> void ETCasePartT<FirstT>::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_first->Open();
     m_second->Open();
 }
 
 template <class FirstT> void ETCasePartT<FirstT>::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_first->Close();
     m_second->Close();
 }
 
 template <class FirstT> void ETCasePartT<FirstT>::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_first->Reset();
     m_second->Reset();
 }
 
 template <class FirstT> bool ETCasePartT<FirstT>::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return ETCasePartTImpl::IsPartOpen(m_first.Get()) && m_second->IsOpen();
 }
 

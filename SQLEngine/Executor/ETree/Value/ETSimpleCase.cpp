@@ -120,7 +120,7 @@ varav_wstring ETSimpleCase::GetLogString() const
 
 void ETSimpleCase::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Open();
     ETCasePartT::Open();
     for (ETBooleanExpr* condition : m_conditions)
@@ -131,7 +131,7 @@ void ETSimpleCase::Open()
 
 void ETSimpleCase::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Close();
     ETCasePartT::Close();
     for (ETBooleanExpr* condition : m_conditions)
@@ -142,7 +142,7 @@ void ETSimpleCase::Close()
 
 void ETSimpleCase::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     m_operand->Reset();
     ETCasePartT::Reset();
     for (ETBooleanExpr* condition : m_conditions)
@@ -153,7 +153,7 @@ void ETSimpleCase::Reset()
 
 bool ETSimpleCase::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     for (ETBooleanExpr* condition : m_conditions)
     {
         if (!condition->IsOpen())

@@ -18,25 +18,25 @@ ETUnaryValueExpr::~ETUnaryValueExpr() {}
 
 void ETUnaryValueExpr::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Open();
 }
 
 void ETUnaryValueExpr::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
 }
 
 bool ETUnaryValueExpr::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return GetOperand()->IsOpen();
 }
 
 void ETUnaryValueExpr::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Reset();
 }
 

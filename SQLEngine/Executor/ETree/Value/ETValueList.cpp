@@ -30,7 +30,7 @@ ETValueExpr* ETValueList::GetItem(uint32_t in_index)
 
 void ETValueList::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const uint32_t count = GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -40,7 +40,7 @@ void ETValueList::Open()
 
 void ETValueList::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const uint32_t count = GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -50,7 +50,7 @@ void ETValueList::Close()
 
 void ETValueList::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const uint32_t count = GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -65,7 +65,7 @@ bool ETValueList::IsOpen(uint32_t in_index)
 
 void ETValueList::UpdateItems()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     const uint32_t count = GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -56,7 +56,7 @@ varav_wstring ETValueSubQuery::GetLogString() const
 
 void ETValueSubQuery::Open()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     ETRelationalExpr* subQuery = GetOperand();
     // A value shared by several expressions (the tested value of IN over a list, which becomes
     // one comparison per item) is opened by each of them: the first open computes it, and a
@@ -83,7 +83,7 @@ void ETValueSubQuery::Open()
 
 void ETValueSubQuery::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
     for (ETCorrelatedIndexScan* scan : m_indexScans)
     {
@@ -93,13 +93,13 @@ void ETValueSubQuery::Close()
 
 bool ETValueSubQuery::IsOpen() const
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     return m_isCorrelated || GetOperand()->IsOpen();
 }
 
 void ETValueSubQuery::Reset()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     if (!m_isCorrelated)
     {
         GetOperand()->Reset();

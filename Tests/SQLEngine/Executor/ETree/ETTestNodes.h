@@ -198,22 +198,22 @@ public:
 
     void Open(DSI::DSICursorType in_cursorType) override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         m_operand->Open(in_cursorType);
     }
     void Close() override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         m_operand->Close();
     }
     bool IsOpen() const override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         return m_operand->IsOpen();
     }
     void Reset() override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         m_operand->Reset();
     }
     uint16_t GetColumnCount() override { return m_operand->GetColumnCount(); }
@@ -221,14 +221,14 @@ public:
     bool IsOffsetSupported() override { return m_operand->IsOffsetSupported(); }
     bool RetrieveData(uint16_t in_column, SQLEngine::ETDataRequest& io_request) override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         return m_operand->RetrieveData(in_column, io_request);
     }
 
 protected:
     bool DoMove(const SQLEngine::ETMoveRequest& in_request) override
     {
-        SQLEngine::SECheckStackLeft();
+        SQLEngine::SECheckRowStackLeft();
         return m_operand->Move(in_request);
     }
 };

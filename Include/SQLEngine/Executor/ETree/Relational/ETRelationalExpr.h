@@ -43,7 +43,7 @@ public:
     bool IsRelationalExpr() const override { return true; }
 
     // Whether every per-row call of the expression into its value and condition operands comes
-    // right after SECheckStackLeft, so that the operands may skip their own checks
+    // right after SECheckRowStackLeft, so that the operands may skip their own checks
     // (ETStackCoverage).
     virtual bool MakesRoomForItsOperands() const { return false; }
 

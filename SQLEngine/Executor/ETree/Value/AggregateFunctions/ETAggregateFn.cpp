@@ -43,7 +43,7 @@ ETNodeType ETAggregateFn::GetNodeType() const
 
 void ETAggregateFn::Close()
 {
-    SECheckStackLeft();
+    SECheckRowStackLeft();
     GetOperand()->Close();
     Reset();
 }
