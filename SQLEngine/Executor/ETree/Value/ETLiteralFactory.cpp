@@ -100,102 +100,55 @@ template <class T> ETLiteral* MakeInterval(const varav_wstring& in_text, const S
                                  static_cast<uint32_t>(static_cast<int32_t>(in_type.GetPrecision())));
 }
 
-typedef ETLiteral* (*ETLiteralMaker)(const varav_wstring&, const SqlTypeMetadata&);
-
-// The literal classes by SQL type; the integer types by their sign.
-struct ETLiteralKind
-{
-    int16_t m_sqlType;
-    ETLiteralMaker m_signed;
-    ETLiteralMaker m_unsigned;
-};
-
-const ETLiteralKind kETLiteralKinds[] = {
-    {SQL_TINYINT, &MakeFixed<signed char>, &MakeFixed<unsigned char>},
-    {SQL_SMALLINT, &MakeFixed<short>, &MakeFixed<unsigned short>},
-    {SQL_INTEGER, &MakeFixed<int>, &MakeFixed<unsigned int>},
-    {SQL_BIGINT, &MakeFixed<long long>, &MakeFixed<unsigned long long>},
-    {SQL_REAL, &MakeFixed<float>, &MakeFixed<float>},
-    {SQL_FLOAT, &MakeFixed<double>, &MakeFixed<double>},
-    {SQL_DOUBLE, &MakeFixed<double>, &MakeFixed<double>},
-    {SQL_NUMERIC, &MakeFixed<ZOVExactNumericType>, &MakeFixed<ZOVExactNumericType>},
-    {SQL_DECIMAL, &MakeFixed<ZOVExactNumericType>, &MakeFixed<ZOVExactNumericType>},
-    {SQL_DATE, &MakeFixed<ZOVDate>, &MakeFixed<ZOVDate>},
-    {SQL_TYPE_DATE, &MakeFixed<ZOVDate>, &MakeFixed<ZOVDate>},
-    {SQL_TIME, &MakeFixed<ZOVTime>, &MakeFixed<ZOVTime>},
-    {SQL_TYPE_TIME, &MakeFixed<ZOVTime>, &MakeFixed<ZOVTime>},
-    {SQL_TIMESTAMP, &MakeFixed<ZOVTimestamp>, &MakeFixed<ZOVTimestamp>},
-    {SQL_TYPE_TIMESTAMP, &MakeFixed<ZOVTimestamp>, &MakeFixed<ZOVTimestamp>},
-    {SQL_GUID, &MakeFixed<ZOVGuid>, &MakeFixed<ZOVGuid>},
-    {SQL_INTERVAL_YEAR, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_MONTH, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_DAY, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_HOUR, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_MINUTE, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_SECOND, &MakeInterval<ZOVSecondInterval>, &MakeInterval<ZOVSecondInterval>},
-    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeInterval<ZOVYearMonthInterval>, &MakeInterval<ZOVYearMonthInterval>},
-    {SQL_INTERVAL_DAY_TO_HOUR, &MakeInterval<ZOVDayHourInterval>, &MakeInterval<ZOVDayHourInterval>},
-    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeInterval<ZOVDayMinuteInterval>, &MakeInterval<ZOVDayMinuteInterval>},
-    {SQL_INTERVAL_DAY_TO_SECOND, &MakeInterval<ZOVDaySecondInterval>, &MakeInterval<ZOVDaySecondInterval>},
-    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeInterval<ZOVHourMinuteInterval>, &MakeInterval<ZOVHourMinuteInterval>},
-    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeInterval<ZOVHourSecondInterval>, &MakeInterval<ZOVHourSecondInterval>},
-    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeInterval<ZOVMinuteSecondInterval>,
-     &MakeInterval<ZOVMinuteSecondInterval>},
-};
-
 template <class T> ETLiteral* MakeFixedOfValue(SqlData& in_value)
 {
     return new ETFixedLiteral<T>(ETLiteralOfValue(), *static_cast<const T*>(in_value.GetBuffer()));
 }
 
+typedef ETLiteral* (*ETLiteralMaker)(const varav_wstring&, const SqlTypeMetadata&);
 typedef ETLiteral* (*ETLiteralOfValueMaker)(SqlData&);
 
-// The literal classes of a computed value by SQL type; the integer types by their sign.
-struct ETLiteralValueKind
+// The literal classes by SQL type, from a literal's text and from a computed value; the integer
+// types by their sign.
+struct ETLiteralKind
 {
     int16_t m_sqlType;
-    ETLiteralOfValueMaker m_signed;
-    ETLiteralOfValueMaker m_unsigned;
+    ETLiteralMaker m_signed;
+    ETLiteralMaker m_unsigned;
+    ETLiteralOfValueMaker m_signedOfValue;
+    ETLiteralOfValueMaker m_unsignedOfValue;
 };
 
-const ETLiteralValueKind kETLiteralValueKinds[] = {
-    {SQL_TINYINT, &MakeFixedOfValue<signed char>, &MakeFixedOfValue<unsigned char>},
-    {SQL_SMALLINT, &MakeFixedOfValue<short>, &MakeFixedOfValue<unsigned short>},
-    {SQL_INTEGER, &MakeFixedOfValue<int>, &MakeFixedOfValue<unsigned int>},
-    {SQL_BIGINT, &MakeFixedOfValue<long long>, &MakeFixedOfValue<unsigned long long>},
-    {SQL_REAL, &MakeFixedOfValue<float>, &MakeFixedOfValue<float>},
-    {SQL_FLOAT, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
-    {SQL_DOUBLE, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
-    {SQL_NUMERIC, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
-    {SQL_DECIMAL, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
-    {SQL_DATE, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
-    {SQL_TYPE_DATE, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
-    {SQL_TIME, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
-    {SQL_TYPE_TIME, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
-    {SQL_TIMESTAMP, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
-    {SQL_TYPE_TIMESTAMP, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
-    {SQL_GUID, &MakeFixedOfValue<ZOVGuid>, &MakeFixedOfValue<ZOVGuid>},
-    {SQL_INTERVAL_YEAR, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_MONTH, &MakeFixedOfValue<ZOVSingleFieldInterval>,
-     &MakeFixedOfValue<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_DAY, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_HOUR, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_MINUTE, &MakeFixedOfValue<ZOVSingleFieldInterval>,
-     &MakeFixedOfValue<ZOVSingleFieldInterval>},
-    {SQL_INTERVAL_SECOND, &MakeFixedOfValue<ZOVSecondInterval>, &MakeFixedOfValue<ZOVSecondInterval>},
-    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeFixedOfValue<ZOVYearMonthInterval>,
-     &MakeFixedOfValue<ZOVYearMonthInterval>},
-    {SQL_INTERVAL_DAY_TO_HOUR, &MakeFixedOfValue<ZOVDayHourInterval>, &MakeFixedOfValue<ZOVDayHourInterval>},
-    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeFixedOfValue<ZOVDayMinuteInterval>,
-     &MakeFixedOfValue<ZOVDayMinuteInterval>},
-    {SQL_INTERVAL_DAY_TO_SECOND, &MakeFixedOfValue<ZOVDaySecondInterval>,
-     &MakeFixedOfValue<ZOVDaySecondInterval>},
-    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeFixedOfValue<ZOVHourMinuteInterval>,
-     &MakeFixedOfValue<ZOVHourMinuteInterval>},
-    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeFixedOfValue<ZOVHourSecondInterval>,
-     &MakeFixedOfValue<ZOVHourSecondInterval>},
-    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeFixedOfValue<ZOVMinuteSecondInterval>,
-     &MakeFixedOfValue<ZOVMinuteSecondInterval>},
+const ETLiteralKind kETLiteralKinds[] = {
+    {SQL_TINYINT, &MakeFixed<signed char>, &MakeFixed<unsigned char>, &MakeFixedOfValue<signed char>, &MakeFixedOfValue<unsigned char>},
+    {SQL_SMALLINT, &MakeFixed<short>, &MakeFixed<unsigned short>, &MakeFixedOfValue<short>, &MakeFixedOfValue<unsigned short>},
+    {SQL_INTEGER, &MakeFixed<int>, &MakeFixed<unsigned int>, &MakeFixedOfValue<int>, &MakeFixedOfValue<unsigned int>},
+    {SQL_BIGINT, &MakeFixed<long long>, &MakeFixed<unsigned long long>, &MakeFixedOfValue<long long>, &MakeFixedOfValue<unsigned long long>},
+    {SQL_REAL, &MakeFixed<float>, &MakeFixed<float>, &MakeFixedOfValue<float>, &MakeFixedOfValue<float>},
+    {SQL_FLOAT, &MakeFixed<double>, &MakeFixed<double>, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
+    {SQL_DOUBLE, &MakeFixed<double>, &MakeFixed<double>, &MakeFixedOfValue<double>, &MakeFixedOfValue<double>},
+    {SQL_NUMERIC, &MakeFixed<ZOVExactNumericType>, &MakeFixed<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
+    {SQL_DECIMAL, &MakeFixed<ZOVExactNumericType>, &MakeFixed<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>, &MakeFixedOfValue<ZOVExactNumericType>},
+    {SQL_DATE, &MakeFixed<ZOVDate>, &MakeFixed<ZOVDate>, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
+    {SQL_TYPE_DATE, &MakeFixed<ZOVDate>, &MakeFixed<ZOVDate>, &MakeFixedOfValue<ZOVDate>, &MakeFixedOfValue<ZOVDate>},
+    {SQL_TIME, &MakeFixed<ZOVTime>, &MakeFixed<ZOVTime>, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
+    {SQL_TYPE_TIME, &MakeFixed<ZOVTime>, &MakeFixed<ZOVTime>, &MakeFixedOfValue<ZOVTime>, &MakeFixedOfValue<ZOVTime>},
+    {SQL_TIMESTAMP, &MakeFixed<ZOVTimestamp>, &MakeFixed<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
+    {SQL_TYPE_TIMESTAMP, &MakeFixed<ZOVTimestamp>, &MakeFixed<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>, &MakeFixedOfValue<ZOVTimestamp>},
+    {SQL_GUID, &MakeFixed<ZOVGuid>, &MakeFixed<ZOVGuid>, &MakeFixedOfValue<ZOVGuid>, &MakeFixedOfValue<ZOVGuid>},
+    {SQL_INTERVAL_YEAR, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_MONTH, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_DAY, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_HOUR, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_MINUTE, &MakeInterval<ZOVSingleFieldInterval>, &MakeInterval<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>, &MakeFixedOfValue<ZOVSingleFieldInterval>},
+    {SQL_INTERVAL_SECOND, &MakeInterval<ZOVSecondInterval>, &MakeInterval<ZOVSecondInterval>, &MakeFixedOfValue<ZOVSecondInterval>, &MakeFixedOfValue<ZOVSecondInterval>},
+    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeInterval<ZOVYearMonthInterval>, &MakeInterval<ZOVYearMonthInterval>, &MakeFixedOfValue<ZOVYearMonthInterval>, &MakeFixedOfValue<ZOVYearMonthInterval>},
+    {SQL_INTERVAL_DAY_TO_HOUR, &MakeInterval<ZOVDayHourInterval>, &MakeInterval<ZOVDayHourInterval>, &MakeFixedOfValue<ZOVDayHourInterval>, &MakeFixedOfValue<ZOVDayHourInterval>},
+    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeInterval<ZOVDayMinuteInterval>, &MakeInterval<ZOVDayMinuteInterval>, &MakeFixedOfValue<ZOVDayMinuteInterval>, &MakeFixedOfValue<ZOVDayMinuteInterval>},
+    {SQL_INTERVAL_DAY_TO_SECOND, &MakeInterval<ZOVDaySecondInterval>, &MakeInterval<ZOVDaySecondInterval>, &MakeFixedOfValue<ZOVDaySecondInterval>, &MakeFixedOfValue<ZOVDaySecondInterval>},
+    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeInterval<ZOVHourMinuteInterval>, &MakeInterval<ZOVHourMinuteInterval>, &MakeFixedOfValue<ZOVHourMinuteInterval>, &MakeFixedOfValue<ZOVHourMinuteInterval>},
+    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeInterval<ZOVHourSecondInterval>, &MakeInterval<ZOVHourSecondInterval>, &MakeFixedOfValue<ZOVHourSecondInterval>, &MakeFixedOfValue<ZOVHourSecondInterval>},
+    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeInterval<ZOVMinuteSecondInterval>, &MakeInterval<ZOVMinuteSecondInterval>, &MakeFixedOfValue<ZOVMinuteSecondInterval>, &MakeFixedOfValue<ZOVMinuteSecondInterval>},
 };
 
 } // namespace
@@ -251,7 +204,7 @@ bool ETLiteralFactory::HasLiteralsOfValues(SqlTypeMetadata* in_type)
     {
         return false;
     }
-    for (const ETLiteralValueKind& kind : kETLiteralValueKinds)
+    for (const ETLiteralKind& kind : kETLiteralKinds)
     {
         if (kind.m_sqlType == in_type->GetSqlType())
         {
@@ -267,11 +220,11 @@ ETLiteral* ETLiteralFactory::MakeNewLiteral(SqlData& in_value, SqlTypeMetadata* 
     {
         return nullptr;
     }
-    for (const ETLiteralValueKind& kind : kETLiteralValueKinds)
+    for (const ETLiteralKind& kind : kETLiteralKinds)
     {
         if (kind.m_sqlType == in_type->GetSqlType())
         {
-            return (in_type->IsUnsigned() ? kind.m_unsigned : kind.m_signed)(in_value);
+            return (in_type->IsUnsigned() ? kind.m_unsignedOfValue : kind.m_signedOfValue)(in_value);
         }
     }
     return nullptr;
