@@ -4,6 +4,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/RESTAction.h"
 
 #include <vector>
 
@@ -33,7 +34,7 @@ POAvaticaJSONRowCountResult::POAvaticaJSONRowCountResult(const std::string& in_r
     if (!m_document.IsObject())
     {
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaResponseError"),
-                             std::vector<varav_wstring>(1, varav_wstring(in_response)));
+                             std::vector<varav_wstring>(1, varav_wstring(RESTAction::PrintableAnswer(in_response, 1000))));
     }
     const rapidjson::Value* results = nullptr;
     if (POAvaticaJSONResultSetUtils::GetMemberElementValue(m_document, "results", &results) &&

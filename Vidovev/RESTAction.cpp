@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -127,6 +128,36 @@ bool IsRedirectStatus(long in_status)
            (308 == in_status);
 }
 
+// Whether a header line declares a body longer than in_limit ("Content-Length:" in any
+// letter case, with a number past the limit or too long to read).
+bool DeclaresMoreThan(const char* in_line, size_t in_size, uint64_t in_limit)
+{
+    static const char PREFIX[] = "content-length:";
+    const size_t prefixLength = sizeof(PREFIX) - 1;
+    if ((in_size <= prefixLength) || (Lower(std::string(in_line, prefixLength)) != PREFIX))
+    {
+        return false;
+    }
+    uint64_t length = 0;
+    for (size_t i = prefixLength; i < in_size; ++i)
+    {
+        const char c = in_line[i];
+        if ((c >= '0') && (c <= '9'))
+        {
+            if (length > (UINT64_MAX - 9) / 10)
+            {
+                return true;
+            }
+            length = length * 10 + static_cast<uint64_t>(c - '0');
+        }
+        else if ((' ' != c) && ('\t' != c) && ('\r' != c) && ('\n' != c))
+        {
+            return false;
+        }
+    }
+    return length > in_limit;
+}
+
 // libcurl header function. Never throws into libcurl.
 size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, void* in_context)
 {
@@ -134,6 +165,12 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
     try
     {
         RESTAction::CurlContext* context = static_cast<RESTAction::CurlContext*>(in_context);
+        // An answer that announces more than the bound is refused before its body is read.
+        if (DeclaresMoreThan(in_buffer, total, context->m_answerLimit))
+        {
+            context->m_isTooLarge = true;
+            return 0;
+        }
         std::string value;
         if (!RESTAction::ParseLocationHeader(in_buffer, total, value))
         {
@@ -166,8 +203,11 @@ struct BodyContext
 {
     std::string* m_response;
     std::atomic<bool>* m_isInterrupted;
+    RESTAction::CurlContext* m_curl;
 };
 
+// Appends the answer's bytes up to the bound; past it the transfer stops. Never throws into
+// libcurl.
 size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, void* in_context)
 {
     BodyContext* context = static_cast<BodyContext*>(in_context);
@@ -175,15 +215,32 @@ size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, v
     {
         return 0;
     }
+    const size_t count = in_size * in_count;
+    std::string& response = *context->m_response;
+    const uint64_t limit = context->m_curl->m_answerLimit;
+    if (static_cast<uint64_t>(response.size()) + count > limit)
+    {
+        context->m_curl->m_isTooLarge = true;
+        return 0;
+    }
     try
     {
-        context->m_response->append(in_buffer, in_size * in_count);
+        // Grows by doubling, but never past the bound: the answer's memory stays within it.
+        if (response.size() + count > response.capacity())
+        {
+            const uint64_t wanted =
+                std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), response.size() + count);
+            response.reserve(static_cast<size_t>(std::min<uint64_t>(wanted, limit)));
+        }
+        response.append(in_buffer, count);
     }
     catch (...)
     {
+        // No memory for it: too large for this process.
+        context->m_curl->m_isTooLarge = true;
         return 0;
     }
-    return in_size * in_count;
+    return count;
 }
 
 // Ends a transfer that is waiting for an answer once the exchange is interrupted.
@@ -358,6 +415,80 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 
 } // namespace
 
+uint64_t RESTAction::GetAnswerLimit(const VidovevSettings& in_settings)
+{
+    const uint64_t MIB = 1024 * 1024;
+    if (0 != in_settings.m_maxAnswerSizeMB)
+    {
+        return in_settings.m_maxAnswerSizeMB * MIB;
+    }
+    // Room for rows of 16 KiB on average in a full frame, the frame's own overhead and more.
+    const uint64_t rows = static_cast<uint64_t>(std::max<int32_t>(in_settings.m_rowsFetchPerBlock, 1));
+    return std::min<uint64_t>(std::max<uint64_t>(rows * 16 * 1024, 64 * MIB), 1024 * MIB);
+}
+
+std::string RESTAction::PrintableAnswer(const std::string& in_bytes, size_t in_limit)
+{
+    static const char DIGITS[] = "0123456789ABCDEF";
+    const size_t end = std::min(in_bytes.size(), in_limit);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in_bytes.data());
+    std::string text;
+    size_t i = 0;
+    while (i < end)
+    {
+        const unsigned char lead = bytes[i];
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80)
+        {
+            const bool isControl = ((lead < 0x20) && ('\t' != lead) && ('\n' != lead) && ('\r' != lead)) ||
+                                   (0x7F == lead);
+            length = isControl ? 0 : 1;
+        }
+        else if ((lead >= 0xC2) && (lead <= 0xDF))
+        {
+            length = 2;
+        }
+        else if ((lead >= 0xE0) && (lead <= 0xEF))
+        {
+            length = 3;
+            // No overlong forms, no surrogates.
+            low = (0xE0 == lead) ? 0xA0 : 0x80;
+            high = (0xED == lead) ? 0x9F : 0xBF;
+        }
+        else if ((lead >= 0xF0) && (lead <= 0xF4))
+        {
+            length = 4;
+            low = (0xF0 == lead) ? 0x90 : 0x80;
+            high = (0xF4 == lead) ? 0x8F : 0xBF;
+        }
+        bool isValid = (0 != length) && (i + length <= end);
+        for (size_t k = 1; isValid && (k < length); ++k)
+        {
+            const unsigned char next = bytes[i + k];
+            isValid = (1 == k) ? ((next >= low) && (next <= high)) : ((next >= 0x80) && (next <= 0xBF));
+        }
+        if (isValid)
+        {
+            text.append(in_bytes, i, length);
+            i += length;
+        }
+        else
+        {
+            text += "\\x";
+            text += DIGITS[lead >> 4];
+            text += DIGITS[lead & 0x0F];
+            ++i;
+        }
+    }
+    if (in_bytes.size() > end)
+    {
+        text += "...";
+    }
+    return text;
+}
+
 std::string RESTAction::RedactHeaderLines(const char* in_data, size_t in_size)
 {
     return RedactHeaders(in_data, in_size);
@@ -408,7 +539,8 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
                        Support::ILogger* in_log)
     : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0),
       m_isInterrupted(false), m_isLinkLost(false), m_timeoutSeconds(0), m_timeoutState(Support::DIAG_TIMEOUT_EXPIRED),
-      m_isCompleted(false), m_isCookieEngineOn(false)
+      m_isCompleted(false), m_isCookieEngineOn(false), m_hasTimeLimit(false), m_timeLimitSeconds(0),
+      m_timeLimitState(Support::DIAG_TIMEOUT_EXPIRED)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_context.m_handle = curl_easy_init();
@@ -417,6 +549,7 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
         RaiseApiError("curl_easy_init failed");
     }
     m_context.m_log = in_log;
+    m_context.m_answerLimit = GetAnswerLimit(in_settings);
     m_debug.m_log = in_log;
     m_debug.m_logBodies = in_settings.m_curlDebugLogging;
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
@@ -592,12 +725,54 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
     Support::CriticalSectionGuard guard(m_lock);
     SetEndpoint(in_path);
     out_response.clear();
-    BodyContext body = {&out_response, &m_isInterrupted};
+    BodyContext body = {&out_response, &m_isInterrupted, &m_context};
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEFUNCTION, WriteResponseToString));
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEDATA, &body));
     m_timeoutSeconds = in_timeoutSeconds;
     m_timeoutState = in_timeoutState;
-    DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
+    try
+    {
+        DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
+    }
+    catch (...)
+    {
+        if (m_context.m_isTooLarge)
+        {
+            // What came of an answer too large is of no use: its memory goes back at once.
+            std::string().swap(out_response);
+        }
+        throw;
+    }
+}
+
+void RESTAction::BeginTimeLimit(std::chrono::steady_clock::time_point in_end, uint32_t in_seconds,
+                                Support::DiagState in_state)
+{
+    Support::CriticalSectionGuard guard(m_lock);
+    m_hasTimeLimit = true;
+    m_timeLimitEnd = in_end;
+    m_timeLimitSeconds = in_seconds;
+    m_timeLimitState = in_state;
+}
+
+void RESTAction::EndTimeLimit()
+{
+    Support::CriticalSectionGuard guard(m_lock);
+    m_hasTimeLimit = false;
+}
+
+void RESTAction::ThrowTimeout(Support::DiagState in_state, uint32_t in_seconds)
+{
+    // The application's own limits (query and login time-outs) keep their states; the
+    // transport's limit on a connected connection means the server is out of reach.
+    Support::DiagState state = in_state;
+    if (Support::DIAG_CONN_TIMEOUT_EXPIRED == state)
+    {
+        m_isLinkLost = true;
+        state = Support::DIAG_COMM_LINK_FAILURE;
+    }
+    throw ErrorException(state, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
+                         std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_seconds))));
 }
 
 void RESTAction::InterruptResponse()
@@ -617,6 +792,26 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_isInterrupted = false;
     m_context.m_location.clear();
     m_context.m_pendingBaseUrl.clear();
+    m_context.m_isTooLarge = false;
+    // The exchange's own limit, or what is left of the limit over several exchanges when
+    // that ends first.
+    int64_t limitMs = static_cast<int64_t>(m_timeoutSeconds) * 1000;
+    bool isOverallLimit = false;
+    if (m_hasTimeLimit)
+    {
+        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 m_timeLimitEnd - std::chrono::steady_clock::now())
+                                 .count();
+        if (left <= 0)
+        {
+            ThrowTimeout(m_timeLimitState, m_timeLimitSeconds);
+        }
+        if ((0 == limitMs) || (left < limitMs))
+        {
+            limitMs = left;
+            isOverallLimit = true;
+        }
+    }
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, WriteHeaderToString));
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_context));
 
@@ -672,7 +867,10 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         m_log->LogTrace(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction", "Send REST request.");
     }
-    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds)));
+    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<int64_t>(limitMs, LONG_MAX))));
+    // An answer that declares more than the bound is refused by its length alone.
+    CheckOption(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                                 static_cast<curl_off_t>(std::min<uint64_t>(m_context.m_answerLimit, INT64_MAX))));
     const clock_t start = clock();
     const CURLcode result = curl_easy_perform(handle);
     // The list must outlive the transfer only; the next reset drops the option.
@@ -687,22 +885,43 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         FallBackToEndpoint(true);
     }
-    if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != m_timeoutSeconds))
+    if (m_context.m_isTooLarge || (CURLE_FILESIZE_EXCEEDED == result))
     {
-        // The application's own limits (query and login time-outs) keep their states; the
-        // transport's limit on a connected connection means the server is out of reach.
-        Support::DiagState state = m_timeoutState;
-        if (Support::DIAG_CONN_TIMEOUT_EXPIRED == state)
+        // Whatever follows on this connection cannot be told from the rest of that answer.
+        m_context.m_isTooLarge = true;
+        m_isLinkLost = true;
+        throw ErrorException(
+            Support::DIAG_COMM_LINK_FAILURE, PO_COMPONENT_ID, varav_wstring("POAnswerTooLarge"),
+            std::vector<varav_wstring>(
+                1, varav_wstring(std::to_string(m_context.m_answerLimit / (1024 * 1024)))));
+    }
+    if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != limitMs))
+    {
+        if (isOverallLimit)
         {
-            m_isLinkLost = true;
-            state = Support::DIAG_COMM_LINK_FAILURE;
+            ThrowTimeout(m_timeLimitState, m_timeLimitSeconds);
         }
-        throw ErrorException(state, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
-                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(m_timeoutSeconds))));
+        ThrowTimeout(m_timeoutState, m_timeoutSeconds);
     }
     if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_isInterrupted.load()))
     {
         throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID, varav_wstring("POOperationCanceled"));
+    }
+    if (CURLE_PEER_FAILED_VERIFICATION == result)
+    {
+        // No answer came: the connection was never made. OpenSSL's own check of the chain
+        // leaves its reason; a chain it accepted failed libcurl's check of the host name.
+        long verifyResult = X509_V_OK;
+        curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        if (X509_V_OK != verifyResult)
+        {
+            throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
+                                 varav_wstring("POCertificateNotTrusted"),
+                                 std::vector<varav_wstring>(1, varav_wstring(X509_verify_cert_error_string(verifyResult))));
+        }
+        throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
+                             varav_wstring("POCertificateHostMismatch"),
+                             std::vector<varav_wstring>(1, varav_wstring(m_settings.m_host)));
     }
     if (IsLinkFailure(result))
     {

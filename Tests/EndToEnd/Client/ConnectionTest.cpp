@@ -190,8 +190,11 @@ TEST_F(ConnectionTest, PropertiesAndWarnings)
     connection.Connect(KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"},
                                                          {"UID", TestPeers::Get("BASIC_USER")},
                                                          {"PWD", TestPeers::Get("BASIC_PASSWORD")}}));
+    // One warning for the credentials sent without TLS.
     const std::vector<std::string>& warnings = connection.GetConnectWarnings();
-    EXPECT_NE(warnings.end(), std::find(warnings.begin(), warnings.end(), "credentials sent without TLS"));
+    EXPECT_EQ(1, std::count_if(warnings.begin(), warnings.end(), [](const std::string& in_warning)
+                               { return std::string::npos != in_warning.find("without TLS"); }))
+        << ::testing::PrintToString(warnings);
     struct Case
     {
         int32_t key;
