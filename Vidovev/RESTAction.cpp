@@ -128,9 +128,9 @@ bool IsRedirectStatus(long in_status)
            (308 == in_status);
 }
 
-// Whether a header line declares a body longer than in_limit ("Content-Length:" in any
-// letter case, with a number past the limit or too long to read).
-bool DeclaresMoreThan(const char* in_line, size_t in_size, uint64_t in_limit)
+// The length a "Content-Length:" header line (any letter case) declares: false for another
+// line or a value that is no number; UINT64_MAX for a number too long to read.
+bool ParseContentLength(const char* in_line, size_t in_size, uint64_t& out_length)
 {
     static const char PREFIX[] = "content-length:";
     const size_t prefixLength = sizeof(PREFIX) - 1;
@@ -139,23 +139,22 @@ bool DeclaresMoreThan(const char* in_line, size_t in_size, uint64_t in_limit)
         return false;
     }
     uint64_t length = 0;
+    bool hasDigits = false;
     for (size_t i = prefixLength; i < in_size; ++i)
     {
         const char c = in_line[i];
         if ((c >= '0') && (c <= '9'))
         {
-            if (length > (UINT64_MAX - 9) / 10)
-            {
-                return true;
-            }
-            length = length * 10 + static_cast<uint64_t>(c - '0');
+            hasDigits = true;
+            length = (length > (UINT64_MAX - 9) / 10) ? UINT64_MAX : length * 10 + static_cast<uint64_t>(c - '0');
         }
         else if ((' ' != c) && ('\t' != c) && ('\r' != c) && ('\n' != c))
         {
             return false;
         }
     }
-    return length > in_limit;
+    out_length = length;
+    return hasDigits;
 }
 
 // libcurl header function. Never throws into libcurl.
@@ -165,11 +164,24 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
     try
     {
         RESTAction::CurlContext* context = static_cast<RESTAction::CurlContext*>(in_context);
-        // An answer that announces more than the bound is refused before its body is read.
-        if (DeclaresMoreThan(in_buffer, total, context->m_answerLimit))
+        // An answer that announces more than the bound is refused before its body is read;
+        // one within it gets its room at once instead of growing into it.
+        if ((total > 5) && (0 == strncmp(in_buffer, "HTTP/", 5)))
         {
-            context->m_isTooLarge = true;
-            return 0;
+            // Each answer of a redirect chain has its own length.
+            context->m_declaredLength = 0;
+            return total;
+        }
+        uint64_t length = 0;
+        if (ParseContentLength(in_buffer, total, length))
+        {
+            if (length > context->m_answerLimit)
+            {
+                context->m_isTooLarge = true;
+                return 0;
+            }
+            context->m_declaredLength = length;
+            return total;
         }
         std::string value;
         if (!RESTAction::ParseLocationHeader(in_buffer, total, value))
@@ -225,11 +237,20 @@ size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, v
     }
     try
     {
-        // Grows by doubling, but never past the bound: the answer's memory stays within it.
-        if (response.size() + count > response.capacity())
+        // The declared length at once; without one, doubling up to 1 MiB and then the bound
+        // itself, of which only what arrives is ever touched: the answer's resident memory
+        // stays within the bound plus the last small block, never the sum of every block it
+        // grew through.
+        const uint64_t needed = static_cast<uint64_t>(response.size()) + count;
+        if (needed > response.capacity())
         {
-            const uint64_t wanted =
-                std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), response.size() + count);
+            const uint64_t SMALL_ANSWER = 1024 * 1024;
+            uint64_t wanted = context->m_curl->m_declaredLength;
+            if (wanted < needed)
+            {
+                wanted = std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), needed);
+                wanted = (wanted > SMALL_ANSWER) ? limit : wanted;
+            }
             response.reserve(static_cast<size_t>(std::min<uint64_t>(wanted, limit)));
         }
         response.append(in_buffer, count);
@@ -662,6 +683,9 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         CheckOption(curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
     }
     CheckOption(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https"));
+    static_assert(sizeof(m_errorText) >= CURL_ERROR_SIZE, "libcurl's error buffer");
+    m_errorText[0] = '\0';
+    CheckOption(curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorText));
     // Progress calls let an interrupt end a transfer that is still waiting for its answer.
     CheckOption(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, InterruptProgress));
@@ -793,6 +817,8 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_context.m_location.clear();
     m_context.m_pendingBaseUrl.clear();
     m_context.m_isTooLarge = false;
+    m_context.m_declaredLength = 0;
+    m_errorText[0] = '\0';
     // The exchange's own limit, or what is left of the limit over several exchanges when
     // that ends first.
     int64_t limitMs = static_cast<int64_t>(m_timeoutSeconds) * 1000;
@@ -911,9 +937,14 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         // No answer came: the connection was never made. OpenSSL's own check of the chain
         // leaves its reason; a chain it accepted failed libcurl's check of the host name.
+        // libcurl checks the host name itself once OpenSSL accepted the chain, and then
+        // leaves the verify result at "unspecified".
         long verifyResult = X509_V_OK;
         curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-        if (X509_V_OK != verifyResult)
+        const bool isHostName = (std::string::npos != std::string(m_errorText).find("host name")) ||
+                                (X509_V_OK == verifyResult) || (X509_V_ERR_UNSPECIFIED == verifyResult) ||
+                                (X509_V_ERR_HOSTNAME_MISMATCH == verifyResult);
+        if (!isHostName)
         {
             throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
                                  varav_wstring("POCertificateNotTrusted"),

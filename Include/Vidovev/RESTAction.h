@@ -123,6 +123,7 @@ public:
         Support::ILogger* m_log = nullptr;
         bool m_redirected = false;
         uint64_t m_answerLimit = 0;
+        uint64_t m_declaredLength = 0; // the Content-Length of the answer arriving, 0 when none
         bool m_isTooLarge = false; // the answer passed m_answerLimit, or declared a longer length
     };
 
@@ -166,6 +167,8 @@ private:
     std::chrono::steady_clock::time_point m_timeLimitEnd;
     uint32_t m_timeLimitSeconds;
     Support::DiagState m_timeLimitState;
+    // libcurl's text of the last failure (CURL_ERROR_SIZE bytes).
+    char m_errorText[256];
 };
 
 } // namespace Vidovev

@@ -137,15 +137,16 @@ TEST_F(ConnectionTest, KeysAuthenticationAndTls)
          "ok"},
         {"SPNEGO", KeysFor(TestPeers::Url("SPNEGO"), {{"AuthMech", "3"}}), "ok"},
         {"TLS trusted", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", selfSignedCert}}), "ok"},
+        // A refused certificate: no answer came, so no connection was made.
         {"TLS self-signed refused", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", caCert}}),
-         "HY000"},
+         "08001"},
         {"TLS self-signed allowed",
          KeysFor(TestPeers::Url("TLS_SELFSIGNED"),
                  {{"TrustedCerts", caCert}, {"AllowSelfSignedServerCert", "1"}}),
          "ok"},
         {"TLS host mismatch",
          KeysFor(TestPeers::Url("TLS_WRONGNAME"), {{"TrustedCerts", TestPeers::Get("WRONGNAME_CERT")}}),
-         "HY000"},
+         "08001"},
     };
     for (const Case& c : kCases)
     {
