@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 
 using Varav::Support::ErrorException;
 using Varav::Support::varav_wstring;
@@ -245,13 +246,24 @@ size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, v
         if (needed > response.capacity())
         {
             const uint64_t SMALL_ANSWER = 1024 * 1024;
+            const uint64_t doubled = std::min<uint64_t>(
+                std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), needed), limit);
             uint64_t wanted = context->m_curl->m_declaredLength;
             if (wanted < needed)
             {
-                wanted = std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), needed);
-                wanted = (wanted > SMALL_ANSWER) ? limit : wanted;
+                wanted = (doubled > SMALL_ANSWER) ? limit : doubled;
             }
-            response.reserve(static_cast<size_t>(std::min<uint64_t>(wanted, limit)));
+            wanted = std::min<uint64_t>(std::min<uint64_t>(wanted, limit), response.max_size());
+            try
+            {
+                response.reserve(static_cast<size_t>(wanted));
+            }
+            catch (const std::bad_alloc&)
+            {
+                // No room for all of it at once (a 32-bit process's address space): grow step
+                // by step while there is.
+                response.reserve(static_cast<size_t>(std::min<uint64_t>(doubled, response.max_size())));
+            }
         }
         response.append(in_buffer, count);
     }
