@@ -601,7 +601,7 @@ DSI::IResult* POAvaticaJSONClient::Prepare(const std::string& in_sql, IExecution
     request.AddMember("sql", rapidjson::StringRef(in_sql.c_str()), allocator);
     request.AddMember("maxRowCount", -1, allocator);
     std::string response;
-    Exchange(request, "POAvaticaPrepareRequestError", response);
+    Exchange(request, "POAvaticaPrepareRequestError", response, context);
     try
     {
         context.InitializeMetadata(response);

@@ -583,8 +583,10 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     request.set_sql(in_sql.c_str());
     request.set_max_row_count(UINT64_MAX);
     std::string response;
-    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, ConnectionTimeout(),
-             Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    const uint32_t queryTimeout = context.GetQueryTimeout();
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response,
+             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::PrepareResponse answer;
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())

@@ -261,6 +261,8 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
          64, 2},
         {"trickling answer at execute, query time-out", AT_EXECUTE, "endless:100000 when=ExecuteRequest", "", -1,
          2, "HYT00", "", ALIVE, 64, 2},
+        {"headers then silence at prepare, query time-out", AT_EXECUTE, "stall when=PrepareRequest", "", -1, 2,
+         "HYT00", "", ALIVE, 64, 2},
         {"headers then silence at fetch, query time-out", AT_FETCH, "stall when=FetchRequest", "", -1, 2, "HYT00",
          "", ALIVE, 64, 2},
         // A message name of control characters: escaped in the diagnostic.
