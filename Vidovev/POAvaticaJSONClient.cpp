@@ -330,7 +330,8 @@ void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
     }
     std::string state;
     Utils::GetStringElementValue(document, "sqlState", state);
-    const std::vector<varav_wstring> params(1, varav_wstring(RESTAction::PrintableAnswer(message, MESSAGE_LIMIT)));
+    const std::string text = RESTAction::PrintableAnswer(message, MESSAGE_LIMIT);
+    const std::vector<varav_wstring> params(1, varav_wstring(text));
     if (IsValidSqlState(state))
     {
         throw ErrorException(Support::SQLState(state.c_str()), 101, varav_wstring("POAvaticaAPIErr"), params);

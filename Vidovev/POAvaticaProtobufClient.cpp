@@ -176,7 +176,8 @@ void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
     {
         message = "the query server reported an error without a message";
     }
-    const std::vector<varav_wstring> params(1, varav_wstring(RESTAction::PrintableAnswer(message, MESSAGE_LIMIT)));
+    const std::string text = RESTAction::PrintableAnswer(message, MESSAGE_LIMIT);
+    const std::vector<varav_wstring> params(1, varav_wstring(text));
     if (IsValidSqlState(error.sql_state()))
     {
         throw ErrorException(Support::SQLState(error.sql_state().c_str()), 101,

@@ -147,7 +147,8 @@ bool ParseContentLength(const char* in_line, size_t in_size, uint64_t& out_lengt
         if ((c >= '0') && (c <= '9'))
         {
             hasDigits = true;
-            length = (length > (UINT64_MAX - 9) / 10) ? UINT64_MAX : length * 10 + static_cast<uint64_t>(c - '0');
+            length = (length > (UINT64_MAX - 9) / 10) ? UINT64_MAX
+                                                       : length * 10 + static_cast<uint64_t>(c - '0');
         }
         else if ((' ' != c) && ('\t' != c) && ('\r' != c) && ('\n' != c))
         {
@@ -905,10 +906,11 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         m_log->LogTrace(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction", "Send REST request.");
     }
-    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<int64_t>(limitMs, LONG_MAX))));
+    const long timeoutMs = static_cast<long>(std::min<int64_t>(limitMs, LONG_MAX));
+    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs));
     // An answer that declares more than the bound is refused by its length alone.
-    CheckOption(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
-                                 static_cast<curl_off_t>(std::min<uint64_t>(m_context.m_answerLimit, INT64_MAX))));
+    const uint64_t maxFileSize = std::min<uint64_t>(m_context.m_answerLimit, INT64_MAX);
+    CheckOption(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxFileSize)));
     const clock_t start = clock();
     const CURLcode result = curl_easy_perform(handle);
     // The list must outlive the transfer only; the next reset drops the option.
@@ -947,10 +949,9 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     }
     if (CURLE_PEER_FAILED_VERIFICATION == result)
     {
-        // No answer came: the connection was never made. OpenSSL's own check of the chain
-        // leaves its reason; a chain it accepted failed libcurl's check of the host name.
-        // libcurl checks the host name itself once OpenSSL accepted the chain, and then
-        // leaves the verify result at "unspecified".
+        // No answer came: the connection was never made. OpenSSL's check of the chain leaves
+        // its reason; libcurl checks the host name itself once OpenSSL accepted the chain, and
+        // then leaves the verify result at "unspecified" and names the host name in its text.
         long verifyResult = X509_V_OK;
         curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         const bool isHostName = (std::string::npos != std::string(m_errorText).find("host name")) ||
@@ -958,9 +959,10 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
                                 (X509_V_ERR_HOSTNAME_MISMATCH == verifyResult);
         if (!isHostName)
         {
+            const char* const reason = X509_verify_cert_error_string(verifyResult);
             throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
                                  varav_wstring("POCertificateNotTrusted"),
-                                 std::vector<varav_wstring>(1, varav_wstring(X509_verify_cert_error_string(verifyResult))));
+                                 std::vector<varav_wstring>(1, varav_wstring(reason)));
         }
         throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
                              varav_wstring("POCertificateHostMismatch"),

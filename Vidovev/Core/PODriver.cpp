@@ -53,7 +53,8 @@ void LogProtobufMessage(google::protobuf::LogLevel in_level, const char* in_file
         case google::protobuf::LOGLEVEL_WARNING:
             if (log->GetLogLevel() >= Support::LOG_WARNING)
             {
-                log->LogWarning(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line, in_message.c_str());
+                log->LogWarning(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line,
+                                in_message.c_str());
             }
             break;
         case google::protobuf::LOGLEVEL_ERROR:

@@ -331,7 +331,8 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
 
     std::unique_ptr<IPOClient> client;
     // One login time limit over every request of every protocol tried.
-    m_settings.m_loginDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_settings.m_loginTimeout);
+    m_settings.m_loginDeadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(m_settings.m_loginTimeout);
     try
     {
         client.reset(m_factory->CreateClient());
