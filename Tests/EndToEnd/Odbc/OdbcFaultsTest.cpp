@@ -257,6 +257,9 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
          -1, 0, "08S01", "(8 MiB", DEAD, 8, 0},
         {"trickling answer at connect, login time-out", AT_CONNECT, "endless:100000", "", 2, 0, "HYT00", "",
          NOT_OPEN, 64, 2},
+        // Each request of the connect answers within the time-out, all of them do not.
+        {"slow answers at connect, login time-out", AT_CONNECT, "delay:1.2", "", 2, 0, "HYT00", "", NOT_OPEN, 64,
+         2},
         {"headers then silence at connect, login time-out", AT_CONNECT, "stall", "", 2, 0, "HYT00", "", NOT_OPEN,
          64, 2},
         {"trickling answer at execute, query time-out", AT_EXECUTE, "endless:100000 when=ExecuteRequest", "", -1,
