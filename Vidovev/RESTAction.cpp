@@ -51,6 +51,9 @@ const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", 
 
 std::once_flag s_curlGlobalInit;
 
+// The most bytes of header lines an exchange takes, redirects included.
+const uint64_t MAX_HEADER_BYTES = 256 * 1024;
+
 [[noreturn]] void RaiseApiError(const std::string& in_text)
 {
     throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POAvaticaAPIErr"),
@@ -166,6 +169,13 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
     try
     {
         RESTAction::CurlContext* context = static_cast<RESTAction::CurlContext*>(in_context);
+        // Header lines without end are as much an answer too large as a body without end.
+        context->m_headerBytes += total;
+        if (context->m_headerBytes > MAX_HEADER_BYTES)
+        {
+            context->m_isTooLarge = true;
+            return 0;
+        }
         // An answer that announces more than the bound is refused before its body is read;
         // one within it gets its room at once instead of growing into it.
         if ((total > 5) && (0 == strncmp(in_buffer, "HTTP/", 5)))
@@ -831,6 +841,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_context.m_pendingBaseUrl.clear();
     m_context.m_isTooLarge = false;
     m_context.m_declaredLength = 0;
+    m_context.m_headerBytes = 0;
     m_errorText[0] = '\0';
     // The exchange's own limit, or what is left of the limit over several exchanges when
     // that ends first.

@@ -56,8 +56,9 @@ public:
 
     // The same within a time limit (0: none): an exchange that takes longer fails with the
     // given state (HYT00 or HYT01); one ended by InterruptResponse fails with HY008.
-    // Every answer is bounded (GetAnswerLimit): a longer one, or one that declares a longer
-    // length, is cut off while it arrives and fails with 08S01, the connection lost.
+    // Every answer is bounded (GetAnswerLimit, and 256 KiB of header lines): a longer one, or
+    // one that declares a longer length, is cut off while it arrives and fails with 08S01,
+    // the connection lost.
     void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
               const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data,
               uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
@@ -124,6 +125,7 @@ public:
         bool m_redirected = false;
         uint64_t m_answerLimit = 0;
         uint64_t m_declaredLength = 0; // the Content-Length of the answer arriving, 0 when none
+        uint64_t m_headerBytes = 0;    // header bytes of the exchange so far
         bool m_isTooLarge = false; // the answer passed m_answerLimit, or declared a longer length
     };
 

@@ -450,6 +450,7 @@ TEST(RESTActionTest, AnswersAreBoundedAndTimeLimitsHold)
         {"forward", 0, "ok", false, Milliseconds(0)},
         {"endless", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
         {"huge", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
+        {"headers", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
         {"endless", 5, "POAnswerTooLarge 4", true, Milliseconds(0)},
         {"endless:200000", 1, "POTimeoutExpired 1", false, Milliseconds(1000)},
         {"stall", 1, "POTimeoutExpired 1", false, Milliseconds(1000)},

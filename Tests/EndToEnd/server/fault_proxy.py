@@ -30,6 +30,7 @@ MODE is one of:
                          client reads, or RATE bytes a second
     huge                 answer 200 declaring a Content-Length of a terabyte, then send bytes
                          without end
+    headers              answer 200 with header lines without end
     stall                answer 200 with its headers (a Content-Length of 1000) and then
                          nothing, never closing (until the client gives up)
     redirect:CODE:WHERE  answer CODE (301, 302, 303, 307, 308) with a Location of WHERE:
@@ -309,6 +310,14 @@ def make_handler(proxy):
                         if rate:
                             self.wfile.flush()
                             time.sleep(len(block) / rate)
+                elif kind == "headers":
+                    self.close_connection = True
+                    self.send_response_only(200, "OK")
+                    self.flush_headers()
+                    line = b"X-Fill: " + b"x" * 1000 + b"\r\n"
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        self.wfile.write(line * 64)
                 elif kind == "stall":
                     self.close_connection = True
                     self.send_response_only(200, "OK")
