@@ -219,8 +219,9 @@ TEST(OdbcConnectTest, ConnectionKeys)
             EXPECT_EQ(c.state, diagnostics.front().substr(0, 5)) << diagnostics.front();
             EXPECT_NE(std::string::npos, diagnostics.front().find(c.text)) << diagnostics.front();
             // One warning says it once.
-            EXPECT_EQ(1, std::count_if(diagnostics.begin(), diagnostics.end(), [&c](const std::string& in_line)
-                                       { return 0 == in_line.compare(0, 5, c.state); }))
+            const auto isOfState = [&c](const std::string& in_line)
+            { return 0 == in_line.compare(0, 5, c.state); };
+            EXPECT_EQ(1, std::count_if(diagnostics.begin(), diagnostics.end(), isOfState))
                 << ::testing::PrintToString(diagnostics);
         }
         EXPECT_EQ(c.reachesServer, c.proxy->RequestLog().size() > before);

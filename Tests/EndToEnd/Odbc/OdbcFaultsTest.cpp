@@ -245,32 +245,32 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
     const char* const kTooLarge = "answer is too large";
     const Case kCases[] = {
         {"endless answer at connect", AT_CONNECT, "endless", "", -1, 0, "08001", kTooLarge, NOT_OPEN, 64, 0},
-        {"endless answer at execute, no time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1, 0, "08S01",
-         kTooLarge, DEAD, 64, 0},
-        {"endless answer at execute with a query time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1, 3,
+        {"endless answer at execute, no time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1, 0,
          "08S01", kTooLarge, DEAD, 64, 0},
-        {"endless answer at fetch", AT_FETCH, "endless when=FetchRequest", "", -1, 0, "08S01", kTooLarge, DEAD, 64,
-         0},
-        {"a declared length past the bound", AT_EXECUTE, "huge when=ExecuteRequest", "", -1, 0, "08S01", kTooLarge,
+        {"endless answer at execute with a query time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1,
+         3, "08S01", kTooLarge, DEAD, 64, 0},
+        {"endless answer at fetch", AT_FETCH, "endless when=FetchRequest", "", -1, 0, "08S01", kTooLarge,
          DEAD, 64, 0},
-        {"endless answer with a bound of 8 MiB", AT_EXECUTE, "endless when=ExecuteRequest", ";MaxAnswerSizeMB=8",
-         -1, 0, "08S01", "(8 MiB", DEAD, 8, 0},
+        {"a declared length past the bound", AT_EXECUTE, "huge when=ExecuteRequest", "", -1, 0, "08S01",
+         kTooLarge, DEAD, 64, 0},
+        {"endless answer with a bound of 8 MiB", AT_EXECUTE, "endless when=ExecuteRequest",
+         ";MaxAnswerSizeMB=8", -1, 0, "08S01", "(8 MiB", DEAD, 8, 0},
         {"trickling answer at connect, login time-out", AT_CONNECT, "endless:100000", "", 2, 0, "HYT00", "",
          NOT_OPEN, 64, 2},
         // Each request of the connect answers within the time-out, all of them do not.
-        {"slow answers at connect, login time-out", AT_CONNECT, "delay:1.2", "", 2, 0, "HYT00", "", NOT_OPEN, 64,
-         2},
-        {"headers then silence at connect, login time-out", AT_CONNECT, "stall", "", 2, 0, "HYT00", "", NOT_OPEN,
+        {"slow answers at connect, login time-out", AT_CONNECT, "delay:1.2", "", 2, 0, "HYT00", "", NOT_OPEN,
          64, 2},
-        {"trickling answer at execute, query time-out", AT_EXECUTE, "endless:100000 when=ExecuteRequest", "", -1,
+        {"headers then silence at connect, login time-out", AT_CONNECT, "stall", "", 2, 0, "HYT00", "",
+         NOT_OPEN, 64, 2},
+        {"trickling answer at execute, query time-out", AT_EXECUTE, "endless:100000 when=ExecuteRequest", "",
+         -1, 2, "HYT00", "", ALIVE, 64, 2},
+        {"headers then silence at prepare, query time-out", AT_EXECUTE, "stall when=PrepareRequest", "", -1,
          2, "HYT00", "", ALIVE, 64, 2},
-        {"headers then silence at prepare, query time-out", AT_EXECUTE, "stall when=PrepareRequest", "", -1, 2,
+        {"headers then silence at fetch, query time-out", AT_FETCH, "stall when=FetchRequest", "", -1, 2,
          "HYT00", "", ALIVE, 64, 2},
-        {"headers then silence at fetch, query time-out", AT_FETCH, "stall when=FetchRequest", "", -1, 2, "HYT00",
-         "", ALIVE, 64, 2},
         // A message name of control characters: escaped in the diagnostic.
-        {"control characters in an answer", AT_EXECUTE, "body:%0A%05%01%1B%5B1m when=PrepareRequest", "", -1, 0,
-         "HY000", "received '\\x01\\x1B[1m'", ALIVE, 64, 0},
+        {"control characters in an answer", AT_EXECUTE, "body:%0A%05%01%1B%5B1m when=PrepareRequest", "", -1,
+         0, "HY000", "received '\\x01\\x1B[1m'", ALIVE, 64, 0},
     };
     TemporaryDirectory sharedFolder("varav-odbc-hostile");
     FaultProxy shared;
@@ -319,14 +319,16 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
         std::string diagnostic;
         if (!SQL_SUCCEEDED(code))
         {
-            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
             diagnostic = lines.empty() ? "" : lines.front();
         }
         else
         {
             ASSERT_NE(AT_CONNECT, c.phase) << "connected";
             SQLHSTMT statement = connection.NewStatement();
-            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout), 0);
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout),
+                           0);
             if (AT_EXECUTE == c.phase)
             {
                 proxy.SetMode(c.mode);
@@ -344,7 +346,8 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
                 {
                 }
             }
-            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
             diagnostic = lines.empty() ? "" : lines.front();
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
         }

@@ -464,7 +464,8 @@ TEST(RESTActionTest, AnswersAreBoundedAndTimeLimitsHold)
         TextLogger log(Varav::Support::LOG_WARNING);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
         const Request request(Serialization::JSON, "none");
-        Varav::Vidovev::_DataToSend data = {request.body.data(), static_cast<uint32_t>(request.body.size()), 0};
+        Varav::Vidovev::_DataToSend data = {request.body.data(),
+                                            static_cast<uint32_t>(request.body.size()), 0};
         std::string response;
         std::string outcome = "ok";
         const Clock::time_point start = Clock::now();
@@ -477,7 +478,8 @@ TEST(RESTActionTest, AnswersAreBoundedAndTimeLimitsHold)
         {
             outcome = e.GetMessageKeyOrText().GetAsUTF8() + " " + e.GetMessageParams()[0].GetAsUTF8();
             // Too large: 08S01, the connection lost; a time-out keeps the application's state.
-            EXPECT_EQ(c.isLinkLost ? Varav::Support::DIAG_COMM_LINK_FAILURE : Varav::Support::DIAG_TIMEOUT_EXPIRED,
+            EXPECT_EQ(c.isLinkLost ? Varav::Support::DIAG_COMM_LINK_FAILURE
+                                   : Varav::Support::DIAG_TIMEOUT_EXPIRED,
                       e.GetStateKey());
             // Nothing of an answer too large is kept.
             if (c.isLinkLost)
@@ -537,7 +539,8 @@ TEST(RESTActionTest, Tls)
     // A refused certificate is 08001 (no answer came), saying whether trust or the host name
     // failed.
     const char* const selfSignedRefused = "POCertificateNotTrusted self-signed certificate 08001";
-    const char* const untrusted = "POCertificateNotTrusted self-signed certificate in certificate chain 08001";
+    const char* const untrusted =
+        "POCertificateNotTrusted self-signed certificate in certificate chain 08001";
     const char* const hostRefused = "POCertificateHostMismatch 127.0.0.1 08001";
     const char* const expiredRefused = "POCertificateNotTrusted certificate has expired 08001";
     const Case kCases[] = {
