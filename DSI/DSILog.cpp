@@ -5,6 +5,12 @@
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Varav
 {
 namespace DSI
@@ -199,7 +205,14 @@ void DSILog::PrepareOStream()
     if (m_fileName.GetLength() > 0)
     {
         const std::string name = m_fileName.GetAsAnsiString(varav_wstring::s_appCharEncoding);
-        m_stream = fopen(name.c_str(), "a+");
+        // Readable and writable by the owner only, whatever the umask: logs hold user names
+        // and SQL text. A file that exists keeps its mode.
+        const int file = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        m_stream = (file < 0) ? nullptr : fdopen(file, "a+");
+        if ((nullptr == m_stream) && (file >= 0))
+        {
+            ::close(file);
+        }
         if (nullptr != m_stream)
         {
             m_ownsStream = true;

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Varav
 {
 namespace Support
@@ -32,6 +36,19 @@ void DropTrailingBlanks(std::string& io_text)
 }
 
 const uint32_t MAX_UINT32 = 4294967295U;
+
+// Logs hold user names and SQL text: a log file the handler makes is readable and writable
+// by its owner only, whatever the process's umask. A file that exists keeps its mode.
+void CreateOwnerOnlyFile(const varav_wstring& in_path)
+{
+    FileSystemUtils::CreateFileDirectory(in_path);
+    const std::string path = in_path.GetAsAnsiString(varav_wstring::s_appCharEncoding);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (file >= 0)
+    {
+        ::close(file);
+    }
+}
 
 } // namespace
 
@@ -111,6 +128,10 @@ void FileHandler::OpenFile(FileOpenMode in_mode)
 {
     CriticalSectionGuard guard(m_fileLock);
     m_file.Clear();
+    if (OPENMODE_READONLY != in_mode)
+    {
+        CreateOwnerOnlyFile(m_filePath);
+    }
     m_file = new TextFile(m_filePath, in_mode);
     m_opened = true;
 }
@@ -175,6 +196,7 @@ void FileHandler::RotateLogFiles()
     }
     try
     {
+        CreateOwnerOnlyFile(m_filePath);
         m_file = new TextFile(m_filePath, OPENMODE_WRITEONLY);
     }
     catch (...)

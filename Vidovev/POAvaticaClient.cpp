@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -123,6 +124,28 @@ bool POAvaticaClient::HasRowCount(const std::string& in_sql)
 bool POAvaticaClient::IsConnectionLost() const
 {
     return m_restAction && m_restAction->IsLinkLost();
+}
+
+void POAvaticaClient::BeginLoginTimeLimit()
+{
+    if (!m_restAction || (0 == m_settings.m_loginTimeout))
+    {
+        return;
+    }
+    std::chrono::steady_clock::time_point end = m_settings.m_loginDeadline;
+    if (std::chrono::steady_clock::time_point() == end)
+    {
+        end = std::chrono::steady_clock::now() + std::chrono::seconds(m_settings.m_loginTimeout);
+    }
+    m_restAction->BeginTimeLimit(end, m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED);
+}
+
+void POAvaticaClient::EndLoginTimeLimit()
+{
+    if (m_restAction)
+    {
+        m_restAction->EndTimeLimit();
+    }
 }
 
 bool POAvaticaClient::ChangesRows(const std::string& in_sql)

@@ -49,6 +49,8 @@ const char* const CLASS_NAME = "POAvaticaJSONClient";
 
 // The longest wait for the answer to closing a connection when no connection time-out is set.
 const uint32_t CLOSE_TIMEOUT_SECONDS = 30;
+// The most bytes of the server's own error message a diagnostic shows.
+const size_t MESSAGE_LIMIT = 4096;
 
 typedef POAvaticaJSONResultSetUtils Utils;
 
@@ -328,7 +330,8 @@ void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
     }
     std::string state;
     Utils::GetStringElementValue(document, "sqlState", state);
-    const std::vector<varav_wstring> params(1, varav_wstring(message));
+    const std::string text = RESTAction::PrintableAnswer(message, MESSAGE_LIMIT);
+    const std::vector<varav_wstring> params(1, varav_wstring(text));
     if (IsValidSqlState(state))
     {
         throw ErrorException(Support::SQLState(state.c_str()), 101, varav_wstring("POAvaticaAPIErr"), params);
@@ -362,11 +365,8 @@ std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response
     {
         text = in_response;
     }
-    if (text.size() > LIMIT)
-    {
-        text = text.substr(0, LIMIT) + "...";
-    }
-    return text;
+    // Bytes that are no text are shown escaped.
+    return RESTAction::PrintableAnswer(text, LIMIT);
 }
 
 void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
@@ -454,8 +454,10 @@ void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, cons
     if (!IsEqualCI(*response, in_kind))
     {
         Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaResponseMismatchError",
-              {in_kind, response->IsString() ? std::string(response->GetString(), response->GetStringLength())
-                                             : std::string()});
+              {in_kind, response->IsString()
+                            ? RESTAction::PrintableAnswer(
+                                  std::string(response->GetString(), response->GetStringLength()), 200)
+                            : std::string()});
     }
 }
 
@@ -470,6 +472,7 @@ void POAvaticaJSONClient::Connect()
     m_connectionId = GenerateUUID();
     m_isConnected = false;
     m_isLoggingIn = true;
+    BeginLoginTimeLimit();
     try
     {
         ConnectInternal();
@@ -479,11 +482,14 @@ void POAvaticaJSONClient::Connect()
     catch (...)
     {
         m_isLoggingIn = false;
-        // A connection the server opened is closed again; CloseConnection only logs.
+        // A connection the server opened is closed again, within what is left of the login
+        // time-out; CloseConnection only logs.
         CloseConnection();
+        EndLoginTimeLimit();
         m_isConnected = false;
         throw;
     }
+    EndLoginTimeLimit();
     m_isLoggingIn = false;
     m_isConnected = true;
 }
@@ -596,7 +602,7 @@ DSI::IResult* POAvaticaJSONClient::Prepare(const std::string& in_sql, IExecution
     request.AddMember("sql", rapidjson::StringRef(in_sql.c_str()), allocator);
     request.AddMember("maxRowCount", -1, allocator);
     std::string response;
-    Exchange(request, "POAvaticaPrepareRequestError", response);
+    Exchange(request, "POAvaticaPrepareRequestError", response, context);
     try
     {
         context.InitializeMetadata(response);

@@ -4,6 +4,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/RESTAction.h"
 
 #include <vector>
 
@@ -32,8 +33,10 @@ POAvaticaJSONRowCountResult::POAvaticaJSONRowCountResult(const std::string& in_r
     POAvaticaJSONResultSetUtils::Parse(in_response, m_document);
     if (!m_document.IsObject())
     {
+        // The answer's start, its bytes that are no text escaped.
+        const std::string text = RESTAction::PrintableAnswer(in_response, 1000);
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaResponseError"),
-                             std::vector<varav_wstring>(1, varav_wstring(in_response)));
+                             std::vector<varav_wstring>(1, varav_wstring(text)));
     }
     const rapidjson::Value* results = nullptr;
     if (POAvaticaJSONResultSetUtils::GetMemberElementValue(m_document, "results", &results) &&

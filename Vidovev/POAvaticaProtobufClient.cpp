@@ -49,6 +49,8 @@ const char* const CONTENT_TYPE = "application/x-www-form-urlencoded";
 const char* const ACCEPT = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
 // The longest a close-connection request waits when the connection has no time limit.
 const uint32_t CLOSE_TIMEOUT_SECONDS = 30;
+// The most bytes of the server's own error message a diagnostic shows.
+const size_t MESSAGE_LIMIT = 4096;
 
 [[noreturn]] void RaiseUnusableAnswer(const std::string& in_requestName, const std::string& in_detail)
 {
@@ -174,7 +176,8 @@ void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
     {
         message = "the query server reported an error without a message";
     }
-    const std::vector<varav_wstring> params(1, varav_wstring(message));
+    const std::string text = RESTAction::PrintableAnswer(message, MESSAGE_LIMIT);
+    const std::vector<varav_wstring> params(1, varav_wstring(text));
     if (IsValidSqlState(error.sql_state()))
     {
         throw ErrorException(Support::SQLState(error.sql_state().c_str()), 101,
@@ -200,7 +203,7 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
     if (wire.name() != RESPONSE_NAME_PREFIX + in_responseName)
     {
         RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
-                                                wire.name().substr(0, 200) + "'");
+                                                RESTAction::PrintableAnswer(wire.name(), 200) + "'");
     }
     if (!out_response.ParseFromString(wire.wrapped_message()))
     {
@@ -280,7 +283,21 @@ void POAvaticaProtobufClient::Connect()
     m_hostAndPort = m_settings.GetHostAndPort();
     m_restAction.reset(new RESTAction(m_hostAndPort, m_settings, &m_log));
     m_connectionId = GenerateUUID();
+    BeginLoginTimeLimit();
+    try
+    {
+        OpenConnection();
+    }
+    catch (...)
+    {
+        EndLoginTimeLimit();
+        throw;
+    }
+    EndLoginTimeLimit();
+}
 
+void POAvaticaProtobufClient::OpenConnection()
+{
     Protobuf::OpenConnectionRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
@@ -567,8 +584,10 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     request.set_sql(in_sql.c_str());
     request.set_max_row_count(UINT64_MAX);
     std::string response;
-    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, ConnectionTimeout(),
-             Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    const uint32_t queryTimeout = context.GetQueryTimeout();
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response,
+             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::PrepareResponse answer;
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())

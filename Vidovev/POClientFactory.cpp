@@ -88,9 +88,12 @@ IPOClient* POClientFactory::CreateClient()
                 m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "CreateClient", "Failed to connect with %s: %s",
                                in_protocol, Describe(e).c_str());
             }
-            // A server that refuses the credentials refuses them in every protocol, and the
-            // login time limit is one for the whole connect.
+            // A server that refuses the credentials refuses them in every protocol, a
+            // certificate refused is refused in every protocol, an answer past the bound is not
+            // asked for again, and the login time limit is one for the whole connect.
             if ((Support::DIAG_INVALID_AUTH_SPEC == e.GetStateKey()) ||
+                (Support::DIAG_UNABLE_TO_ESTABLISH_CONN == e.GetStateKey()) ||
+                (varav_wstring("POAnswerTooLarge") == e.GetMessageKeyOrText()) ||
                 (Support::DIAG_TIMEOUT_EXPIRED == e.GetStateKey()) ||
                 (Support::DIAG_CONN_TIMEOUT_EXPIRED == e.GetStateKey()))
             {

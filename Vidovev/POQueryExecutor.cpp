@@ -39,13 +39,15 @@ const char* const CLASS_NAME = "POQueryExecutor";
 
 } // namespace
 
-POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log)
+POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log,
+                                 uint32_t in_queryTimeout)
     : m_query(in_sql), m_client(in_client), m_log(in_log), m_context(in_client.CreateExecutionContext())
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
     }
+    m_context->SetQueryTimeout(in_queryTimeout);
     m_results.AddResult(m_client.Prepare(m_query, *m_context));
 }
 

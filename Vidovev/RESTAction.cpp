@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 
 using Varav::Support::ErrorException;
 using Varav::Support::varav_wstring;
@@ -48,6 +50,9 @@ const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", 
                                         "set-cookie",    "www-authenticate",    "proxy-authenticate"};
 
 std::once_flag s_curlGlobalInit;
+
+// The most bytes of header lines an exchange takes, redirects included.
+const uint64_t MAX_HEADER_BYTES = 256 * 1024;
 
 [[noreturn]] void RaiseApiError(const std::string& in_text)
 {
@@ -127,6 +132,36 @@ bool IsRedirectStatus(long in_status)
            (308 == in_status);
 }
 
+// The length a "Content-Length:" header line (any letter case) declares: false for another
+// line or a value that is no number; UINT64_MAX for a number too long to read.
+bool ParseContentLength(const char* in_line, size_t in_size, uint64_t& out_length)
+{
+    static const char PREFIX[] = "content-length:";
+    const size_t prefixLength = sizeof(PREFIX) - 1;
+    if ((in_size <= prefixLength) || (Lower(std::string(in_line, prefixLength)) != PREFIX))
+    {
+        return false;
+    }
+    uint64_t length = 0;
+    bool hasDigits = false;
+    for (size_t i = prefixLength; i < in_size; ++i)
+    {
+        const char c = in_line[i];
+        if ((c >= '0') && (c <= '9'))
+        {
+            hasDigits = true;
+            length = (length > (UINT64_MAX - 9) / 10) ? UINT64_MAX
+                                                       : length * 10 + static_cast<uint64_t>(c - '0');
+        }
+        else if ((' ' != c) && ('\t' != c) && ('\r' != c) && ('\n' != c))
+        {
+            return false;
+        }
+    }
+    out_length = length;
+    return hasDigits;
+}
+
 // libcurl header function. Never throws into libcurl.
 size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, void* in_context)
 {
@@ -134,6 +169,32 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
     try
     {
         RESTAction::CurlContext* context = static_cast<RESTAction::CurlContext*>(in_context);
+        // Header lines without end are as much an answer too large as a body without end.
+        context->m_headerBytes += total;
+        if (context->m_headerBytes > MAX_HEADER_BYTES)
+        {
+            context->m_isTooLarge = true;
+            return 0;
+        }
+        // An answer that announces more than the bound is refused before its body is read;
+        // one within it gets its room at once instead of growing into it.
+        if ((total > 5) && (0 == strncmp(in_buffer, "HTTP/", 5)))
+        {
+            // Each answer of a redirect chain has its own length.
+            context->m_declaredLength = 0;
+            return total;
+        }
+        uint64_t length = 0;
+        if (ParseContentLength(in_buffer, total, length))
+        {
+            if (length > context->m_answerLimit)
+            {
+                context->m_isTooLarge = true;
+                return 0;
+            }
+            context->m_declaredLength = length;
+            return total;
+        }
         std::string value;
         if (!RESTAction::ParseLocationHeader(in_buffer, total, value))
         {
@@ -166,8 +227,11 @@ struct BodyContext
 {
     std::string* m_response;
     std::atomic<bool>* m_isInterrupted;
+    RESTAction::CurlContext* m_curl;
 };
 
+// Appends the answer's bytes up to the bound; past it the transfer stops. Never throws into
+// libcurl.
 size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, void* in_context)
 {
     BodyContext* context = static_cast<BodyContext*>(in_context);
@@ -175,15 +239,52 @@ size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, v
     {
         return 0;
     }
+    const size_t count = in_size * in_count;
+    std::string& response = *context->m_response;
+    const uint64_t limit = context->m_curl->m_answerLimit;
+    if (static_cast<uint64_t>(response.size()) + count > limit)
+    {
+        context->m_curl->m_isTooLarge = true;
+        return 0;
+    }
     try
     {
-        context->m_response->append(in_buffer, in_size * in_count);
+        // The declared length at once; without one, doubling up to 1 MiB and then the bound
+        // itself, of which only what arrives is ever touched: the answer's resident memory
+        // stays within the bound plus the last small block, never the sum of every block it
+        // grew through.
+        const uint64_t needed = static_cast<uint64_t>(response.size()) + count;
+        if (needed > response.capacity())
+        {
+            const uint64_t SMALL_ANSWER = 1024 * 1024;
+            const uint64_t doubled = std::min<uint64_t>(
+                std::max<uint64_t>(2 * static_cast<uint64_t>(response.capacity()), needed), limit);
+            uint64_t wanted = context->m_curl->m_declaredLength;
+            if (wanted < needed)
+            {
+                wanted = (doubled > SMALL_ANSWER) ? limit : doubled;
+            }
+            wanted = std::min<uint64_t>(std::min<uint64_t>(wanted, limit), response.max_size());
+            try
+            {
+                response.reserve(static_cast<size_t>(wanted));
+            }
+            catch (const std::bad_alloc&)
+            {
+                // No room for all of it at once (a 32-bit process's address space): grow step
+                // by step while there is.
+                response.reserve(static_cast<size_t>(std::min<uint64_t>(doubled, response.max_size())));
+            }
+        }
+        response.append(in_buffer, count);
     }
     catch (...)
     {
+        // No memory for it: too large for this process.
+        context->m_curl->m_isTooLarge = true;
         return 0;
     }
-    return in_size * in_count;
+    return count;
 }
 
 // Ends a transfer that is waiting for an answer once the exchange is interrupted.
@@ -358,6 +459,80 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 
 } // namespace
 
+uint64_t RESTAction::GetAnswerLimit(const VidovevSettings& in_settings)
+{
+    const uint64_t MIB = 1024 * 1024;
+    if (0 != in_settings.m_maxAnswerSizeMB)
+    {
+        return in_settings.m_maxAnswerSizeMB * MIB;
+    }
+    // Room for rows of 16 KiB on average in a full frame, the frame's own overhead and more.
+    const uint64_t rows = static_cast<uint64_t>(std::max<int32_t>(in_settings.m_rowsFetchPerBlock, 1));
+    return std::min<uint64_t>(std::max<uint64_t>(rows * 16 * 1024, 64 * MIB), 1024 * MIB);
+}
+
+std::string RESTAction::PrintableAnswer(const std::string& in_bytes, size_t in_limit)
+{
+    static const char DIGITS[] = "0123456789ABCDEF";
+    const size_t end = std::min(in_bytes.size(), in_limit);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in_bytes.data());
+    std::string text;
+    size_t i = 0;
+    while (i < end)
+    {
+        const unsigned char lead = bytes[i];
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80)
+        {
+            const bool isControl = ((lead < 0x20) && ('\t' != lead) && ('\n' != lead) && ('\r' != lead)) ||
+                                   (0x7F == lead);
+            length = isControl ? 0 : 1;
+        }
+        else if ((lead >= 0xC2) && (lead <= 0xDF))
+        {
+            length = 2;
+        }
+        else if ((lead >= 0xE0) && (lead <= 0xEF))
+        {
+            length = 3;
+            // No overlong forms, no surrogates.
+            low = (0xE0 == lead) ? 0xA0 : 0x80;
+            high = (0xED == lead) ? 0x9F : 0xBF;
+        }
+        else if ((lead >= 0xF0) && (lead <= 0xF4))
+        {
+            length = 4;
+            low = (0xF0 == lead) ? 0x90 : 0x80;
+            high = (0xF4 == lead) ? 0x8F : 0xBF;
+        }
+        bool isValid = (0 != length) && (i + length <= end);
+        for (size_t k = 1; isValid && (k < length); ++k)
+        {
+            const unsigned char next = bytes[i + k];
+            isValid = (1 == k) ? ((next >= low) && (next <= high)) : ((next >= 0x80) && (next <= 0xBF));
+        }
+        if (isValid)
+        {
+            text.append(in_bytes, i, length);
+            i += length;
+        }
+        else
+        {
+            text += "\\x";
+            text += DIGITS[lead >> 4];
+            text += DIGITS[lead & 0x0F];
+            ++i;
+        }
+    }
+    if (in_bytes.size() > end)
+    {
+        text += "...";
+    }
+    return text;
+}
+
 std::string RESTAction::RedactHeaderLines(const char* in_data, size_t in_size)
 {
     return RedactHeaders(in_data, in_size);
@@ -408,7 +583,8 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
                        Support::ILogger* in_log)
     : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0),
       m_isInterrupted(false), m_isLinkLost(false), m_timeoutSeconds(0), m_timeoutState(Support::DIAG_TIMEOUT_EXPIRED),
-      m_isCompleted(false), m_isCookieEngineOn(false)
+      m_isCompleted(false), m_isCookieEngineOn(false), m_hasTimeLimit(false), m_timeLimitSeconds(0),
+      m_timeLimitState(Support::DIAG_TIMEOUT_EXPIRED)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_context.m_handle = curl_easy_init();
@@ -417,6 +593,7 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
         RaiseApiError("curl_easy_init failed");
     }
     m_context.m_log = in_log;
+    m_context.m_answerLimit = GetAnswerLimit(in_settings);
     m_debug.m_log = in_log;
     m_debug.m_logBodies = in_settings.m_curlDebugLogging;
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
@@ -529,6 +706,9 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         CheckOption(curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
     }
     CheckOption(curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https"));
+    static_assert(sizeof(m_errorText) >= CURL_ERROR_SIZE, "libcurl's error buffer");
+    m_errorText[0] = '\0';
+    CheckOption(curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorText));
     // Progress calls let an interrupt end a transfer that is still waiting for its answer.
     CheckOption(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, InterruptProgress));
@@ -592,12 +772,54 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
     Support::CriticalSectionGuard guard(m_lock);
     SetEndpoint(in_path);
     out_response.clear();
-    BodyContext body = {&out_response, &m_isInterrupted};
+    BodyContext body = {&out_response, &m_isInterrupted, &m_context};
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEFUNCTION, WriteResponseToString));
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEDATA, &body));
     m_timeoutSeconds = in_timeoutSeconds;
     m_timeoutState = in_timeoutState;
-    DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
+    try
+    {
+        DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
+    }
+    catch (...)
+    {
+        if (m_context.m_isTooLarge)
+        {
+            // What came of an answer too large is of no use: its memory goes back at once.
+            std::string().swap(out_response);
+        }
+        throw;
+    }
+}
+
+void RESTAction::BeginTimeLimit(std::chrono::steady_clock::time_point in_end, uint32_t in_seconds,
+                                Support::DiagState in_state)
+{
+    Support::CriticalSectionGuard guard(m_lock);
+    m_hasTimeLimit = true;
+    m_timeLimitEnd = in_end;
+    m_timeLimitSeconds = in_seconds;
+    m_timeLimitState = in_state;
+}
+
+void RESTAction::EndTimeLimit()
+{
+    Support::CriticalSectionGuard guard(m_lock);
+    m_hasTimeLimit = false;
+}
+
+void RESTAction::ThrowTimeout(Support::DiagState in_state, uint32_t in_seconds)
+{
+    // The application's own limits (query and login time-outs) keep their states; the
+    // transport's limit on a connected connection means the server is out of reach.
+    Support::DiagState state = in_state;
+    if (Support::DIAG_CONN_TIMEOUT_EXPIRED == state)
+    {
+        m_isLinkLost = true;
+        state = Support::DIAG_COMM_LINK_FAILURE;
+    }
+    throw ErrorException(state, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
+                         std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_seconds))));
 }
 
 void RESTAction::InterruptResponse()
@@ -617,6 +839,29 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_isInterrupted = false;
     m_context.m_location.clear();
     m_context.m_pendingBaseUrl.clear();
+    m_context.m_isTooLarge = false;
+    m_context.m_declaredLength = 0;
+    m_context.m_headerBytes = 0;
+    m_errorText[0] = '\0';
+    // The exchange's own limit, or what is left of the limit over several exchanges when
+    // that ends first.
+    int64_t limitMs = static_cast<int64_t>(m_timeoutSeconds) * 1000;
+    bool isOverallLimit = false;
+    if (m_hasTimeLimit)
+    {
+        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 m_timeLimitEnd - std::chrono::steady_clock::now())
+                                 .count();
+        if (left <= 0)
+        {
+            ThrowTimeout(m_timeLimitState, m_timeLimitSeconds);
+        }
+        if ((0 == limitMs) || (left < limitMs))
+        {
+            limitMs = left;
+            isOverallLimit = true;
+        }
+    }
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, WriteHeaderToString));
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_context));
 
@@ -672,7 +917,11 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         m_log->LogTrace(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction", "Send REST request.");
     }
-    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds)));
+    const long timeoutMs = static_cast<long>(std::min<int64_t>(limitMs, LONG_MAX));
+    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs));
+    // An answer that declares more than the bound is refused by its length alone.
+    const uint64_t maxFileSize = std::min<uint64_t>(m_context.m_answerLimit, INT64_MAX);
+    CheckOption(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxFileSize)));
     const clock_t start = clock();
     const CURLcode result = curl_easy_perform(handle);
     // The list must outlive the transfer only; the next reset drops the option.
@@ -687,22 +936,48 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         FallBackToEndpoint(true);
     }
-    if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != m_timeoutSeconds))
+    if (m_context.m_isTooLarge || (CURLE_FILESIZE_EXCEEDED == result))
     {
-        // The application's own limits (query and login time-outs) keep their states; the
-        // transport's limit on a connected connection means the server is out of reach.
-        Support::DiagState state = m_timeoutState;
-        if (Support::DIAG_CONN_TIMEOUT_EXPIRED == state)
+        // Whatever follows on this connection cannot be told from the rest of that answer.
+        m_context.m_isTooLarge = true;
+        m_isLinkLost = true;
+        throw ErrorException(
+            Support::DIAG_COMM_LINK_FAILURE, PO_COMPONENT_ID, varav_wstring("POAnswerTooLarge"),
+            std::vector<varav_wstring>(
+                1, varav_wstring(std::to_string(m_context.m_answerLimit / (1024 * 1024)))));
+    }
+    if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != limitMs))
+    {
+        if (isOverallLimit)
         {
-            m_isLinkLost = true;
-            state = Support::DIAG_COMM_LINK_FAILURE;
+            ThrowTimeout(m_timeLimitState, m_timeLimitSeconds);
         }
-        throw ErrorException(state, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
-                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(m_timeoutSeconds))));
+        ThrowTimeout(m_timeoutState, m_timeoutSeconds);
     }
     if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_isInterrupted.load()))
     {
         throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID, varav_wstring("POOperationCanceled"));
+    }
+    if (CURLE_PEER_FAILED_VERIFICATION == result)
+    {
+        // No answer came: the connection was never made. OpenSSL's check of the chain leaves
+        // its reason; libcurl checks the host name itself once OpenSSL accepted the chain, and
+        // then leaves the verify result at "unspecified" and names the host name in its text.
+        long verifyResult = X509_V_OK;
+        curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        const bool isHostName = (std::string::npos != std::string(m_errorText).find("host name")) ||
+                                (X509_V_OK == verifyResult) || (X509_V_ERR_UNSPECIFIED == verifyResult) ||
+                                (X509_V_ERR_HOSTNAME_MISMATCH == verifyResult);
+        if (!isHostName)
+        {
+            const char* const reason = X509_verify_cert_error_string(verifyResult);
+            throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
+                                 varav_wstring("POCertificateNotTrusted"),
+                                 std::vector<varav_wstring>(1, varav_wstring(reason)));
+        }
+        throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, PO_COMPONENT_ID,
+                             varav_wstring("POCertificateHostMismatch"),
+                             std::vector<varav_wstring>(1, varav_wstring(m_settings.m_host)));
     }
     if (IsLinkFailure(result))
     {

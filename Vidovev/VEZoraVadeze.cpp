@@ -8,11 +8,15 @@
 #include "Vidovev/Core/POTablesMetadataSource.h"
 #include "Vidovev/Core/POTypeInfoMetadataSource.h"
 #include "DSI/IStatement.h"
+#include "Support/AttributeData.h"
 #include "Support/ILogger.h"
 #include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 #include "Vidovev/POQueryExecutor.h"
 #include "Vidovev/POSqlRewriter.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace Varav
 {
@@ -34,7 +38,14 @@ POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
     {
         log->LogFunctionEntrance("Varav::Vidovev", "VEZoraVadeze", "Prepare");
     }
-    return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log);
+    // The query time-out bounds the prepare of a statement as it bounds its execution.
+    uint32_t queryTimeout = 0;
+    if (Support::AttributeData* value = m_statement.GetProperty(DSI::DSI_STMT_QUERY_TIMEOUT))
+    {
+        queryTimeout = static_cast<uint32_t>(std::min<SQLULEN>(value->GetUIntNativeValue(), UINT32_MAX));
+    }
+    return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log,
+                               queryTimeout);
 }
 
 Support::AutoPtr<DSI::IQueryExecutor> VEZoraVadeze::PrepareQuery(const Support::varav_wstring& in_sqlQuery)

@@ -61,6 +61,11 @@ public:
     static RandomSource SetRandomSource(RandomSource in_source);
 
 protected:
+    // The login time-out over every request of the connect, from the connect's start
+    // (m_settings.m_loginDeadline) or else from now; nothing when there is none.
+    void BeginLoginTimeLimit();
+    void EndLoginTimeLimit();
+
     VidovevSettings& m_settings;
     Support::ILogger& m_log;
     bool m_isConnected;

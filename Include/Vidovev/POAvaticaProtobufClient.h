@@ -60,6 +60,8 @@ public:
     void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
+    // Opens the connection within the login time-out: OpenConnection, a connection sync and
+    // the table types.
     void Connect() override;
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
@@ -118,6 +120,9 @@ public:
                                 Protobuf::TypedValue& out_value);
 
 private:
+    // The requests of Connect, closing what the server opened when one of them fails.
+    void OpenConnection();
+
     // Sends a catalog request and makes the result set of its answer.
     POAvaticaProtobufResultSet* RequestCatalog(const google::protobuf::Message& in_request, const char* in_name);
 

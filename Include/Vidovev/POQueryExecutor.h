@@ -36,8 +36,10 @@ enum POParamSetStatus
 class POQueryExecutor : public DSI::IQueryExecutor
 {
 public:
-    // Prepares the text (UTF-8) on the server; a failure leaves nothing behind.
-    POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log);
+    // Prepares the text (UTF-8) on the server within the statement's query time-out (seconds,
+    // 0: none); a failure leaves nothing behind.
+    POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log,
+                    uint32_t in_queryTimeout = 0);
 
     // Closes the server statement.
     virtual ~POQueryExecutor();

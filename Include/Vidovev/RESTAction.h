@@ -9,6 +9,7 @@
 #include "Vidovev/_DataToSend.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,12 +56,33 @@ public:
 
     // The same within a time limit (0: none): an exchange that takes longer fails with the
     // given state (HYT00 or HYT01); one ended by InterruptResponse fails with HY008.
+    // Every answer is bounded (GetAnswerLimit, and 256 KiB of header lines): a longer one, or
+    // one that declares a longer length, is cut off while it arrives and fails with 08S01,
+    // the connection lost.
     void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
               const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data,
               uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
 
     // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
     void InterruptResponse();
+
+    // One time limit over every exchange until EndTimeLimit (the login time-out over all the
+    // requests of a connect): each exchange waits at most until in_end, and one that would
+    // wait longer fails with in_state and in_seconds in its message. Nothing is sent once
+    // in_end has passed.
+    void BeginTimeLimit(std::chrono::steady_clock::time_point in_end, uint32_t in_seconds,
+                        Support::DiagState in_state);
+    void EndTimeLimit();
+
+    // The most bytes an answer may have under these settings: "MaxAnswerSizeMB" when set,
+    // else derived from the rows asked for per fetch (RowsFetchPerBlock times 16 KiB, at
+    // least 64 MiB and at most 1 GiB).
+    static uint64_t GetAnswerLimit(const VidovevSettings& in_settings);
+
+    // Bytes of an answer as diagnostics show them: valid UTF-8 text kept, every other byte
+    // (and control characters but tab and line ends) written as \xNN, cut after in_limit
+    // bytes of input with "...".
+    static std::string PrintableAnswer(const std::string& in_bytes, size_t in_limit);
 
     // The URL requests go to now: the endpoint's, or a same-origin redirect target's.
     std::string GetBaseUrl() const;
@@ -101,6 +123,10 @@ public:
         std::string m_pendingBaseUrl; // a same-origin redirect target, kept once the exchange succeeds
         Support::ILogger* m_log = nullptr;
         bool m_redirected = false;
+        uint64_t m_answerLimit = 0;
+        uint64_t m_declaredLength = 0; // the Content-Length of the answer arriving, 0 when none
+        uint64_t m_headerBytes = 0;    // header bytes of the exchange so far
+        bool m_isTooLarge = false; // the answer passed m_answerLimit, or declared a longer length
     };
 
     struct DebugContext
@@ -119,6 +145,10 @@ private:
     // with "PORestServerRetry".
     [[noreturn]] void FallBackToEndpoint(bool in_couldNotConnect);
 
+    // Fails the exchange for a time limit of in_seconds: with in_state, or 08S01 (the
+    // connection lost) for the connection's own limit.
+    [[noreturn]] void ThrowTimeout(Support::DiagState in_state, uint32_t in_seconds);
+
     std::string m_endpoint;
     std::string m_path;
     CurlContext m_context;
@@ -135,6 +165,12 @@ private:
     bool m_isCompleted;
     bool m_isCookieEngineOn;
     std::vector<std::string> m_warnings;
+    bool m_hasTimeLimit;
+    std::chrono::steady_clock::time_point m_timeLimitEnd;
+    uint32_t m_timeLimitSeconds;
+    Support::DiagState m_timeLimitState;
+    // libcurl's text of the last failure (CURL_ERROR_SIZE bytes).
+    char m_errorText[256];
 };
 
 } // namespace Vidovev

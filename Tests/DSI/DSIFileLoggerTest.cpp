@@ -13,6 +13,8 @@
 #include <regex>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace Varav
 {
 namespace DSI
@@ -218,6 +220,11 @@ TEST_F(DSIFileLoggerTest, StreamLogger)
                                                       "enter \\+\\+\\+\\+\\+")))
         << lines[0];
     EXPECT_EQ(std::string::npos, ReadAll(path).find("\n\n"));
+    // The file it made is for its owner only (the test runs under the default umask 022 or a
+    // stricter one).
+    struct stat info;
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777);
 }
 
 } // namespace

@@ -197,6 +197,37 @@ TEST(FileHandlerTest, UnwritablePathAndNewPath)
     EXPECT_EQ(varav_wstring(dir.File("ok.1.log")), handler.GetRotationNames()[1]);
 }
 
+// Logs hold user names and SQL text: the files the handler makes, the first one and those
+// after a rotation, are for their owner only whatever the umask; a file that exists keeps its
+// mode.
+TEST(FileHandlerTest, NewLogFilesAreForTheOwnerOnly)
+{
+    auto modeOf = [](const std::string& in_path)
+    {
+        struct stat info;
+        return (0 == stat(in_path.c_str(), &info)) ? (info.st_mode & 0777) : 01000;
+    };
+    const mode_t before = umask(022);
+    VaravTest::TempDirectory dir;
+    {
+        FileHandler handler(varav_wstring(dir.File("logs/driver.log")), 10, 2);
+        WriteLine(handler, "%s", "0123456789");
+        EXPECT_EQ(0600u, modeOf(dir.File("logs/driver.log")));
+        WriteLine(handler, "%s", "after the rotation");
+        EXPECT_EQ(0600u, modeOf(dir.File("logs/driver.log")));
+        EXPECT_EQ(0600u, modeOf(dir.File("logs/driver.1.log")));
+    }
+    dir.WriteFile("shared.log", "old\n");
+    chmod(dir.File("shared.log").c_str(), 0640);
+    {
+        FileHandler handler(varav_wstring(dir.File("shared.log")), 0, 2);
+        WriteLine(handler, "%s", "new");
+        EXPECT_EQ(0640u, modeOf(dir.File("shared.log")));
+        EXPECT_EQ("old\nnew\n", ReadAll(dir.File("shared.log")));
+    }
+    umask(before);
+}
+
 TEST(FileHandlerTest, OwnerCount)
 {
     FileHandler handler(varav_wstring("x.log"), 0, 1);

@@ -598,7 +598,8 @@ TEST_F(POAvaticaJSONClientTest, EachRequestKeepsToItsTimeLimit)
     {
         bool is13;
         uint32_t queryTimeout;
-        // Connect's requests, then prepare, execute, two fetches and closing the statement.
+        // Connect's requests, then prepare, execute, two fetches and closing the statement: the
+        // query time-out, when set, bounds the prepare, the execute and the fetches.
         std::vector<std::string> limits;
     };
     const Case kCases[] = {
@@ -607,9 +608,9 @@ TEST_F(POAvaticaJSONClientTest, EachRequestKeepsToItsTimeLimit)
          {"5 HYT00", "5 HYT00", "5 HYT00", "5 HYT00", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01"}},
         {false,
          9,
-         {"5 HYT00", "5 HYT00", "5 HYT00", "5 HYT00", "7 HYT01", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
+         {"5 HYT00", "5 HYT00", "5 HYT00", "5 HYT00", "9 HYT00", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
         {true, 0, {"5 HYT00", "5 HYT00", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01"}},
-        {true, 9, {"5 HYT00", "5 HYT00", "7 HYT01", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
+        {true, 9, {"5 HYT00", "5 HYT00", "9 HYT00", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
     };
     for (const Case& c : kCases)
     {

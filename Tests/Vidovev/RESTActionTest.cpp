@@ -5,6 +5,7 @@
 #include <string>
 
 using Varav::Vidovev::RESTAction;
+using Varav::Vidovev::VidovevSettings;
 
 namespace
 {
@@ -109,6 +110,69 @@ TEST(RESTActionTest, DebugLogRedaction)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.expected, RESTAction::RedactCurlText(c.text.data(), c.text.size()));
+    }
+}
+
+// Answer bytes in a diagnostic: valid UTF-8 text stays, every other byte is escaped, and the
+// text is cut after the limit.
+TEST(RESTActionTest, PrintableAnswer)
+{
+    struct Case
+    {
+        std::string bytes;
+        size_t limit;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"plain text\twith tab\r\n", 100, "plain text\twith tab\r\n"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 100, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xFF\xFE{\"response\":", 100, "\\xFF\\xFE{\"response\":"},
+        {std::string("a\0b\x1B[31m\x7F", 9), 100, "a\\x00b\\x1B[31m\\x7F"},
+        // Overlong forms, surrogates, code points past U+10FFFF, stray continuation bytes.
+        {"\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \x80", 100,
+         "\\xC0\\xAF \\xE0\\x80\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\x80"},
+        // A sequence cut short, in the text or by the limit.
+        {"x\xE2\x82", 100, "x\\xE2\\x82"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 4, "\xE2\x82\xAC\\xE2..."},
+        {"abcdef", 3, "abc..."},
+        {"abc", 3, "abc"},
+        {"", 3, ""},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.expected, RESTAction::PrintableAnswer(c.bytes, c.limit));
+    }
+}
+
+// The bound of an answer: the setting when given, else derived from the rows of a frame
+// within 64 MiB and 1 GiB.
+TEST(RESTActionTest, AnswerLimit)
+{
+    const uint64_t MIB = 1024 * 1024;
+    struct Case
+    {
+        int32_t rowsPerFetch;
+        uint32_t maxAnswerSizeMB;
+        uint64_t expected;
+    };
+    const Case kCases[] = {
+        {10000, 0, 10000 * 16 * 1024},
+        {1, 0, 64 * MIB},
+        {4096, 0, 64 * MIB},
+        {4097, 0, 4097 * 16 * 1024},
+        {INT32_MAX, 0, 1024 * MIB},
+        {0, 0, 64 * MIB},
+        {2, 4, 4 * MIB},
+        {10000, 8192, 8192 * MIB},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.rowsPerFetch);
+        VidovevSettings settings;
+        settings.m_rowsFetchPerBlock = c.rowsPerFetch;
+        settings.m_maxAnswerSizeMB = c.maxAnswerSizeMB;
+        EXPECT_EQ(c.expected, RESTAction::GetAnswerLimit(settings));
     }
 }
 

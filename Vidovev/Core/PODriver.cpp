@@ -8,6 +8,10 @@
 #include "Support/ILogger.h"
 #include "Vidovev/Core/POEnvironment.h"
 
+#include <google/protobuf/stubs/logging.h>
+
+#include <atomic>
+
 using Varav::DriverSupport::DSProductHelper;
 using Varav::Support::AttributeData;
 using Varav::Support::varav_wstring;
@@ -21,6 +25,56 @@ namespace
 {
 const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const DEFAULT_VERSION = "1.0.0.1000";
+
+// Where libprotobuf's own messages go (a damaged answer it could not decode, for example):
+// the driver log, never the application's standard error.
+std::atomic<Support::ILogger*> s_protobufLog(nullptr);
+
+void LogProtobufMessage(google::protobuf::LogLevel in_level, const char* in_file, int in_line,
+                        const std::string& in_message)
+{
+    Support::ILogger* log = s_protobufLog.load();
+    if (nullptr == log)
+    {
+        return;
+    }
+    try
+    {
+        const char* const CLASS = "libprotobuf";
+        const char* const FORMAT = "%s:%d: %s";
+        switch (in_level)
+        {
+        case google::protobuf::LOGLEVEL_INFO:
+            if (log->GetLogLevel() >= Support::LOG_INFO)
+            {
+                log->LogInfo(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line, in_message.c_str());
+            }
+            break;
+        case google::protobuf::LOGLEVEL_WARNING:
+            if (log->GetLogLevel() >= Support::LOG_WARNING)
+            {
+                log->LogWarning(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line,
+                                in_message.c_str());
+            }
+            break;
+        case google::protobuf::LOGLEVEL_ERROR:
+            if (log->GetLogLevel() >= Support::LOG_ERROR)
+            {
+                log->LogError(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line, in_message.c_str());
+            }
+            break;
+        default:
+            if (log->GetLogLevel() >= Support::LOG_FATAL)
+            {
+                log->LogFatal(VIDOVEV_NAMESPACE, CLASS, "Log", FORMAT, in_file, in_line, in_message.c_str());
+            }
+            break;
+        }
+    }
+    catch (...)
+    {
+    }
+}
 } // namespace
 
 PODriver::PODriver() : m_driverLog(nullptr)
@@ -45,6 +99,8 @@ PODriver::PODriver() : m_driverLog(nullptr)
             messages->SetVendorName(DSProductHelper::GetVendorName());
         }
         SetDriverPropertyValues();
+        s_protobufLog = m_driverLog;
+        google::protobuf::SetLogHandler(LogProtobufMessage);
     }
     catch (...)
     {
@@ -56,6 +112,9 @@ PODriver::PODriver() : m_driverLog(nullptr)
 
 PODriver::~PODriver()
 {
+    // The handler stays and drops what comes after the driver log is gone.
+    Support::ILogger* expected = m_driverLog;
+    s_protobufLog.compare_exchange_strong(expected, nullptr);
     delete m_driverLog;
 }
 

@@ -24,6 +24,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 
 using Varav::DriverSupport::DSConnectionUtils;
 using Varav::Support::AttributeData;
@@ -41,7 +42,6 @@ namespace
 
 const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "ZORarezidive";
-const char* const CREDENTIALS_WITHOUT_TLS = "credentials sent without TLS";
 
 std::atomic<uint32_t> s_counter(0);
 
@@ -240,6 +240,10 @@ void ZORarezidive::ReadSettings(const DSI::DSIConnSettingsMap& in_settings)
         settings.m_rowsFetchPerBlock =
             static_cast<int32_t>(std::min<uint32_t>(std::max<uint32_t>(rows, 1), INT32_MAX));
     }
+    if (const Variant* value = Find(in_settings, "MaxAnswerSizeMB"))
+    {
+        settings.m_maxAnswerSizeMB = value->GetUInt32Value();
+    }
     if (const Variant* value = Find(in_settings, "ConnectionSyncInterval"))
     {
         const uint32_t interval = value->GetUInt32Value();
@@ -326,12 +330,17 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
     m_connectWarnings.clear();
 
     std::unique_ptr<IPOClient> client;
+    // One login time limit over every request of every protocol tried.
+    m_settings.m_loginDeadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(m_settings.m_loginTimeout);
     try
     {
         client.reset(m_factory->CreateClient());
+        m_settings.m_loginDeadline = std::chrono::steady_clock::time_point();
     }
     catch (const ErrorException& e)
     {
+        m_settings.m_loginDeadline = std::chrono::steady_clock::time_point();
         // A server that cannot be reached at connect leaves no connection to lose.
         if (Support::DIAG_COMM_LINK_FAILURE != e.GetStateKey())
         {
@@ -340,17 +349,19 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
         throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, e.GetComponentId(), e.GetMessageKeyOrText(),
                              e.GetMessageParams());
     }
+    catch (...)
+    {
+        m_settings.m_loginDeadline = std::chrono::steady_clock::time_point();
+        throw;
+    }
     m_client = std::move(client);
     m_isConnected = true;
     SetConnectionPropertyValues();
 
+    // The transport's warnings, among them the one for credentials sent without TLS.
     for (const std::string& warning : m_client->GetWarnings())
     {
         AddConnectWarning(warning);
-    }
-    if ((PO_AUTH_UID_PWD == m_settings.m_authMech) && !m_settings.m_sslSettings.m_useSSL)
-    {
-        AddConnectWarning(CREDENTIALS_WITHOUT_TLS);
     }
 }
 

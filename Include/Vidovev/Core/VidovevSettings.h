@@ -7,6 +7,7 @@
 #include "DriverSupport/DSUidPwdSettings.h"
 #include "Vidovev/Core/POAuthMech.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,12 @@ struct VidovevSettings
     // (HYT00), the connection limit to every other request (HYT01).
     uint32_t m_loginTimeout = 0;
     uint32_t m_connectionTimeout = 0;
+    // Where the login time limit of the connect in progress ends, over every request and
+    // every protocol tried; unset (the clock's epoch) outside a connect: a client then counts
+    // the limit from its own start.
+    std::chrono::steady_clock::time_point m_loginDeadline;
+    // The bound of one answer in MiB ("MaxAnswerSizeMB"); 0: derived from m_rowsFetchPerBlock.
+    uint32_t m_maxAnswerSizeMB = 0;
 
     // The host, then ":" and the port when one was given. An empty or "=" port is left out:
     // a URL ending in ":=" is malformed for the HTTP library.

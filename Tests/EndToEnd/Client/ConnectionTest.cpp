@@ -137,15 +137,16 @@ TEST_F(ConnectionTest, KeysAuthenticationAndTls)
          "ok"},
         {"SPNEGO", KeysFor(TestPeers::Url("SPNEGO"), {{"AuthMech", "3"}}), "ok"},
         {"TLS trusted", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", selfSignedCert}}), "ok"},
+        // A refused certificate: no answer came, so no connection was made.
         {"TLS self-signed refused", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", caCert}}),
-         "HY000"},
+         "08001"},
         {"TLS self-signed allowed",
          KeysFor(TestPeers::Url("TLS_SELFSIGNED"),
                  {{"TrustedCerts", caCert}, {"AllowSelfSignedServerCert", "1"}}),
          "ok"},
         {"TLS host mismatch",
          KeysFor(TestPeers::Url("TLS_WRONGNAME"), {{"TrustedCerts", TestPeers::Get("WRONGNAME_CERT")}}),
-         "HY000"},
+         "08001"},
     };
     for (const Case& c : kCases)
     {
@@ -190,8 +191,11 @@ TEST_F(ConnectionTest, PropertiesAndWarnings)
     connection.Connect(KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"},
                                                          {"UID", TestPeers::Get("BASIC_USER")},
                                                          {"PWD", TestPeers::Get("BASIC_PASSWORD")}}));
+    // One warning for the credentials sent without TLS.
     const std::vector<std::string>& warnings = connection.GetConnectWarnings();
-    EXPECT_NE(warnings.end(), std::find(warnings.begin(), warnings.end(), "credentials sent without TLS"));
+    EXPECT_EQ(1, std::count_if(warnings.begin(), warnings.end(), [](const std::string& in_warning)
+                               { return std::string::npos != in_warning.find("without TLS"); }))
+        << ::testing::PrintToString(warnings);
     struct Case
     {
         int32_t key;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <dirent.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -72,6 +75,27 @@ public:
         }
         closedir(folder);
         return text;
+    }
+
+    // The paths of the driver's log files.
+    static std::vector<std::string> LogNames()
+    {
+        std::vector<std::string> names;
+        DIR* folder = opendir(s_folder.c_str());
+        if (nullptr == folder)
+        {
+            return names;
+        }
+        while (dirent* entry = readdir(folder))
+        {
+            const std::string name = entry->d_name;
+            if ((name.size() > 4) && (".log" == name.substr(name.size() - 4)))
+            {
+                names.push_back(s_folder + "/" + name);
+            }
+        }
+        closedir(folder);
+        return names;
     }
 
     static std::vector<std::string> ConnectionLogNames()
@@ -194,6 +218,11 @@ TEST(OdbcConnectTest, ConnectionKeys)
             ASSERT_FALSE(diagnostics.empty());
             EXPECT_EQ(c.state, diagnostics.front().substr(0, 5)) << diagnostics.front();
             EXPECT_NE(std::string::npos, diagnostics.front().find(c.text)) << diagnostics.front();
+            // One warning says it once.
+            const auto isOfState = [&c](const std::string& in_line)
+            { return 0 == in_line.compare(0, 5, c.state); };
+            EXPECT_EQ(1, std::count_if(diagnostics.begin(), diagnostics.end(), isOfState))
+                << ::testing::PrintToString(diagnostics);
         }
         EXPECT_EQ(c.reachesServer, c.proxy->RequestLog().size() > before);
         if (SQL_SUCCEEDED(c.code))
@@ -229,35 +258,36 @@ TEST(OdbcConnectTest, TlsAndSpnego)
         std::string connectionString;
         const char* ticketCache; // null: the peers' ticket
         const char* state;       // "" when the connect succeeds
+        const char* text;        // part of the diagnostic's text
     };
     const Case kCases[] = {
         {"TLS trusted",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"),
                                               "SSL=1;TrustedCerts=" + selfSigned),
-         nullptr, ""},
+         nullptr, "", ""},
         {"TLS issued by a trusted CA",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_CA_ISSUED"), "SSL=1;TrustedCerts=" + ca),
-         nullptr, ""},
+         nullptr, "", ""},
         {"TLS self-signed refused",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + ca),
-         nullptr, "HY000"},
+         nullptr, "08001", "certificate is not trusted: self-signed certificate"},
         {"TLS self-signed allowed",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"),
                                               "SSL=1;TrustedCerts=" + ca + ";AllowSelfSignedServerCert=1"),
-         nullptr, ""},
+         nullptr, "", ""},
         {"TLS host mismatch",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_WRONGNAME"),
                                               "SSL=1;TrustedCerts=" + TestPeers::Get("WRONGNAME_CERT")),
-         nullptr, "HY000"},
+         nullptr, "08001", "certificate is not for the host name \"127.0.0.1\""},
         {"TLS expired",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_EXPIRED"),
                                               "SSL=1;TrustedCerts=" + TestPeers::Get("EXPIRED_CERT")),
-         nullptr, "HY000"},
+         nullptr, "08001", "certificate is not trusted: certificate has expired"},
         {"SPNEGO with a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"),
-         nullptr, ""},
+         nullptr, "", ""},
         {"SPNEGO without a ticket",
          OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"), noTicket.c_str(),
-         "28000"},
+         "28000", ""},
     };
     for (const Case& c : kCases)
     {
@@ -267,8 +297,15 @@ TEST(OdbcConnectTest, TlsAndSpnego)
         OdbcTestConnection connection;
         const SQLRETURN code = connection.Connect(c.connectionString);
         EXPECT_EQ('\0' == c.state[0], SQL_SUCCEEDED(code));
+        const std::vector<std::string> diagnostics =
+            OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
         EXPECT_EQ(c.state, OdbcTestConnection::FirstState(SQL_HANDLE_DBC, connection.Handle()))
-            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+            << ::testing::PrintToString(diagnostics);
+        if ('\0' != c.text[0])
+        {
+            ASSERT_FALSE(diagnostics.empty());
+            EXPECT_NE(std::string::npos, diagnostics.front().find(c.text)) << diagnostics.front();
+        }
         if (SQL_SUCCEEDED(code))
         {
             EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
@@ -396,6 +433,41 @@ TEST(OdbcConnectTest, DataSourceName)
     EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(handle));
     SQLFreeHandle(SQL_HANDLE_DBC, handle);
     SQLFreeHandle(SQL_HANDLE_ENV, environment);
+}
+
+// The driver's logs hold user names and SQL text: every log file it made is for its owner
+// only. What libprotobuf reports about an answer it cannot decode (a string that is not UTF-8)
+// goes into the driver's log, not to the application's standard error.
+TEST(OdbcConnectTest, DriverLogsAreTheOwnersAndTakeLibprotobufMessages)
+{
+    TemporaryDirectory folder("varav-odbc-protobuf-log");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    // A message name of the bytes FF FE.
+    proxy.SetMode("body:%0A%02%FF%FE when=PrepareRequest");
+    SQLHSTMT statement = connection.NewStatement();
+    ::testing::internal::CaptureStderr();
+    const SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS", SQL_NTS);
+    const std::string standardError = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SQL_ERROR, code);
+    EXPECT_EQ("HY000", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(std::string::npos, standardError.find("libprotobuf")) << standardError;
+    const std::string logs = DriverLogEnvironment::AllLogs();
+    EXPECT_NE(std::string::npos, logs.find("libprotobuf")) << "no libprotobuf message in the driver's log";
+    EXPECT_NE(std::string::npos, logs.find("invalid UTF-8"));
+
+    const std::vector<std::string> names = DriverLogEnvironment::LogNames();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        struct stat info;
+        ASSERT_EQ(0, stat(name.c_str(), &info)) << name;
+        EXPECT_EQ(0600u, info.st_mode & 0777) << name;
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +189,191 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         }
         EXPECT_NE(std::string::npos, outcome.diagnostic.find(c.text)) << outcome.diagnostic;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
+// The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
+uint64_t ResidentKiB(const char* in_field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(in_field) + ":";
+    while (std::getline(status, line))
+    {
+        if (0 == line.compare(0, prefix.size(), prefix))
+        {
+            return std::stoull(line.substr(prefix.size()));
+        }
+    }
+    return 0;
+}
+
+// Starts a new peak of resident memory at the current size; false when the kernel does not let
+// the process do it (the peak then holds what came before, and only ever passes more).
+bool ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+// A hostile server (through the fault proxy): an answer without end, at full speed or
+// trickling, one that declares a length past any bound, headers and then silence, bytes that
+// are no text. The driver's memory stays within its bound of an answer (64 MiB with the small
+// frames here, or MaxAnswerSizeMB) plus its usual footprint, and the error comes at once or
+// within the time-out plus a fraction of a second.
+TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
+{
+    struct Case
+    {
+        const char* what;
+        Phase phase;
+        const char* mode;
+        const char* keys;   // more connection keys
+        long loginTimeout;  // -1: none
+        SQLULEN queryTimeout;
+        const char* state;
+        const char* text;   // part of the diagnostic
+        SQLUINTEGER dead;
+        uint64_t boundMiB;  // the bound of an answer
+        double timeLimit;   // the time-out that must hold, 0: none (the error comes at once)
+    };
+    const SQLUINTEGER DEAD = SQL_CD_TRUE;
+    const SQLUINTEGER ALIVE = SQL_CD_FALSE;
+    const SQLUINTEGER NOT_OPEN = 99;
+    const char* const kTooLarge = "answer is too large";
+    const Case kCases[] = {
+        {"endless answer at connect", AT_CONNECT, "endless", "", -1, 0, "08001", kTooLarge, NOT_OPEN, 64, 0},
+        {"endless answer at execute, no time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1, 0,
+         "08S01", kTooLarge, DEAD, 64, 0},
+        {"endless answer at execute with a query time-out", AT_EXECUTE, "endless when=ExecuteRequest", "", -1,
+         3, "08S01", kTooLarge, DEAD, 64, 0},
+        {"endless answer at fetch", AT_FETCH, "endless when=FetchRequest", "", -1, 0, "08S01", kTooLarge,
+         DEAD, 64, 0},
+        {"a declared length past the bound", AT_EXECUTE, "huge when=ExecuteRequest", "", -1, 0, "08S01",
+         kTooLarge, DEAD, 64, 0},
+        {"endless answer with a bound of 8 MiB", AT_EXECUTE, "endless when=ExecuteRequest",
+         ";MaxAnswerSizeMB=8", -1, 0, "08S01", "(8 MiB", DEAD, 8, 0},
+        {"trickling answer at connect, login time-out", AT_CONNECT, "endless:100000", "", 2, 0, "HYT00", "",
+         NOT_OPEN, 64, 2},
+        // Each request of the connect answers within the time-out, all of them do not.
+        {"slow answers at connect, login time-out", AT_CONNECT, "delay:1.2", "", 2, 0, "HYT00", "", NOT_OPEN,
+         64, 2},
+        {"headers then silence at connect, login time-out", AT_CONNECT, "stall", "", 2, 0, "HYT00", "",
+         NOT_OPEN, 64, 2},
+        {"trickling answer at execute, query time-out", AT_EXECUTE, "endless:100000 when=ExecuteRequest", "",
+         -1, 2, "HYT00", "", ALIVE, 64, 2},
+        {"headers then silence at prepare, query time-out", AT_EXECUTE, "stall when=PrepareRequest", "", -1,
+         2, "HYT00", "", ALIVE, 64, 2},
+        {"headers then silence at fetch, query time-out", AT_FETCH, "stall when=FetchRequest", "", -1, 2,
+         "HYT00", "", ALIVE, 64, 2},
+        // A message name of control characters: escaped in the diagnostic.
+        {"control characters in an answer", AT_EXECUTE, "body:%0A%05%01%1B%5B1m when=PrepareRequest", "", -1,
+         0, "HY000", "received '\\x01\\x1B[1m'", ALIVE, 64, 0},
+    };
+    TemporaryDirectory sharedFolder("varav-odbc-hostile");
+    FaultProxy shared;
+    const std::string sharedUrl = shared.Start(sharedFolder.Path() + "/proxy",
+                                               TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    {
+        // The driver's usual footprint (its libraries, message files, a connection and a
+        // query) is in place before the first measure.
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(sharedUrl))));
+        EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+                  connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+    }
+    // A peak of resident memory from here on.
+    bool isPeakReset = false;
+    uint64_t before = 0;
+    const auto measureFromHere = [&isPeakReset, &before]()
+    {
+        isPeakReset = ResetPeakMemory();
+        before = isPeakReset ? ResidentKiB("VmRSS") : ResidentKiB("VmHWM");
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory folder("varav-odbc-hostile");
+        FaultProxy own;
+        FaultProxy& proxy = (AT_CONNECT == c.phase) ? own : shared;
+        std::string url = sharedUrl;
+        if (AT_CONNECT == c.phase)
+        {
+            FaultProxy::Options options;
+            options.mode = c.mode;
+            url = own.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), options);
+        }
+        else
+        {
+            shared.SetMode("forward");
+        }
+        OdbcTestConnection connection;
+        // Frames of two rows: the four rows need fetches after the execute.
+        const std::string connectionString =
+            OdbcTestConnection::ConnectionString(url, std::string("RowsFetchPerBlock=2") + c.keys);
+        measureFromHere();
+        auto start = std::chrono::steady_clock::now();
+        SQLRETURN code = connection.Connect(connectionString, c.loginTimeout);
+        std::string diagnostic;
+        if (!SQL_SUCCEEDED(code))
+        {
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+            diagnostic = lines.empty() ? "" : lines.front();
+        }
+        else
+        {
+            ASSERT_NE(AT_CONNECT, c.phase) << "connected";
+            SQLHSTMT statement = connection.NewStatement();
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout),
+                           0);
+            if (AT_EXECUTE == c.phase)
+            {
+                proxy.SetMode(c.mode);
+            }
+            measureFromHere();
+            start = std::chrono::steady_clock::now();
+            code = SQLExecDirect(statement, (SQLCHAR*)"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", SQL_NTS);
+            if (SQL_SUCCEEDED(code))
+            {
+                ASSERT_EQ(AT_FETCH, c.phase) << "executed";
+                proxy.SetMode(c.mode);
+                measureFromHere();
+                start = std::chrono::steady_clock::now();
+                while (SQL_SUCCEEDED(code = SQLFetch(statement)))
+                {
+                }
+            }
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            diagnostic = lines.empty() ? "" : lines.front();
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const uint64_t grewMiB = (ResidentKiB("VmHWM") - std::min(before, ResidentKiB("VmHWM"))) / 1024;
+        proxy.SetMode("forward");
+        EXPECT_EQ(SQL_ERROR, code);
+        EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
+        EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
+        if (NOT_OPEN != c.dead)
+        {
+            EXPECT_EQ(c.dead, ConnectionDead(connection.Handle()));
+        }
+        // The answer's memory: at most the bound, and a little for the small blocks it grew
+        // through before it took its room.
+        EXPECT_LE(grewMiB, c.boundMiB + 16) << "grew by " << grewMiB << " MiB";
+        if (0 != c.timeLimit)
+        {
+            EXPECT_GE(took, c.timeLimit - 0.05);
+            EXPECT_LT(took, c.timeLimit + 0.9);
+        }
+        else
+        {
+            EXPECT_LT(took, 5.0);
+        }
     }
 }
 

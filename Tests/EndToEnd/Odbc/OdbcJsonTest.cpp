@@ -461,6 +461,10 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         {"malformed answer", AT_EXECUTE, "garbage when=\"prepare\"", -1, 0, kSelect, "HY000", ""},
         {"an answer of the wrong kind", AT_EXECUTE,
          "body:%7B%22response%22%3A%22closeStatement%22%7D when=\"prepare\"", -1, 0, kSelect, "HY000", ""},
+        // Bytes that are no text come back escaped.
+        {"an answer of the wrong kind in bytes that are no text", AT_EXECUTE,
+         "body:%7B%22response%22%3A%22%FF%FE%01%22%7D when=\"prepare\"", -1, 0, kSelect, "HY000",
+         "\\xFF\\xFE\\x01"},
         {"an HTML error page", AT_EXECUTE,
          "body:%3Chtml%3E%3Ctitle%3EError%20500%3C%2Ftitle%3E%3C%2Fhtml%3E when=\"prepare\"", -1, 0, kSelect,
          "HY000", ""},

@@ -129,6 +129,34 @@ TEST_F(FaultProxyModes, HangsUntilTheClientGivesUp)
     EXPECT_EQ(CURLE_OPERATION_TIMEDOUT, reply.curlCode) << reply.error;
 }
 
+// A body that trickles without end at the rate asked for, and headers followed by silence:
+// both last until the client gives up. (The full-speed "endless" and "huge" would fill this
+// probe's memory; the transport's tests meet them.)
+TEST_F(FaultProxyModes, EndlessAndStalledAnswersLastUntilTheClientGivesUp)
+{
+    FaultProxy proxy;
+    const std::string url = proxy.Start(m_dir.Path() + "/proxy", m_upstream, FaultProxy::Options());
+    struct Case
+    {
+        const char* mode;
+        size_t least; // body bytes within the second
+        size_t most;
+    };
+    const Case kCases[] = {{"endless:100000", 50000, 150000}, {"stall", 0, 0}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        proxy.SetMode(c.mode);
+        HttpProbe::Options probe;
+        probe.timeoutSeconds = 1;
+        const HttpProbe::Reply reply = HttpProbe::Post(url, OpenConnection(Id("endless")), probe);
+        EXPECT_EQ(CURLE_OPERATION_TIMEDOUT, reply.curlCode) << reply.error;
+        EXPECT_EQ(200, reply.status);
+        EXPECT_GE(reply.body.size(), c.least);
+        EXPECT_LE(reply.body.size(), c.most);
+    }
+}
+
 TEST_F(FaultProxyModes, RefuseLeavesAClosedPort)
 {
     FaultProxy proxy;

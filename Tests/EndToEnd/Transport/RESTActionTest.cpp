@@ -197,6 +197,10 @@ std::string Exchange(RESTAction& io_action, Serialization in_serialization = Ser
         {
             outcome += " 28000";
         }
+        if (Varav::Support::DIAG_UNABLE_TO_ESTABLISH_CONN == e.GetStateKey())
+        {
+            outcome += " 08001";
+        }
         return outcome;
     }
 }
@@ -422,6 +426,96 @@ TEST(RESTActionTest, InterruptEndsASlowAnswer)
     }
 }
 
+// Hostile answers: every answer is bounded while it arrives (an endless body, a declared
+// length past the bound), and a time limit holds whatever the server sends (a body that
+// trickles without end, headers and then silence), also when one limit spans several
+// exchanges.
+TEST(RESTActionTest, AnswersAreBoundedAndTimeLimitsHold)
+{
+    TemporaryDirectory state("varav-transport");
+    FaultProxy proxy;
+    const std::string proxyUrl =
+        proxy.Start(state.Path() + "/proxy", TestPeers::Url("DIALECT_JSON"), Mode("forward"));
+    using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::milliseconds;
+    struct Case
+    {
+        const char* mode;
+        uint32_t timeoutSeconds;
+        const char* expected;
+        bool isLinkLost;
+        Milliseconds least; // the outcome comes after this and before it plus 900 ms
+    };
+    const Case kCases[] = {
+        {"forward", 0, "ok", false, Milliseconds(0)},
+        {"endless", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
+        {"huge", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
+        {"headers", 0, "POAnswerTooLarge 4", true, Milliseconds(0)},
+        {"endless", 5, "POAnswerTooLarge 4", true, Milliseconds(0)},
+        {"endless:200000", 1, "POTimeoutExpired 1", false, Milliseconds(1000)},
+        {"stall", 1, "POTimeoutExpired 1", false, Milliseconds(1000)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        proxy.SetMode(c.mode);
+        VidovevSettings settings = SettingsFor(proxyUrl);
+        settings.m_maxAnswerSizeMB = 4;
+        TextLogger log(Varav::Support::LOG_WARNING);
+        RESTAction action(settings.GetHostAndPort(), settings, &log);
+        const Request request(Serialization::JSON, "none");
+        Varav::Vidovev::_DataToSend data = {request.body.data(),
+                                            static_cast<uint32_t>(request.body.size()), 0};
+        std::string response;
+        std::string outcome = "ok";
+        const Clock::time_point start = Clock::now();
+        try
+        {
+            action.Post(request.contentType, request.accept, "/", request.headers, response, data,
+                        c.timeoutSeconds, Varav::Support::DIAG_TIMEOUT_EXPIRED);
+        }
+        catch (const ErrorException& e)
+        {
+            outcome = e.GetMessageKeyOrText().GetAsUTF8() + " " + e.GetMessageParams()[0].GetAsUTF8();
+            // Too large: 08S01, the connection lost; a time-out keeps the application's state.
+            EXPECT_EQ(c.isLinkLost ? Varav::Support::DIAG_COMM_LINK_FAILURE
+                                   : Varav::Support::DIAG_TIMEOUT_EXPIRED,
+                      e.GetStateKey());
+            // Nothing of an answer too large is kept.
+            if (c.isLinkLost)
+            {
+                EXPECT_LT(response.capacity(), 64u);
+            }
+        }
+        const Milliseconds took = std::chrono::duration_cast<Milliseconds>(Clock::now() - start);
+        EXPECT_EQ(c.expected, outcome);
+        EXPECT_EQ(c.isLinkLost, action.IsLinkLost());
+        // libcurl's clock may end a limit a few milliseconds before this one.
+        EXPECT_GE(took + Milliseconds(20), c.least);
+        EXPECT_LT(took, c.least + Milliseconds(900));
+    }
+
+    // One limit of 1.5 s over exchanges that take a second each: the second ends at the limit,
+    // and the third is not sent at all.
+    proxy.SetMode("delay:1");
+    const VidovevSettings settings = SettingsFor(proxyUrl);
+    TextLogger log(Varav::Support::LOG_WARNING);
+    RESTAction action(settings.GetHostAndPort(), settings, &log);
+    const Clock::time_point start = Clock::now();
+    action.BeginTimeLimit(start + Milliseconds(1500), 7, Varav::Support::DIAG_TIMEOUT_EXPIRED);
+    EXPECT_EQ("ok", Exchange(action));
+    EXPECT_EQ("POTimeoutExpired 7", Exchange(action));
+    const Milliseconds took = std::chrono::duration_cast<Milliseconds>(Clock::now() - start);
+    EXPECT_GE(took + Milliseconds(20), Milliseconds(1500));
+    EXPECT_LT(took, Milliseconds(2200));
+    const size_t sent = proxy.RequestLog().size();
+    EXPECT_EQ("POTimeoutExpired 7", Exchange(action));
+    EXPECT_EQ(sent, proxy.RequestLog().size());
+    action.EndTimeLimit();
+    proxy.SetMode("forward");
+    EXPECT_EQ("ok", Exchange(action));
+}
+
 TEST(RESTActionTest, Tls)
 {
     const std::string selfSignedCert = TestPeers::Get("SELFSIGNED_CERT");
@@ -442,20 +536,26 @@ TEST(RESTActionTest, Tls)
         bool allowHostNameMismatch;
         const char* expected;
     };
-    const char* const refused = "POAvaticaAPIErr";
+    // A refused certificate is 08001 (no answer came), saying whether trust or the host name
+    // failed.
+    const char* const selfSignedRefused = "POCertificateNotTrusted self-signed certificate 08001";
+    const char* const untrusted =
+        "POCertificateNotTrusted self-signed certificate in certificate chain 08001";
+    const char* const hostRefused = "POCertificateHostMismatch 127.0.0.1 08001";
+    const char* const expiredRefused = "POCertificateNotTrusted certificate has expired 08001";
     const Case kCases[] = {
         {"certificate in TrustedCerts", selfSigned, selfSignedCert, false, false, "ok"},
-        {"self-signed leaf refused", selfSigned, caCert, false, false, refused},
+        {"self-signed leaf refused", selfSigned, caCert, false, false, selfSignedRefused},
         {"self-signed leaf accepted on request", selfSigned, caCert, true, false, "ok"},
         {"CA-issued with the CA trusted", caIssued, caCert, false, false, "ok"},
-        {"untrusted CA refused", caIssued, selfSignedCert, false, false, refused},
+        {"untrusted CA refused", caIssued, selfSignedCert, false, false, untrusted},
         {"untrusted CA refused even with self-signed allowed", caIssued, selfSignedCert, true, false,
-         refused},
-        {"host name mismatch refused", wrongName, wrongNameCert, false, false, refused},
-        {"host name mismatch refused with self-signed allowed", wrongName, caCert, true, false, refused},
+         untrusted},
+        {"host name mismatch refused", wrongName, wrongNameCert, false, false, hostRefused},
+        {"host name mismatch refused with self-signed allowed", wrongName, caCert, true, false, hostRefused},
         {"host name mismatch allowed", wrongName, wrongNameCert, false, true, "ok"},
-        {"expired refused", expired, expiredCert, false, false, refused},
-        {"expired refused with self-signed allowed", expired, caCert, true, false, refused},
+        {"expired refused", expired, expiredCert, false, false, expiredRefused},
+        {"expired refused with self-signed allowed", expired, caCert, true, false, expiredRefused},
     };
     for (const Case& c : kCases)
     {
@@ -466,8 +566,7 @@ TEST(RESTActionTest, Tls)
         settings.m_sslSettings.m_allowHostNameCNMismatch = c.allowHostNameMismatch;
         TextLogger log(Varav::Support::LOG_WARNING);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
-        const std::string outcome = Exchange(action, Serialization::PROTOBUF);
-        EXPECT_EQ(0u, outcome.find(c.expected)) << outcome;
+        EXPECT_EQ(c.expected, Exchange(action, Serialization::PROTOBUF));
         // Host-name checking off is never silent.
         EXPECT_EQ(c.allowHostNameMismatch ? 1 : 0, log.Warnings());
     }

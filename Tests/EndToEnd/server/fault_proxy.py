@@ -26,6 +26,13 @@ MODE is one of:
     truncate             forward, and answer 200 with the first half of the real body
     garbage              answer 200 with bytes that are neither protobuf nor JSON
     body:TEXT            answer 200 with TEXT, percent-decoded (e.g. body:%7B%7D for "{}")
+    endless[:RATE]       answer 200 with a body that never ends (chunked), as fast as the
+                         client reads, or RATE bytes a second
+    huge                 answer 200 declaring a Content-Length of a terabyte, then send bytes
+                         without end
+    headers              answer 200 with header lines without end
+    stall                answer 200 with its headers (a Content-Length of 1000) and then
+                         nothing, never closing (until the client gives up)
     redirect:CODE:WHERE  answer CODE (301, 302, 303, 307, 308) with a Location of WHERE:
                            server      the upstream URL (same host, another port)
                            localhost   the upstream URL with the host name localhost
@@ -65,6 +72,7 @@ HOP_HEADERS = {"connection", "keep-alive", "proxy-connection", "transfer-encodin
 CREDENTIAL_HEADERS = {"authorization", "proxy-authorization", "cookie", "set-cookie"}
 GARBAGE = b"\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff{\"response\":"
 MAX_HANG_SECONDS = 600
+ENDLESS_BLOCK = b"\x0a\x0b" * (32 * 1024)
 
 
 class UpstreamError(Exception):
@@ -284,6 +292,44 @@ def make_handler(proxy):
                 elif kind == "body":
                     self.send(200, "OK", [("Content-Type", "application/octet-stream")],
                               urllib.parse.unquote_to_bytes(arg))
+                elif kind in ("endless", "huge"):
+                    self.close_connection = True
+                    self.send_response_only(200, "OK")
+                    self.send_header("Content-Type", "application/octet-stream")
+                    if kind == "huge":
+                        self.send_header("Content-Length", str(10 ** 12))
+                    else:
+                        self.send_header("Transfer-Encoding", "chunked")
+                    self.end_headers()
+                    rate = float(arg) if arg else 0.0
+                    block = ENDLESS_BLOCK[:max(1, int(rate / 20))] if rate else ENDLESS_BLOCK
+                    chunk = block if kind == "huge" else b"%x\r\n%s\r\n" % (len(block), block)
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        self.wfile.write(chunk)
+                        if rate:
+                            self.wfile.flush()
+                            time.sleep(len(block) / rate)
+                elif kind == "headers":
+                    self.close_connection = True
+                    self.send_response_only(200, "OK")
+                    self.flush_headers()
+                    line = b"X-Fill: " + b"x" * 1000 + b"\r\n"
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        self.wfile.write(line * 64)
+                elif kind == "stall":
+                    self.close_connection = True
+                    self.send_response_only(200, "OK")
+                    self.send_header("Content-Type", "application/octet-stream")
+                    self.send_header("Content-Length", "1000")
+                    self.end_headers()
+                    self.wfile.flush()
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        r, _, _ = select.select([self.connection], [], [], 0.5)
+                        if r and not self.connection.recv(1, socket.MSG_PEEK):
+                            break
                 elif kind == "redirect":
                     code, _, where = arg.partition(":")
                     self.send(int(code), "Redirect", [("Location", proxy.location(where))],
@@ -293,7 +339,7 @@ def make_handler(proxy):
             except UpstreamError:
                 # As a gateway would: the server behind is down.
                 self.html(502, "Bad Gateway")
-            except (BrokenPipeError, ConnectionResetError):
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
                 self.close_connection = True
 
     return Handler
