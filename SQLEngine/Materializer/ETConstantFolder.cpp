@@ -136,7 +136,7 @@ ETValueExpr* ETConstantFolderConvert(SqlTypeMetadata* in_sourceType, SharedPtr<E
     }
     ETConstantFolderWarnings warnings(in_listener);
     AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(in_sourceType, in_literal, &warnings);
-    convert->SetCutsToDeclaredLength(in_isCast);
+    convert->SetTakesDeclaredLength(in_isCast);
     ETValueExpr* literal = ETConstantFolderCompute(*convert, in_target);
     if (warnings.m_isPosted && (nullptr != literal))
     {

@@ -163,8 +163,16 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     }
     AutoPtr<ETConvert> convert =
         ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener());
-    // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc'.
-    convert->SetCutsToDeclaredLength(true);
+    // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc',
+    // CAST('ab' AS CHAR(3)) is 'ab '.
+    if (nullptr != resultType)
+    {
+        convert->SetDeclaredType(*resultType);
+    }
+    else
+    {
+        convert->SetTakesDeclaredLength(true);
+    }
     return convert.Detach();
 }
 
