@@ -357,6 +357,11 @@ void AEParameter::SetConvertedInputData(const Support::SqlTypeMetadata* in_sourc
     Support::AutoPtr<Support::ConversionResult> result = converter->Convert(*source, *m_convertedInput);
     if (!result.IsNull())
     {
+        if (Support::CONV_FRACTIONAL_TRUNCATION == result->GetConversionState())
+        {
+            // A bound number whose fraction the type cannot hold is refused, never cut.
+            throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
+        }
         Support::ConversionUtilities::CheckConversionResult(in_listener, std::move(result), 0, 0);
     }
     SetInputData(m_convertedInput->GetBuffer(), m_convertedInput->GetLength());

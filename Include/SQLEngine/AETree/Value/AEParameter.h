@@ -123,8 +123,9 @@ public:
     // Converts the value as bound (in_data of in_length bytes, of in_sourceType or, when that is
     // null, of the bound type TakeBinding kept) to the parameter's own type into a value the
     // parameter holds, and takes that as its input data. A value that is no value of the type
-    // (text that is no number) throws its conversion error (22018, 22003); a warning (a fraction
-    // dropped) goes to the listener.
+    // (text that is no number) throws its conversion error (22018, 22003), a number whose
+    // fraction the type cannot hold throws the right truncation error (22001), and a warning goes
+    // to the listener.
     void SetConvertedInputData(const Support::SqlTypeMetadata* in_sourceType, const void* in_data,
                                uint32_t in_length, Support::IWarningListener& in_listener);
 
