@@ -201,7 +201,8 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
             // parameter there whose place gives it no type has none to give.
             if (parameter->HasStandInType() && parameter->IsSubQueryResult())
             {
-                throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED), {varav_wstring(L"SELECT")});
+                throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED),
+                                          {varav_wstring(L"SELECT")});
             }
         }
     }

@@ -81,7 +81,8 @@ AENegate::AENegate(Support::SharedPtr<AEValueExpr> in_operand)
 }
 
 AENegate::AENegate(const AENegate& in_other)
-    : AEUnaryValueExpr(in_other), m_signedFrom(in_other.m_signedFrom), m_isCountOperand(in_other.m_isCountOperand)
+    : AEUnaryValueExpr(in_other), m_signedFrom(in_other.m_signedFrom),
+      m_isCountOperand(in_other.m_isCountOperand)
 {
 }
 

@@ -266,7 +266,8 @@ bool AEParameter::IsArithmeticOperand()
 {
     AENode* from = this;
     AENode* node = GetParent();
-    while ((nullptr != node) && ((AE_NT_NEGATE == node->GetNodeType()) || (AE_NT_RENAME == node->GetNodeType())))
+    while ((nullptr != node) &&
+           ((AE_NT_NEGATE == node->GetNodeType()) || (AE_NT_RENAME == node->GetNodeType())))
     {
         from = node;
         node = node->GetParent();

@@ -481,8 +481,9 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                 {
                     // The value as bound, converted to the type the parameter's place gives it.
                     SqlData* bound = source->GetInputSqlData();
-                    parameter->SetConvertedInputData((nullptr == bound) ? nullptr : bound->GetMetadata(), data,
-                                                     length, *m_context->GetWarningListener());
+                    const SqlTypeMetadata* boundType = (nullptr == bound) ? nullptr : bound->GetMetadata();
+                    parameter->SetConvertedInputData(boundType, data, length,
+                                                     *m_context->GetWarningListener());
                 }
                 else
                 {

@@ -199,7 +199,8 @@ void PadToDeclaredLength(SqlData& io_target, int16_t in_sqlType, uint32_t in_dec
         return;
     }
     const uint32_t unit = EncodingInfo::GetNumBytesInCodeUnit(encoding);
-    const uint64_t padded = static_cast<uint64_t>(length) + static_cast<uint64_t>(declared - characters) * unit;
+    const uint64_t padded =
+        static_cast<uint64_t>(length) + static_cast<uint64_t>(declared - characters) * unit;
     if (padded > UINT32_MAX)
     {
         return;
@@ -439,7 +440,8 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     ETConvertDetail::ReportTextThatIsNoDatetime(sourceType, targetType, result);
     if (cuts)
     {
-        ETConvertDetail::CutToDeclaredLength(*target, declared, sourceType.IsAnyCharacterType(), result, hasMore);
+        ETConvertDetail::CutToDeclaredLength(*target, declared, sourceType.IsAnyCharacterType(), result,
+                                             hasMore);
         ETConvertDetail::PadToDeclaredLength(
             *target, (0 != m_declaredSqlType) ? m_declaredSqlType : targetType.GetSqlType(), declared);
     }

@@ -168,7 +168,8 @@ protected:
                 m_indicators[i] = static_cast<SQLLEN>(m_wideTexts[i].size() * sizeof(SQLWCHAR));
                 m_wideTexts[i].resize(std::max(m_wideTexts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                      kTextCapacity, 0, &m_wideTexts[i][0], m_indicators[i], &m_indicators[i]);
+                                      kTextCapacity, 0, &m_wideTexts[i][0], m_indicators[i],
+                                      &m_indicators[i]);
                 break;
             }
             if (!SQL_SUCCEEDED(rc))

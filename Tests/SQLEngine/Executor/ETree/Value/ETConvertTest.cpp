@@ -361,7 +361,8 @@ TEST(ETConvertTest, TheDeclaredTypeRulesTheLengthWhateverTypeTheValueIsReadIn)
         std::string m_expected;
         int m_warnings;
     };
-    const DeclaredCase cases[] = {{SQL_CHAR, 4, "abc ", 0}, {SQL_VARCHAR, 2, "ab", 1}, {SQL_VARCHAR, 4, "abc", 0}};
+    const DeclaredCase cases[] = {
+        {SQL_CHAR, 4, "abc ", 0}, {SQL_VARCHAR, 2, "ab", 1}, {SQL_VARCHAR, 4, "abc", 0}};
     for (const DeclaredCase& c : cases)
     {
         SCOPED_TRACE(c.m_expected);
