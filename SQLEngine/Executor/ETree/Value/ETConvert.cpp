@@ -256,7 +256,7 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
     : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
       m_cachedLength(0), m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false),
       m_cachedHasMore(false), m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
-      m_declaredLength(0), m_declaredSqlType(0)
+      m_declaredLength(0), m_paddedSqlType(0)
 {
     Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }
@@ -266,7 +266,7 @@ ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_o
     : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_nextSlot(0), m_cachedLength(0),
       m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
       m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
-      m_declaredLength(0), m_declaredSqlType(0)
+      m_declaredLength(0), m_paddedSqlType(0)
 {
     if ((nullptr == in_sourceType) || (nullptr == in_listener))
     {
@@ -290,11 +290,11 @@ void ETConvert::Initialize(SqlTypeMetadata* in_sourceType)
 
 ETConvert::~ETConvert() {}
 
-void ETConvert::SetDeclaredType(const SqlTypeMetadata& in_type)
+void ETConvert::SetDeclaredType(const SqlTypeMetadata& in_type, bool in_pads)
 {
     m_takesDeclaredLength = true;
     m_declaredLength = in_type.IsAnyCharacterType() ? in_type.GetLengthOrIntervalPrecision() : 0;
-    m_declaredSqlType = in_type.GetSqlType();
+    m_paddedSqlType = in_pads ? in_type.GetSqlType() : 0;
 }
 
 void ETConvert::AcceptVisitor(ETNodeVisitor* in_visitor)
@@ -442,8 +442,7 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     {
         ETConvertDetail::CutToDeclaredLength(*target, declared, sourceType.IsAnyCharacterType(), result,
                                              hasMore);
-        ETConvertDetail::PadToDeclaredLength(
-            *target, (0 != m_declaredSqlType) ? m_declaredSqlType : targetType.GetSqlType(), declared);
+        ETConvertDetail::PadToDeclaredLength(*target, m_paddedSqlType, declared);
     }
     if (m_isConstant)
     {

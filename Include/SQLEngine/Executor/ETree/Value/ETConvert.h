@@ -70,16 +70,16 @@ public:
     // For an explicit conversion (CAST, CONVERT): a character value longer than the declared
     // length of the reader's type is cut to it, with the string right truncation warning; the
     // text of a value of another kind (number, datetime) that does not fit is refused with the
-    // string right truncation error (22001), as a cut would change the value. A value of a
-    // fixed-length type (CHAR(n), WCHAR(n)) with fewer characters is padded with blanks to n. Off
+    // string right truncation error (22001), as a cut would change the value. Off
     // by default: the engine's own conversions (to a common type, to a concatenation's left
     // width) keep the whole value, as the type they convert to may be narrower than the data.
     void SetTakesDeclaredLength(bool in_takes) { m_takesDeclaredLength = in_takes; }
 
     // Takes the declared length as SetTakesDeclaredLength does, from the type the conversion
     // declares (CAST's target) rather than from the reader's, which may be wider (an operand
-    // read in its concatenation's type).
-    void SetDeclaredType(const Support::SqlTypeMetadata& in_type);
+    // read in its concatenation's type). With in_pads, a value of a fixed-length type (CHAR(n),
+    // WCHAR(n)) with fewer characters is padded with blanks to n: a CAST that writes the length.
+    void SetDeclaredType(const Support::SqlTypeMetadata& in_type, bool in_pads);
 
 private:
     // A target type the node has converted into: its converter, and for a constant operand
@@ -144,9 +144,10 @@ private:
     // See SetTakesDeclaredLength.
     bool m_takesDeclaredLength;
 
-    // The length and SQL type SetDeclaredType gave; 0 for those of the reader's type.
+    // The length SetDeclaredType gave, 0 for the reader's type's; and the SQL type whose values
+    // are padded to it, 0 for none.
     uint32_t m_declaredLength;
-    int16_t m_declaredSqlType;
+    int16_t m_paddedSqlType;
 
     // The value converted whole on the last first piece, for the later pieces.
     ETValueWindow m_window;

@@ -293,8 +293,8 @@ TEST(ETConvertTest, AnExplicitConversionCutsACharacterValueToTheReadersDeclaredL
 TEST(ETConvertTest, AnExplicitConversionPadsAFixedLengthCharacterValueToItsDeclaredLength)
 {
     // CAST(s AS CHAR(n)) of a shorter text: padded with blanks to n characters (not bytes), in
-    // the target's encoding, on every read; a longer text is cut to n. The engine's own
-    // conversions keep the text as it is.
+    // the target's encoding, on every read; a longer text is cut to n. A cast whose length the
+    // engine chose, and the engine's own conversions, keep the text as it is.
     ScopedPlatform platform;
     struct PadCase
     {
@@ -319,7 +319,11 @@ TEST(ETConvertTest, AnExplicitConversionPadsAFixedLengthCharacterValueToItsDecla
         {"CAST('ab' AS VARCHAR(5))", true, COLUMN, SQL_VARCHAR, "ab", 5, "ab", 0},
         {"'ab' into CHAR(5)", false, COLUMN, SQL_CHAR, "ab", 5, "ab", 0},
     };
-    for (const PadCase& c : cases)
+    const PadCase unpadded[] = {
+        {"CAST('ab' AS CHAR) as CHAR(256)", true, COLUMN, SQL_CHAR, "ab", 256, "ab", 0},
+        {"CAST(literal 'abcd' AS CHAR) as CHAR(3)", true, LITERAL, SQL_CHAR, "abcd", 3, "abc", 3},
+    };
+    const auto check = [](const PadCase& c, bool in_pads)
     {
         SCOPED_TRACE(c.m_name);
         ::testing::StrictMock<MockWarningListener> listener;
@@ -330,11 +334,14 @@ TEST(ETConvertTest, AnExplicitConversionPadsAFixedLengthCharacterValueToItsDecla
         source->SetEncoding(Support::ENC_UTF8);
         AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
             source.Get(), MakeOperand(c.m_kind, false, c.m_source, counted), &listener);
-        convert->SetTakesDeclaredLength(c.m_isExplicit);
         AutoPtr<SqlTypeMetadata> declared = MakeSizedType(c.m_targetType, c.m_declared);
         if (SQL_WCHAR != c.m_targetType)
         {
             declared->SetEncoding(Support::ENC_UTF8);
+        }
+        if (c.m_isExplicit)
+        {
+            convert->SetDeclaredType(*declared, in_pads);
         }
         ETDataRequest target(declared.Get(), false);
         for (int read = 0; read < 3; ++read)
@@ -346,6 +353,14 @@ TEST(ETConvertTest, AnExplicitConversionPadsAFixedLengthCharacterValueToItsDecla
             EXPECT_FALSE(target.GetSqlData()->IsNull());
             EXPECT_EQ(c.m_expected, (SQL_WCHAR == c.m_targetType) ? NarrowOf(target) : TextOf(target));
         }
+    };
+    for (const PadCase& c : cases)
+    {
+        check(c, true);
+    }
+    for (const PadCase& c : unpadded)
+    {
+        check(c, false);
     }
 }
 
@@ -375,7 +390,7 @@ TEST(ETConvertTest, TheDeclaredTypeRulesTheLengthWhateverTypeTheValueIsReadIn)
         AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
             source.Get(), MakeOperand(COLUMN, false, "abc", counted), &listener);
         AutoPtr<SqlTypeMetadata> declared = MakeSizedType(c.m_declaredType, c.m_declared);
-        convert->SetDeclaredType(*declared);
+        convert->SetDeclaredType(*declared, true);
         AutoPtr<SqlTypeMetadata> reader = MakeSizedType(SQL_VARCHAR, 10);
         reader->SetEncoding(Support::ENC_UTF8);
         ETDataRequest target(reader.Get(), false);
