@@ -199,7 +199,8 @@ void ETConstantFolder::AddConversionNode(AEValueExpr* in_value, SqlTypeMetadata&
 }
 
 ETValueExpr* ETConstantFolder::FoldCast(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_literal,
-                                        SqlTypeMetadata* in_target, IWarningListener* in_listener, bool in_pads)
+                                        SqlTypeMetadata* in_target, IWarningListener* in_listener,
+                                        bool in_pads)
 {
     return ETConstantFolderConvert(in_sourceType, in_literal, in_target, in_listener, true, in_pads);
 }

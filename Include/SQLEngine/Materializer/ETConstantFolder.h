@@ -44,8 +44,9 @@ public:
     // it), or null when the conversion fails, warns or gives NULL, or the target has no literals
     // of values.
     static ETValueExpr* FoldCast(Support::SqlTypeMetadata* in_sourceType,
-                                 Support::SharedPtr<ETValueExpr> in_literal, Support::SqlTypeMetadata* in_target,
-                                 Support::IWarningListener* in_listener, bool in_pads);
+                                 Support::SharedPtr<ETValueExpr> in_literal,
+                                 Support::SqlTypeMetadata* in_target, Support::IWarningListener* in_listener,
+                                 bool in_pads);
 
     ETConstantFolder() = delete;
 };
