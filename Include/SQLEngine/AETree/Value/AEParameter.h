@@ -107,7 +107,7 @@ public:
 
     // Whether the value leaves a sub-query as one of its result columns: a select item (or part
     // of one) of a scalar sub-query, a derived table or the sub-query of IN, ANY or ALL, whose
-    // type the query around it takes while the statement is prepared. Found in the tree as built.
+    // type the query around it takes while the statement is prepared.
     bool IsSubQueryResult();
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
