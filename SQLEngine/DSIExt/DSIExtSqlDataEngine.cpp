@@ -25,6 +25,7 @@
 #include "SQLEngine/DSIExt/Metadata/DSIExtSchemasOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtStatisticsMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtTablesMetadataSource.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseTreeLog.h"
@@ -196,6 +197,13 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
         for (AEParameter* parameter : m_context->GetNonDefaultParameters())
         {
             parameter->GetMetadata();
+            // A result column of a sub-query takes its type as the statement is prepared: a
+            // parameter there whose place gives it no type has none to give.
+            if (parameter->HasStandInType() && parameter->IsSubQueryResult())
+            {
+                throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED),
+                                          {varav_wstring(L"SELECT")});
+            }
         }
     }
     catch (...)

@@ -128,7 +128,7 @@ ETValueExpr* ETConstantFolderCompute(ETValueExpr& in_node, SqlTypeMetadata* in_t
 // A conversion of the literal with the trial listener; its literal when nothing was posted.
 ETValueExpr* ETConstantFolderConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_literal,
                                      SqlTypeMetadata* in_target, IWarningListener* in_listener,
-                                     bool in_isCast)
+                                     bool in_isCast, bool in_pads)
 {
     if (!ETConstantFolderIsLiteral(in_literal.Get()) || !ETLiteralFactory::HasLiteralsOfValues(in_target))
     {
@@ -136,7 +136,10 @@ ETValueExpr* ETConstantFolderConvert(SqlTypeMetadata* in_sourceType, SharedPtr<E
     }
     ETConstantFolderWarnings warnings(in_listener);
     AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(in_sourceType, in_literal, &warnings);
-    convert->SetCutsToDeclaredLength(in_isCast);
+    if (in_isCast)
+    {
+        convert->SetDeclaredType(*in_target, in_pads);
+    }
     ETValueExpr* literal = ETConstantFolderCompute(*convert, in_target);
     if (warnings.m_isPosted && (nullptr != literal))
     {
@@ -185,7 +188,7 @@ void ETConstantFolder::AddConversionNode(AEValueExpr* in_value, SqlTypeMetadata&
         !ETMaterializerUtils::IsMetadataEqual(in_target, *in_value->GetMetadata()))
     {
         ETValueExpr* literal =
-            ETConstantFolderConvert(in_value->GetMetadata(), io_node, &in_target, in_listener, false);
+            ETConstantFolderConvert(in_value->GetMetadata(), io_node, &in_target, in_listener, false, false);
         if (nullptr != literal)
         {
             io_node = SharedPtr<ETValueExpr>(literal);
@@ -196,9 +199,10 @@ void ETConstantFolder::AddConversionNode(AEValueExpr* in_value, SqlTypeMetadata&
 }
 
 ETValueExpr* ETConstantFolder::FoldCast(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_literal,
-                                        SqlTypeMetadata* in_target, IWarningListener* in_listener)
+                                        SqlTypeMetadata* in_target, IWarningListener* in_listener,
+                                        bool in_pads)
 {
-    return ETConstantFolderConvert(in_sourceType, in_literal, in_target, in_listener, true);
+    return ETConstantFolderConvert(in_sourceType, in_literal, in_target, in_listener, true, in_pads);
 }
 
 } // namespace SQLEngine

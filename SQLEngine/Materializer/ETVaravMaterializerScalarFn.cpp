@@ -150,12 +150,15 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     // Held from here on, so a refused conversion releases the argument.
     SharedPtr<ETValueExpr> operand(argument);
     SqlTypeMetadata* resultType = in_node->GetMetadata();
+    // A CAST that writes its length (CAST(x AS CHAR(5)), a third argument) pads a shorter value
+    // of a fixed-length type to it; a length the engine chose (CAST(x AS CHAR), CONVERT) does not.
+    const bool pads = (SE_SCALAR_FN_CAST == id) && (3 <= arguments->GetChildCount());
     if (FoldsConstants() && (nullptr != resultType) &&
         ETMaterializerUtils::IsMetadataEqual(*expected[0], *resultType))
     {
         // A literal's CAST that succeeds without a warning is its value's literal.
         ETValueExpr* folded = ETConstantFolder::FoldCast(sourceType, operand, resultType,
-                                                         GetExecutorContext()->GetWarningListener());
+                                                         GetExecutorContext()->GetWarningListener(), pads);
         if (nullptr != folded)
         {
             return folded;
@@ -163,8 +166,16 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     }
     AutoPtr<ETConvert> convert =
         ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener());
-    // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc'.
-    convert->SetCutsToDeclaredLength(true);
+    // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc',
+    // CAST('ab' AS CHAR(3)) is 'ab '.
+    if (nullptr != resultType)
+    {
+        convert->SetDeclaredType(*resultType, pads);
+    }
+    else
+    {
+        convert->SetTakesDeclaredLength(true);
+    }
     return convert.Detach();
 }
 

@@ -40,11 +40,13 @@ public:
                                   Support::IWarningListener* in_listener, bool in_folds);
 
     // The literal of in_literal (a literal of in_sourceType) converted to in_target as a CAST
-    // converts it (cut to the declared length), or null when the conversion fails, warns or
-    // gives NULL, or the target has no literals of values.
+    // converts it (cut to the declared length, and with in_pads a fixed-length value padded to
+    // it), or null when the conversion fails, warns or gives NULL, or the target has no literals
+    // of values.
     static ETValueExpr* FoldCast(Support::SqlTypeMetadata* in_sourceType,
                                  Support::SharedPtr<ETValueExpr> in_literal,
-                                 Support::SqlTypeMetadata* in_target, Support::IWarningListener* in_listener);
+                                 Support::SqlTypeMetadata* in_target, Support::IWarningListener* in_listener,
+                                 bool in_pads);
 
     ETConstantFolder() = delete;
 };

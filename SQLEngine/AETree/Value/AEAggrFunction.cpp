@@ -40,6 +40,8 @@ const char* const AEAGGRFUNCTION_SOURCE = "AETree/Value/AEAggrFunction";
 // division by a group count adds to its scale.
 const int16_t AGGR_DIVIDE_PRECISION = 38;
 const int16_t AGGR_GROUP_COUNT_PRECISION = 10;
+// The precision of SUM over an exact number: the largest an exact number has.
+const int16_t AGGR_SUM_PRECISION = 38;
 
 // Which operand types a function accepts.
 enum OperandRule
@@ -137,11 +139,15 @@ AutoPtr<SqlTypeMetadata> NewType(int16_t in_sqlType, bool in_isUnsigned = false)
 }
 
 // SUM's type, also that of AVG and the variance functions over anything but an exact number.
+// A sum of exact numbers keeps its operand's type and scale with the widest precision, so that
+// only a total that no exact type could hold is out of range.
 AutoPtr<SqlTypeMetadata> SumType(const SqlTypeMetadata& in_operand)
 {
     if (in_operand.IsExactNumericType())
     {
-        return AEUtils::CloneMetadata(in_operand);
+        AutoPtr<SqlTypeMetadata> type = AEUtils::CloneMetadata(in_operand);
+        type->SetPrecision(std::max<int16_t>(AGGR_SUM_PRECISION, in_operand.GetPrecision()));
+        return type;
     }
     if (in_operand.IsApproximateNumericType() || in_operand.IsIntegerType() ||
         (SQL_BIT == in_operand.GetSqlType()))

@@ -1,6 +1,8 @@
 #include "SQLEngine/AETree/Value/AENegate.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -22,9 +24,28 @@ bool IsUnsignedInteger(const Support::SqlTypeMetadata& in_type)
     return in_type.IsIntegerType() && in_type.IsUnsigned();
 }
 
-Support::AutoPtr<Support::SqlTypeMetadata> SignedTypeFor(int16_t in_unsignedType)
+// Whether the value is a count, also through the columns that stand for it.
+bool IsCount(AEValueExpr* in_value)
 {
-    int16_t sqlType = SQL_DECIMAL;
+    while (nullptr != in_value)
+    {
+        switch (in_value->GetNodeType())
+        {
+        case AE_NT_AGGR_FUNCTION:
+            return SE_AGGR_FN_COUNT == in_value->GetAsAggrFunction()->GetFunctionID();
+        case AE_NT_PROXY_COLUMN:
+            in_value = in_value->GetAsProxyColumn()->GetRefVal();
+            break;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+Support::AutoPtr<Support::SqlTypeMetadata> SignedTypeFor(int16_t in_unsignedType, bool in_isCount)
+{
+    int16_t sqlType = in_isCount ? SQL_BIGINT : SQL_DECIMAL;
     switch (in_unsignedType)
     {
     case SQL_TINYINT:
@@ -53,13 +74,15 @@ Support::AutoPtr<Support::SqlTypeMetadata> SignedTypeFor(int16_t in_unsignedType
 } // namespace
 
 AENegate::AENegate(Support::SharedPtr<AEValueExpr> in_operand)
-    : AEUnaryValueExpr(std::move(in_operand)), m_signedFrom(0)
+    : AEUnaryValueExpr(std::move(in_operand)), m_signedFrom(0), m_isCountOperand(false)
 {
     // The negation of a parameter's value changes with it, as a sum over it does.
     SetDynamicParameterFlag(GetOperand()->IsDynamicParameterExpr());
 }
 
-AENegate::AENegate(const AENegate& in_other) : AEUnaryValueExpr(in_other), m_signedFrom(in_other.m_signedFrom)
+AENegate::AENegate(const AENegate& in_other)
+    : AEUnaryValueExpr(in_other), m_signedFrom(in_other.m_signedFrom),
+      m_isCountOperand(in_other.m_isCountOperand)
 {
 }
 
@@ -90,9 +113,14 @@ Support::SqlTypeMetadata* AENegate::GetMetadata()
     // The operand's type can change while the statement is prepared (a literal retyped, a
     // parameter's type inferred): the own type follows it.
     const int16_t sqlType = operandType->GetSqlType();
+    if (!m_isCountOperand && IsCount(GetOperand()))
+    {
+        m_isCountOperand = true;
+        m_signedFrom = 0;
+    }
     if (m_signedFrom != sqlType)
     {
-        SetMetadata(SignedTypeFor(sqlType));
+        SetMetadata(SignedTypeFor(sqlType, m_isCountOperand));
         m_signedFrom = sqlType;
     }
     return AEValueExpr::GetMetadata();

@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
@@ -21,12 +22,19 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Varav
 {
@@ -96,7 +104,17 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
       m_isValueRead(in_other.m_isValueRead)
 {
+    if (!in_other.m_placeType.IsNull())
+    {
+        m_placeType = AEUtils::CloneMetadata(*in_other.m_placeType);
+    }
+    if (!in_other.m_boundValueType.IsNull())
+    {
+        m_boundValueType = AEUtils::CloneMetadata(*in_other.m_boundValueType);
+    }
 }
+
+AEParameter::~AEParameter() {}
 
 void AEParameter::AcceptVisitor(AENodeVisitor& in_visitor)
 {
@@ -198,6 +216,156 @@ void AEParameter::SetBoundMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     SetMetadata(in_metadata);
     m_isTypedByBinding = true;
+}
+
+bool AEParameter::IsSubQueryResult()
+{
+    // Up through the value expressions to a select list or an aggregation's list.
+    AENode* from = this;
+    AENode* node = GetParent();
+    while ((nullptr != node) && (node->IsValueExpr() || (AE_NT_VALUE_LIST == node->GetNodeType())))
+    {
+        from = node;
+        node = node->GetParent();
+    }
+    if ((nullptr == node) || (AE_NT_VALUE_LIST != from->GetNodeType()) ||
+        ((AE_NT_PROJECT != node->GetNodeType()) && (AE_NT_AGGREGATE != node->GetNodeType())))
+    {
+        return false;
+    }
+    // Up through what passes the values on as columns of one query, to what reads them.
+    for (node = node->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        switch (node->GetNodeType())
+        {
+        case AE_NT_PROJECT:
+        case AE_NT_AGGREGATE:
+        case AE_NT_SELECT:
+        case AE_NT_SORT:
+        case AE_NT_TOP:
+        case AE_NT_TOP_N_SORT:
+        case AE_NT_DISTINCT:
+        case AE_NT_UNION:
+        case AE_NT_EXCEPT:
+        case AE_NT_INTERSECT:
+            continue;
+        case AE_NT_SUB_QUERY:
+        {
+            // The columns of an EXISTS sub-query are never read.
+            AENode* parent = node->GetParent();
+            return (nullptr != parent) && (AE_NT_EXISTS_PREDICATE != parent->GetNodeType());
+        }
+        default:
+            return !node->IsStatement();
+        }
+    }
+    return false;
+}
+
+bool AEParameter::IsArithmeticOperand()
+{
+    AENode* from = this;
+    AENode* node = GetParent();
+    while ((nullptr != node) &&
+           ((AE_NT_NEGATE == node->GetNodeType()) || (AE_NT_RENAME == node->GetNodeType())))
+    {
+        from = node;
+        node = node->GetParent();
+    }
+    if ((nullptr == node) || (2 != node->GetChildCount()) ||
+        ((AE_NT_ADD != node->GetNodeType()) && (AE_NT_SUBTRACT != node->GetNodeType()) &&
+         (AE_NT_MULTIPLY != node->GetNodeType()) && (AE_NT_DIVIDE != node->GetNodeType())))
+    {
+        return false;
+    }
+    AENode* other = (node->GetChild(0) == from) ? node->GetChild(1) : node->GetChild(0);
+    if (nullptr == other)
+    {
+        return false;
+    }
+    // The other operand's type is its own only without parameters in it.
+    for (AETreeWalker walker(other); walker.HasMore();)
+    {
+        if (AE_NT_PARAMETER == walker.GetNext()->GetNodeType())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound)
+{
+    if (in_bound.IsNull())
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    if (m_placeType.IsNull() && m_isTyped && !m_isTypedByBinding && !m_hasStandInType)
+    {
+        m_placeType = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
+    }
+    const bool isText = in_bound->IsCharacterType() || in_bound->IsWideCharacterType();
+    const bool keepsPlaceType =
+        (DSI::PARAM_INPUT == m_parameterType) && !m_placeType.IsNull() &&
+        ((isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand()) || IsSubQueryResult());
+    if (!keepsPlaceType)
+    {
+        m_boundValueType.Clear();
+        SetBoundMetadata(in_bound.Detach());
+        return;
+    }
+    if (m_isTypedByBinding)
+    {
+        SetMetadata(AEUtils::CloneMetadata(*m_placeType).Detach());
+        m_isTypedByBinding = false;
+    }
+    m_boundValueType = std::move(in_bound);
+}
+
+void AEParameter::SetConvertedInputData(const Support::SqlTypeMetadata* in_sourceType, const void* in_data,
+                                        uint32_t in_length, Support::IWarningListener& in_listener)
+{
+    if (m_boundValueType.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("SetConvertedInputData", AEPARAMETER_SOURCE);
+    }
+    if (nullptr == in_data)
+    {
+        SetInputData(nullptr, 0);
+        return;
+    }
+    Support::AutoPtr<Support::SqlTypeMetadata> sourceType =
+        AEUtils::CloneMetadata((nullptr == in_sourceType) ? *m_boundValueType : *in_sourceType);
+    Support::AutoPtr<Support::SqlData> source =
+        Support::SqlDataFactory::GetInstance().CreateNewSqlData(sourceType.Get());
+    source->SetNull(false);
+    source->SetLength(in_length);
+    const uint32_t copied = std::min(in_length, source->GetLength());
+    if (0 != copied)
+    {
+        std::memcpy(source->GetBuffer(), in_data, copied);
+    }
+    Support::SqlTypeMetadata* ownType = AEValueExpr::GetMetadata();
+    if (m_convertedInput.IsNull() || (m_convertedInput->GetMetadata() != ownType))
+    {
+        m_convertedInput = Support::SqlDataFactory::GetInstance().CreateNewSqlData(ownType);
+    }
+    m_convertedInput->SetNull(false);
+    Support::AutoPtr<Support::ISqlToSqlConverter> converter =
+        Support::SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*source, *m_convertedInput,
+                                                                               &in_listener);
+    Support::AutoPtr<Support::ConversionResult> result = converter->Convert(*source, *m_convertedInput);
+    if (!result.IsNull())
+    {
+        if (Support::CONV_FRACTIONAL_TRUNCATION == result->GetConversionState())
+        {
+            // A bound number whose fraction the type cannot hold is refused, never cut.
+            throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
+        }
+        Support::ConversionUtilities::CheckConversionResult(in_listener, std::move(result), 0, 0);
+    }
+    SetInputData(m_convertedInput->GetBuffer(), m_convertedInput->GetLength());
 }
 
 void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,

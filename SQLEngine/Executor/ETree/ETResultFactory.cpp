@@ -35,6 +35,7 @@
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
+#include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -463,20 +464,30 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             {
                 PushedParamDataMap::iterator pushed =
                     (nullptr == in_pushed) ? PushedParamDataMap::iterator() : in_pushed->find(number);
+                void* data = nullptr;
+                uint32_t length = 0;
                 if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
                 {
                     PushedParamData& piece = pushed->second.front();
-                    parameter->SetInputData(piece.m_data, piece.m_length);
+                    data = piece.m_data;
+                    length = piece.m_length;
                 }
-                else if (source->IsNull())
+                else if (!source->IsNull())
                 {
-                    parameter->SetInputData(nullptr, 0);
+                    data = const_cast<void*>(source->GetInputData(length));
+                    length = (nullptr == data) ? 0 : length;
+                }
+                if (parameter->IsBoundValueConverted())
+                {
+                    // The value as bound, converted to the type the parameter's place gives it.
+                    SqlData* bound = source->GetInputSqlData();
+                    const SqlTypeMetadata* boundType = (nullptr == bound) ? nullptr : bound->GetMetadata();
+                    parameter->SetConvertedInputData(boundType, data, length,
+                                                     *m_context->GetWarningListener());
                 }
                 else
                 {
-                    uint32_t length = 0;
-                    const void* data = source->GetInputData(length);
-                    parameter->SetInputData(const_cast<void*>(data), (nullptr == data) ? 0 : length);
+                    parameter->SetInputData(data, length);
                 }
             }
         }
@@ -514,6 +525,11 @@ void ETResultFactory::UpdateParameterMetadata(DSI::IParameterSource* in_source, 
     metadata->SetLengthOrIntervalPrecision(in_source->GetLength());
     metadata->SetPrecision(in_source->GetPrecision());
     metadata->SetScale(in_source->GetScale());
+    if (DSI::PARAM_INPUT == in_parameter->GetParameterType())
+    {
+        in_parameter->TakeBinding(std::move(metadata));
+        return;
+    }
     in_parameter->SetBoundMetadata(metadata.Detach());
 }
 

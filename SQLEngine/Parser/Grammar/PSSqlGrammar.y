@@ -35,6 +35,7 @@ using namespace Varav::SQLEngine;
 %union {
     const char* text;
     Varav::SQLEngine::PSParseNode* node;
+    int sign;
 }
 
 %code {
@@ -128,6 +129,7 @@ static bool IsDoublePrecision(const char* in_first, const char* in_second)
 %precedence CROSS_JOIN_DONE
 
 %type <text> UnrestrictedRelaxedIdent RestrictedRelaxedIdent IdentLiteral CurrentDateTimeWord
+%type <sign> SignRun
 %type <node> ExecStmt TopLevelSelectStmt DirectSelectStmt AlterTableStmt CreateIndexStmt
 %type <node> CreateTableStmt CreateViewStmt DeleteStmtSearched DropIndexStmt DropTableStmt
 %type <node> DropViewStmt InsertStmt GrantStmt ProcedureStmt RevokeStmt SetStmt UpdateStmtSearched
@@ -1019,9 +1021,15 @@ Term
 
 Factor
     : ValueExpressionPrimary
-    | '+' ValueExpressionPrimary { $$ = $2; }
-    | '-' ValueExpressionPrimary { $$ = NT(UNARY_MINUS_SIGN, $2); }
-    | '-' '-' Factor { $$ = $3; }
+    | SignRun ValueExpressionPrimary { $$ = $1 < 0 ? NT(UNARY_MINUS_SIGN, $2) : $2; }
+    ;
+
+/* Signs before a value, in any mix: an even number of minus signs cancels out. */
+SignRun
+    : '+' { $$ = 1; }
+    | '-' { $$ = -1; }
+    | SignRun '+' { $$ = $1; }
+    | SignRun '-' { $$ = -$1; }
     ;
 
 ValueExpressionPrimary

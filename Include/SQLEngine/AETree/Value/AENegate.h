@@ -28,7 +28,8 @@ public:
 
     // The operand's type, or for an unsigned integer operand the signed type that holds every
     // negated value: TINYINT to SMALLINT, SMALLINT to INTEGER, INTEGER to BIGINT, BIGINT to
-    // DECIMAL(20,0).
+    // DECIMAL(20,0). A count (COUNT of an expression, an unsigned BIGINT) never exceeds the
+    // signed BIGINT range, and its negation is a BIGINT as that of COUNT(*) is.
     Support::SqlTypeMetadata* GetMetadata() override;
     uint32_t GetColumnSize() override;
 
@@ -40,6 +41,10 @@ public:
 private:
     // The unsigned operand type the node's own type was made for; 0 while it has none.
     int16_t m_signedFrom;
+
+    // Whether the operand was found to be a count; it stays one when the operand is later
+    // replaced by a column that stands for it.
+    bool m_isCountOperand;
 };
 
 } // namespace SQLEngine

@@ -15,6 +15,7 @@ namespace Varav
 {
 namespace Support
 {
+class IWarningListener;
 class SqlData;
 }
 
@@ -41,6 +42,8 @@ public:
 
     // Copies every field, the borrowed buffers included.
     AEParameter(const AEParameter& in_other);
+
+    ~AEParameter() override;
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEParameter(*this); }
@@ -102,6 +105,30 @@ public:
     // Whether the type is the one the parameter was bound with.
     bool IsTypedByBinding() const { return m_isTypedByBinding; }
 
+    // Whether the value leaves a sub-query as one of its result columns: a select item (or part
+    // of one) of a scalar sub-query, a derived table or the sub-query of IN, ANY or ALL, whose
+    // type the query around it takes while the statement is prepared.
+    bool IsSubQueryResult();
+
+    // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
+    // the parameter's, as SetBoundMetadata does, unless the type the parameter's place gave it
+    // holds the value instead: for a text bound where arithmetic wants a number, and for any
+    // value of a sub-query's result (IsSubQueryResult). Then the type stays the place's, which
+    // SQLDescribeParam gave, and SetConvertedInputData converts each value to it.
+    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound);
+
+    // Whether the bound values are converted to the parameter's own type (TakeBinding).
+    bool IsBoundValueConverted() const { return !m_boundValueType.IsNull(); }
+
+    // Converts the value as bound (in_data of in_length bytes, of in_sourceType or, when that is
+    // null, of the bound type TakeBinding kept) to the parameter's own type into a value the
+    // parameter holds, and takes that as its input data. A value that is no value of the type
+    // (text that is no number) throws its conversion error (22018, 22003), a number whose
+    // fraction the type cannot hold throws the right truncation error (22001), and a warning goes
+    // to the listener.
+    void SetConvertedInputData(const Support::SqlTypeMetadata* in_sourceType, const void* in_data,
+                               uint32_t in_length, Support::IWarningListener& in_listener);
+
     // Whether its place gave the parameter no type, so that it was given an INTEGER to stand
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
@@ -112,6 +139,10 @@ public:
 
 private:
     void InitializeMetadata();
+
+    // Whether the parameter (under any signs) is an operand of arithmetic whose other operand
+    // holds no parameter, so that its type is that operand's own.
+    bool IsArithmeticOperand();
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);
@@ -174,6 +205,16 @@ private:
     bool m_isTypedByBinding;
     bool m_hasStandInType;
     mutable bool m_isValueRead;
+
+    // The type the parameter's place gave it, kept when a binding retypes it; null before.
+    Support::AutoPtr<Support::SqlTypeMetadata> m_placeType;
+
+    // The type of the bound values converted to the own type (TakeBinding); null when the
+    // parameter takes the bound type itself.
+    Support::AutoPtr<Support::SqlTypeMetadata> m_boundValueType;
+
+    // The last value converted to the own type, which the input data points at.
+    Support::AutoPtr<Support::SqlData> m_convertedInput;
 };
 
 } // namespace SQLEngine

@@ -4,6 +4,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "Support/EncodingInfo.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
@@ -12,6 +13,9 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sqlext.h>
+
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -92,8 +96,8 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
 // the type cannot hold more; the cut is reported as string data right truncation. The text of a
 // value of another kind (a number, a datetime) is never cut: a shorter text would be another
 // value, so it is refused with the string data right truncation error. The value is whole.
-void CutToDeclaredLength(SqlData& io_target, bool in_isSourceText, AutoPtr<ConversionResult>& io_result,
-                         bool& io_hasMore)
+void CutToDeclaredLength(SqlData& io_target, uint32_t in_declared, bool in_isSourceText,
+                         AutoPtr<ConversionResult>& io_result, bool& io_hasMore)
 {
     const SqlTypeMetadata* type = io_target.GetMetadata();
     if (io_target.IsNull() || (nullptr == type) || !(type->IsCharacterType() || type->IsWideCharacterType()))
@@ -106,7 +110,7 @@ void CutToDeclaredLength(SqlData& io_target, bool in_isSourceText, AutoPtr<Conve
         // The converter already cut the text to the type's length.
         throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
     }
-    const uint32_t declared = type->GetLengthOrIntervalPrecision();
+    const uint32_t declared = in_declared;
     const uint32_t length = io_target.GetLength();
     const EncodingType encoding = type->GetEncoding();
     const bool hasWideUnits = (ENC_UTF16_LE == encoding) || (ENC_UTF16_BE == encoding) ||
@@ -131,6 +135,88 @@ void CutToDeclaredLength(SqlData& io_target, bool in_isSourceText, AutoPtr<Conve
     if (io_result.IsNull())
     {
         io_result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+    }
+}
+
+// The number of characters of the text.
+uint32_t CharactersOf(const unsigned char* in_bytes, uint32_t in_length, EncodingType in_encoding)
+{
+    uint32_t characters = 0;
+    switch (in_encoding)
+    {
+    case ENC_UTF8:
+        for (uint32_t position = 0; position < in_length; ++position)
+        {
+            // Continuation bytes belong to the character before them.
+            if (0x80 != (in_bytes[position] & 0xC0))
+            {
+                ++characters;
+            }
+        }
+        return characters;
+    case ENC_UTF16_LE:
+    case ENC_UTF16_BE:
+    {
+        const bool isLittle = (ENC_UTF16_LE == in_encoding);
+        for (uint32_t position = 0; position + 1 < in_length; position += 2)
+        {
+            const uint16_t unit =
+                isLittle ? static_cast<uint16_t>(in_bytes[position] | (in_bytes[position + 1] << 8))
+                         : static_cast<uint16_t>((in_bytes[position] << 8) | in_bytes[position + 1]);
+            // A low surrogate ends the character its high surrogate began.
+            if ((unit < 0xDC00) || (0xDFFF < unit))
+            {
+                ++characters;
+            }
+        }
+        return characters;
+    }
+    case ENC_UTF32_LE:
+    case ENC_UTF32_BE:
+        return in_length / 4U;
+    default:
+        return in_length;
+    }
+}
+
+// A value of a fixed-length character type (CHAR(n), WCHAR(n), in_sqlType) shorter than its n
+// characters (in_declared) is padded with blanks to them, as a value of the type always holds n
+// characters.
+void PadToDeclaredLength(SqlData& io_target, int16_t in_sqlType, uint32_t in_declared)
+{
+    const SqlTypeMetadata* type = io_target.GetMetadata();
+    if (io_target.IsNull() || (nullptr == type) || ((SQL_CHAR != in_sqlType) && (SQL_WCHAR != in_sqlType)))
+    {
+        return;
+    }
+    const uint32_t declared = in_declared;
+    const uint32_t length = io_target.GetLength();
+    const EncodingType encoding = type->GetEncoding();
+    const uint32_t characters =
+        CharactersOf(static_cast<const unsigned char*>(io_target.GetBuffer()), length, encoding);
+    if (characters >= declared)
+    {
+        return;
+    }
+    const uint32_t unit = EncodingInfo::GetNumBytesInCodeUnit(encoding);
+    const uint64_t padded =
+        static_cast<uint64_t>(length) + static_cast<uint64_t>(declared - characters) * unit;
+    if (padded > UINT32_MAX)
+    {
+        return;
+    }
+    io_target.SetLength(static_cast<uint32_t>(padded));
+    if (io_target.GetLength() != padded)
+    {
+        // A value that cannot grow keeps what it holds.
+        return;
+    }
+    unsigned char* bytes = static_cast<unsigned char*>(io_target.GetBuffer());
+    const bool isBigEndian = (ENC_UTF16_BE == encoding) || (ENC_UTF32_BE == encoding);
+    for (uint32_t position = length; position < padded; position += unit)
+    {
+        std::memset(bytes + position, 0, unit);
+        bytes[isBigEndian ? (position + unit - 1) : position] = ' ';
     }
 }
 
@@ -169,7 +255,8 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
                      IWarningListener& in_listener)
     : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
       m_cachedLength(0), m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false),
-      m_cachedHasMore(false), m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
+      m_cachedHasMore(false), m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
+      m_declaredLength(0), m_paddedSqlType(0)
 {
     Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }
@@ -178,7 +265,8 @@ ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_o
                      IWarningListener* in_listener)
     : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_nextSlot(0), m_cachedLength(0),
       m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
-      m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
+      m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
+      m_declaredLength(0), m_paddedSqlType(0)
 {
     if ((nullptr == in_sourceType) || (nullptr == in_listener))
     {
@@ -201,6 +289,13 @@ void ETConvert::Initialize(SqlTypeMetadata* in_sourceType)
 }
 
 ETConvert::~ETConvert() {}
+
+void ETConvert::SetDeclaredType(const SqlTypeMetadata& in_type, bool in_pads)
+{
+    m_takesDeclaredLength = true;
+    m_declaredLength = in_type.IsAnyCharacterType() ? in_type.GetLengthOrIntervalPrecision() : 0;
+    m_paddedSqlType = in_pads ? in_type.GetSqlType() : 0;
+}
 
 void ETConvert::AcceptVisitor(ETNodeVisitor* in_visitor)
 {
@@ -321,8 +416,9 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     source->SetNull(false);
     source->SetLength(0);
     const SqlTypeMetadata& sourceType = *source->GetMetadata();
-    const bool cuts = m_cutsToDeclaredLength && targetType.IsAnyCharacterType() &&
-                      (0 != targetType.GetLengthOrIntervalPrecision());
+    const uint32_t declared =
+        (0 != m_declaredLength) ? m_declaredLength : targetType.GetLengthOrIntervalPrecision();
+    const bool cuts = m_takesDeclaredLength && targetType.IsAnyCharacterType() && (0 != declared);
     // Pieces of the operand convert into the same pieces of the value only for a plain copy of
     // bytes; any other conversion works on the whole value, whose pieces are then kept.
     const bool isPieceWise = !m_isConstant && !cuts && ETValueWindow::IsPieceWise(sourceType, targetType);
@@ -344,7 +440,9 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     ETConvertDetail::ReportTextThatIsNoDatetime(sourceType, targetType, result);
     if (cuts)
     {
-        ETConvertDetail::CutToDeclaredLength(*target, sourceType.IsAnyCharacterType(), result, hasMore);
+        ETConvertDetail::CutToDeclaredLength(*target, declared, sourceType.IsAnyCharacterType(), result,
+                                             hasMore);
+        ETConvertDetail::PadToDeclaredLength(*target, m_paddedSqlType, declared);
     }
     if (m_isConstant)
     {

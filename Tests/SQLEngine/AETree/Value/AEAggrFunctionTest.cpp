@@ -124,9 +124,10 @@ const AggrTypingCase kAggrTypingCases[] = {
      "SQL_DOUBLE size=15 nullable=1"},
     {"AVG(R)", "STORE", "NUMBERS", "R", SE_AGGR_FN_AVG, SE_SET_QUANTIFIER_ALL, "AEAggrFunction: AVG ALL",
      "SQL_DOUBLE size=15 nullable=1"},
-    // SUM keeps an exact number's type; integers, BIT and approximate numbers give DOUBLE.
+    // SUM keeps an exact number's type and scale with 38 digits; integers, BIT and approximate
+    // numbers give DOUBLE.
     {"SUM(AMOUNT)", "SALES", "PEOPLE", "AMOUNT", SE_AGGR_FN_SUM, SE_SET_QUANTIFIER_ALL,
-     "AEAggrFunction: SUM ALL", "SQL_DECIMAL(10,2) size=10 nullable=1"},
+     "AEAggrFunction: SUM ALL", "SQL_DECIMAL(38,2) size=38 nullable=1"},
     {"SUM(I)", "STORE", "NUMBERS", "I", SE_AGGR_FN_SUM, SE_SET_QUANTIFIER_ALL, "AEAggrFunction: SUM ALL",
      "SQL_DOUBLE size=15 nullable=1"},
     {"SUM(DISTINCT UBI)", "STORE", "NUMBERS", "UBI", SE_AGGR_FN_SUM, SE_SET_QUANTIFIER_DISTINCT,

@@ -29,7 +29,9 @@ enum class BoundKind
     Integer, // SQL_C_SLONG as SQL_INTEGER
     Numeric, // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
     Double,  // SQL_C_DOUBLE as SQL_DOUBLE
-    Null     // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
+    Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
+    Text,    // SQL_C_CHAR as SQL_VARCHAR
+    WideText // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
 };
 
 struct Bound
@@ -58,6 +60,17 @@ Bound Dbl(const char* in_text)
 Bound Null()
 {
     return Bound{BoundKind::Null, "", 0, 0};
+}
+
+// ASCII text.
+Bound Text(const char* in_text)
+{
+    return Bound{BoundKind::Text, in_text, 0, 0};
+}
+
+Bound WideText(const char* in_text)
+{
+    return Bound{BoundKind::WideText, in_text, 0, 0};
 }
 
 // A statement, its parameters and what it gives: the rows ("," between values, "; " between
@@ -113,6 +126,7 @@ protected:
         m_integers.assign(count, 0);
         m_doubles.assign(count, 0.0);
         m_texts.assign(count, std::string());
+        m_wideTexts.assign(count, std::vector<SQLWCHAR>());
         m_indicators.assign(count, 0);
         for (size_t i = 0; i < count; ++i)
         {
@@ -141,6 +155,21 @@ protected:
                 m_doubles[i] = std::stod(bound.m_text);
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
                                       &m_doubles[i], 0, &m_indicators[i]);
+                break;
+            case BoundKind::Text:
+                m_texts[i] = bound.m_text;
+                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                      kTextCapacity, 0, &m_texts[i][0], m_indicators[i], &m_indicators[i]);
+                break;
+            case BoundKind::WideText:
+                m_wideTexts[i].assign(bound.m_text, bound.m_text + std::strlen(bound.m_text));
+                m_indicators[i] = static_cast<SQLLEN>(m_wideTexts[i].size() * sizeof(SQLWCHAR));
+                m_wideTexts[i].resize(std::max(m_wideTexts[i].size(), kTextCapacity));
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                      kTextCapacity, 0, &m_wideTexts[i][0], m_indicators[i],
+                                      &m_indicators[i]);
                 break;
             }
             if (!SQL_SUCCEEDED(rc))
@@ -175,6 +204,16 @@ protected:
             case BoundKind::Double:
                 m_doubles[i] = std::stod(bound.m_text);
                 m_indicators[i] = 0;
+                break;
+            case BoundKind::Text:
+                ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
+                std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
+                m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
+                break;
+            case BoundKind::WideText:
+                ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
+                std::copy(bound.m_text, bound.m_text + std::strlen(bound.m_text), m_wideTexts[i].begin());
+                m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text) * sizeof(SQLWCHAR));
                 break;
             }
         }
@@ -252,6 +291,7 @@ protected:
     std::vector<SQLINTEGER> m_integers;
     std::vector<double> m_doubles;
     std::vector<std::string> m_texts;
+    std::vector<std::vector<SQLWCHAR>> m_wideTexts;
     std::vector<SQLLEN> m_indicators;
 };
 
@@ -408,6 +448,71 @@ TEST_F(BoundParametersTest, AParameterUnderAnAggregateOverNullif)
         EXPECT_EQ(SQL_INTEGER, type);
         SQLFreeStmt(m_statement, SQL_CLOSE);
     }
+}
+
+// A parameter in a result column of a sub-query (a scalar sub-query, a derived table, the
+// sub-query of IN): the query around the sub-query takes the column's type while the statement
+// is prepared, so the value bound is converted to the type the parameter's place gives it, the
+// type SQLDescribeParam gives; a parameter whose place gives it no type (a select item alone) is
+// refused while preparing. The value is never read as another type.
+TEST_F(BoundParametersTest, AParameterInAResultOfASubQueryTakesItsDescribedType)
+{
+    RunAll({
+        {"SELECT (SELECT ? FROM T WHERE K = 1) FROM T", {Dbl("2.5")}, "prepare 42000"},
+        {"SELECT (SELECT ? FROM T WHERE K = 1) FROM T", {Text("hello")}, "prepare 42000"},
+        {"SELECT (SELECT -? FROM T WHERE K = 1) FROM T", {Int("7")}, "prepare 42000"},
+        {"SELECT MAX(X) FROM (SELECT ? AS X FROM T) D", {Dbl("2.5")}, "prepare 42000"},
+        {"SELECT COUNT(*) FROM (SELECT ? AS X FROM T) D WHERE X > 2", {Dbl("2.5")}, "prepare 42000"},
+        {"SELECT X FROM (SELECT K, ? AS X FROM T UNION SELECT K, ? FROM T) D", {Int("1"), Int("2")},
+         "prepare 42000"},
+        {"SELECT K FROM T WHERE K IN (SELECT ? FROM T)", {Dbl("1.9")}, "prepare 42000"},
+        {"SELECT K FROM T WHERE K = ANY (SELECT ? FROM T)", {Dbl("1.9")}, "prepare 42000"},
+        // The columns of an EXISTS sub-query are not read.
+        {"SELECT K FROM T WHERE EXISTS (SELECT ? FROM T) ORDER BY K", {Dbl("1.9")}, "1; 2"},
+        // A place that gives a type: the value converted to it.
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Int("10")}, "12"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Dbl("3.0")}, "5"},
+        // A fraction the type cannot hold is refused, never cut.
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Dbl("0.5")}, "execute 22001"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Num("0.5", 2, 1)}, "execute 22001"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Text("3")}, "5"},
+        {"SELECT (SELECT MAX(K + ?) FROM T) FROM T WHERE K = 1", {Num("3.0", 2, 1)}, "5"},
+        {"SELECT X FROM (SELECT K + ? AS X FROM T) D ORDER BY X", {Dbl("0.5")}, "execute 22001"},
+        {"SELECT X FROM (SELECT K + ? AS X FROM T) D WHERE X < 3", {Num("1.0", 2, 1)}, "2"},
+        {"SELECT K FROM T WHERE K IN (SELECT K + ? FROM T) ORDER BY K", {Dbl("0.5")}, "execute 22001"},
+        {"SELECT K FROM T WHERE K IN (SELECT K + ? FROM T)", {Int("1")}, "2"},
+        {"SELECT X FROM (SELECT CASE WHEN K = 1 THEN ? ELSE V END AS X FROM T) D ORDER BY X", {Text("zz")},
+         "abc; zz"},
+        {"SELECT X FROM (SELECT CASE WHEN K = 1 THEN ? ELSE V END AS X FROM T) D ORDER BY X", {Int("5")},
+         "5; abc"},
+    });
+}
+
+// A text bound for a parameter whose place gives it another type (a number in arithmetic or a
+// comparison) is converted to that type, the type SQLDescribeParam gives: text that is no such
+// value is refused (22018).
+TEST_F(BoundParametersTest, ATextIsConvertedToTheDescribedTypeOfItsParameter)
+{
+    RunAll({
+        {"SELECT K + ? FROM T ORDER BY K", {Text("5")}, "6; 7"},
+        {"SELECT K + ? FROM T ORDER BY K", {WideText("5")}, "6; 7"},
+        {"SELECT K * ? FROM T ORDER BY K", {Text(" 3 ")}, "3; 6"},
+        {"SELECT K - ? FROM T WHERE K = 2", {Text("-1")}, "3"},
+        {"SELECT K + ? FROM T ORDER BY K", {Text("2.5")}, "execute 22001"},
+        {"SELECT K + ? FROM T ORDER BY K", {Text("99999999999")}, "execute 22003"},
+        {"SELECT K + ? FROM T ORDER BY K", {Text("x")}, "execute 22018"},
+        {"SELECT K + ? FROM T ORDER BY K", {WideText("x")}, "execute 22018"},
+        {"SELECT K + ? FROM T ORDER BY K", {Null()}, "NULL; NULL"},
+        {"SELECT K FROM T WHERE K = ? + 1", {Text("1")}, "2"},
+        {"SELECT K FROM T WHERE V = ?", {Text("ab")}, "1"},
+    });
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT K + ? FROM T").m_rc));
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
+    EXPECT_EQ(SQL_INTEGER, type);
 }
 
 // A date or timestamp is not compared with a number: refused while preparing, as any other pair

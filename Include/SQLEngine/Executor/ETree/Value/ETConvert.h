@@ -73,7 +73,13 @@ public:
     // string right truncation error (22001), as a cut would change the value. Off
     // by default: the engine's own conversions (to a common type, to a concatenation's left
     // width) keep the whole value, as the type they convert to may be narrower than the data.
-    void SetCutsToDeclaredLength(bool in_cuts) { m_cutsToDeclaredLength = in_cuts; }
+    void SetTakesDeclaredLength(bool in_takes) { m_takesDeclaredLength = in_takes; }
+
+    // Takes the declared length as SetTakesDeclaredLength does, from the type the conversion
+    // declares (CAST's target) rather than from the reader's, which may be wider (an operand
+    // read in its concatenation's type). With in_pads, a value of a fixed-length type (CHAR(n),
+    // WCHAR(n)) with fewer characters is padded with blanks to n: a CAST that writes the length.
+    void SetDeclaredType(const Support::SqlTypeMetadata& in_type, bool in_pads);
 
 private:
     // A target type the node has converted into: its converter, and for a constant operand
@@ -135,8 +141,13 @@ private:
     // The operand is a literal or the negation of one: its value never changes.
     bool m_isConstant;
 
-    // See SetCutsToDeclaredLength.
-    bool m_cutsToDeclaredLength;
+    // See SetTakesDeclaredLength.
+    bool m_takesDeclaredLength;
+
+    // The length SetDeclaredType gave, 0 for the reader's type's; and the SQL type whose values
+    // are padded to it, 0 for none.
+    uint32_t m_declaredLength;
+    int16_t m_paddedSqlType;
 
     // The value converted whole on the last first piece, for the later pieces.
     ETValueWindow m_window;

@@ -274,7 +274,7 @@ TEST(ETConvertTest, AnExplicitConversionCutsACharacterValueToTheReadersDeclaredL
         source->SetEncoding(Support::ENC_UTF8);
         AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
             source.Get(), MakeOperand(c.m_kind, false, c.m_source, counted), &listener);
-        convert->SetCutsToDeclaredLength(c.m_isExplicit);
+        convert->SetTakesDeclaredLength(c.m_isExplicit);
         AutoPtr<SqlTypeMetadata> declared = MakeSizedType(SQL_VARCHAR, c.m_declared);
         declared->SetEncoding(Support::ENC_UTF8);
         ETDataRequest target(declared.Get(), false);
@@ -287,6 +287,117 @@ TEST(ETConvertTest, AnExplicitConversionCutsACharacterValueToTheReadersDeclaredL
             EXPECT_FALSE(target.GetSqlData()->IsNull());
             EXPECT_EQ(c.m_expected, TextOf(target));
         }
+    }
+}
+
+TEST(ETConvertTest, AnExplicitConversionPadsAFixedLengthCharacterValueToItsDeclaredLength)
+{
+    // CAST(s AS CHAR(n)) of a shorter text: padded with blanks to n characters (not bytes), in
+    // the target's encoding, on every read; a longer text is cut to n. A cast whose length the
+    // engine chose, and the engine's own conversions, keep the text as it is.
+    ScopedPlatform platform;
+    struct PadCase
+    {
+        const char* m_name;
+        bool m_isExplicit;
+        OperandKind m_kind;
+        int16_t m_targetType;
+        std::string m_source;
+        uint32_t m_declared;
+        std::string m_expected;
+        int m_warnings;
+    };
+    const PadCase cases[] = {
+        {"CAST('ab' AS CHAR(5))", true, LITERAL, SQL_CHAR, "ab", 5, "ab   ", 0},
+        {"CAST(column 'ab' AS CHAR(5))", true, COLUMN, SQL_CHAR, "ab", 5, "ab   ", 0},
+        {"CAST('' AS CHAR(2))", true, COLUMN, SQL_CHAR, "", 2, "  ", 0},
+        {"CAST('abc' AS CHAR(3))", true, COLUMN, SQL_CHAR, "abc", 3, "abc", 0},
+        {"CAST('abcd' AS CHAR(3))", true, COLUMN, SQL_CHAR, "abcd", 3, "abc", 3},
+        // A character of two bytes counts once.
+        {"CAST('\xC3\xA9' AS CHAR(3))", true, COLUMN, SQL_CHAR, "\xC3\xA9", 3, "\xC3\xA9  ", 0},
+        {"CAST('ab' AS WCHAR(4))", true, COLUMN, SQL_WCHAR, "ab", 4, "ab  ", 0},
+        {"CAST('ab' AS VARCHAR(5))", true, COLUMN, SQL_VARCHAR, "ab", 5, "ab", 0},
+        {"'ab' into CHAR(5)", false, COLUMN, SQL_CHAR, "ab", 5, "ab", 0},
+    };
+    const PadCase unpadded[] = {
+        {"CAST('ab' AS CHAR) as CHAR(256)", true, COLUMN, SQL_CHAR, "ab", 256, "ab", 0},
+        {"CAST(literal 'abcd' AS CHAR) as CHAR(3)", true, LITERAL, SQL_CHAR, "abcd", 3, "abc", 3},
+    };
+    const auto check = [](const PadCase& c, bool in_pads)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::StrictMock<MockWarningListener> listener;
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0))
+            .Times(c.m_warnings);
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+        source->SetEncoding(Support::ENC_UTF8);
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(c.m_kind, false, c.m_source, counted), &listener);
+        AutoPtr<SqlTypeMetadata> declared = MakeSizedType(c.m_targetType, c.m_declared);
+        if (SQL_WCHAR != c.m_targetType)
+        {
+            declared->SetEncoding(Support::ENC_UTF8);
+        }
+        if (c.m_isExplicit)
+        {
+            convert->SetDeclaredType(*declared, in_pads);
+        }
+        ETDataRequest target(declared.Get(), false);
+        for (int read = 0; read < 3; ++read)
+        {
+            target.SetMaxSize(-1);
+            target.GetSqlData()->SetNull(false);
+            target.GetSqlData()->SetLength(0);
+            EXPECT_FALSE(convert->RetrieveData(target));
+            EXPECT_FALSE(target.GetSqlData()->IsNull());
+            EXPECT_EQ(c.m_expected, (SQL_WCHAR == c.m_targetType) ? NarrowOf(target) : TextOf(target));
+        }
+    };
+    for (const PadCase& c : cases)
+    {
+        check(c, true);
+    }
+    for (const PadCase& c : unpadded)
+    {
+        check(c, false);
+    }
+}
+
+TEST(ETConvertTest, TheDeclaredTypeRulesTheLengthWhateverTypeTheValueIsReadIn)
+{
+    // CAST(column AS CHAR(4)) and CAST(column AS VARCHAR(2)) read as VARCHAR(10) (a concatenation
+    // reads its operands in its own type): padded to 4 and cut to 2 characters all the same.
+    ScopedPlatform platform;
+    struct DeclaredCase
+    {
+        int16_t m_declaredType;
+        uint32_t m_declared;
+        std::string m_expected;
+        int m_warnings;
+    };
+    const DeclaredCase cases[] = {
+        {SQL_CHAR, 4, "abc ", 0}, {SQL_VARCHAR, 2, "ab", 1}, {SQL_VARCHAR, 4, "abc", 0}};
+    for (const DeclaredCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_expected);
+        ::testing::StrictMock<MockWarningListener> listener;
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0))
+            .Times(c.m_warnings);
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+        source->SetEncoding(Support::ENC_UTF8);
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(COLUMN, false, "abc", counted), &listener);
+        AutoPtr<SqlTypeMetadata> declared = MakeSizedType(c.m_declaredType, c.m_declared);
+        convert->SetDeclaredType(*declared, true);
+        AutoPtr<SqlTypeMetadata> reader = MakeSizedType(SQL_VARCHAR, 10);
+        reader->SetEncoding(Support::ENC_UTF8);
+        ETDataRequest target(reader.Get(), false);
+        target.SetMaxSize(-1);
+        target.GetSqlData()->SetNull(false);
+        EXPECT_FALSE(convert->RetrieveData(target));
+        EXPECT_EQ(c.m_expected, TextOf(target));
     }
 }
 
@@ -437,7 +548,7 @@ TEST(ETConvertTest, AValueConvertedWholeIsServedPieceByPiece)
             }
             AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
                 source.Get(), MakeOperand(c.m_kind, false, c.m_bytes, counted), &listener);
-            convert->SetCutsToDeclaredLength(c.m_isExplicit);
+            convert->SetTakesDeclaredLength(c.m_isExplicit);
             AutoPtr<SqlTypeMetadata> targetType = MakeSizedType(c.m_targetType, c.m_declared);
             if (SQL_VARCHAR == c.m_targetType)
             {
@@ -498,7 +609,7 @@ TEST(ETConvertTest, AnExplicitCastRefusesANumberOrDateWhoseTextIsTooLong)
         AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
             source.Get(), MakeOperand(c.m_kind, false, Bytes(static_cast<int32_t>(12345)), counted),
             &listener);
-        convert->SetCutsToDeclaredLength(true);
+        convert->SetTakesDeclaredLength(true);
         AutoPtr<SqlTypeMetadata> targetType = MakeSizedType(c.m_targetType, c.m_declared);
         ETDataRequest target(targetType.Get(), false);
         for (int read = 0; read < 2; ++read)
@@ -535,7 +646,7 @@ TEST(ETConvertTest, TextThatIsNoDatetimeIsAnInvalidCharacterValue)
             AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 20);
             AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
                 source.Get(), MakeOperand(COLUMN, false, text, counted), &listener);
-            convert->SetCutsToDeclaredLength(true);
+            convert->SetTakesDeclaredLength(true);
             ETDataRequest target(targetType, false);
             target.SetMaxSize(-1);
             target.GetSqlData()->SetNull(false);
