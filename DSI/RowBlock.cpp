@@ -40,7 +40,7 @@ void WriteStoredLength(uint8_t* in_cell, uint32_t in_length)
 
 RowBlock::RowBlock(uint64_t in_blockNumber, const RowBlockProperties* in_properties)
     : m_blockNumber(in_blockNumber), m_currentRowOffset(0), m_rowCount(0), m_firstRowNumber(0),
-      m_buffer(nullptr), m_properties(in_properties)
+      m_buffer(nullptr), m_properties(in_properties), m_isSaved(false)
 {
     const uint64_t size = in_properties->GetBlockSize();
     // A block that the address space cannot hold (32-bit builds) is out of memory, never a
@@ -63,6 +63,7 @@ void RowBlock::Reset(uint64_t in_blockNumber)
     m_rowCount = 0;
     m_firstRowNumber = 0;
     m_currentRowOffset = 0;
+    m_isSaved = false;
 }
 
 bool RowBlock::AppendRow(uint64_t in_rowNumber)
@@ -79,6 +80,7 @@ bool RowBlock::AppendRow(uint64_t in_rowNumber)
     {
         m_firstRowNumber = in_rowNumber;
     }
+    m_isSaved = false;
     const uint64_t offset = m_properties->GetRowIndexSize() + m_rowCount * m_properties->GetRowSize();
     m_currentRowOffset = offset;
     std::memcpy(m_buffer + m_rowCount * RowBlockProperties::ROW_INDEX_ENTRY_SIZE, &offset, sizeof(offset));
@@ -126,6 +128,7 @@ bool RowBlock::Update(uint64_t in_blockNumber, int64_t in_byteCount)
         }
     }
     m_rowCount = rows;
+    m_isSaved = false;
     m_blockNumber = in_blockNumber;
     m_firstRowNumber = in_blockNumber * m_properties->GetRowsPerBlock();
     m_currentRowOffset = indexSize;
@@ -155,6 +158,7 @@ bool RowBlock::WriteData(uint16_t in_column, const void* in_bytes, uint32_t in_l
         throw DSIException(SWP_INVALID_OFFSET, -1, -1);
     }
     uint8_t* cell = GetCurrentRow() + column.m_offset;
+    m_isSaved = false;
     if (nullptr == in_bytes)
     {
         cell[0] = 0;

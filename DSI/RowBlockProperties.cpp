@@ -115,6 +115,15 @@ ColumnProperties RowBlockProperties::GetCellProperties(SqlTypeMetadata& in_metad
             static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(in_metadata.GetEncoding()));
         return Variable(unit * in_columnSize);
     }
+    if (in_metadata.IsCharacterType())
+    {
+        // The column size counts characters; a character takes up to the encoding's longest
+        // sequence of code units.
+        const EncodingType encoding = in_metadata.GetEncoding();
+        const uint64_t longest = static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(encoding)) *
+                                 static_cast<uint64_t>(EncodingInfo::GetMaxCodeUnitsInCodePoint(encoding));
+        return Variable(longest * in_columnSize);
+    }
     if (isText)
     {
         return Variable(in_columnSize);

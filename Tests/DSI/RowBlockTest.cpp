@@ -43,13 +43,15 @@ struct LayoutCase
     bool variable;
 };
 
-// Long values keep 256 bytes in the row.
+// Long values keep 256 bytes in the row; a character column keeps room for its length in
+// characters of the longest UTF-8 sequence (4 bytes), a binary one for its length in bytes.
 const LayoutCase kLayoutCases[] = {
     {SQL_LONGVARCHAR, 0, 264, 264, true},
     {SQL_WLONGVARCHAR, 0, 264, 264, true},
     {SQL_LONGVARBINARY, 0, 264, 264, true},
-    {SQL_VARCHAR, 10, 18, 20, true},
-    {SQL_CHAR, 5, 13, 16, true},
+    {SQL_VARCHAR, 10, 48, 48, true},
+    {SQL_CHAR, 5, 28, 28, true},
+    {SQL_CHAR, 1, 12, 12, true},
     {SQL_BINARY, 16, 24, 24, true},
     {SQL_VARBINARY, 3, 11, 12, true},
     {SQL_BIT, 0, 5, 8, false},
@@ -147,11 +149,11 @@ TEST(RowBlockPropertiesTest, RowsPerBlockCountTheIndexEntry)
         uint64_t blockSize;
     };
     const Case kCases[] = {
-        {92, 1048576, 9709, 1048572}, // rows of 100 bytes, 108 with the index entry
-        {92, 108, 1, 108},
-        {92, 107, 1, 108}, // a row larger than the request still gets a block
-        {92, 0, 1, 108},
-        {4000, 4096, 1, 4016},
+        {23, 1048576, 9709, 1048572}, // rows of 100 bytes, 108 with the index entry
+        {23, 108, 1, 108},
+        {23, 107, 1, 108}, // a row larger than the request still gets a block
+        {23, 0, 1, 108},
+        {1000, 4096, 1, 4016},
     };
     for (const Case& c : kCases)
     {
@@ -236,7 +238,8 @@ protected:
 
     static const FakeColumns& FakeColumnsWithVarchar8(FakeColumns& io_columns)
     {
-        io_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 8);
+        // Two characters: room for 8 bytes of UTF-8.
+        io_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 2);
         return io_columns;
     }
 

@@ -45,7 +45,8 @@ protected:
     TemporaryTableTest()
     {
         InstallBudget(2, 1 << 20);
-        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 20);
+        // Five characters: room for 20 bytes of UTF-8.
+        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 5);
         m_integer = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(0)->GetMetadata());
         m_text = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(1)->GetMetadata());
     }
