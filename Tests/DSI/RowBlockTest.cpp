@@ -108,19 +108,28 @@ TEST(RowBlockPropertiesTest, EveryTypeGetsItsCellAndTheRowIsTheirSum)
     EXPECT_EQ(offset, layout.GetRowSize());
 }
 
-TEST(RowBlockPropertiesTest, WideTextTakesTheCodeUnitsOfItsEncoding)
+// A character cell keeps room for its length in characters of the encoding's longest sequence of
+// code units, narrow or wide alike: four bytes in UTF-8, UTF-16 (a surrogate pair) and UTF-32,
+// one in a single-byte encoding.
+TEST(RowBlockPropertiesTest, TextTakesTheLongestSequenceOfItsEncoding)
 {
     struct Case
     {
+        int16_t sqlType;
         Support::EncodingType encoding;
         uint64_t cellSize;
     };
-    const Case kCases[] = {{Support::ENC_UTF16_LE, 28}, {Support::ENC_UTF32_LE, 48}, {Support::ENC_UTF8, 18}};
+    const Case kCases[] = {
+        {SQL_WVARCHAR, Support::ENC_UTF16_LE, 48}, {SQL_WVARCHAR, Support::ENC_UTF32_LE, 48},
+        {SQL_WVARCHAR, Support::ENC_UTF8, 48},     {SQL_WCHAR, Support::ENC_UTF16_BE, 48},
+        {SQL_VARCHAR, Support::ENC_UTF8, 48},      {SQL_CHAR, Support::ENC_UTF16_LE, 48},
+        {SQL_VARCHAR, Support::ENC_LATIN1, 18},    {SQL_CHAR, Support::ENC_US_ASCII, 18},
+    };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.encoding);
+        SCOPED_TRACE(testing::Message() << c.sqlType << "/" << c.encoding);
         FakeColumns columns;
-        columns.Add(SQL_WVARCHAR, 10);
+        columns.Add(c.sqlType, 10);
         columns.GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
         RowBlockProperties layout(columns, nullptr, 256, 2, 4096);
         EXPECT_EQ(c.cellSize, layout.GetColumns()[0].m_size);

@@ -126,6 +126,33 @@ TEST_F(TemporaryTableTest, EmptyTableHasNoRowToBeOn)
     EXPECT_EQ(&m_columns, table->GetSelectColumns());
 }
 
+// Five characters of four bytes fill the cell; a value longer than that is refused (22001)
+// rather than kept cut.
+TEST_F(TemporaryTableTest, AValueLongerThanItsCellIsRefusedNotCut)
+{
+    std::unique_ptr<TemporaryTable> table = MakeTable();
+    table->AppendRow(true);
+    const std::string full = "😀😀😀😀😀";
+    m_text->SetNull(false);
+    m_text->SetLength(static_cast<uint32_t>(full.size()));
+    std::memcpy(m_text->GetBuffer(), full.data(), full.size());
+    EXPECT_FALSE(table->WriteData(1, m_text.Get(), 0));
+
+    const std::string longer = full + "x";
+    m_text->SetLength(static_cast<uint32_t>(longer.size()));
+    std::memcpy(m_text->GetBuffer(), longer.data(), longer.size());
+    try
+    {
+        table->WriteData(1, m_text.Get(), 0);
+        ADD_FAILURE() << "a value longer than its cell was kept";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("SwapValueTooLong", KeyOf(e));
+        EXPECT_EQ(Support::DIAG_STR_RIGHT_TRUNC_ERR, e.GetStateKey());
+    }
+}
+
 TEST_F(TemporaryTableTest, MovesOnThreeRows)
 {
     struct Case
