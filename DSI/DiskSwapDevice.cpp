@@ -30,12 +30,6 @@ const uint64_t VARIABLE_HEADER = 8;
 // byte and then its 32-bit length.
 const uint8_t LONG_LENGTH_MARK = 0xFF;
 
-void Append(std::vector<uint8_t>& io_record, const void* in_bytes, size_t in_length)
-{
-    const uint8_t* bytes = static_cast<const uint8_t*>(in_bytes);
-    io_record.insert(io_record.end(), bytes, bytes + in_length);
-}
-
 } // namespace
 
 DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties* in_properties)
@@ -46,7 +40,7 @@ DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties
 DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties* in_properties,
                                const varav_wstring& in_directory)
     : m_manager(in_manager), m_properties(in_properties), m_swapFile(in_directory), m_end(0),
-      m_bytesWritten(0)
+      m_bytesWritten(0), m_recordLength(0)
 {
 }
 
@@ -69,8 +63,17 @@ void DiskSwapDevice::EncodeBlock(RowBlock& in_block)
     const std::vector<ColumnProperties>& columns = m_properties->GetColumns();
     const uint64_t rows = in_block.GetRowCount();
     const uint8_t* buffer = in_block.GetBuffer();
-    m_record.clear();
-    Append(m_record, &rows, sizeof(rows));
+    // A cell never takes more in the record than its flag, a long length mark and its room in
+    // the row.
+    const uint64_t longest = sizeof(rows) + rows * (m_properties->GetRowSize() + 2 * columns.size());
+    // The buffer only grows: new room is zero-filled once, not at every block.
+    if (m_record.size() < longest)
+    {
+        m_record.resize(static_cast<size_t>(longest));
+    }
+    uint8_t* at = m_record.data();
+    std::memcpy(at, &rows, sizeof(rows));
+    at += sizeof(rows);
     for (uint64_t i = 0; i < rows; ++i)
     {
         uint64_t offset = 0;
@@ -79,31 +82,36 @@ void DiskSwapDevice::EncodeBlock(RowBlock& in_block)
         for (const ColumnProperties& column : columns)
         {
             const uint8_t* cell = row + column.m_offset;
-            const uint8_t present = (0 == cell[0]) ? 0 : 1;
-            m_record.push_back(present);
-            if (0 == present)
+            if (0 == cell[0])
             {
+                *at++ = 0;
                 continue;
             }
+            *at++ = 1;
             if (!column.m_isVariableLength)
             {
-                Append(m_record, cell + FIXED_HEADER, static_cast<size_t>(column.m_size - FIXED_HEADER));
+                const size_t size = static_cast<size_t>(column.m_size - FIXED_HEADER);
+                std::memcpy(at, cell + FIXED_HEADER, size);
+                at += size;
                 continue;
             }
             uint32_t length = 0;
             std::memcpy(&length, cell + 4, sizeof(length));
             if (length < LONG_LENGTH_MARK)
             {
-                m_record.push_back(static_cast<uint8_t>(length));
+                *at++ = static_cast<uint8_t>(length);
             }
             else
             {
-                m_record.push_back(LONG_LENGTH_MARK);
-                Append(m_record, &length, sizeof(length));
+                *at++ = LONG_LENGTH_MARK;
+                std::memcpy(at, &length, sizeof(length));
+                at += sizeof(length);
             }
-            Append(m_record, cell + VARIABLE_HEADER, length);
+            std::memcpy(at, cell + VARIABLE_HEADER, length);
+            at += length;
         }
     }
+    m_recordLength = static_cast<uint64_t>(at - m_record.data());
 }
 
 void DiskSwapDevice::FlushBlock(RowBlock* in_block)
@@ -127,7 +135,7 @@ void DiskSwapDevice::FlushBlock(RowBlock* in_block)
         const Extent none = {0, 0, 0};
         m_extents.resize(index + 1, none);
     }
-    const uint64_t length = m_record.size();
+    const uint64_t length = m_recordLength;
     Extent extent = m_extents[index];
     if (extent.m_room < length)
     {
@@ -157,7 +165,7 @@ bool DiskSwapDevice::DecodeBlock(uint64_t in_blockNumber, RowBlock& io_block)
     const uint64_t rowSize = m_properties->GetRowSize();
     const uint64_t indexSize = m_properties->GetRowIndexSize();
     const uint8_t* at = m_record.data();
-    const uint8_t* const end = at + m_record.size();
+    const uint8_t* const end = at + m_recordLength;
     uint64_t rows = 0;
     if (static_cast<uint64_t>(end - at) < sizeof(rows))
     {
@@ -239,7 +247,11 @@ void DiskSwapDevice::ReadBlock(uint64_t in_blockNumber, RowBlock* in_block)
     const Extent& extent = m_extents[static_cast<size_t>(in_blockNumber)];
     try
     {
-        m_record.resize(static_cast<size_t>(extent.m_length));
+        if (m_record.size() < extent.m_length)
+        {
+            m_record.resize(static_cast<size_t>(extent.m_length));
+        }
+        m_recordLength = extent.m_length;
     }
     catch (const std::bad_alloc&)
     {

@@ -23,6 +23,8 @@ namespace
 
 const uint64_t FIXED_HEADER = 4;
 const uint64_t VARIABLE_HEADER = 8;
+// Rows up to this size are cleared whole when appended, larger ones cell by cell.
+const uint64_t WHOLE_ROW_CLEAR_LIMIT = 256;
 
 uint32_t ReadStoredLength(const uint8_t* in_cell)
 {
@@ -84,7 +86,22 @@ bool RowBlock::AppendRow(uint64_t in_rowNumber)
     const uint64_t offset = m_properties->GetRowIndexSize() + m_rowCount * m_properties->GetRowSize();
     m_currentRowOffset = offset;
     std::memcpy(m_buffer + m_rowCount * RowBlockProperties::ROW_INDEX_ENTRY_SIZE, &offset, sizeof(offset));
-    std::memset(m_buffer + offset, 0, static_cast<size_t>(m_properties->GetRowSize()));
+    uint8_t* row = m_buffer + offset;
+    const uint64_t rowSize = m_properties->GetRowSize();
+    if (rowSize <= WHOLE_ROW_CLEAR_LIMIT)
+    {
+        std::memset(row, 0, static_cast<size_t>(rowSize));
+    }
+    else
+    {
+        // A variable cell keeps room for its longest value, most of which a value seldom
+        // fills: only its header needs clearing, as a fixed cell's value does.
+        for (const ColumnProperties& column : m_properties->GetColumns())
+        {
+            const uint64_t clear = column.m_isVariableLength ? VARIABLE_HEADER : column.m_size;
+            std::memset(row + column.m_offset, 0, static_cast<size_t>(clear));
+        }
+    }
     ++m_rowCount;
     return true;
 }

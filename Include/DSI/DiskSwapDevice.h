@@ -65,8 +65,9 @@ private:
     std::vector<Extent> m_extents;
     uint64_t m_end;
     uint64_t m_bytesWritten;
-    // The record being written or read.
+    // The record being written or read, in the first m_recordLength bytes of the buffer.
     std::vector<uint8_t> m_record;
+    uint64_t m_recordLength;
 };
 
 } // namespace DSI

@@ -34,7 +34,8 @@ public:
 
     void Reset(uint64_t in_blockNumber);
 
-    // Appends a zero-filled (all NULL) row numbered in_rowNumber and makes it current; false
+    // Appends an all-NULL row numbered in_rowNumber (every cell's header and fixed value zero;
+    // the room of a variable cell past its header may keep older bytes) and makes it current; false
     // when the block is full or the number does not follow the block's last row.
     bool AppendRow(uint64_t in_rowNumber);
 

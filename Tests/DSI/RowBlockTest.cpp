@@ -235,6 +235,40 @@ TEST(RowBlockTest, EveryTypeReadsBackExactly)
     }
 }
 
+// An appended row reads NULL in every cell whatever the buffer held: a small row is cleared
+// whole, a large one (room for long and wide values) cell header by cell header, fixed values
+// included.
+TEST(RowBlockTest, AnAppendedRowIsNullWhateverTheBufferHeld)
+{
+    for (const bool isLarge : {false, true})
+    {
+        SCOPED_TRACE(isLarge);
+        FakeColumns columns;
+        columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, isLarge ? 100 : 4).Add(SQL_DECIMAL).Add(SQL_TYPE_TIME);
+        RowBlockProperties layout(columns, nullptr, 256, 1, 4096);
+        ASSERT_EQ(isLarge, 256u < layout.GetRowSize());
+        RowBlock block(0, &layout);
+        std::memset(block.GetBuffer(), 0xAB, static_cast<size_t>(layout.GetBlockSize()));
+        ASSERT_TRUE(block.AppendRow(0));
+        const uint8_t* row = block.GetCurrentRow();
+        for (uint16_t i = 0; i < columns.GetColumnCount(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const ColumnProperties& cell = layout.GetColumns()[i];
+            const uint64_t cleared = cell.m_isVariableLength ? 8 : cell.m_size;
+            for (uint64_t b = 0; b < cleared; ++b)
+            {
+                EXPECT_EQ(0, row[cell.m_offset + b]);
+            }
+            AutoPtr<SqlData> value =
+                SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
+            value->SetNull(false);
+            EXPECT_FALSE(block.RetrieveData(i, value.Get(), 0, -1));
+            EXPECT_TRUE(value->IsNull());
+        }
+    }
+}
+
 class RowBlockCellTest : public testing::Test
 {
 protected:
