@@ -30,6 +30,24 @@ const uint64_t VARIABLE_HEADER = 8;
 // byte and then its 32-bit length.
 const uint8_t LONG_LENGTH_MARK = 0xFF;
 
+// Copies the bytes of a value; the usual widths of fixed values (4 and 8 bytes) are copied
+// without a call.
+inline void CopyValue(uint8_t* out_target, const uint8_t* in_source, size_t in_length)
+{
+    switch (in_length)
+    {
+    case 4:
+        std::memcpy(out_target, in_source, 4);
+        break;
+    case 8:
+        std::memcpy(out_target, in_source, 8);
+        break;
+    default:
+        std::memcpy(out_target, in_source, in_length);
+        break;
+    }
+}
+
 } // namespace
 
 DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties* in_properties)
@@ -91,7 +109,7 @@ void DiskSwapDevice::EncodeBlock(RowBlock& in_block)
             if (!column.m_isVariableLength)
             {
                 const size_t size = static_cast<size_t>(column.m_size - FIXED_HEADER);
-                std::memcpy(at, cell + FIXED_HEADER, size);
+                CopyValue(at, cell + FIXED_HEADER, size);
                 at += size;
                 continue;
             }
@@ -208,7 +226,7 @@ bool DiskSwapDevice::DecodeBlock(uint64_t in_blockNumber, RowBlock& io_block)
                 {
                     return false;
                 }
-                std::memcpy(cell + FIXED_HEADER, at, static_cast<size_t>(size));
+                CopyValue(cell + FIXED_HEADER, at, static_cast<size_t>(size));
                 at += size;
                 continue;
             }
