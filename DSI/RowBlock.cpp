@@ -23,6 +23,8 @@ namespace
 
 const uint64_t FIXED_HEADER = 4;
 const uint64_t VARIABLE_HEADER = 8;
+// Rows up to this size are cleared whole when appended, larger ones cell by cell.
+const uint64_t WHOLE_ROW_CLEAR_LIMIT = 256;
 
 uint32_t ReadStoredLength(const uint8_t* in_cell)
 {
@@ -40,7 +42,7 @@ void WriteStoredLength(uint8_t* in_cell, uint32_t in_length)
 
 RowBlock::RowBlock(uint64_t in_blockNumber, const RowBlockProperties* in_properties)
     : m_blockNumber(in_blockNumber), m_currentRowOffset(0), m_rowCount(0), m_firstRowNumber(0),
-      m_buffer(nullptr), m_properties(in_properties)
+      m_buffer(nullptr), m_properties(in_properties), m_isSaved(false)
 {
     const uint64_t size = in_properties->GetBlockSize();
     // A block that the address space cannot hold (32-bit builds) is out of memory, never a
@@ -63,6 +65,7 @@ void RowBlock::Reset(uint64_t in_blockNumber)
     m_rowCount = 0;
     m_firstRowNumber = 0;
     m_currentRowOffset = 0;
+    m_isSaved = false;
 }
 
 bool RowBlock::AppendRow(uint64_t in_rowNumber)
@@ -79,10 +82,26 @@ bool RowBlock::AppendRow(uint64_t in_rowNumber)
     {
         m_firstRowNumber = in_rowNumber;
     }
+    m_isSaved = false;
     const uint64_t offset = m_properties->GetRowIndexSize() + m_rowCount * m_properties->GetRowSize();
     m_currentRowOffset = offset;
     std::memcpy(m_buffer + m_rowCount * RowBlockProperties::ROW_INDEX_ENTRY_SIZE, &offset, sizeof(offset));
-    std::memset(m_buffer + offset, 0, static_cast<size_t>(m_properties->GetRowSize()));
+    uint8_t* row = m_buffer + offset;
+    const uint64_t rowSize = m_properties->GetRowSize();
+    if (rowSize <= WHOLE_ROW_CLEAR_LIMIT)
+    {
+        std::memset(row, 0, static_cast<size_t>(rowSize));
+    }
+    else
+    {
+        // A variable cell keeps room for its longest value, most of which a value seldom
+        // fills: only its header needs clearing, as a fixed cell's value does.
+        for (const ColumnProperties& column : m_properties->GetColumns())
+        {
+            const uint64_t clear = column.m_isVariableLength ? VARIABLE_HEADER : column.m_size;
+            std::memset(row + column.m_offset, 0, static_cast<size_t>(clear));
+        }
+    }
     ++m_rowCount;
     return true;
 }
@@ -126,6 +145,7 @@ bool RowBlock::Update(uint64_t in_blockNumber, int64_t in_byteCount)
         }
     }
     m_rowCount = rows;
+    m_isSaved = false;
     m_blockNumber = in_blockNumber;
     m_firstRowNumber = in_blockNumber * m_properties->GetRowsPerBlock();
     m_currentRowOffset = indexSize;
@@ -155,6 +175,7 @@ bool RowBlock::WriteData(uint16_t in_column, const void* in_bytes, uint32_t in_l
         throw DSIException(SWP_INVALID_OFFSET, -1, -1);
     }
     uint8_t* cell = GetCurrentRow() + column.m_offset;
+    m_isSaved = false;
     if (nullptr == in_bytes)
     {
         cell[0] = 0;

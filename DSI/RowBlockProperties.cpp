@@ -109,11 +109,14 @@ ColumnProperties RowBlockProperties::GetCellProperties(SqlTypeMetadata& in_metad
     {
         return Variable(in_maxLongDataSize);
     }
-    if (in_metadata.IsWideCharacterType())
+    if (in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType())
     {
-        const uint64_t unit =
-            static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(in_metadata.GetEncoding()));
-        return Variable(unit * in_columnSize);
+        // The column size counts characters; a character takes up to the encoding's longest
+        // sequence of code units (narrow or wide, whatever encoding the values come in).
+        const EncodingType encoding = in_metadata.GetEncoding();
+        const uint64_t longest = static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(encoding)) *
+                                 static_cast<uint64_t>(EncodingInfo::GetMaxCodeUnitsInCodePoint(encoding));
+        return Variable(longest * in_columnSize);
     }
     if (isText)
     {

@@ -153,7 +153,11 @@ RowBlock* SwapManager::GetFreeBlock(uint64_t in_blockNumber)
     }
     try
     {
-        m_swapDevice->FlushBlock(victim);
+        // A block read back and not changed since is on the device already.
+        if (!victim->IsSaved())
+        {
+            m_swapDevice->FlushBlock(victim);
+        }
     }
     catch (...)
     {
@@ -359,7 +363,7 @@ void SwapManager::FlushData(bool in_reset)
     while (blocks->HasMore())
     {
         RowBlock* block = blocks->Next();
-        if (0 < block->GetRowCount())
+        if ((0 < block->GetRowCount()) && !block->IsSaved())
         {
             m_swapDevice->FlushBlock(block);
             if (in_reset)
@@ -407,7 +411,10 @@ bool SwapManager::TransferBlock(SwapManager& io_destination)
         }
         try
         {
-            m_swapDevice->FlushBlock(block);
+            if (!block->IsSaved())
+            {
+                m_swapDevice->FlushBlock(block);
+            }
         }
         catch (...)
         {

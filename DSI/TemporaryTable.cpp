@@ -21,6 +21,7 @@ namespace
 
 const varav_wstring TT_EK_TRAVERSE_DIR_NOT_SUPPORTED("TempTableTraverseDirNotSupported");
 const varav_wstring TT_EK_CANNOT_ACCESS_DATA("CannotAccessDataWithCursor");
+const varav_wstring TT_EK_VALUE_TOO_LONG("SwapValueTooLong");
 
 [[noreturn]] void ThrowDirectionNotSupported()
 {
@@ -277,7 +278,13 @@ bool TemporaryTable::WriteData(uint16_t in_column, SqlData* in_data, uint32_t in
     CheckColumn(in_column);
     if (!IsPartlyKept(in_column) || in_data->IsNull())
     {
-        return block->WriteData(in_column, in_data, in_offset);
+        // A cell has room for its column's size (in characters of the longest sequence of the
+        // encoding): a longer value is refused rather than kept cut.
+        if (block->WriteData(in_column, in_data, in_offset))
+        {
+            throw DSIException(DIAG_STR_RIGHT_TRUNC_ERR, TT_EK_VALUE_TOO_LONG, -1, -1);
+        }
+        return false;
     }
     if (in_offset < s_maxCachedLOBSize)
     {

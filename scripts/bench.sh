@@ -37,9 +37,11 @@
 #       rows in the same run, in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB
 #       limit) (ENGINE_MODES). Prints the milliseconds of one run of both, the ratio of their times
 #       (engine/SQLite), the growth exponent of the engine's time from the previous size, the growth
-#       of the peak resident memory (VmHWM) over the run, the bytes written (the swap files), whether
+#       of the peak resident memory (VmHWM) over the run, the bytes each side writes (the engine's
+#       swap files, SQLite's temporary files), whether
 #       both gave the same rows (count and checksum) and whether the targets are met: in memory
-#       within 2x SQLite's time, spilled within 4x with the growth under the limit plus 64 MiB; TOP
+#       within 2x SQLite's time, spilled within 4x with the growth under the limit plus 64 MiB and
+#       the bytes written within 3x SQLite's; TOP
 #       10 at least 4x faster than the same order over all rows; the sub-queries within 6x SQLite
 #       with a growth exponent of at most 1.1 (1.2 for the correlated EXISTS and IN, tied to the
 #       outer row by an equality on a column without an index). BENCH_CPU and BENCH_FILTER as above; for the sizes of
@@ -328,7 +330,7 @@ import math
 def seconds(r, rows):
     return int(rows) / r["items_per_second"]
 print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>6} {'growth':>6} "
-      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'same':>5} {'target':>7}")
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'SQLite wr.':>10} {'same':>5} {'target':>7}")
 previous = {}
 for key in order:
     p, q = runs[key].get("project"), runs[key].get("peer")
@@ -356,11 +358,13 @@ for key in order:
     elif key[2] == "memory":
         met = ratio <= 2
     else:
-        met = ratio <= 4 and growth < 64 + 64
+        # Spilled: within 4x SQLite's time, the growth under the limit plus 64 MiB, and the
+        # swap files within 3x the bytes SQLite writes (its temporary files).
+        met = ratio <= 4 and growth < 64 + 64 and p["written_mib"] <= 3 * max(q["written_mib"], 1.0)
     shown = f"{growth_exponent:6.2f}" if growth_exponent is not None else f"{'':6}"
     print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {time * 1000:10.1f} {peer_time * 1000:10.1f} "
           f"{ratio:6.2f} {shown} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} "
-          f"{'yes' if same else 'NO':>5} {'met' if met else 'missed':>7}")
+          f"{q['written_mib']:10.1f} {'yes' if same else 'NO':>5} {'met' if met else 'missed':>7}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -34,7 +34,8 @@ public:
 
     void Reset(uint64_t in_blockNumber);
 
-    // Appends a zero-filled (all NULL) row numbered in_rowNumber and makes it current; false
+    // Appends an all-NULL row numbered in_rowNumber (every cell's header and fixed value zero;
+    // the room of a variable cell past its header may keep older bytes) and makes it current; false
     // when the block is full or the number does not follow the block's last row.
     bool AppendRow(uint64_t in_rowNumber);
 
@@ -68,6 +69,13 @@ public:
     // The current row's bytes.
     uint8_t* GetCurrentRow() { return m_buffer + m_currentRowOffset; }
 
+    // Whether the block's rows are what the swap device holds under its number, so that
+    // evicting it writes nothing. Appending, writing a cell and resetting clear it; whoever
+    // changes the buffer itself (a sort of its rows) calls MarkChanged.
+    bool IsSaved() const { return m_isSaved; }
+    void MarkSaved() { m_isSaved = true; }
+    void MarkChanged() { m_isSaved = false; }
+
 private:
     RowBlock(const RowBlock&) = delete;
     RowBlock& operator=(const RowBlock&) = delete;
@@ -80,6 +88,7 @@ private:
     uint64_t m_firstRowNumber;
     uint8_t* m_buffer;
     const RowBlockProperties* m_properties;
+    bool m_isSaved;
 };
 
 } // namespace DSI

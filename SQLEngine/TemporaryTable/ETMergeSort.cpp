@@ -379,6 +379,8 @@ void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_compara
     {
         return;
     }
+    // The rows move within the buffer: what the swap device holds of the block is stale.
+    io_block.MarkChanged();
     in_comparator.m_leftBase = io_block.GetBuffer();
     in_comparator.m_rightBase = io_block.GetBuffer();
     // The row directory: one 8-byte row offset per row at the front of the buffer.

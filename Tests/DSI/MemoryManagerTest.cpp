@@ -188,7 +188,8 @@ protected:
 
     static const FakeColumns& Columns(FakeColumns& io_columns)
     {
-        io_columns.Add(SQL_VARCHAR, 84);
+        // 21 characters: room for 84 bytes of UTF-8.
+        io_columns.Add(SQL_VARCHAR, 21);
         return io_columns;
     }
 

@@ -43,13 +43,15 @@ struct LayoutCase
     bool variable;
 };
 
-// Long values keep 256 bytes in the row.
+// Long values keep 256 bytes in the row; a character column keeps room for its length in
+// characters of the longest UTF-8 sequence (4 bytes), a binary one for its length in bytes.
 const LayoutCase kLayoutCases[] = {
     {SQL_LONGVARCHAR, 0, 264, 264, true},
     {SQL_WLONGVARCHAR, 0, 264, 264, true},
     {SQL_LONGVARBINARY, 0, 264, 264, true},
-    {SQL_VARCHAR, 10, 18, 20, true},
-    {SQL_CHAR, 5, 13, 16, true},
+    {SQL_VARCHAR, 10, 48, 48, true},
+    {SQL_CHAR, 5, 28, 28, true},
+    {SQL_CHAR, 1, 12, 12, true},
     {SQL_BINARY, 16, 24, 24, true},
     {SQL_VARBINARY, 3, 11, 12, true},
     {SQL_BIT, 0, 5, 8, false},
@@ -106,19 +108,28 @@ TEST(RowBlockPropertiesTest, EveryTypeGetsItsCellAndTheRowIsTheirSum)
     EXPECT_EQ(offset, layout.GetRowSize());
 }
 
-TEST(RowBlockPropertiesTest, WideTextTakesTheCodeUnitsOfItsEncoding)
+// A character cell keeps room for its length in characters of the encoding's longest sequence of
+// code units, narrow or wide alike: four bytes in UTF-8, UTF-16 (a surrogate pair) and UTF-32,
+// one in a single-byte encoding.
+TEST(RowBlockPropertiesTest, TextTakesTheLongestSequenceOfItsEncoding)
 {
     struct Case
     {
+        int16_t sqlType;
         Support::EncodingType encoding;
         uint64_t cellSize;
     };
-    const Case kCases[] = {{Support::ENC_UTF16_LE, 28}, {Support::ENC_UTF32_LE, 48}, {Support::ENC_UTF8, 18}};
+    const Case kCases[] = {
+        {SQL_WVARCHAR, Support::ENC_UTF16_LE, 48}, {SQL_WVARCHAR, Support::ENC_UTF32_LE, 48},
+        {SQL_WVARCHAR, Support::ENC_UTF8, 48},     {SQL_WCHAR, Support::ENC_UTF16_BE, 48},
+        {SQL_VARCHAR, Support::ENC_UTF8, 48},      {SQL_CHAR, Support::ENC_UTF16_LE, 48},
+        {SQL_VARCHAR, Support::ENC_LATIN1, 18},    {SQL_CHAR, Support::ENC_US_ASCII, 18},
+    };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.encoding);
+        SCOPED_TRACE(testing::Message() << c.sqlType << "/" << c.encoding);
         FakeColumns columns;
-        columns.Add(SQL_WVARCHAR, 10);
+        columns.Add(c.sqlType, 10);
         columns.GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
         RowBlockProperties layout(columns, nullptr, 256, 2, 4096);
         EXPECT_EQ(c.cellSize, layout.GetColumns()[0].m_size);
@@ -147,11 +158,11 @@ TEST(RowBlockPropertiesTest, RowsPerBlockCountTheIndexEntry)
         uint64_t blockSize;
     };
     const Case kCases[] = {
-        {92, 1048576, 9709, 1048572}, // rows of 100 bytes, 108 with the index entry
-        {92, 108, 1, 108},
-        {92, 107, 1, 108}, // a row larger than the request still gets a block
-        {92, 0, 1, 108},
-        {4000, 4096, 1, 4016},
+        {23, 1048576, 9709, 1048572}, // rows of 100 bytes, 108 with the index entry
+        {23, 108, 1, 108},
+        {23, 107, 1, 108}, // a row larger than the request still gets a block
+        {23, 0, 1, 108},
+        {1000, 4096, 1, 4016},
     };
     for (const Case& c : kCases)
     {
@@ -224,6 +235,40 @@ TEST(RowBlockTest, EveryTypeReadsBackExactly)
     }
 }
 
+// An appended row reads NULL in every cell whatever the buffer held: a small row is cleared
+// whole, a large one (room for long and wide values) cell header by cell header, fixed values
+// included.
+TEST(RowBlockTest, AnAppendedRowIsNullWhateverTheBufferHeld)
+{
+    for (const bool isLarge : {false, true})
+    {
+        SCOPED_TRACE(isLarge);
+        FakeColumns columns;
+        columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, isLarge ? 100 : 4).Add(SQL_DECIMAL).Add(SQL_TYPE_TIME);
+        RowBlockProperties layout(columns, nullptr, 256, 1, 4096);
+        ASSERT_EQ(isLarge, 256u < layout.GetRowSize());
+        RowBlock block(0, &layout);
+        std::memset(block.GetBuffer(), 0xAB, static_cast<size_t>(layout.GetBlockSize()));
+        ASSERT_TRUE(block.AppendRow(0));
+        const uint8_t* row = block.GetCurrentRow();
+        for (uint16_t i = 0; i < columns.GetColumnCount(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const ColumnProperties& cell = layout.GetColumns()[i];
+            const uint64_t cleared = cell.m_isVariableLength ? 8 : cell.m_size;
+            for (uint64_t b = 0; b < cleared; ++b)
+            {
+                EXPECT_EQ(0, row[cell.m_offset + b]);
+            }
+            AutoPtr<SqlData> value =
+                SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
+            value->SetNull(false);
+            EXPECT_FALSE(block.RetrieveData(i, value.Get(), 0, -1));
+            EXPECT_TRUE(value->IsNull());
+        }
+    }
+}
+
 class RowBlockCellTest : public testing::Test
 {
 protected:
@@ -236,7 +281,8 @@ protected:
 
     static const FakeColumns& FakeColumnsWithVarchar8(FakeColumns& io_columns)
     {
-        io_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 8);
+        // Two characters: room for 8 bytes of UTF-8.
+        io_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 2);
         return io_columns;
     }
 

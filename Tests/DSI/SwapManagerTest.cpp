@@ -17,7 +17,9 @@
 #include <sqlext.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,7 +46,8 @@ class SwapManagerTest : public SwapStorageFixture
 protected:
     SwapManagerTest()
     {
-        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 20);
+        // Five characters: room for 20 bytes of UTF-8.
+        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 5);
         m_integer = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(0)->GetMetadata());
         m_text = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(1)->GetMetadata());
     }
@@ -82,6 +85,23 @@ protected:
         io_block->RetrieveData(1, m_text.Get(), 0, -1);
         EXPECT_EQ(TextOf(in_row),
                   std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+    }
+
+    // The bytes the process has written (wchar of /proc/self/io): nothing but the swap files
+    // writes while a test runs.
+    static int64_t SwapBytesWritten()
+    {
+        std::ifstream io("/proc/self/io");
+        std::string name;
+        int64_t value = 0;
+        while (io >> name >> value)
+        {
+            if ("wchar:" == name)
+            {
+                return value;
+            }
+        }
+        return -1;
     }
 
     FakeColumns m_columns;
@@ -325,16 +345,21 @@ protected:
     std::unique_ptr<DSI::DiskSwapDevice> m_device;
 };
 
-TEST_F(DiskSwapDeviceTest, FlushWritesTheIndexAndTheStoredRowsAtTheBlocksPlace)
+// A block is written as its rows hold them: the row count, then per row the integer's flag and
+// 4 bytes and the text's flag, one length byte and its bytes, never the cell's unused room or the
+// block's empty slots.
+TEST_F(DiskSwapDeviceTest, FlushWritesOnlyWhatTheRowsHold)
 {
     RowBlock* block = nullptr;
     m_store->MoveToRow(block, 11);
     ASSERT_EQ(2u, block->GetBlockNumber());
     m_device->FlushBlock(block);
+    EXPECT_TRUE(block->IsSaved());
     DSI::RowBlock target(0, &m_store->GetLayout());
     m_device->ReadBlock(2, &target); // the seek also puts the written bytes into the file
-    // Block 2 starts at 2 × 220 and holds the 40-byte index and 3 rows of 36 bytes.
-    EXPECT_EQ(440 + 40 + 3 * 36, FileSize());
+    // Texts "row-79190", "row-87109" and "row-95028".
+    EXPECT_EQ(8 + 3 * (5 + 2 + 9), FileSize());
+    EXPECT_EQ(static_cast<uint64_t>(FileSize()), m_device->GetBytesWritten());
 
     const std::string name = m_device->GetFileName().GetAsUTF8();
     EXPECT_EQ(0u, name.find(m_directory.Path()));
@@ -343,7 +368,76 @@ TEST_F(DiskSwapDeviceTest, FlushWritesTheIndexAndTheStoredRowsAtTheBlocksPlace)
     EXPECT_EQ(0600u, info.st_mode & 0777u);
 }
 
-TEST_F(DiskSwapDeviceTest, OnlyTheLastBlockMayComeBackShort)
+TEST_F(DiskSwapDeviceTest, ARecordReadBackGivesTheRowsInTheirOrder)
+{
+    RowBlock* block = nullptr;
+    m_store->MoveToRow(block, 0);
+    // A NULL text, a value filling the cell and an empty one.
+    ASSERT_TRUE(block->MoveToRow(1));
+    block->WriteData(1, nullptr, 0, 0);
+    ASSERT_TRUE(block->MoveToRow(2));
+    const std::string full = "日本語\xF0\x9F\x98\x80ßßabc";
+    ASSERT_EQ(20u, full.size());
+    ASSERT_FALSE(block->WriteData(1, full.data(), static_cast<uint32_t>(full.size()), 0));
+    ASSERT_TRUE(block->MoveToRow(3));
+    ASSERT_FALSE(block->WriteData(1, "", 0, 0));
+    m_device->FlushBlock(block);
+
+    DSI::RowBlock target(0, &m_store->GetLayout());
+    m_device->ReadBlock(0, &target);
+    EXPECT_TRUE(target.IsSaved());
+    ASSERT_EQ(5u, target.GetRowCount());
+    const std::string expected[] = {TextOf(0), "", full, "", TextOf(4)};
+    for (uint64_t row = 0; row < 5; ++row)
+    {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(target.MoveToRow(row));
+        target.RetrieveData(0, m_integer.Get(), 0, -1);
+        int32_t value = 0;
+        std::memcpy(&value, m_integer->GetBuffer(), sizeof(value));
+        EXPECT_EQ(static_cast<int32_t>(row * 3 + 1), value);
+        m_text->SetNull(false);
+        target.RetrieveData(1, m_text.Get(), 0, -1);
+        EXPECT_EQ(1u == row, m_text->IsNull());
+        if (!m_text->IsNull())
+        {
+            EXPECT_EQ(expected[row],
+                      std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+        }
+    }
+}
+
+TEST_F(DiskSwapDeviceTest, ALongerRecordMovesToTheEndAndAShorterOneStays)
+{
+    RowBlock* block = nullptr;
+    m_store->MoveToRow(block, 0);
+    m_device->FlushBlock(block);
+    m_store->MoveToRow(block, 5);
+    m_device->FlushBlock(block);
+    const uint64_t firstTwo = m_device->GetBytesWritten();
+    // Block 0 grows: its record no longer fits its place.
+    m_store->MoveToRow(block, 0);
+    block->WriteData(1, "a longer text", 13, 0);
+    m_device->FlushBlock(block);
+    DSI::RowBlock target(0, &m_store->GetLayout());
+    m_device->ReadBlock(1, &target);
+    const int64_t grown = FileSize();
+    EXPECT_LT(static_cast<int64_t>(firstTwo), grown);
+    // Then shrinks: it stays where it is.
+    block->WriteData(1, "x", 1, 0);
+    m_device->FlushBlock(block);
+    m_device->ReadBlock(0, &target);
+    EXPECT_EQ(grown, FileSize());
+    ASSERT_TRUE(target.MoveToRow(0));
+    target.RetrieveData(1, m_text.Get(), 0, -1);
+    EXPECT_EQ("x", std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+    m_device->ReadBlock(1, &target);
+    ASSERT_TRUE(target.MoveToRow(5));
+    target.RetrieveData(1, m_text.Get(), 0, -1);
+    EXPECT_EQ(TextOf(5), std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+}
+
+TEST_F(DiskSwapDeviceTest, ABlockNeverWrittenOrADamagedRecordIsAReadError)
 {
     RowBlock* block = nullptr;
     m_store->MoveToRow(block, 11);
@@ -355,29 +449,73 @@ TEST_F(DiskSwapDeviceTest, OnlyTheLastBlockMayComeBackShort)
     EXPECT_EQ(10u, target.GetFirstRowNumber());
     EXPECT_TRUE(target.MoveToRow(12));
 
-    // Block 0 was never written: the read comes back empty although more blocks follow.
+    // Block 0 was never written, and no block has so large a number.
+    for (const uint64_t number : {uint64_t(0), uint64_t(0xFFFFFFFFFFFFFFFFULL / 100)})
+    {
+        SCOPED_TRACE(number);
+        try
+        {
+            m_device->ReadBlock(number, &target);
+            FAIL() << "read";
+        }
+        catch (const DSI::DSIException& e)
+        {
+            EXPECT_EQ("SwapReadError", KeyOf(e));
+        }
+    }
+
+    // The file is outside data: a length byte beyond the cell's room is refused, not copied.
+    {
+        const std::string name = m_device->GetFileName().GetAsUTF8();
+        FILE* file = fopen(name.c_str(), "r+b");
+        ASSERT_NE(nullptr, file);
+        // The first row's text length: after the row count, the integer's flag and value and the
+        // text's flag.
+        ASSERT_EQ(0, fseek(file, 8 + 5 + 1, SEEK_SET));
+        const unsigned char tooLong = 200;
+        ASSERT_EQ(1u, fwrite(&tooLong, 1, 1, file));
+        fclose(file);
+    }
+    // Another block written between makes the device read the file again.
+    m_store->MoveToRow(block, 5);
+    m_device->FlushBlock(block);
     try
     {
-        m_device->ReadBlock(0, &target);
+        m_device->ReadBlock(2, &target);
         FAIL() << "read";
     }
     catch (const DSI::DSIException& e)
     {
         EXPECT_EQ("SwapReadError", KeyOf(e));
     }
-    // A block number whose position no file offset holds is refused, not wrapped.
-    try
-    {
-        m_device->ReadBlock(0xFFFFFFFFFFFFFFFFULL / 100, &target);
-        FAIL() << "read";
-    }
-    catch (const DSI::DSIException& e)
-    {
-        EXPECT_EQ("SwapSeekError", KeyOf(e));
-    }
 
     m_device->Reset();
     EXPECT_EQ(0, FileSize());
+}
+
+// A block read back and left unchanged is not written again when it is evicted once more.
+TEST_F(SwapManagerTest, ABlockReadBackUnchangedIsNotWrittenAgain)
+{
+    InstallBudget(2, 520); // two blocks
+    std::unique_ptr<SwapManager> store = MakeStore(16);
+    Append(*store, 25);
+    // The first pass writes the blocks the appends left resident; the others write nothing.
+    RowBlock* block = nullptr;
+    int64_t written = 0;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        for (uint64_t row = 0; row < 25; ++row)
+        {
+            ExpectRow(*store, block, row);
+        }
+        if (0 < pass)
+        {
+            EXPECT_EQ(written, SwapBytesWritten());
+        }
+        written = SwapBytesWritten();
+    }
+    store->MarkFinishRetrieving(block);
 }
 
 } // namespace

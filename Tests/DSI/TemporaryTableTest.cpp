@@ -45,7 +45,8 @@ protected:
     TemporaryTableTest()
     {
         InstallBudget(2, 1 << 20);
-        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 20);
+        // Five characters: room for 20 bytes of UTF-8.
+        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 5);
         m_integer = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(0)->GetMetadata());
         m_text = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(1)->GetMetadata());
     }
@@ -123,6 +124,33 @@ TEST_F(TemporaryTableTest, EmptyTableHasNoRowToBeOn)
     EXPECT_EQ(DSI::DSI_RESULT_SET, table->GetResultType());
     EXPECT_TRUE(table->HasRowCount());
     EXPECT_EQ(&m_columns, table->GetSelectColumns());
+}
+
+// Five characters of four bytes fill the cell; a value longer than that is refused (22001)
+// rather than kept cut.
+TEST_F(TemporaryTableTest, AValueLongerThanItsCellIsRefusedNotCut)
+{
+    std::unique_ptr<TemporaryTable> table = MakeTable();
+    table->AppendRow(true);
+    const std::string full = "😀😀😀😀😀";
+    m_text->SetNull(false);
+    m_text->SetLength(static_cast<uint32_t>(full.size()));
+    std::memcpy(m_text->GetBuffer(), full.data(), full.size());
+    EXPECT_FALSE(table->WriteData(1, m_text.Get(), 0));
+
+    const std::string longer = full + "x";
+    m_text->SetLength(static_cast<uint32_t>(longer.size()));
+    std::memcpy(m_text->GetBuffer(), longer.data(), longer.size());
+    try
+    {
+        table->WriteData(1, m_text.Get(), 0);
+        ADD_FAILURE() << "a value longer than its cell was kept";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("SwapValueTooLong", KeyOf(e));
+        EXPECT_EQ(Support::DIAG_STR_RIGHT_TRUNC_ERR, e.GetStateKey());
+    }
 }
 
 TEST_F(TemporaryTableTest, MovesOnThreeRows)

@@ -164,7 +164,8 @@ class ETMergeSortTest : public Tests::TemporaryStorageFixture
 protected:
     ETMergeSortTest()
     {
-        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 24);
+        // Six characters: room for 24 bytes of UTF-8.
+        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 6);
         Collate(m_columns);
     }
 

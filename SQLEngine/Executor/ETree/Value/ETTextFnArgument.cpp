@@ -7,9 +7,13 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace Varav::Support;
 
@@ -101,6 +105,67 @@ varav_wstring DecodeBytes(const uint8_t* in_bytes, uint32_t in_length, EncodingT
         return varav_wstring(L"");
     }
     return varav_wstring(in_bytes, static_cast<int>(in_length), in_encoding);
+}
+
+// Maps the case of each character to exactly one character, so that a value keeps the length
+// its type describes. The full mapping of the default locale applies where it keeps every
+// character one character; a character whose full mapping is longer ('ß' in upper case, 'İ' in
+// lower case) takes its simple mapping instead, and the runs between such characters keep the
+// full mapping with its context (a final sigma).
+void MapCase(icu::UnicodeString& io_text, bool in_isUpper)
+{
+    if (in_isUpper)
+    {
+        io_text.toUpper();
+    }
+    else
+    {
+        io_text.toLower();
+    }
+    if (io_text.isBogus())
+    {
+        throw std::bad_alloc();
+    }
+}
+
+void MapCaseOneToOne(varav_wstring& io_text, bool in_isUpper)
+{
+    const icu::UnicodeString* original = io_text.GetImpl();
+    if (nullptr == original)
+    {
+        return;
+    }
+    std::unique_ptr<icu::UnicodeString> mapped(new icu::UnicodeString(*original));
+    MapCase(*mapped, in_isUpper);
+    if (mapped->countChar32() == original->countChar32())
+    {
+        io_text.SetImpl(mapped.release());
+        return;
+    }
+    mapped->remove();
+    icu::UnicodeString run;
+    for (int32_t i = 0; i < original->length(); i = original->moveIndex32(i, 1))
+    {
+        const UChar32 character = original->char32At(i);
+        icu::UnicodeString one(character);
+        MapCase(one, in_isUpper);
+        if (1 == one.countChar32())
+        {
+            run.append(character);
+            continue;
+        }
+        MapCase(run, in_isUpper);
+        mapped->append(run);
+        run.remove();
+        mapped->append(in_isUpper ? u_toupper(character) : u_tolower(character));
+    }
+    MapCase(run, in_isUpper);
+    mapped->append(run);
+    if (mapped->isBogus())
+    {
+        throw std::bad_alloc();
+    }
+    io_text.SetImpl(mapped.release());
 }
 
 } // namespace ETTextFnArgumentImpl
@@ -478,14 +543,7 @@ bool ETTextFnArgument::WriteCaseMapped(ETDataRequest& io_request, SqlData& in_da
         return isMore;
     }
     varav_wstring text = ETTextFnArgumentImpl::DecodeBytes(bytes, length, encoding);
-    if (in_isUpper)
-    {
-        text.ToUpper();
-    }
-    else
-    {
-        text.ToLower();
-    }
+    ETTextFnArgumentImpl::MapCaseOneToOne(text, in_isUpper);
     return WriteText(io_request, text);
 }
 

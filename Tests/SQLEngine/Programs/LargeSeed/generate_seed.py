@@ -7,7 +7,8 @@ Tables (schema LARGE, the seed's default schema):
             G6 INTEGER            ID mod 10^6 scrambled: about 10^6 distinct values (min(rows, 10^6))
             N  INTEGER            a number in -1000..1000, NULL for every tenth ID
             TK VARCHAR(8)         with --text-key: a text key of 'k' and seven digits (unique)
-  LONGS     ID INTEGER NOT NULL, TK VARCHAR(8), LT VARCHAR(400): --long-rows rows whose LT holds
+  LONGS     ID INTEGER NOT NULL, TK VARCHAR(8), LT VARCHAR(400): --long-rows rows whose TK is
+            eight characters of one to four bytes in UTF-8 (unique), and whose LT holds
             290 to 330 characters; its first 256 are one of seven prefixes, so many values are
             equal in their first 256 bytes and differ after them, and most values appear twice
   SMALLS    K INTEGER NOT NULL: the three values 1, 500 and 999 (of G3), an outer operand of joins
@@ -36,6 +37,8 @@ import sqlite3
 import sys
 
 PREFIX_COUNT = 7
+# The characters of LONGS.TK: one, two, three and four bytes in UTF-8.
+WIDE_LETTERS = ("a", "z", "é", "ß", "日", "本", "😀", "𝄞")
 SMALL_KEYS = (1, 500, 999)
 # (index name, table, column) of --index.
 INDEXES = (("IX_ROWS_BIG_ID", "ROWS_BIG", "ID"), ("IX_ROWS_BIG_N", "ROWS_BIG", "N"), ("IX_JOINS_K", "JOINS", "K"))
@@ -101,7 +104,9 @@ def long_rows(rows, seed):
         # Two IDs share each value: ident and ident + rows // 2.
         base = ident % max(1, rows // 2)
         tail = "%06d" % base + "".join("xyz0123456789"[(base + k * 7 + seed) % 13] for k in range(28 + base % 41))
-        result.append((ident, "k%07d" % scramble(ident, 10000000, seed), prefixes[base % PREFIX_COUNT] + tail))
+        number = scramble(ident, 10000000, seed)
+        key = "".join(WIDE_LETTERS[(number >> (3 * k)) & 7] for k in range(8))
+        result.append((ident, key, prefixes[base % PREFIX_COUNT] + tail))
     return result
 
 

@@ -4,7 +4,8 @@
 // tables far larger than the limit give SQLite's rows, the swap files they write appear in their
 // own "SWAPFILEPATH" directory readable only by their owner, and the directory is empty again once
 // the cursor is closed, the execution is cancelled or the statement fails. Values longer than 256 bytes, many of them equal in their first 256 bytes,
-// go through the sort and the DISTINCT store whole.
+// and text of multi-byte characters filling its declared length go through the sort and the
+// DISTINCT store whole.
 // The tables come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py (VARAV_SPILL_GENERATOR,
 // run with VARAV_SPILL_PYTHON), which also answers the queries with SQLite; VARAV_TEST_DRIVER and
 // VARAV_TEST_WORK name the driver library and the work folder. While the engine refuses to run a
@@ -64,6 +65,8 @@ SpillQuery g_spillQueries[] = {
     {"cached join", false, "SELECT S.K, B.ID, B.N FROM SMALLS S INNER JOIN ROWS_BIG B ON S.K = B.G3"},
     {"long sort", true, "SELECT LT, ID FROM LONGS ORDER BY LT, ID"},
     {"long distinct", false, "SELECT DISTINCT LT FROM LONGS"},
+    {"multi-byte sort", true, "SELECT TK, ID, LT FROM LONGS ORDER BY TK DESC, ID"},
+    {"multi-byte distinct", false, "SELECT DISTINCT TK, LT FROM LONGS"},
     {"in sub-query", false,
      "SELECT ID, N FROM ROWS_BIG WHERE ID <= 20000 AND G6 IN (SELECT ID FROM ROWS_BIG WHERE G3 < 500)"},
     {"not in sub-query", false,
@@ -510,6 +513,14 @@ TEST_F(SpillTest, LongValuesGoThroughTheSortAndTheDistinctStoreWhole)
 {
     ExpectSqliteRows(SpillQueryNamed("long sort"), true);
     ExpectSqliteRows(SpillQueryNamed("long distinct"), true);
+}
+
+// Eight characters of one to four bytes filling VARCHAR(8): the sort and the DISTINCT store keep
+// every value whole in their rows and in the swap files.
+TEST_F(SpillTest, MultiByteTextGoesThroughTheSortAndTheDistinctStoreWhole)
+{
+    ExpectSqliteRows(SpillQueryNamed("multi-byte sort"), true);
+    ExpectSqliteRows(SpillQueryNamed("multi-byte distinct"), true);
 }
 
 // IN and NOT IN over a sub-query whose values take more than the memory they may keep: the values

@@ -290,7 +290,15 @@ const TextCase TEXT_CASES[] = {
     {FN_CONCAT, {T("é"), T("日本")}, "é日本"},
     {FN_CONCAT, {T("abc"), NT}, nullptr},
     {FN_CONCAT, {NT, T("abc")}, nullptr},
-    {FN_UCASE, {T("straße")}, "STRASSE"},
+    // Case maps each character to one character: a character whose full mapping is longer takes
+    // its simple mapping, so the value keeps its length in characters; the rest of the value
+    // keeps the full mapping with its context (a final sigma).
+    {FN_UCASE, {T("straße")}, "STRAßE"},
+    {FN_UCASE, {T("ŉǰΐﬀ")}, "ŉǰΐﬀ"},
+    {FN_UCASE, {T("ßaé")}, "ßAÉ"},
+    {FN_LCASE, {T("İSTANBUL")}, "istanbul"},
+    {FN_LCASE, {T("ΟΔΟΣ")}, "οδος"},
+    {FN_LCASE, {T("ΟΔΟΣ İ")}, "οδος i"},
     {FN_UCASE, {T("abc1-Z")}, "ABC1-Z"},
     {FN_UCASE, {T("")}, ""},
     {FN_UCASE, {T("àéî")}, "ÀÉÎ"},
