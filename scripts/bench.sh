@@ -45,8 +45,8 @@
 #       outer row by an equality on a column without an index). BENCH_CPU and BENCH_FILTER as above; for the sizes of
 #       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
-#       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
-#       when the seed does not fit): an equality and a range filter on an indexed column, and a
+#       of ENGINE_INDEX_ROWS rows (default "10000 100000 1000000 10000000", left out like the
+#       query table's when the seed does not fit): an equality and a range filter on an indexed column, and a
 #       join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
 #       use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite with the same
 #       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
@@ -379,7 +379,7 @@ results="$work/results.jsonl"
 : >"$results"
 join_rows=${ENGINE_JOIN_ROWS:-1000000}
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
-for rows in ${ENGINE_INDEX_ROWS:-1000000 10000000}; do
+for rows in ${ENGINE_INDEX_ROWS:-10000 100000 1000000 10000000}; do
   seed="$work/indexed-$rows-$join_rows.seed"
   database="$work/indexed-$rows-$join_rows.db"
   engine_large_seed "$seed" "$database" "$rows" --join-rows "$join_rows" --index || continue
