@@ -46,8 +46,8 @@
 #       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
 #       of ENGINE_INDEX_ROWS rows (default "10000 100000 1000000 10000000", left out like the
-#       query table's when the seed does not fit): an equality and a range filter on an indexed column, and a
-#       join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
+#       query table's when the seed does not fit): an equality and a range filter on an indexed
+#       column, and a join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
 #       use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite with the same
 #       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
 #       index gives each side and the engine/SQLite ratio; a statement the engine cannot run yet
