@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        six tables (ENGINE_PARTS="prepare", "query", "index", "functions",
-#       "joins" or "store" for fewer).
+#   scripts/bench.sh engine        seven tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins", "shapes" or "store" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -47,9 +47,9 @@
 #       outer row by an equality on a column without an index). BENCH_CPU and BENCH_FILTER as above; for the sizes of
 #       the sub-query and TOP targets, ENGINE_ROWS="10000 100000 1000000" ENGINE_MODES=memory.
 #       index: index access over the generated table with its indexes (generate_seed.py --index)
-#       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
-#       when the seed does not fit): an equality and a range filter on an indexed column, and a
-#       join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
+#       of ENGINE_INDEX_ROWS rows (default "10000 100000 1000000 10000000", left out like the
+#       query table's when the seed does not fit): an equality and a range filter on an indexed
+#       column, and a join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
 #       use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite with the same
 #       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
 #       index gives each side and the engine/SQLite ratio; a statement the engine cannot run yet
@@ -77,6 +77,10 @@
 #       a chain and a star in three written orders each (Tests/SQLEngine/Corpus/JoinOrder), beside
 #       SQLite over the same rows in the same run, in memory: times, ratio, whether the answers
 #       agree, the equi-join's growth exponent between sizes and whether the targets are met.
+#       shapes: a correlated AVG over a non-unique key beside its join form, and LIKE 'prefix%'
+#       over an unindexed VARCHAR beside its range form, over ENGINE_SHAPES_ROWS rows (default
+#       "10000 100000 1000000") beside SQLite in the same run: times, ratios, growth, peak RSS and
+#       targets (see engine_shapes_bench).
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -379,7 +383,7 @@ results="$work/results.jsonl"
 : >"$results"
 join_rows=${ENGINE_JOIN_ROWS:-1000000}
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
-for rows in ${ENGINE_INDEX_ROWS:-1000000 10000000}; do
+for rows in ${ENGINE_INDEX_ROWS:-10000 100000 1000000 10000000}; do
   seed="$work/indexed-$rows-$join_rows.seed"
   database="$work/indexed-$rows-$join_rows.db"
   engine_large_seed "$seed" "$database" "$rows" --join-rows "$join_rows" --index || continue
@@ -573,6 +577,90 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# Shapes beside SQLite in one run, in memory, over ROWS_BIG of ENGINE_SHAPES_ROWS rows (default
+# "10000 100000 1000000"): a correlated AVG over a non-unique key (G3) and the same question as a
+# join with a grouped derived table, LIKE 'prefix%' over an unindexed VARCHAR (TK) and the same
+# filter written as a range. SQLite answers the correlated AVG in quadratic time: above
+# ENGINE_SHAPES_PEER_CORRELATED rows (default 10000) only the engine runs it. Prints the engine's
+# time, SQLite's, their ratio, whether both gave the same answer, the growth exponent of the
+# engine's time from the previous size, the peak resident memory of each side, and the target:
+# the correlated AVG grows at most 1.2 and stays within 3x of its join form, LIKE within 2x SQLite.
+engine_shapes_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-shapes.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_SHAPES_ROWS:-10000 100000 1000000}; do
+  seed="$work/shapes-$rows.seed"
+  database="$work/shapes-$rows.db"
+  engine_large_seed "$seed" "$database" "$rows" --text-key || continue
+  peer=""
+  if [ "$rows" -gt "${ENGINE_SHAPES_PEER_CORRELATED:-10000}" ]; then
+    peer=$'\t-'
+  fi
+  printf '%s\t%s%s\n' \
+    "correlated AVG" "SELECT COUNT(*), SUM(B.N) FROM ROWS_BIG B WHERE B.N > (SELECT AVG(X.N) FROM ROWS_BIG X WHERE X.G3 = B.G3)" "$peer" \
+    "correlated AVG, join" "SELECT COUNT(*), SUM(B.N) FROM ROWS_BIG B INNER JOIN (SELECT X.G3, AVG(X.N) AS A FROM ROWS_BIG X GROUP BY X.G3) G ON B.G3 = G.G3 WHERE B.N > G.A" "" \
+    "LIKE prefix" "SELECT COUNT(*) FROM ROWS_BIG WHERE TK LIKE 'k12%'" "" \
+    "LIKE as range" "SELECT COUNT(*) FROM ROWS_BIG WHERE TK >= 'k12' AND TK < 'k13'" "" \
+    >"$work/shapes.queries"
+  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+    --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/shapes.queries" \
+    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+done
+python3 - "$results" <<'PY'
+import json, math, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        if r.get("run_type") == "aggregate":
+            continue
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, int(rows.split(":")[1]))
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r
+print(f"{'statement':22} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} "
+      f"{'RSS MiB':>8} {'SQLite RSS':>10} {'target':>8}")
+previous = {}
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if p is None:
+        print(f"{key[0]:22} {key[1]:>8} {'fails':>10}")
+        continue
+    tp = p["real_time"]
+    growth = ""
+    exponent = None
+    if key[0] in previous:
+        exponent = math.log(tp / previous[key[0]][1]) / math.log(key[1] / previous[key[0]][0])
+        growth = f"{exponent:7.2f}"
+    previous[key[0]] = (key[1], tp)
+    ratio = tp / q["real_time"] if q is not None else None
+    same = q is None or (p["checksum"] == q["checksum"] and p["result_rows"] == q["result_rows"])
+    if key[0] == "correlated AVG":
+        join = runs.get(("correlated AVG, join", key[1]), {}).get("project")
+        met = join is not None and tp <= 3 * join["real_time"] and (exponent is None or exponent <= 1.2)
+        same = same and (join is None or join["checksum"] == p["checksum"])
+    elif key[0] == "LIKE prefix":
+        met = ratio is not None and ratio <= 2
+    else:
+        met = None
+    target = "" if met is None else ("met" if met and same else "missed")
+    shown_peer = f"{q['real_time']:10.2f}" if q is not None else f"{'-':>10}"
+    shown_ratio = f"{ratio:7.2f}" if ratio is not None else f"{'':7}"
+    peer_rss = f"{q['peak_rss_mib']:10.1f}" if q is not None else f"{'-':>10}"
+    print(f"{key[0]:22} {key[1]:>8} {tp:10.2f} {shown_peer} {shown_ratio} {'yes' if same else 'NO':>5} {growth:>7} "
+          f"{p['peak_rss_mib']:8.1f} {peer_rss} {target:>8}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # The test data store beside SQLite: memory, load, first lookup, INSERT and UPDATE (see the top).
 engine_store_bench() {
 work="$root/build/x86_64/Bench/engine-store.work"
@@ -650,10 +738,10 @@ echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions", "joins" or "store" runs fewer.
+# "functions", "joins", "shapes" or "store" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins store}
+  parts=${ENGINE_PARTS:-prepare query index functions joins shapes store}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -679,6 +767,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" joins "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_joins_bench
+  fi
+  if [[ " $parts " == *" shapes "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_shapes_bench
   fi
   if [[ " $parts " == *" store "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineStoreBench "$@" >/dev/null

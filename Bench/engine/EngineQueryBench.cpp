@@ -26,8 +26,9 @@
 // SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
 // statement reading the bare values they work on.
 // With --suite joins it runs the statements of a file (--queries FILE: one a line, a name, a tab
-// and the statement, the same text for both sides) in memory, each a few times: joins, whose time
-// the caller sets beside SQLite's. The checksum of each result and its row count are reported, so
+// and the statement, the same text for both sides; a further tab and "-" leaves SQLite out) in
+// memory, each a few times: joins, whose time the caller sets beside SQLite's, with the peak
+// resident memory of each run. The checksum of each result and its row count are reported, so
 // that the caller can see both sides agree; the statements give aggregates, one row each, so the
 // order of rows does not matter.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
@@ -802,19 +803,27 @@ int EngineIndexMain(const EngineQueryOptions& in_options)
         });
 }
 
-// The joins suite: named statements of a file, each run by both sides.
+// The joins suite: named statements of a file, each run by both sides (by the engine alone when
+// the line's third field is "-": a statement SQLite answers in quadratic time).
 struct EngineJoinQuery
 {
     std::string m_name;
     std::string m_sql;
+    bool m_peerRuns;
 };
 
 void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_query, bool in_peer)
 {
     uint64_t checksum = 0;
     uint64_t rows = 0;
+    uint64_t peakKiB = 0;
+    uint64_t beforeKiB = 0;
     for (auto _ : io_state)
     {
+        io_state.PauseTiming();
+        EngineResetPeak();
+        beforeKiB = EngineProcNumber("/proc/self/status", "VmRSS:");
+        io_state.ResumeTiming();
         std::string error;
         checksum = 0;
         const bool ran = in_peer ? g_peer->Run(in_query.m_sql.c_str(), checksum, rows, error)
@@ -826,10 +835,16 @@ void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_qu
             io_state.SkipWithError("the statement fails");
             break;
         }
+        io_state.PauseTiming();
+        const uint64_t peak = EngineProcNumber("/proc/self/status", "VmHWM:");
+        peakKiB = (peak > peakKiB) ? peak : peakKiB;
+        io_state.ResumeTiming();
     }
     io_state.counters["result_rows"] = static_cast<double>(rows);
     // Exact in a double.
     io_state.counters["checksum"] = static_cast<double>(checksum % 1000000007ULL);
+    io_state.counters["peak_rss_mib"] = static_cast<double>(peakKiB) / 1024.0;
+    io_state.counters["rss_before_mib"] = static_cast<double>(beforeKiB) / 1024.0;
 }
 
 int EngineJoinsMain(const EngineQueryOptions& in_options)
@@ -842,7 +857,14 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
         const size_t tab = line.find('\t');
         if ((std::string::npos != tab) && (0 != tab))
         {
-            queries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+            std::string sql = line.substr(tab + 1);
+            const size_t second = sql.find('\t');
+            const bool peerRuns = (std::string::npos == second) || ("-" != sql.substr(second + 1));
+            if (std::string::npos != second)
+            {
+                sql.resize(second);
+            }
+            queries.push_back({line.substr(0, tab), sql, peerRuns});
         }
     }
     if (queries.empty())
@@ -865,6 +887,10 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
                                       query.m_name + "/rows:" + std::to_string(in_options.rows) + "/memory";
                                   for (const bool isPeer : {false, true})
                                   {
+                                      if (isPeer && !query.m_peerRuns)
+                                      {
+                                          continue;
+                                      }
                                       benchmark::RegisterBenchmark(
                                           (name + (isPeer ? "/peer" : "/project")).c_str(),
                                           [&query, isPeer](benchmark::State& io_state)

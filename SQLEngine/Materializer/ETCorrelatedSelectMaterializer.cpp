@@ -10,6 +10,7 @@
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
@@ -24,6 +25,7 @@
 #include "SQLEngine/Materializer/IPushDownContainer.h"
 #include "SQLEngine/Materializer/IPushDownFilter.h"
 #include "Support/AttributeData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <set>
 #include <vector>
@@ -230,6 +232,84 @@ bool IsRerunPerOuterRow(AESelect* in_node)
     return nullptr != node;
 }
 
+// The sub-query the filter is evaluated again for, else null (see IsRerunPerOuterRow).
+AENode* EnclosingSubQuery(AESelect* in_node)
+{
+    for (AENode* node = in_node->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        const AENodeType type = node->GetNodeType();
+        if ((AE_NT_SUB_QUERY == type) || (AE_NT_VALUE_SUB_QUERY == type))
+        {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// Whether in_ancestor is in_node or above it.
+bool IsUnder(AENode* in_node, AENode* in_ancestor)
+{
+    for (AENode* node = in_node; nullptr != node; node = node->GetParent())
+    {
+        if (node == in_ancestor)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the value of the scalar sub-query around the filter is a function of the key's outer
+// values alone: it reads outer rows only in the filter's condition, whose correlated conjuncts
+// are all key equalities, and it calls nothing that may answer differently for the same
+// arguments (RAND, a data engine's own function).
+bool IsAnswerPerKey(AESelect* in_node, bool in_isEveryCorrelatedConjunctKey)
+{
+    AENode* subQuery = EnclosingSubQuery(in_node);
+    if (!in_isEveryCorrelatedConjunctKey || (nullptr == subQuery) ||
+        (AE_NT_VALUE_SUB_QUERY != subQuery->GetNodeType()))
+    {
+        return false;
+    }
+    const RelationSet local(RelationsUnder(subQuery));
+    for (AETreeWalker walker(subQuery); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        switch (node->GetNodeType())
+        {
+        case AE_NT_COLUMN:
+        case AE_NT_PROXY_COLUMN:
+        {
+            if ((0 == local.count(RelationRead(node))) && !IsUnder(node, in_node))
+            {
+                return false;
+            }
+            break;
+        }
+        case AE_NT_SCALAR_FN:
+        {
+            const SEScalarFnID id = node->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID();
+            if ((SE_SCALAR_FN_RAND_0 == id) || (SE_SCALAR_FN_RAND_1 == id))
+            {
+                return false;
+            }
+            break;
+        }
+        case AE_NT_CUSTOM_SCALAR_FN:
+        case AE_NT_CUSTOM_AGGREGATE_FN:
+        case AE_NT_PROCEDURE:
+        {
+            return false;
+        }
+        default:
+        {
+            break;
+        }
+        }
+    }
+    return true;
+}
+
 // Data-engine property 1, as the index joins read it: only exactly "Y" turns them on.
 bool AreIndexesOn(ETMaterializer* in_materializer)
 {
@@ -289,6 +369,7 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     std::set<AEBooleanExpr*> innerOnly;
     std::set<AEBooleanExpr*> correlated;
     bool hasKey = false;
+    bool isEveryCorrelatedConjunctKey = true;
     for (AEBooleanExpr* conjunct : Conjuncts(in_remaining))
     {
         if (!ReadsOutside(conjunct, local))
@@ -299,7 +380,9 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
         correlated.insert(conjunct);
         AEValueExpr* outerValue = nullptr;
         AEValueExpr* innerValue = nullptr;
-        hasKey = hasKey || IsKey(conjunct, operandRelations, local, outerValue, innerValue);
+        const bool isKey = IsKey(conjunct, operandRelations, local, outerValue, innerValue);
+        hasKey = hasKey || isKey;
+        isEveryCorrelatedConjunctKey = isEveryCorrelatedConjunctKey && isKey;
     }
     if (!hasKey)
     {
@@ -368,6 +451,16 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     ETIndexUtils::GetValueExprsAndMetadata(innerValues, innerExprs, innerTypes, innerColumns);
     statement->CacheBooleanExpr(std::move(correlatedCondition));
     scan->SetProbe(outerExprs, outerTypes, innerExprs, outerColumns, provider);
+    bool isAnswerPerKey = IsAnswerPerKey(in_node, isEveryCorrelatedConjunctKey);
+    for (SqlTypeMetadata* type : outerTypes)
+    {
+        // A long value takes part in the probe cut to what a cache keeps.
+        isAnswerPerKey = isAnswerPerKey && !type->IsLOBType();
+    }
+    if (isAnswerPerKey)
+    {
+        scan->SetAnswerPerKey();
+    }
     return AutoPtr<ETRelationalExpr>(
         new ETSelect(AutoPtr<ETRelationalExpr>(scan.Detach()), std::move(condition)));
 }

@@ -7,6 +7,8 @@
 #include "Support/DiagState.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace Varav::Support;
 
@@ -36,8 +38,11 @@ void ETIndexMemory::Reserve(const void* in_owner, uint64_t in_usedBytes, uint64_
     }
     catch (const DSI::DSIException&)
     {
-        // The statement cannot go on within the memory budget.
-        throw DSI::DSIException(DIAG_MEM_MANAGEMENT_ERR, varav_wstring("DSIMemAllocErr"), -1, -1);
+        // The statement cannot go on within the memory budget: an index cannot swap, so only a
+        // larger limit lets it through.
+        std::vector<varav_wstring> params(
+            1, varav_wstring(std::to_string(DSI::MemoryManager::GetInstance()->GetLimit())));
+        throw DSI::DSIException(DIAG_MEM_MANAGEMENT_ERR, varav_wstring("DSIIndexMemLimitErr"), params, -1, -1);
     }
     io_chargedBytes += steps * step.GetBlockSize();
 }

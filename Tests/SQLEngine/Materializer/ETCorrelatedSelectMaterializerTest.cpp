@@ -145,3 +145,31 @@ TEST_F(ETCorrelatedSelectMaterializerTest, EachExecutionBuildsTheIndexWithItsOwn
     }
     EXPECT_NE(std::string::npos, harness.ExecutionTreeLog().find(kCorrelatedScan));
 }
+
+// A scalar aggregate of the rows of the outer row's key is kept per key within an execution: the
+// next execution, with another parameter, computes its answers again. The rows are those of the
+// sub-query run row by row.
+TEST_F(ETCorrelatedSelectMaterializerTest, AnswersKeptPerKeyLastOneExecution)
+{
+    const char* const sql = "SELECT ID, (SELECT COUNT(*) FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = P.DEPT_ID AND "
+                            "Q.AGE > ?), (SELECT MAX(Q.AGE) FROM STORE.PEOPLE Q WHERE Q.DEPT_ID = P.DEPT_ID AND "
+                            "Q.AGE < ?) FROM STORE.PEOPLE P ORDER BY 1";
+    ETQueryHarness seeking;
+    seeking.SetDataEngineProperty(SQLEngine::DSIEXT_DE_USE_JOIN_INDEXES, "Y");
+    seeking.Prepare(sql);
+    ETQueryHarness rowByRow;
+    rowByRow.SetDataEngineProperty(SQLEngine::DSIEXT_DE_USE_JOIN_INDEXES, "N");
+    rowByRow.Prepare(sql);
+    const char* const kAges[] = {"30", "45", "100", "18", "30"};
+    std::string previous;
+    for (const char* age : kAges)
+    {
+        SCOPED_TRACE(age);
+        const std::string expected =
+            rowByRow.Execute({{ETCorrelatedInteger(age), ETCorrelatedInteger(age)}}).Text();
+        EXPECT_EQ(expected, seeking.Execute({{ETCorrelatedInteger(age), ETCorrelatedInteger(age)}}).Text());
+        EXPECT_NE(previous, expected);
+        previous = expected;
+    }
+    EXPECT_NE(std::string::npos, seeking.ExecutionTreeLog().find(kCorrelatedScan)) << seeking.ExecutionTreeLog();
+}

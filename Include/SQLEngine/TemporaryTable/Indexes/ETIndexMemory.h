@@ -14,8 +14,8 @@ class ETIndexMemory
 {
 public:
     // Reserves for in_owner the steps of in_stepBytes that in_usedBytes needs beyond
-    // io_chargedBytes, and adds them to io_chargedBytes. Throws DSIException "DSIMemAllocErr"
-    // (HY013) when the budget refuses them; io_chargedBytes is then unchanged.
+    // io_chargedBytes, and adds them to io_chargedBytes. Throws DSIException "DSIIndexMemLimitErr"
+    // (HY013, naming the limit) when the budget refuses them; io_chargedBytes is then unchanged.
     static void Reserve(const void* in_owner, uint64_t in_usedBytes, uint64_t& io_chargedBytes,
                         uint32_t in_stepBytes);
 

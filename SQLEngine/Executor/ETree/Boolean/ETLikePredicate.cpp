@@ -1,14 +1,19 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETLikePredicate.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/DSIBinaryCollation.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sql.h>
+#include <sqlext.h>
 
 #include <cstring>
 #include <vector>
@@ -85,6 +90,7 @@ ETLikePredicate::ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyString
     : ETLikePredicate(ETLikePredicateHelpers::TypeOf(in_node), ETLikePredicateHelpers::CollationOf(in_node),
                       in_isEmptyStringNull, std::move(in_value), std::move(in_pattern), std::move(in_escape))
 {
+    InitializeOwnEncoding(in_node);
     SetMatchListeners(in_node->GetLeftOperand(), nullptr);
     SetPatternEscapeListeners(in_node->GetRightOperand(), nullptr);
     if (in_node->HasEscapeCharacter())
@@ -100,7 +106,8 @@ ETLikePredicate::ETLikePredicate(SqlTypeMetadata* in_type, const SharedPtr<DSI::
           std::move(in_value), std::move(in_pattern)),
       m_result(ET_FALSE), m_collation(in_collation), m_escapeOperand(std::move(in_escape)), m_value(nullptr),
       m_pattern(nullptr), m_escape(nullptr), m_isEmptyStringNull(in_isEmptyStringNull),
-      m_hasMatchedValue(false)
+      m_hasMatchedValue(false), m_matcherGeneration(0), m_matchedGeneration(0), m_matchedOwn(false),
+      m_ownValueOperand(nullptr), m_isPatternConstant(false), m_isPatternRead(false)
 {
     if ((nullptr == in_type) || m_collation.IsNull())
     {
@@ -109,6 +116,14 @@ ETLikePredicate::ETLikePredicate(SqlTypeMetadata* in_type, const SharedPtr<DSI::
     m_patternEscapeListener.SetInvalidated(true);
     m_matchListener.SetInvalidated(true);
     Initialize(*in_type);
+    // A literal pattern, converted to the type or not, is read once: reading it converts its
+    // text again.
+    ETNode* pattern = GetRightOperand();
+    if ((ET_NT_CONVERT == pattern->GetNodeType()) && (1 == pattern->GetChildCount()))
+    {
+        pattern = pattern->GetChild(0);
+    }
+    m_isPatternConstant = (nullptr != pattern) && (ET_NT_LITERAL == pattern->GetNodeType());
 }
 
 ETLikePredicate::~ETLikePredicate() {}
@@ -137,6 +152,58 @@ void ETLikePredicate::Initialize(SqlTypeMetadata& in_type)
         m_escapeRequest.SetMaxSize(-1);
         m_escape = m_escapeRequest.GetSqlData();
     }
+}
+
+void ETLikePredicate::InitializeOwnEncoding(AELikePredicate* in_node)
+{
+    ETValueExpr* value = GetLeftOperand();
+    AEValueExpr* valueExpr = in_node->GetLeftOperand();
+    if (!m_escapeOperand.IsNull() || (ET_NT_CONVERT != value->GetNodeType()) || (nullptr == valueExpr) ||
+        (DSI::DSIBinaryCollation::GetBinaryTypeID() != m_collation->GetTypeID()))
+    {
+        return;
+    }
+    SqlTypeMetadata* own = valueExpr->GetMetadata();
+    const int16_t type = (nullptr == own) ? 0 : own->GetSqlType();
+    if (((SQL_CHAR != type) && (SQL_VARCHAR != type) && (SQL_LONGVARCHAR != type)) ||
+        (ENC_UTF8 != own->GetEncoding()))
+    {
+        return;
+    }
+    m_ownValueOperand = static_cast<ETConvert*>(value)->GetOperand();
+    m_ownValueRequest.CreateSqlData(own, true);
+    m_ownValueRequest.SetMaxSize(-1);
+}
+
+void ETLikePredicate::RetrievePattern()
+{
+    if (m_isPatternRead)
+    {
+        return;
+    }
+    GetRightOperand()->RetrieveData(m_patternRequest);
+    m_isPatternRead = m_isPatternConstant;
+}
+
+void ETLikePredicate::UpdateOwnMatcher()
+{
+    m_ownMatcher.Clear();
+    if (nullptr == m_ownValueOperand)
+    {
+        return;
+    }
+    const varav_wstring pattern(*m_pattern);
+    for (int32_t i = 0; i < pattern.GetLength(); ++i)
+    {
+        if (u'_' == pattern.CodeUnitAt(i))
+        {
+            return;
+        }
+    }
+    const std::string bytes = pattern.GetAsUTF8();
+    static const char s_empty = '\0';
+    m_ownMatcher = m_collation->CreateLikeMatcher(bytes.empty() ? &s_empty : bytes.data(),
+                                                  static_cast<uint32_t>(bytes.size()), nullptr, 0, ENC_UTF8);
 }
 
 void ETLikePredicate::SetMatchListeners(AENode* in_node, AERelationalExpr* in_exclude)
@@ -193,12 +260,20 @@ uint32_t ETLikePredicate::CheckListeners()
 {
     m_value->SetNull(false);
     m_value->SetLength(0);
-    m_pattern->SetNull(false);
-    m_pattern->SetLength(0);
+    if (!m_isPatternRead)
+    {
+        m_pattern->SetNull(false);
+        m_pattern->SetLength(0);
+    }
     if (nullptr != m_escape)
     {
         m_escape->SetNull(false);
         m_escape->SetLength(0);
+    }
+    if (nullptr != m_ownValueOperand)
+    {
+        m_ownValueRequest.GetSqlData()->SetNull(false);
+        m_ownValueRequest.GetSqlData()->SetLength(0);
     }
     uint32_t code = 0;
     if (m_patternEscapeListener.IsInvalidated())
@@ -226,8 +301,12 @@ ETBoolean ETLikePredicate::Evaluate()
 {
     CheckStackLeftPerRow();
     const uint32_t code = CheckListeners();
+    if (nullptr != m_ownValueOperand)
+    {
+        return EvaluateOwnEncoding(code);
+    }
     GetLeftOperand()->RetrieveData(m_valueRequest);
-    GetRightOperand()->RetrieveData(m_patternRequest);
+    RetrievePattern();
     // Where empty strings are NULL, an empty operand is as unknown as a NULL one: it never
     // matches and never fails to match.
     if (!DoNullCheck() || DoEmptyStringCheck())
@@ -237,9 +316,6 @@ ETBoolean ETLikePredicate::Evaluate()
     // A marked listener brings a new match; an unmarked one is not trusted alone, as a row can
     // also be reached where nothing it listens to moves (an index walked under a filter): the
     // bytes read must be the ones last matched, by the same matcher.
-    const void* valueBytes = ETLikePredicateHelpers::BytesOf(*m_value);
-    const uint32_t valueLength = m_value->GetLength();
-    const DSI::ILikeMatcher* lastMatcher = m_matcher.Get();
     // No matcher yet also means compiling, whatever a caller did to the listener's flag.
     if (((0 != (code & LIKE_PATTERN_ESCAPE_CHANGED)) || m_matcher.IsNull() || !m_escapeOperand.IsNull() ||
          !ETLikePredicateHelpers::SameBytes(m_matcherPattern, ETLikePredicateHelpers::BytesOf(*m_pattern),
@@ -248,15 +324,55 @@ ETBoolean ETLikePredicate::Evaluate()
     {
         return ET_UNKNOWN;
     }
-    if ((0 == code) && (lastMatcher == m_matcher.Get()) && m_hasMatchedValue &&
-        ETLikePredicateHelpers::SameBytes(m_matchedValue, valueBytes, valueLength))
+    return Match(code, *m_value, *m_matcher, false);
+}
+
+ETBoolean ETLikePredicate::EvaluateOwnEncoding(uint32_t in_code)
+{
+    // No escape here: the pattern alone decides the matchers, and the value is then read in the
+    // encoding the pattern allows.
+    RetrievePattern();
+    const bool isPatternKnown =
+        !m_pattern->IsNull() && !(m_isEmptyStringNull && (0 == m_pattern->GetLength()));
+    if (isPatternKnown &&
+        ((0 != (in_code & LIKE_PATTERN_ESCAPE_CHANGED)) || m_matcher.IsNull() ||
+         !ETLikePredicateHelpers::SameBytes(m_matcherPattern, ETLikePredicateHelpers::BytesOf(*m_pattern),
+                                            m_pattern->GetLength())))
+    {
+        UpdateMatcher();
+    }
+    const bool isOwn = isPatternKnown && !m_ownMatcher.IsNull();
+    SqlData* value = isOwn ? m_ownValueRequest.GetSqlData() : m_value;
+    if (isOwn)
+    {
+        m_ownValueOperand->RetrieveData(m_ownValueRequest);
+    }
+    else
+    {
+        GetLeftOperand()->RetrieveData(m_valueRequest);
+    }
+    if (!isPatternKnown || value->IsNull() || (m_isEmptyStringNull && (0 == value->GetLength())))
+    {
+        return ET_UNKNOWN;
+    }
+    return Match(in_code, *value, isOwn ? *m_ownMatcher : *m_matcher, isOwn);
+}
+
+ETBoolean ETLikePredicate::Match(uint32_t in_code, SqlData& in_value, DSI::ILikeMatcher& in_matcher, bool in_isOwn)
+{
+    const void* valueBytes = ETLikePredicateHelpers::BytesOf(in_value);
+    const uint32_t valueLength = in_value.GetLength();
+    if ((0 == in_code) && m_hasMatchedValue && (m_matchedGeneration == m_matcherGeneration) &&
+        (m_matchedOwn == in_isOwn) && ETLikePredicateHelpers::SameBytes(m_matchedValue, valueBytes, valueLength))
     {
         m_matchListener.SetInvalidated(false);
         return m_result;
     }
-    const bool matches = m_matcher->Match(valueBytes, valueLength);
+    const bool matches = in_matcher.Match(valueBytes, valueLength);
     ETLikePredicateHelpers::Keep(m_matchedValue, valueBytes, valueLength);
     m_hasMatchedValue = true;
+    m_matchedGeneration = m_matcherGeneration;
+    m_matchedOwn = in_isOwn;
     m_matchListener.SetInvalidated(false);
     m_result = matches ? ET_TRUE : ET_FALSE;
     return m_result;
@@ -297,6 +413,8 @@ bool ETLikePredicate::UpdateMatcher()
         ETLikePredicateHelpers::Keep(m_matcherPattern, patternBytes, patternLength);
         ETLikePredicateHelpers::Keep(m_matcherEscape, escapeBytes, escapeLength);
         m_matcher = std::move(matcher);
+        ++m_matcherGeneration;
+        UpdateOwnMatcher();
     }
     m_patternEscapeListener.SetInvalidated(false);
     return true;

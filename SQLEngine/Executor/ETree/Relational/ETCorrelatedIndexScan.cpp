@@ -18,10 +18,12 @@ namespace ETCorrelatedIndexScanImpl
 {
 const char PATH[] = "ETree/Relational/ETCorrelatedIndexScan";
 
-// Whether the exception is the memory manager refusing more memory.
+// Whether the exception is the memory manager refusing more memory: to the rows of the index
+// or to the index itself.
 bool IsOutOfMemory(const DSI::DSIException& in_error)
 {
-    return varav_wstring("DSIMemAllocErr") == in_error.GetMessageKeyOrText();
+    const varav_wstring key = in_error.GetMessageKeyOrText();
+    return (varav_wstring("DSIMemAllocErr") == key) || (varav_wstring("DSIIndexMemLimitErr") == key);
 }
 } // namespace ETCorrelatedIndexScanImpl
 
@@ -30,7 +32,8 @@ using namespace ETCorrelatedIndexScanImpl;
 ETCorrelatedIndexScan::ETCorrelatedIndexScan(AutoPtr<ETRelationalExpr> in_child)
     : ETUnaryRelationalExpr(std::move(in_child)),
       m_indexed(ETIndexedJoinProbe::AsIndexedResult(m_operand.Get(), PATH)), m_rows(m_indexed->GetOperand()),
-      m_isOpen(false), m_needSeek(true), m_isAtEnd(false), m_isRowByRow(false), m_rowsOpen(false)
+      m_isOpen(false), m_needSeek(true), m_isAtEnd(false), m_isRowByRow(false), m_rowsOpen(false),
+      m_isAnswerPerKey(false)
 {
 }
 
@@ -66,7 +69,29 @@ void ETCorrelatedIndexScan::Open(DSI::DSICursorType /*in_cursorType*/)
     }
     if (!m_isRowByRow && !m_indexed->IsOpen())
     {
-        m_indexed->Open(DSI::DSI_FORWARD_ONLY);
+        try
+        {
+            m_indexed->Open(DSI::DSI_FORWARD_ONLY);
+        }
+        catch (const DSI::DSIException& error)
+        {
+            if (!IsOutOfMemory(error))
+            {
+                throw;
+            }
+            // Not even the first blocks of the index's rows fit beside what the statement
+            // holds already (the indexes of other sub-queries): the operand is read per outer
+            // row instead.
+            if (m_indexed->IsOpen())
+            {
+                m_indexed->Close();
+            }
+            if (m_rows->IsOpen())
+            {
+                m_rows->Close();
+            }
+            m_isRowByRow = true;
+        }
     }
     m_isOpen = true;
     m_needSeek = true;
@@ -104,6 +129,15 @@ void ETCorrelatedIndexScan::ReleaseIndex()
     m_needSeek = true;
     m_isAtEnd = false;
     m_isRowByRow = false;
+}
+
+const DSIExtIndexKey& ETCorrelatedIndexScan::ReadProbeKey()
+{
+    if (m_probe.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("ReadProbeKey", PATH);
+    }
+    return m_probe->BuildKey();
 }
 
 DSI::IColumn* ETCorrelatedIndexScan::GetColumn(uint16_t in_column)

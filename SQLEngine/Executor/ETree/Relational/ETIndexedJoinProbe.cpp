@@ -169,6 +169,12 @@ bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
     return found;
 }
 
+const DSIExtIndexKey& ETIndexedJoinProbe::BuildKey()
+{
+    FillKey(m_keyExprs, m_keyRequests, m_keyExprs.size(), 0, m_currentKey, m_currentCapacities);
+    return *m_currentKey;
+}
+
 bool ETIndexedJoinProbe::IsInRange()
 {
     if (!m_fromIndex || m_comparator.IsNull() || m_currentKey.IsNull())

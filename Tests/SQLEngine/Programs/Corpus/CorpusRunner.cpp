@@ -13,9 +13,11 @@
 // statement is refused while preparing with a class-42, class-22, 07006 or HYC00 state, or whose two
 // sides fail alike, is skipped (listed and counted).
 //
-// usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--progress FILE] <driver library> <work folder> <corpus file or folder>...
+// usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--driver-setting name=value]...
+//        [--progress FILE] <driver library> <work folder> <corpus file or folder>...
 // Each --set adds a setting of the test store (engine.3=Y, engine.operations=all, ...) to every
-// connection string. --every-refusal-pending keeps every record refused with HYC00 pending (for
+// connection string; each --driver-setting a line of the driver's settings file
+// (MemoryManagerMemoryLimit=4, ...), read once per process. --every-refusal-pending keeps every record refused with HYC00 pending (for
 // builds whose engine runs no query).
 #include "Corpus/CorpusRecords.h"
 #include "SeededOdbcSupport.h"
@@ -1033,11 +1035,12 @@ private:
     std::map<std::string, std::unique_ptr<Runner>> m_modes;
 };
 
-void Register(const std::string& in_driver, const std::string& in_folder)
+void Register(const std::string& in_driver, const std::string& in_folder, const std::string& in_driverSettings)
 {
     if (!Varav::Tests::SeededOdbc::Register(
             in_folder, in_driver,
-            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n", 0))
+            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n", 0) ||
+        !(std::ofstream(in_folder + "/varav.ini", std::ios::app) << in_driverSettings))
     {
         std::cerr << "cannot write the settings in " << in_folder << "\n";
         std::exit(2);
@@ -1073,6 +1076,8 @@ int main(int argc, char** argv)
     // Leading "--set name=value" options give the test store's settings for the run.
     // "--every-refusal-pending" keeps every record refused with HYC00 pending.
     std::string attributes;
+    // "--driver-setting name=value" adds a line to the driver's settings file.
+    std::string driverSettings;
     bool everyRefusalPending = false;
     // "--progress FILE" writes the place of each record to FILE before it runs, so that a
     // record that ends the process can be found.
@@ -1083,6 +1088,11 @@ int main(int argc, char** argv)
         if ((first + 1 < argc) && (0 == std::strcmp(argv[first], "--set")))
         {
             attributes += std::string(";") + argv[first + 1];
+            first += 2;
+        }
+        else if ((first + 1 < argc) && (0 == std::strcmp(argv[first], "--driver-setting")))
+        {
+            driverSettings += std::string(argv[first + 1]) + "\n";
             first += 2;
         }
         else if ((first < argc) && (0 == std::strcmp(argv[first], "--every-refusal-pending")))
@@ -1102,12 +1112,13 @@ int main(int argc, char** argv)
     }
     if (argc - first < 3)
     {
-        std::cerr << "usage: CorpusRunner [--every-refusal-pending] [--set name=value]... [--progress FILE] "
+        std::cerr << "usage: CorpusRunner [--every-refusal-pending] [--set name=value]... "
+                     "[--driver-setting name=value]... [--progress FILE] "
                      "<driver library> <work folder> "
                      "<corpus file or folder>...\n";
         return 2;
     }
-    Register(argv[first], argv[first + 1]);
+    Register(argv[first], argv[first + 1], driverSettings);
     const int progressFile = progress.empty() ? -1 : open(progress.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool failed = false;
     std::vector<std::string> pending;

@@ -429,7 +429,7 @@ TEST(ETHashIndexTest, AnIndexBeyondTheMemoryBudgetIsRefusedWithHY013)
         }
         catch (const DSI::DSIException& e)
         {
-            EXPECT_EQ("DSIMemAllocErr", e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_EQ("DSIIndexMemLimitErr", e.GetMessageKeyOrText().GetAsUTF8());
             EXPECT_EQ("HY013", std::string(Support::SQLState(e.GetStateKey()).c_str()));
         }
         EXPECT_GT(inserted, 1000u);

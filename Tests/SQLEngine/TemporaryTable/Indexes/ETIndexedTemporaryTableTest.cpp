@@ -196,7 +196,7 @@ TEST_F(ETIndexedTemporaryTableTest, AnIndexBeyondTheMemoryBudgetEndsTheFillWithH
     }
     catch (const DSI::DSIException& e)
     {
-        EXPECT_EQ("DSIMemAllocErr", KeyOf(e));
+        EXPECT_EQ("DSIIndexMemLimitErr", KeyOf(e));
         EXPECT_EQ("HY013", std::string(Support::SQLState(e.GetStateKey()).c_str()));
     }
 }
@@ -269,7 +269,7 @@ TEST_F(ETIndexedTemporaryTableTest, AHashBeyondTheMemoryBudgetEndsTheFillWithHY0
     }
     catch (const DSI::DSIException& e)
     {
-        EXPECT_EQ("DSIMemAllocErr", KeyOf(e));
+        EXPECT_EQ("DSIIndexMemLimitErr", KeyOf(e));
         EXPECT_EQ("HY013", std::string(Support::SQLState(e.GetStateKey()).c_str()));
     }
 }

@@ -4,6 +4,12 @@
 // two cache invalidation listeners tell it when the pattern (or escape) and the value may have
 // changed, and the last result is given again only while neither is marked and the value bytes
 // and the matcher are the last ones. NOT LIKE is an ETNot over it.
+//
+// A narrow UTF-8 value converted to the predicate's type only for the match is read in its own
+// encoding instead where that gives the same answer: under the binary collation, with no ESCAPE,
+// and for a pattern without "_" (which stands for one character, not one byte). Equal UTF-8
+// bytes are equal characters, and a literal piece found in UTF-8 bytes begins on a character,
+// so the byte matcher of a pattern in UTF-8 gives the answers of the converted value's.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETLIKEPREDICATE_H
 
@@ -117,6 +123,22 @@ private:
     // Brings the matcher up to date with the pattern and escape; false when the escape is NULL.
     bool UpdateMatcher();
 
+    // Reads the pattern, unless it is a literal read before.
+    void RetrievePattern();
+
+    // Evaluate where the value may be read in its own encoding.
+    ETBoolean EvaluateOwnEncoding(uint32_t in_code);
+
+    // The result of the value under the matcher, given again while neither moved.
+    ETBoolean Match(uint32_t in_code, Support::SqlData& in_value, DSI::ILikeMatcher& in_matcher, bool in_isOwn);
+
+    // Sets up reading the value in its own encoding when the node allows it (see above).
+    void InitializeOwnEncoding(AELikePredicate* in_node);
+
+    // The matcher of the pattern in the value's own encoding, or null where the pattern does
+    // not allow one.
+    void UpdateOwnMatcher();
+
     // The escape text must be one code unit other than "%" and "_"; the pattern must use it
     // only before "%", "_" or itself. Otherwise "InvalidEscapeChar".
     void CheckEscape() const;
@@ -140,6 +162,19 @@ private:
     // The value bytes m_result was matched from, by the current matcher.
     std::string m_matchedValue;
     bool m_hasMatchedValue;
+    // Counts the matchers compiled, so that a result is given again only from the same one.
+    uint64_t m_matcherGeneration;
+    uint64_t m_matchedGeneration;
+    bool m_matchedOwn;
+
+    // The value below its conversion, read in its own encoding, with the matcher of the pattern
+    // in that encoding (null when the pattern does not allow one).
+    ETValueExpr* m_ownValueOperand;
+    ETDataRequest m_ownValueRequest;
+    Support::AutoPtr<DSI::ILikeMatcher> m_ownMatcher;
+    // A literal pattern is read on the first row only.
+    bool m_isPatternConstant;
+    bool m_isPatternRead;
 };
 
 } // namespace SQLEngine

@@ -6,8 +6,9 @@
 // come with each outer row: only ReleaseIndex (called by the sub-query that owns the node when
 // it is closed for good) drops it. The correlated conditions themselves, the key equalities
 // included, are still tested above this node; a probe value that is NULL gives no rows. When the
-// index outgrows the memory it may take (HY013 while it is built), the node drops it and reads
-// the filtered operand again for each outer row, as a sub-query without an index does.
+// index does not fit the memory it may take (its first blocks refused when it is opened, or
+// HY013 while it is built), the node drops it and reads the filtered operand again for each
+// outer row, as a sub-query without an index does.
 //
 // What reads the operand's columns above the node reads them through it, and so do the key
 // expressions of the index.
@@ -58,6 +59,14 @@ public:
     // Closes the indexed result and drops its rows; the next execution tries the index again.
     void ReleaseIndex();
 
+    // Marks that what the owning sub-query gives depends on the outer row only through the probe
+    // values (the materializer knows it): its answer may then be kept per probe key.
+    void SetAnswerPerKey() { m_isAnswerPerKey = true; }
+    bool IsAnswerPerKey() const { return m_isAnswerPerKey; }
+
+    // The probe values of the current outer row, without seeking.
+    const DSIExtIndexKey& ReadProbeKey();
+
     DSI::IColumn* GetColumn(uint16_t in_column) override;
     DSI::IColumns* GetColumns() override;
     uint16_t GetColumnCount() override;
@@ -98,6 +107,7 @@ private:
     // The index outgrew the memory: the operand is read per outer row until ReleaseIndex.
     bool m_isRowByRow;
     bool m_rowsOpen;
+    bool m_isAnswerPerKey;
 };
 
 } // namespace SQLEngine

@@ -61,6 +61,9 @@ public:
     // Builds the driving row's key (it replaces the previous one) and seeks the inner operand.
     bool Seek(ETIndexedResult* in_inner);
 
+    // Builds the driving row's whole key (it replaces the previous one) without seeking.
+    const DSIExtIndexKey& BuildKey();
+
     // Whether the inner row the inner operand stands on may still match the current key: always
     // while the rows come from the lazy read (they satisfy the seek already) or from a hash
     // index (they have the probe's key), and on the B+tree index only while the equality part

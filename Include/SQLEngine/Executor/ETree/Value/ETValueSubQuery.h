@@ -1,7 +1,10 @@
 // A scalar sub-query used as a value: the first column of its only row, NULL when it has no
 // row, and the cardinality error (21000) when it has a second. An uncorrelated one runs once
 // per Open and keeps its value; a correlated one runs again for every read. The correlated
-// index scans it owns keep their indexes over those runs and lose them on Close.
+// index scans it owns keep their indexes over those runs and lose them on Close. When its only
+// such scan says the answer depends on the outer row through the probe values alone (a grouped
+// aggregate of the rows of one key, say), each probe key is computed once and its answer kept
+// until Close, within the memory budget: every outer row of a key seen before reads it back.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 
@@ -10,6 +13,8 @@
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/AutoPtr.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Varav
@@ -54,7 +59,25 @@ public:
     bool IsCorrelated() const { return m_isCorrelated; }
 
 private:
+    // The answer for the current outer row's probe key, computed on the first row of the key.
+    bool RetrievePerKey(ETDataRequest& io_request);
+
+    // Delivers the value (or NULL) into the request as an uncorrelated one is delivered.
+    static bool Deliver(bool in_isNull, const void* in_bytes, uint32_t in_length, ETDataRequest& io_request);
+
+    // Drops the kept answers and their charge.
+    void ClearAnswers();
+
     ETDataRequest m_value;
+    // The scan whose probe key selects the kept answer, else null.
+    ETCorrelatedIndexScan* m_keyScan;
+    // The answers by probe key: a flag byte ('N' for NULL, 'V' for a value), then the bytes.
+    std::unordered_map<std::string, std::string> m_answers;
+    std::string m_keyBytes;
+    uint64_t m_answerBytes;
+    uint64_t m_chargedBytes;
+    // The budget refused more answers: the rest of the execution computes each one.
+    bool m_isAnswersFull;
     // The correlated index scans of the sub-query not owned by a nested sub-query.
     std::vector<ETCorrelatedIndexScan*> m_indexScans;
     bool m_isCorrelated;

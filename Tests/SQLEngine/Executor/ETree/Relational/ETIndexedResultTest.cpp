@@ -289,7 +289,7 @@ TEST_F(ETIndexedResultTest, AnIndexTheMemoryBudgetRefusesEndsTheSeekWithHY013)
         }
         catch (const DSI::DSIException& e)
         {
-            EXPECT_EQ("DSIMemAllocErr", e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_EQ("DSIIndexMemLimitErr", e.GetMessageKeyOrText().GetAsUTF8());
             EXPECT_EQ("HY013", std::string(Support::SQLState(e.GetStateKey()).c_str()));
         }
         people->Close();
@@ -326,7 +326,9 @@ TEST_F(ETIndexedResultBudgetTest, AnIndexJoinOverALargeInnerOperandEndsWithHY013
     const ETQueryOutcome outcome = tight.Run(sql);
     EXPECT_TRUE(outcome.m_isError);
     EXPECT_EQ("HY013", outcome.m_state);
-    EXPECT_EQ("DSIMemAllocErr", outcome.m_key);
+    EXPECT_EQ("DSIIndexMemLimitErr", outcome.m_key);
+    // The message names the limit that refused the index.
+    EXPECT_EQ(std::vector<std::string>(1, std::to_string(4u << 20)), outcome.m_params);
 }
 
 } // namespace ETIndexedResultTestUnit
