@@ -38,10 +38,7 @@ TestStoreChangeableTable::TestStoreChangeableTable(const TestStoreDefinedTables:
     {
         SETHROW_INVALID_ARG();
     }
-    while (0 != m_indexes.GetIndexCount())
-    {
-        m_indexes.RemoveIndexMetadata(0U);
-    }
+    ClearIndexDescriptions();
     for (const TestStoreSeedIndex& index : in_found.m_indexes)
     {
         AddIndexDescription(index);
@@ -110,7 +107,12 @@ void TestStoreChangeableTable::DropIndex(IIndexMetadata* in_index)
     GetSchemaName(schema);
     GetTableName(table);
     m_definitions->DropIndex(catalog, schema, table, name);
-    m_indexes.RemoveIndexMetadata(name);
+    RemoveIndexDescription(name);
+}
+
+void TestStoreChangeableTable::OnRowChanged(uint64_t in_slot, uint64_t in_before)
+{
+    m_definitions->RecordChange(GetRows(), in_slot, in_before);
 }
 
 } // namespace TestStore

@@ -12,6 +12,7 @@
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/DSIExtIndexMetadata.h"
 #include "Support/AutoVector.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -50,6 +51,7 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
         SETHROW_INVALID_ARG();
     }
     m_columns = m_rows->GetColumns(in_isODBC3);
+    ClearIndexDescriptions();
     for (const TestStoreSeedIndex& index : m_table.indexes)
     {
         AddIndexDescription(index);
@@ -61,6 +63,83 @@ void TestStoreTable::AddIndexDescription(const TestStoreSeedIndex& in_index)
     AutoPtr<TestStoreIndexMetadata> described =
         TestStoreIndexMetadata::Make(in_index, *m_columns, !m_knobs.indexNotBookmarkOrdered);
     m_indexes.AddIndexMetadata(AutoPtr<IIndexMetadata>(described.Detach()));
+    if (in_index.isUnique || in_index.isPrimaryKey)
+    {
+        UniqueKey key;
+        key.m_order = m_rows->AddIndex(in_index.columns);
+        key.m_name = in_index.name;
+        m_uniqueKeys.push_back(key);
+    }
+    if (in_index.isPrimaryKey)
+    {
+        for (const TestStoreSeedIndexColumn& column : in_index.columns)
+        {
+            m_notNull[column.column] = true;
+        }
+    }
+}
+
+void TestStoreTable::RemoveIndexDescription(const varav_wstring& in_name)
+{
+    m_indexes.RemoveIndexMetadata(in_name);
+    for (size_t i = 0; i < m_uniqueKeys.size(); ++i)
+    {
+        if (m_uniqueKeys[i].m_name.IsEqual(in_name, false))
+        {
+            m_uniqueKeys.erase(m_uniqueKeys.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+void TestStoreTable::ClearIndexDescriptions()
+{
+    while (0 != m_indexes.GetIndexCount())
+    {
+        m_indexes.RemoveIndexMetadata(0U);
+    }
+    m_uniqueKeys.clear();
+    m_notNull.clear();
+    for (const std::unique_ptr<TestStoreSeedColumn>& column : m_rows->GetTable().columns)
+    {
+        m_notNull.push_back(!column->isNullable);
+    }
+}
+
+void TestStoreTable::OnRowChanged(uint64_t, uint64_t) {}
+
+void TestStoreTable::Changed(uint64_t in_slot, uint64_t in_before)
+{
+    m_batchChanges.emplace_back(in_slot, in_before);
+    OnRowChanged(in_slot, in_before);
+}
+
+void TestStoreTable::CheckKeys(uint64_t in_slot)
+{
+    for (const UniqueKey& key : m_uniqueKeys)
+    {
+        if (m_rows->RepeatsKey(key.m_order, in_slot))
+        {
+            RefuseBatch("TestStoreKeyRepeated", key.m_name);
+        }
+    }
+}
+
+void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring& in_name)
+{
+    while (!m_batchChanges.empty())
+    {
+        const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
+        m_batchChanges.pop_back();
+        const uint64_t undone = m_rows->Restore(change.first, change.second);
+        OnRowChanged(change.first, undone);
+    }
+    StandOn(m_position);
+    const std::string table = (m_table.schema.IsNull() || (0 == m_table.schema.GetLength()))
+                                  ? m_table.name.GetAsUTF8()
+                                  : m_table.schema.GetAsUTF8() + "." + m_table.name.GetAsUTF8();
+    throw ErrorException(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, TESTSTORE_COMPONENT_ID, varav_wstring(in_messageKey),
+                         std::vector<varav_wstring>{in_name, varav_wstring(table)});
 }
 
 void TestStoreTable::SetKnobs(const TestStoreTableKnobs& in_knobs)
@@ -378,18 +457,24 @@ void TestStoreTable::DeleteRow()
     {
         SETHROW_INVALID_OPR("DeleteRow");
     }
-    m_rows->Delete(static_cast<uint64_t>(m_position));
+    const uint64_t before = m_storedRow;
+    if (m_rows->Delete(static_cast<uint64_t>(m_position)))
+    {
+        Changed(static_cast<uint64_t>(m_position), before);
+    }
     m_storedRow = TestStoreTableRows::NO_ROW;
 }
 
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
     DiscardPendingRow();
+    m_batchChanges.clear();
 }
 
 void TestStoreTable::OnFinishDMLBatch()
 {
     DiscardPendingRow();
+    m_batchChanges.clear();
 }
 
 void TestStoreTable::OnStartRowUpdate()
@@ -441,15 +526,32 @@ void TestStoreTable::OnFinishRowUpdate()
     }
     // The values go to the rows' store; the row object serves the next pending row.
     m_spareRow = std::move(row);
+    for (size_t i = 0; i < m_spareRow->size(); ++i)
+    {
+        if (m_notNull[i] && (*m_spareRow)[i]->IsNull())
+        {
+            RefuseBatch("TestStoreNullRefused", m_rows->GetTable().columns[i]->name);
+        }
+    }
     if (m_pendingSlot < 0)
     {
-        m_rows->Append(*m_spareRow);
+        const uint64_t slot = m_rows->Append(*m_spareRow);
+        Changed(slot, TestStoreTableRows::NO_ROW);
+        CheckKeys(slot);
         return;
     }
-    if (m_rows->Replace(static_cast<uint64_t>(m_pendingSlot), *m_spareRow) && (m_pendingSlot == m_position))
+    const uint64_t slot = static_cast<uint64_t>(m_pendingSlot);
+    const uint64_t before = m_rows->GetStoredRow(slot);
+    if (!m_rows->Replace(slot, *m_spareRow))
+    {
+        return;
+    }
+    Changed(slot, before);
+    if (m_pendingSlot == m_position)
     {
         StandOn(m_position);
     }
+    CheckKeys(slot);
 }
 
 bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset, bool in_isDefault)

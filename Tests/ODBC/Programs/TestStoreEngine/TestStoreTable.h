@@ -4,7 +4,10 @@
 // functions, values given in pieces by offset and maximum size, and row changes: a row appended
 // or updated is written column by column and applied when OnFinishRowUpdate comes; any other
 // DML call, or closing, first discards a row not finished. A scan sees no row appended after it
-// started.
+// started. A row applied keeps the keys the table declares: a NULL in a column that takes none
+// (NOT NULL, or part of the primary key) or a key of a unique index that another row holds
+// already (looked up in that key's index, row by row as each is applied) fails with 23000, and
+// every change of the DML batch is undone first, so the statement changes nothing.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -17,6 +20,9 @@
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Varav
 {
@@ -120,8 +126,15 @@ protected:
     // Drops the row being appended or updated, if any; its values are used again for the next.
     void DiscardPendingRow();
 
-    // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes.
+    // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes; a
+    // unique index or primary key becomes a key that applied rows keep.
     void AddIndexDescription(const TestStoreSeedIndex& in_index);
+    // Removes the description of the index of that name, or every description.
+    void RemoveIndexDescription(const Support::varav_wstring& in_name);
+    void ClearIndexDescriptions();
+
+    // A row's slot changed: it held the stored row in_before (NO_ROW: none) before. Nothing here.
+    virtual void OnRowChanged(uint64_t in_slot, uint64_t in_before);
 
     // The column's default into io_value; true when it does not fit the column.
     static bool WriteDefault(const TestStoreSeedColumn& in_column, Support::SqlData& io_value);
@@ -134,6 +147,21 @@ private:
 
     // A row of NULLs for a row to append or update.
     std::unique_ptr<TestStoreSeedRow> TakePendingRow();
+
+    // Keeps a change of the batch for undoing it, and tells OnRowChanged.
+    void Changed(uint64_t in_slot, uint64_t in_before);
+    // Refuses the slot's row when it repeats a key of a unique index.
+    void CheckKeys(uint64_t in_slot);
+    // Undoes the batch's changes, newest first, and throws 23000 with the message and its
+    // parameters (a column or key name, then the table's).
+    [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
+
+    // A key that rows keep: the rows' order of its columns and the index's name.
+    struct UniqueKey
+    {
+        std::string m_order;
+        Support::varav_wstring m_name;
+    };
 
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
@@ -158,6 +186,11 @@ private:
     int64_t m_pendingSlot;
     // The values of the last pending row, kept for the next one.
     std::unique_ptr<TestStoreSeedRow> m_spareRow;
+    // The keys of the unique indexes, and which columns take no NULL.
+    std::vector<UniqueKey> m_uniqueKeys;
+    std::vector<bool> m_notNull;
+    // The changes of the current DML batch: the slot and the stored row it held before.
+    std::vector<std::pair<uint64_t, uint64_t>> m_batchChanges;
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
     mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;
