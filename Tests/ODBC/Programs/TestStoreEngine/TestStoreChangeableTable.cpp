@@ -88,6 +88,11 @@ void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
     GetCatalogName(catalog);
     GetSchemaName(schema);
     GetTableName(table);
+    // A unique index over rows that repeat its key is refused before anything changes.
+    if (in_isUnique && GetRows()->HasRepeatedKey(GetRows()->AddIndex(index.columns)))
+    {
+        ThrowIntegrityError("TestStoreKeyRepeated", in_name);
+    }
     m_definitions->CreateIndex(catalog, schema, table, index);
     AddIndexDescription(index);
 }

@@ -383,8 +383,12 @@ void TestStoreDefinedTables::RollbackTransaction()
 void TestStoreDefinedTables::RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows, uint64_t in_slot,
                                           uint64_t in_before)
 {
+    if (!m_inTransaction || !in_rows)
+    {
+        return;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_inTransaction && in_rows)
+    if (m_inTransaction)
     {
         m_changes.push_back(Change{in_rows, in_slot, in_before});
     }

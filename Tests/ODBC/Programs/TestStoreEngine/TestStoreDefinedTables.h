@@ -12,6 +12,7 @@
 
 #include "Support/varav_wstring.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -121,7 +122,8 @@ private:
     std::shared_ptr<const TestStoreSeed> m_seed;
     bool m_ignoreCase;
     mutable std::mutex m_lock;
-    bool m_inTransaction = false;
+    // Read without the lock by RecordChange, so that changes outside a transaction take none.
+    std::atomic<bool> m_inTransaction{false};
     Saved m_saved;
     std::vector<Change> m_changes;
     std::vector<std::shared_ptr<TestStoreSeedTable>> m_created;

@@ -135,6 +135,11 @@ void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring&
         OnRowChanged(change.first, undone);
     }
     StandOn(m_position);
+    ThrowIntegrityError(in_messageKey, in_name);
+}
+
+void TestStoreTable::ThrowIntegrityError(const char* in_messageKey, const varav_wstring& in_name) const
+{
     const std::string table = (m_table.schema.IsNull() || (0 == m_table.schema.GetLength()))
                                   ? m_table.name.GetAsUTF8()
                                   : m_table.schema.GetAsUTF8() + "." + m_table.name.GetAsUTF8();

@@ -133,6 +133,10 @@ protected:
     void RemoveIndexDescription(const Support::varav_wstring& in_name);
     void ClearIndexDescriptions();
 
+    // Throws 23000 with the message and its parameters: in_name (a column or key), then the
+    // table's name.
+    [[noreturn]] void ThrowIntegrityError(const char* in_messageKey, const Support::varav_wstring& in_name) const;
+
     // A row's slot changed: it held the stored row in_before (NO_ROW: none) before. Nothing here.
     virtual void OnRowChanged(uint64_t in_slot, uint64_t in_before);
 
@@ -152,8 +156,7 @@ private:
     void Changed(uint64_t in_slot, uint64_t in_before);
     // Refuses the slot's row when it repeats a key of a unique index.
     void CheckKeys(uint64_t in_slot);
-    // Undoes the batch's changes, newest first, and throws 23000 with the message and its
-    // parameters (a column or key name, then the table's).
+    // Undoes the batch's changes, newest first, and throws ThrowIntegrityError's error.
     [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
 
     // A key that rows keep: the rows' order of its columns and the index's name.

@@ -423,6 +423,35 @@ bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slo
     return repeated;
 }
 
+bool TestStoreTableRows::HasRepeatedKey(const std::string& in_order) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const Index& index = IndexLocked(in_order);
+    const TestStoreKeyOrder& order = *index.m_order;
+    // Equal keys are neighbours in the index.
+    bool repeated = false;
+    bool hasPrevious = false;
+    uint32_t previous = 0;
+    const TestStoreRowIndex& slots = index.GetSlots();
+    slots.Visit(TestStoreRowIndex::Place(), slots.Find([](uint32_t) { return true; }),
+                [&](uint32_t in_slot)
+                {
+                    bool hasNull = false;
+                    bool same = hasPrevious;
+                    for (size_t k = 0; k < order.GetColumnCount(); ++k)
+                    {
+                        const uint16_t column = order.GetTableColumn(k);
+                        const Value value = ValueLocked(in_slot, column);
+                        hasNull = hasNull || value.IsNull();
+                        same = same && (0 == order.CompareValues(k, ValueLocked(previous, column), value));
+                    }
+                    repeated = repeated || (same && !hasNull);
+                    hasPrevious = !hasNull;
+                    previous = in_slot;
+                });
+    return repeated;
+}
+
 uint64_t TestStoreTableRows::GetVersion() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -102,6 +102,9 @@ public:
     // found through that order's index; a key with a NULL repeats none.
     bool RepeatsKey(const std::string& in_order, uint64_t in_slot) const;
 
+    // Whether two rows have the same key, without a NULL in it, in the order named.
+    bool HasRepeatedKey(const std::string& in_order) const;
+
     // Counts every change, so that a reader can tell its copy is out of date.
     uint64_t GetVersion() const;
 
