@@ -43,6 +43,11 @@ TestStoreChangeableTable::TestStoreChangeableTable(const TestStoreDefinedTables:
     {
         AddIndexDescription(index);
     }
+    // Changes of rows are kept for the connection's open transaction.
+    std::shared_ptr<TestStoreDefinedTables> definitions = m_definitions;
+    std::shared_ptr<TestStoreTableRows> rows = GetRows();
+    SetRowChangeListener([definitions, rows](uint64_t in_slot, uint64_t in_before)
+                         { definitions->RecordChange(rows, in_slot, in_before); });
 }
 
 void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
@@ -113,11 +118,6 @@ void TestStoreChangeableTable::DropIndex(IIndexMetadata* in_index)
     GetTableName(table);
     m_definitions->DropIndex(catalog, schema, table, name);
     RemoveIndexDescription(name);
-}
-
-void TestStoreChangeableTable::OnRowChanged(uint64_t in_slot, uint64_t in_before)
-{
-    m_definitions->RecordChange(GetRows(), in_slot, in_before);
 }
 
 } // namespace TestStore

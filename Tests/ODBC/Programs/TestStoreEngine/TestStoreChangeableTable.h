@@ -31,10 +31,6 @@ public:
     // A missing index raises IndexNotFound (42S12).
     void DropIndex(SQLEngine::IIndexMetadata* in_index) override;
 
-protected:
-    // Kept for the connection's open transaction (TestStoreDefinedTables::RecordChange).
-    void OnRowChanged(uint64_t in_slot, uint64_t in_before) override;
-
 private:
     std::shared_ptr<TestStoreDefinedTables> m_definitions;
 };

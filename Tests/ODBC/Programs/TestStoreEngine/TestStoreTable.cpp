@@ -106,19 +106,20 @@ void TestStoreTable::ClearIndexDescriptions()
     }
 }
 
-void TestStoreTable::OnRowChanged(uint64_t, uint64_t) {}
-
 void TestStoreTable::Changed(uint64_t in_slot, uint64_t in_before)
 {
     m_batchChanges.emplace_back(in_slot, in_before);
-    OnRowChanged(in_slot, in_before);
+    if (m_onRowChanged)
+    {
+        m_onRowChanged(in_slot, in_before);
+    }
 }
 
-void TestStoreTable::CheckKeys(uint64_t in_slot)
+void TestStoreTable::CheckKeys(uint64_t in_slot, uint64_t in_before)
 {
     for (const UniqueKey& key : m_uniqueKeys)
     {
-        if (m_rows->RepeatsKey(key.m_order, in_slot))
+        if (m_rows->RepeatsKey(key.m_order, in_slot, in_before))
         {
             RefuseBatch("TestStoreKeyRepeated", key.m_name);
         }
@@ -132,7 +133,10 @@ void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring&
         const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
         m_batchChanges.pop_back();
         const uint64_t undone = m_rows->Restore(change.first, change.second);
-        OnRowChanged(change.first, undone);
+        if (m_onRowChanged)
+        {
+            m_onRowChanged(change.first, undone);
+        }
     }
     StandOn(m_position);
     ThrowIntegrityError(in_messageKey, in_name);
@@ -184,6 +188,10 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
         SETHROW_INVALID_ARG();
     }
     SharedPtr<TestStoreTable> lookup(new TestStoreTable(m_seed, m_table, m_switches, m_isODBC3, m_rows));
+    // Rows changed through the index keep this table's keys and reach its listener.
+    lookup->m_uniqueKeys = m_uniqueKeys;
+    lookup->m_notNull = m_notNull;
+    lookup->m_onRowChanged = m_onRowChanged;
     return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), lookup, m_switches,
                               !m_knobs.noIndexBookmarkSource, !m_knobs.indexNotBookmarkOrdered);
 }
@@ -542,7 +550,7 @@ void TestStoreTable::OnFinishRowUpdate()
     {
         const uint64_t slot = m_rows->Append(*m_spareRow);
         Changed(slot, TestStoreTableRows::NO_ROW);
-        CheckKeys(slot);
+        CheckKeys(slot, TestStoreTableRows::NO_ROW);
         return;
     }
     const uint64_t slot = static_cast<uint64_t>(m_pendingSlot);
@@ -556,7 +564,7 @@ void TestStoreTable::OnFinishRowUpdate()
     {
         StandOn(m_position);
     }
-    CheckKeys(slot);
+    CheckKeys(slot, before);
 }
 
 bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset, bool in_isDefault)

@@ -19,6 +19,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -137,8 +138,10 @@ protected:
     // table's name.
     [[noreturn]] void ThrowIntegrityError(const char* in_messageKey, const Support::varav_wstring& in_name) const;
 
-    // A row's slot changed: it held the stored row in_before (NO_ROW: none) before. Nothing here.
-    virtual void OnRowChanged(uint64_t in_slot, uint64_t in_before);
+    // Told of every change of a row's slot, which held the stored row in_before (NO_ROW: none)
+    // before; the indexes the table opens tell it too.
+    typedef std::function<void(uint64_t in_slot, uint64_t in_before)> RowChangeListener;
+    void SetRowChangeListener(RowChangeListener in_listener) { m_onRowChanged = std::move(in_listener); }
 
     // The column's default into io_value; true when it does not fit the column.
     static bool WriteDefault(const TestStoreSeedColumn& in_column, Support::SqlData& io_value);
@@ -152,10 +155,11 @@ private:
     // A row of NULLs for a row to append or update.
     std::unique_ptr<TestStoreSeedRow> TakePendingRow();
 
-    // Keeps a change of the batch for undoing it, and tells OnRowChanged.
+    // Keeps a change of the batch for undoing it, and tells the listener.
     void Changed(uint64_t in_slot, uint64_t in_before);
-    // Refuses the slot's row when it repeats a key of a unique index.
-    void CheckKeys(uint64_t in_slot);
+    // Refuses the slot's row when it repeats a key of a unique index; in_before is the stored row
+    // it replaced (NO_ROW for a new row), whose keys it need not check again.
+    void CheckKeys(uint64_t in_slot, uint64_t in_before);
     // Undoes the batch's changes, newest first, and throws ThrowIntegrityError's error.
     [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
 
@@ -192,6 +196,7 @@ private:
     // The keys of the unique indexes, and which columns take no NULL.
     std::vector<UniqueKey> m_uniqueKeys;
     std::vector<bool> m_notNull;
+    RowChangeListener m_onRowChanged;
     // The changes of the current DML batch: the slot and the stored row it held before.
     std::vector<std::pair<uint64_t, uint64_t>> m_batchChanges;
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.

@@ -384,22 +384,31 @@ uint64_t TestStoreTableRows::Restore(uint64_t in_slot, uint64_t in_storedRow)
     return before;
 }
 
-bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slot) const
+bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slot, uint64_t in_before) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (NO_ROW == StoredRowLocked(in_slot))
+    const uint64_t stored = StoredRowLocked(in_slot);
+    if (NO_ROW == stored)
     {
         return false;
     }
     const Index& index = IndexLocked(in_order);
     const TestStoreKeyOrder& order = *index.m_order;
     const uint32_t slot = static_cast<uint32_t>(in_slot);
+    bool kept = (NO_ROW != in_before) && (in_before < m_baseCount + m_own.GetRowCount());
     for (size_t k = 0; k < order.GetColumnCount(); ++k)
     {
-        if (ValueLocked(slot, order.GetTableColumn(k)).IsNull())
+        const uint16_t column = order.GetTableColumn(k);
+        const Value value = ValueOfStored(stored, column);
+        if (value.IsNull())
         {
             return false;
         }
+        kept = kept && (0 == order.CompareValues(k, ValueOfStored(in_before, column), value));
+    }
+    if (kept)
+    {
+        return false;
     }
     // The entry's key against the slot's, without the slots' own order.
     auto compareKey = [&](uint32_t in_entry)

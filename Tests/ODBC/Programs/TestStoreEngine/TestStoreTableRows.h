@@ -99,8 +99,10 @@ public:
     uint64_t Restore(uint64_t in_slot, uint64_t in_storedRow);
 
     // Whether another row has the key of the slot's row in the order named (AddIndex made it),
-    // found through that order's index; a key with a NULL repeats none.
-    bool RepeatsKey(const std::string& in_order, uint64_t in_slot) const;
+    // found through that order's index; a key with a NULL repeats none. False at once when the
+    // slot's row has the key of the stored row in_before (the row it replaced: a key kept
+    // repeats nothing new).
+    bool RepeatsKey(const std::string& in_order, uint64_t in_slot, uint64_t in_before = NO_ROW) const;
 
     // Whether two rows have the same key, without a NULL in it, in the order named.
     bool HasRepeatedKey(const std::string& in_order) const;

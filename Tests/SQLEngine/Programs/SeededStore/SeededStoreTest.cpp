@@ -581,6 +581,13 @@ TEST_F(SeededChangesTest, StatementsThatBreakAKeyFailAndChangeNothing)
     EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO DEPTS VALUES (11, 'Sales', NULL)").m_rc);
     EXPECT_EQ("8", Value("SELECT COUNT(*) FROM PEOPLE"));
     EXPECT_EQ("2", Value("SELECT COUNT(*) FROM PEOPLE WHERE ID > 100"));
+    // A unique index made by DDL: refused over keys that repeat, kept once made (a NULL repeats
+    // nothing), rows located by the primary key included.
+    EXPECT_EQ("23000", Run("CREATE UNIQUE INDEX UX_AGE ON PEOPLE (AGE)").m_state);
+    EXPECT_EQ(SQL_SUCCESS, Run("CREATE UNIQUE INDEX UX_BUDGET ON DEPTS (BUDGET)").m_rc);
+    EXPECT_EQ("23000", Run("UPDATE DEPTS SET BUDGET = 80.25 WHERE DEPT_ID = 20").m_state);
+    EXPECT_EQ(SQL_SUCCESS, Run("UPDATE DEPTS SET BUDGET = NULL WHERE DEPT_ID = 20").m_rc);
+    EXPECT_EQ("3", Value("SELECT COUNT(*) FROM DEPTS WHERE BUDGET IS NULL"));
 }
 
 // CREATE TABLE with table constraints: the keys it declares hold like the seed's.
@@ -630,6 +637,8 @@ TEST_F(SeededChangesTest, RollbackUndoesTheTransaction)
         "DELETE FROM PEOPLE WHERE ID = 1",
         "INSERT INTO PEOPLE VALUES (1, 'New', 'Oslo', 99, 10)",
         "UPDATE PEOPLE SET AGE = AGE + 1, NAME = 'Zed'",
+        "UPDATE PEOPLE SET AGE = 5 WHERE ID = 2",
+        "DELETE FROM PEOPLE WHERE ID = 3",
         "DELETE FROM DEPTS WHERE DEPT_ID > 20",
         "INSERT INTO DEPTS (DEPT_ID, TITLE) SELECT ID + 1000, CITY FROM PEOPLE WHERE ID = 1",
         "CREATE TABLE T_NEW (A INTEGER)",
