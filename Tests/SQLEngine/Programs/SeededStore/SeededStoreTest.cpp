@@ -699,6 +699,8 @@ TEST_F(SeededChangesTest, NamesMatchAsTheIdentifierCaseSays)
         {"SELECT MAX(name) FROM PEOPLE", "Dee", "error 42S22"},
         {"SELECT MAX(\"name\") FROM PEOPLE", "Dee", "error 42S22"},
         {"SELECT MAX(\"NAME\") FROM \"STORE\".\"PEOPLE\"", "Dee", "Dee"},
+        {"{call store.list_depts(0)}", "10", "error HY000"},
+        {"{call STORE.LIST_DEPTS(0)}", "10", "10"},
     };
     for (const char* keys : {"DSN=VaravSeeded", "DSN=VaravSeeded;IdentifierCase=3"})
     {
