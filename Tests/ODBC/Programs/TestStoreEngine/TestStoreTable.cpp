@@ -25,6 +25,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 
 using namespace Varav::Support;
@@ -128,6 +129,12 @@ void TestStoreTable::CheckKeys(uint64_t in_slot, uint64_t in_before)
 
 void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring& in_name)
 {
+    UndoBatch();
+    ThrowIntegrityError(in_messageKey, in_name);
+}
+
+void TestStoreTable::UndoBatch()
+{
     while (!m_batchChanges.empty())
     {
         const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
@@ -139,7 +146,6 @@ void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring&
         }
     }
     StandOn(m_position);
-    ThrowIntegrityError(in_messageKey, in_name);
 }
 
 void TestStoreTable::ThrowIntegrityError(const char* in_messageKey, const varav_wstring& in_name) const
@@ -487,6 +493,12 @@ void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 void TestStoreTable::OnFinishDMLBatch()
 {
     DiscardPendingRow();
+    // The engine ends the batch of a statement that fails while it handles the failure, before
+    // passing it on: such a statement leaves nothing changed either.
+    if (std::current_exception())
+    {
+        UndoBatch();
+    }
     m_batchChanges.clear();
 }
 

@@ -7,7 +7,8 @@
 // started. A row applied keeps the keys the table declares: a NULL in a column that takes none
 // (NOT NULL, or part of the primary key) or a key of a unique index that another row holds
 // already (looked up in that key's index, row by row as each is applied) fails with 23000, and
-// every change of the DML batch is undone first, so the statement changes nothing.
+// every change of the DML batch is undone first, so the statement changes nothing; a batch that
+// ends while its statement's failure is handled (any failure) is undone too.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -160,7 +161,9 @@ private:
     // Refuses the slot's row when it repeats a key of a unique index; in_before is the stored row
     // it replaced (NO_ROW for a new row), whose keys it need not check again.
     void CheckKeys(uint64_t in_slot, uint64_t in_before);
-    // Undoes the batch's changes, newest first, and throws ThrowIntegrityError's error.
+    // Undoes the batch's changes, newest first.
+    void UndoBatch();
+    // Undoes the batch's changes and throws ThrowIntegrityError's error.
     [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
 
     // A key that rows keep: the rows' order of its columns and the index's name.

@@ -534,7 +534,8 @@ protected:
 };
 
 // A statement that would break a NOT NULL column, the primary key or a unique index fails with
-// 23000 and changes nothing, however many rows it had written before the one that breaks it.
+// 23000 and changes nothing, however many rows it had written before the one that breaks it; so
+// does one that fails otherwise after writing rows.
 TEST_F(SeededChangesTest, StatementsThatBreakAKeyFailAndChangeNothing)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
@@ -571,6 +572,28 @@ TEST_F(SeededChangesTest, StatementsThatBreakAKeyFailAndChangeNothing)
         EXPECT_EQ(SQL_ERROR, outcome.m_rc);
         EXPECT_EQ("23000", outcome.m_state) << outcome.m_message;
         EXPECT_NE(std::string::npos, outcome.m_message.find(c.m_named)) << outcome.m_message;
+        EXPECT_EQ(before, Contents());
+    }
+    // A statement that fails for another reason after some rows also changes nothing.
+    struct Failure
+    {
+        const char* m_sql;
+        const char* m_state;
+    };
+    const Failure kOtherFailures[] = {
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT ID + 100, NAME FROM PEOPLE WHERE 1 / (6 - ID) <> 0", "22012"},
+        {"UPDATE PEOPLE SET AGE = 100 / (ID - 4)", "22012"},
+        {"DELETE FROM PEOPLE WHERE 1 / (ID - 5) <> 0", "22012"},
+        // NAME is VARCHAR(20): the fifth row's is too long.
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT ID + 100, CASE WHEN ID < 5 THEN NAME ELSE "
+         "CITY || CITY || CITY || CITY || CITY || CITY END FROM PEOPLE",
+         "22001"},
+    };
+    for (const Failure& c : kOtherFailures)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const Diagnostic outcome = Run(c.m_sql);
+        EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
         EXPECT_EQ(before, Contents());
     }
     // Statements that keep the keys still change rows.
