@@ -135,7 +135,7 @@ void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring&
 
 void TestStoreTable::UndoBatch()
 {
-    while (!m_batchChanges.empty())
+    while (m_batchChanges.size() > m_setStart)
     {
         const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
         m_batchChanges.pop_back();
@@ -488,6 +488,13 @@ void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
     DiscardPendingRow();
     m_batchChanges.clear();
+    m_setStart = 0;
+}
+
+void TestStoreTable::Reset()
+{
+    m_setStart = m_batchChanges.size();
+    DSIExtSimpleResultSet::Reset();
 }
 
 void TestStoreTable::OnFinishDMLBatch()
@@ -500,6 +507,7 @@ void TestStoreTable::OnFinishDMLBatch()
         UndoBatch();
     }
     m_batchChanges.clear();
+    m_setStart = 0;
 }
 
 void TestStoreTable::OnStartRowUpdate()

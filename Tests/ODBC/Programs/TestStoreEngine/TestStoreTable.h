@@ -7,8 +7,9 @@
 // started. A row applied keeps the keys the table declares: a NULL in a column that takes none
 // (NOT NULL, or part of the primary key) or a key of a unique index that another row holds
 // already (looked up in that key's index, row by row as each is applied) fails with 23000, and
-// every change of the DML batch is undone first, so the statement changes nothing; a batch that
-// ends while its statement's failure is handled (any failure) is undone too.
+// every change of the DML batch's parameter set (each starts with Reset) is undone first, so the
+// statement changes nothing; a batch that ends while its statement's failure is handled (any
+// failure) has its last parameter set undone too. Earlier sets stay, as they reported success.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -109,6 +110,9 @@ public:
 
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
+    // Also starts a parameter set of the DML batch: a failure undoes the set's changes only.
+    void Reset() override;
+
     void SetCursorType(DSI::DSICursorType in_cursorType) override;
 
 protected:
@@ -161,9 +165,9 @@ private:
     // Refuses the slot's row when it repeats a key of a unique index; in_before is the stored row
     // it replaced (NO_ROW for a new row), whose keys it need not check again.
     void CheckKeys(uint64_t in_slot, uint64_t in_before);
-    // Undoes the batch's changes, newest first.
+    // Undoes the changes of the batch's current parameter set, newest first.
     void UndoBatch();
-    // Undoes the batch's changes and throws ThrowIntegrityError's error.
+    // Undoes them and throws ThrowIntegrityError's error.
     [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
 
     // A key that rows keep: the rows' order of its columns and the index's name.
@@ -200,8 +204,10 @@ private:
     std::vector<UniqueKey> m_uniqueKeys;
     std::vector<bool> m_notNull;
     RowChangeListener m_onRowChanged;
-    // The changes of the current DML batch: the slot and the stored row it held before.
+    // The changes of the current DML batch: the slot and the stored row it held before; those
+    // from m_setStart on belong to the current parameter set.
     std::vector<std::pair<uint64_t, uint64_t>> m_batchChanges;
+    size_t m_setStart = 0;
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
     mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;
