@@ -142,7 +142,8 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
         ApplySeedSwitches();
         // Table names compare as SQL_IDENTIFIER_CASE says column names do.
         AttributeData* identifierCase = GetProperty(DSI::DSI_CONN_IDENTIFIER_CASE);
-        const bool ignoreCase = (nullptr == identifierCase) || (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
+        const bool ignoreCase =
+            (nullptr == identifierCase) || (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
         m_definedTables = std::make_shared<TestStoreDefinedTables>(m_seed, ignoreCase);
     }
     m_connectionSettings = in_settings;

@@ -1,8 +1,9 @@
 // The data-store connection of the test store: asks for a server, a login and offers a mode;
 // accepts one login (user and password from the settings); keeps transactions (capable or not,
 // read-only or not) and counts commits and rollbacks (on a seeded connection a rollback undoes
-// the transaction's changes of rows, tables and indexes: TestStoreDefinedTables); has driver-specific attributes; and runs
-// the switches of every operation, taken from its connection keys and the environment.
+// the transaction's changes of rows, tables and indexes: TestStoreDefinedTables); has
+// driver-specific attributes; and runs the switches of every operation, taken from its
+// connection keys and the environment.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
 

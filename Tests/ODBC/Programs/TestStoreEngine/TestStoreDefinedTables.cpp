@@ -51,7 +51,8 @@ bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring
                          const varav_wstring& in_defaultSchema, bool in_ignoreCase)
 {
     return DefinedSameName(in_table.name, in_name, in_ignoreCase) &&
-           (DefinedIsEmpty(in_catalog) || DefinedMatches(in_table.catalog, in_catalog, in_catalog, in_ignoreCase)) &&
+           (DefinedIsEmpty(in_catalog) ||
+            DefinedMatches(in_table.catalog, in_catalog, in_catalog, in_ignoreCase)) &&
            DefinedMatches(in_table.schema, in_schema, in_defaultSchema, in_ignoreCase);
 }
 
@@ -103,7 +104,8 @@ std::shared_ptr<TestStoreSeedTable> DefinedTableCopy(const TestStoreSeedTable& i
 
 } // namespace
 
-TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed, bool in_ignoreCase)
+TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed,
+                                               bool in_ignoreCase)
     : m_seed(std::move(in_seed)), m_ignoreCase(in_ignoreCase)
 {
     if (!m_seed)
@@ -126,7 +128,8 @@ TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_
         }
         for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
         {
-            if (DefinedTableMatches(*created, in_catalog, in_schema, in_name, m_seed->m_defaultSchema, ignoreCase))
+            if (DefinedTableMatches(*created, in_catalog, in_schema, in_name, m_seed->m_defaultSchema,
+                                    ignoreCase))
             {
                 if (nullptr != out_created)
                 {
@@ -138,7 +141,8 @@ TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_
         for (const std::unique_ptr<TestStoreSeedTable>& table : m_seed->m_tables)
         {
             if ((m_droppedSeedTables.end() == m_droppedSeedTables.find(table.get())) &&
-                DefinedTableMatches(*table, in_catalog, in_schema, in_name, m_seed->m_defaultSchema, ignoreCase))
+                DefinedTableMatches(*table, in_catalog, in_schema, in_name, m_seed->m_defaultSchema,
+                                    ignoreCase))
             {
                 return table.get();
             }
@@ -363,7 +367,8 @@ void TestStoreDefinedTables::RollbackTransaction()
     {
         return;
     }
-    for (std::vector<Change>::reverse_iterator change = m_changes.rbegin(); change != m_changes.rend(); ++change)
+    for (std::vector<Change>::reverse_iterator change = m_changes.rbegin(); change != m_changes.rend();
+         ++change)
     {
         change->m_rows->Restore(change->m_slot, change->m_before);
     }
@@ -380,8 +385,8 @@ void TestStoreDefinedTables::RollbackTransaction()
     m_saved = Saved();
 }
 
-void TestStoreDefinedTables::RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows, uint64_t in_slot,
-                                          uint64_t in_before)
+void TestStoreDefinedTables::RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows,
+                                          uint64_t in_slot, uint64_t in_before)
 {
     if (!m_inTransaction || !in_rows)
     {

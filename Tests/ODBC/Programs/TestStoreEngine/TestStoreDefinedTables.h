@@ -82,7 +82,8 @@ public:
     void RollbackTransaction();
 
     // A change of the slot of in_rows, which held the stored row in_before (NO_ROW: none) before.
-    void RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows, uint64_t in_slot, uint64_t in_before);
+    void RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows, uint64_t in_slot,
+                      uint64_t in_before);
 
 private:
     // The table, under the lock; null when there is none. out_created (may be null) receives a

@@ -44,9 +44,10 @@ bool Matches(const varav_wstring& in_have, const varav_wstring& in_wanted, const
 
 // The first object whose names match, exactly; then, when in_ignoreCase, without regard to case.
 template <typename Object>
-const Object* SeedFindNamed(const std::vector<std::unique_ptr<Object>>& in_objects, const varav_wstring& in_catalog,
-                        const varav_wstring& in_schema, const varav_wstring& in_name,
-                        const varav_wstring& in_defaultSchema, bool in_ignoreCase)
+const Object* SeedFindNamed(const std::vector<std::unique_ptr<Object>>& in_objects,
+                            const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                            const varav_wstring& in_name, const varav_wstring& in_defaultSchema,
+                            bool in_ignoreCase)
 {
     for (const bool ignoreCase : {false, true})
     {
@@ -122,7 +123,8 @@ const TestStoreSeedTable* TestStoreSeed::FindTable(const varav_wstring& in_catal
 
 const TestStoreSeedProcedure* TestStoreSeed::FindProcedure(const varav_wstring& in_catalog,
                                                            const varav_wstring& in_schema,
-                                                           const varav_wstring& in_name, bool in_ignoreCase) const
+                                                           const varav_wstring& in_name,
+                                                           bool in_ignoreCase) const
 {
     return SeedFindNamed(m_procedures, in_catalog, in_schema, in_name, m_defaultSchema, in_ignoreCase);
 }

@@ -130,7 +130,8 @@ public:
     // schema matches any; null when there is none.
     const TestStoreSeedTable* FindTable(const Support::varav_wstring& in_catalog,
                                         const Support::varav_wstring& in_schema,
-                                        const Support::varav_wstring& in_name, bool in_ignoreCase = false) const;
+                                        const Support::varav_wstring& in_name,
+                                        bool in_ignoreCase = false) const;
     const TestStoreSeedProcedure* FindProcedure(const Support::varav_wstring& in_catalog,
                                                 const Support::varav_wstring& in_schema,
                                                 const Support::varav_wstring& in_name,

@@ -42,7 +42,8 @@ namespace
 // Names compare without regard to case unless the connection's SQL_IDENTIFIER_CASE is sensitive.
 bool EngineIgnoresCase(DSI::IStatement* in_statement)
 {
-    AttributeData* identifierCase = in_statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_IDENTIFIER_CASE);
+    AttributeData* identifierCase =
+        in_statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_IDENTIFIER_CASE);
     return (nullptr == identifierCase) || (ATTR_UINT16 != identifierCase->GetType()) ||
            (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
 }
@@ -139,9 +140,10 @@ AutoPtr<DSI::IQueryExecutor> TestStoreSqlDataEngine::PrepareQuery(const varav_ws
         {
             if (e.GetMessageKeyOrText().IsEqual(varav_wstring(refusal.m_key), true))
             {
-                throw ErrorException(e.GetStateKey(), TESTSTORE_COMPONENT_ID, varav_wstring("TestStoreDdlSwitchedOff"),
-                                     std::vector<varav_wstring>{varav_wstring(refusal.m_statement),
-                                                                varav_wstring(refusal.m_setting)});
+                const std::vector<varav_wstring> params{varav_wstring(refusal.m_statement),
+                                                        varav_wstring(refusal.m_setting)};
+                throw ErrorException(e.GetStateKey(), TESTSTORE_COMPONENT_ID,
+                                     varav_wstring("TestStoreDdlSwitchedOff"), params);
             }
         }
         throw;
@@ -245,7 +247,8 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
                                                                  const varav_wstring& in_name)
 {
     Switch("OpenProcedure");
-    const TestStoreSeedProcedure* procedure = m_seed->FindProcedure(in_catalog, in_schema, in_name, m_definitions->IgnoresCase());
+    const TestStoreSeedProcedure* procedure =
+        m_seed->FindProcedure(in_catalog, in_schema, in_name, m_definitions->IgnoresCase());
     if (nullptr == procedure)
     {
         return SharedPtr<DSIExtProcedure>();

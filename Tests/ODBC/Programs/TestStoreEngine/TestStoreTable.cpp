@@ -153,8 +153,9 @@ void TestStoreTable::ThrowIntegrityError(const char* in_messageKey, const varav_
     const std::string table = (m_table.schema.IsNull() || (0 == m_table.schema.GetLength()))
                                   ? m_table.name.GetAsUTF8()
                                   : m_table.schema.GetAsUTF8() + "." + m_table.name.GetAsUTF8();
-    throw ErrorException(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, TESTSTORE_COMPONENT_ID, varav_wstring(in_messageKey),
-                         std::vector<varav_wstring>{in_name, varav_wstring(table)});
+    const std::vector<varav_wstring> params{in_name, varav_wstring(table)};
+    throw ErrorException(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, TESTSTORE_COMPONENT_ID,
+                         varav_wstring(in_messageKey), params);
 }
 
 void TestStoreTable::SetKnobs(const TestStoreTableKnobs& in_knobs)

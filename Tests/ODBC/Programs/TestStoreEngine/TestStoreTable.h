@@ -141,7 +141,8 @@ protected:
 
     // Throws 23000 with the message and its parameters: in_name (a column or key), then the
     // table's name.
-    [[noreturn]] void ThrowIntegrityError(const char* in_messageKey, const Support::varav_wstring& in_name) const;
+    [[noreturn]] void ThrowIntegrityError(const char* in_messageKey,
+                                          const Support::varav_wstring& in_name) const;
 
     // Told of every change of a row's slot, which held the stored row in_before (NO_ROW: none)
     // before; the indexes the table opens tell it too.

@@ -416,7 +416,8 @@ bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slo
         for (size_t k = 0; k < order.GetColumnCount(); ++k)
         {
             const uint16_t column = order.GetTableColumn(k);
-            const int32_t result = order.CompareInOrder(k, ValueLocked(in_entry, column), ValueLocked(slot, column));
+            const int32_t result =
+                order.CompareInOrder(k, ValueLocked(in_entry, column), ValueLocked(slot, column));
             if (0 != result)
             {
                 return result;
@@ -425,8 +426,10 @@ bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slo
         return 0;
     };
     const TestStoreRowIndex& slots = index.GetSlots();
-    const TestStoreRowIndex::Place first = slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) < 0; });
-    const TestStoreRowIndex::Place last = slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) <= 0; });
+    const TestStoreRowIndex::Place first =
+        slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) < 0; });
+    const TestStoreRowIndex::Place last =
+        slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) <= 0; });
     bool repeated = false;
     slots.Visit(first, last, [&](uint32_t in_entry) { repeated = repeated || (in_entry != slot); });
     return repeated;

@@ -502,18 +502,19 @@ protected:
     // Runs the statement; its return code and first diagnostic.
     Diagnostic Run(const std::string& in_sql)
     {
-        const SQLRETURN rc =
-            SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS);
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str()));
+        const SQLRETURN rc = SQLExecDirect(m_statement, text, SQL_NTS);
         const Diagnostic outcome = Outcome(rc);
         SQLFreeStmt(m_statement, SQL_CLOSE);
         return outcome;
     }
 
-    // The first column of the first row of a query as text ("NULL" for NULL), or "error STATE".
+    // The lowest text of the first column of a query's rows ("NULL" for NULL; the query's one
+    // value for the queries here), "no row", or "error STATE".
     std::string Value(const std::string& in_sql)
     {
-        const SQLRETURN rc =
-            SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS);
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str()));
+        const SQLRETURN rc = SQLExecDirect(m_statement, text, SQL_NTS);
         if (!SQL_SUCCEEDED(rc))
         {
             const std::string failure = "error " + FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
@@ -527,8 +528,9 @@ protected:
     // The rows of PEOPLE and DEPTS as a text that changes with any change of them.
     std::string Contents()
     {
-        return Value("SELECT COUNT(*) FROM PEOPLE") + "/" + Value("SELECT SUM(ID + COALESCE(AGE, 0)) FROM PEOPLE") +
-               "/" + Value("SELECT MAX(NAME) FROM PEOPLE") + "/" + Value("SELECT COUNT(*) FROM DEPTS") + "/" +
+        return Value("SELECT COUNT(*) FROM PEOPLE") + "/" +
+               Value("SELECT SUM(ID + COALESCE(AGE, 0)) FROM PEOPLE") + "/" +
+               Value("SELECT MAX(NAME) FROM PEOPLE") + "/" + Value("SELECT COUNT(*) FROM DEPTS") + "/" +
                Value("SELECT MIN(TITLE) FROM DEPTS");
     }
 };
