@@ -507,7 +507,8 @@ void TestStoreTable::OnFinishDMLBatch()
     {
         UndoBatch();
     }
-    m_batchChanges.clear();
+    // The room goes too: a large batch's list is not kept for the table's life.
+    std::vector<std::pair<uint64_t, uint64_t>>().swap(m_batchChanges);
     m_setStart = 0;
 }
 
