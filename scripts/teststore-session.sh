@@ -6,6 +6,8 @@
 # -s <seed> connects with that seed, so the store's SQL engine answers from the seed's tables
 # (Tests/SQLEngine/Corpus/Seeds/Store.seed, for example); the catalog of such a session is
 # listed by isql's "help" and "help <table>".
+# isql does not show an error raised while rows are fetched: "SELECT 1/0" shows a cut row and
+# "1 rows fetched", where an application that checks SQLFetch sees 22012 (pyodbc raises it).
 #
 # usage: scripts/teststore-session.sh [-s seed-file] [-i | statements-file]
 set -euo pipefail
@@ -36,6 +38,7 @@ printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$work" >"$work/
 export ODBCSYSINI="$work" ODBCINSTINI=odbcinst.ini ODBCINI="$work/odbc.ini" KOLVOINI="$work/varav.ini"
 
 if [ "${1:-}" = "-i" ]; then
+  echo "teststore-session: isql shows no error raised while fetching (SELECT 1/0 shows a cut row)" >&2
   isql -v VaravTest tester secret
   exit
 fi

@@ -44,7 +44,7 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
      "TableOrViewNotFound",
      {"NO_SUCH_TABLE"},
      false},
-    {"SELECT * FROM \"people\"", "42S02", "TableOrViewNotFound", {"people"}, false},
+    {"SELECT * FROM \"no such\"", "42S02", "TableOrViewNotFound", {"no such"}, false},
     // The store has no catalogs: a catalog part is not supported.
     {"SELECT * FROM CAT.STORE.PEOPLE", "HYC00", "CatalogNotSupported", {}, false},
     {"SELECT CAT.STORE.PEOPLE.ID FROM STORE.PEOPLE", "HYC00", "CatalogNotSupported", {}, false},
@@ -223,8 +223,8 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     // Function calls: an unknown name, a wrong argument count.
     {"SELECT {fn NOSUCHFN(NAME)} FROM PEOPLE", "42000", "InvalidScalarFnName", {"NOSUCHFN"}, false},
     {"SELECT {fn UCASE(NAME, CITY)} FROM PEOPLE", "42000", "InvalidScalarFnArgCount", {"UCASE"}, false},
-    // Without DROP TABLE in the data source's support mask.
-    {"DROP TABLE PEOPLE", "HYC00", "DropTableNotSupported", {}, true},
+    // Without DROP TABLE in the data source's support mask: the store names its setting.
+    {"DROP TABLE PEOPLE", "HYC00", "TestStoreDdlSwitchedOff", {"DROP TABLE", "DropTable"}, false},
 };
 
 } // namespace AEBuildTest

@@ -518,7 +518,18 @@ TEST_F(TestStoreIndexTest, DescriptionsAnswerTheEngine)
     std::vector<DSIExtIndexColumn> columns{
         DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(2), SORT_ASCENDING)};
     std::vector<DSIExtIndexColumn*> pointers{&columns[0]};
-    table->CreateIndex(varav_wstring(L"IX_NEW"), pointers, true);
+    // A unique index over B, whose rows repeat keys ('x' and 'X' too, under its NOCASE
+    // collation), is refused with 23000 and not made.
+    try
+    {
+        table->CreateIndex(varav_wstring(L"IX_NEW"), pointers, true);
+        ADD_FAILURE() << "a unique index over repeated keys was made";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, e.GetStateKey());
+    }
+    table->CreateIndex(varav_wstring(L"IX_NEW"), pointers, false);
     const IUseableIndexMetadata& created = Described(*table, "IX_NEW");
     EXPECT_EQ((std::map<uint16_t, uint16_t>{{2, 0}}), created.GetColumnMap());
     std::unique_ptr<DSIExtIndex> opened(table->OpenIndex(&created, false, false));

@@ -158,7 +158,7 @@ TEST_F(TestStoreSqlDataEngineTest, DefinitionsRunTheirSwitches)
                     .IsNull());
 }
 
-TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)
+TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirNamesWhateverTheirCase)
 {
     AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
     struct Case
@@ -174,7 +174,9 @@ TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)
         // No schema: the seed's default one.
         {L"", L"PEOPLE", true, 5},
         {L"STORE", L"My Table", true, 3},
-        {L"STORE", L"people", false, 0},
+        // Names match without regard to case (the connection's SQL_IC_MIXED).
+        {L"STORE", L"people", true, 5},
+        {L"store", L"People", true, 5},
         {L"NOWHERE", L"PEOPLE", false, 0},
         {L"STORE", L"ADD_ONE", false, 0},
     };

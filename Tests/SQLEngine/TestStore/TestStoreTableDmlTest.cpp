@@ -237,15 +237,28 @@ TEST_F(TestStoreTableDmlTest, UnfinishedRowsAreDiscarded)
         {
             table->CloseCursor();
         }
-        // Finishing now applies nothing of the interrupted row.
-        table->OnFinishRowUpdate();
+        // Finishing now applies nothing of the interrupted row; an append started again gives a
+        // row of NULLs, which ID (NOT NULL) refuses.
+        if ("AppendRow" == interruption)
+        {
+            try
+            {
+                table->OnFinishRowUpdate();
+                ADD_FAILURE() << "a NULL ID was applied";
+            }
+            catch (const ErrorException& e)
+            {
+                EXPECT_EQ(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, e.GetStateKey());
+            }
+        }
+        else
+        {
+            table->OnFinishRowUpdate();
+        }
         const std::string rows = Rows(*table);
         EXPECT_EQ(std::string::npos, rows.find("9,")) << rows;
-        // An update started but not finished leaves the row; an append started again gives an empty row.
-        EXPECT_EQ(("DeleteRow" == interruption)   ? 2u
-                  : ("AppendRow" == interruption) ? 4u
-                                                  : 3u,
-                  table->GetRowCount());
+        // An update started but not finished leaves the row.
+        EXPECT_EQ(("DeleteRow" == interruption) ? 2u : 3u, table->GetRowCount());
     }
 }
 

@@ -237,6 +237,86 @@ TEST_F(TestStoreTableRowsTest, IndexesFollowEveryChange)
     EXPECT_EQ(1u, m_rows->GetIndexBuildCount());
 }
 
+// Changes undone newest first put every slot back as it was, indexes included; a key repeats
+// when another live row has the same key without a NULL in it.
+TEST_F(TestStoreTableRowsTest, UndoneChangesAndRepeatedKeys)
+{
+    std::mt19937 random(20261216);
+    auto value = [&random]() { return (0 == random() % 5) ? kNone : static_cast<int>(random() % 4); };
+    struct Undo
+    {
+        uint32_t m_slot;
+        uint64_t m_before;
+        ModelRow m_row;
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::vector<ModelRow> kept = m_model;
+        std::vector<Undo> undo;
+        for (int step = 0; step < 15; ++step)
+        {
+            const uint32_t slot = static_cast<uint32_t>(random() % m_model.size());
+            ModelRow row;
+            row.m_k = value();
+            row.m_d = value();
+            row.m_t = value();
+            const unsigned operation = random() % 3;
+            if (0 == operation)
+            {
+                const uint64_t added = m_rows->Append(*Make(row));
+                undo.push_back(Undo{static_cast<uint32_t>(added), TestStoreTableRows::NO_ROW, ModelRow()});
+                undo.back().m_row.m_live = false;
+                m_model.push_back(row);
+            }
+            else if (m_model[slot].m_live)
+            {
+                undo.push_back(Undo{slot, m_rows->GetStoredRow(slot), m_model[slot]});
+                if (1 == operation)
+                {
+                    EXPECT_TRUE(m_rows->Replace(slot, *Make(row)));
+                    m_model[slot] = row;
+                }
+                else
+                {
+                    EXPECT_TRUE(m_rows->Delete(slot));
+                    m_model[slot].m_live = false;
+                }
+            }
+            CheckIndexes(false);
+            for (const size_t index : {size_t(0), size_t(1)})
+            {
+                const std::string order = m_rows->AddIndex(m_table.indexes[index].columns);
+                for (uint32_t at = 0; at < m_model.size(); ++at)
+                {
+                    bool repeated = false;
+                    const ModelRow& mine = m_model[at];
+                    const bool hasNull = (kNone == mine.m_k) || ((1 == index) && (kNone == mine.m_d));
+                    for (uint32_t other = 0; other < m_model.size(); ++other)
+                    {
+                        const ModelRow& theirs = m_model[other];
+                        repeated = repeated || ((other != at) && mine.m_live && theirs.m_live && !hasNull &&
+                                                (mine.m_k == theirs.m_k) &&
+                                                ((0 == index) || (mine.m_d == theirs.m_d)));
+                    }
+                    EXPECT_EQ(repeated, m_rows->RepeatsKey(order, at)) << "index " << index << " slot " << at;
+                }
+            }
+        }
+        for (std::vector<Undo>::reverse_iterator change = undo.rbegin(); change != undo.rend(); ++change)
+        {
+            m_rows->Restore(change->m_slot, change->m_before);
+            m_model[change->m_slot] = change->m_row;
+        }
+        for (size_t slot = 0; slot < kept.size(); ++slot)
+        {
+            EXPECT_EQ(kept[slot].m_live, m_model[slot].m_live);
+        }
+        CheckIndexes(false);
+    }
+    EXPECT_ANY_THROW(m_rows->Restore(m_model.size(), TestStoreTableRows::NO_ROW));
+}
+
 TEST_F(TestStoreTableRowsTest, TheSeedStaysAsItLoaded)
 {
     ModelRow row;

@@ -131,6 +131,7 @@ void ETInsert::DoExecuteCurrentParamSet()
 {
     ETRelationalExpr* source = GetRightOperand();
     m_rowCount = 0;
+    GetLeftOperand()->Reset();
     source->Open(DSI::DSI_FORWARD_ONLY);
     try
     {

@@ -47,6 +47,7 @@ void ETInsertDefaults::DoExecuteCurrentParamSet()
 {
     ETTable* target = GetOperand();
     m_rowCount = 0;
+    target->Reset();
     target->AppendRow();
     const uint16_t columnCount = target->GetColumnCount();
     for (uint16_t column = 0; column < columnCount; ++column)

@@ -6,8 +6,9 @@
 # environment of the work folder, installed from PyPI on first use.
 # pyodbc-describe runs pyodbc_describe.py the same way against the SQL engine of the store seeded
 # with VARAV_TEST_SEED, and pyodbc-params pyodbc_params.py (a grouped query with parameters of
-# every Python type), and pyodbc-procedures pyodbc_procedures.py (procedure calls).
-# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures <driver library> <work folder>
+# every Python type), pyodbc-procedures pyodbc_procedures.py (procedure calls) and pyodbc-store
+# pyodbc_store.py (keys, transactions, names and DDL of the seeded store).
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store <driver library> <work folder>
 set -eu
 tool=$1
 driver=$2
@@ -31,7 +32,7 @@ case "$tool" in
     out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
     expected='Connected!'
     ;;
-  pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures)
+  pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store)
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
     if [ ! -x "$folder/venv/bin/python" ]; then
       python3 -m venv "$folder/venv"
@@ -46,6 +47,9 @@ case "$tool" in
     elif [ "$tool" = pyodbc-procedures ]; then
       out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_procedures.py" 2>&1) || true
       expected='pyodbc-procedures: passed'
+    elif [ "$tool" = pyodbc-store ]; then
+      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_store.py" 2>&1) || true
+      expected='pyodbc-store: passed'
     else
       out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_params.py" 2>&1) || true
       expected='pyodbc-params: passed'

@@ -136,10 +136,15 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     }
     const std::string seed = TestStoreSettings::Get(m_overrides, "Seed");
     m_seed = seed.empty() ? nullptr : TestStoreSeedLoader::Load(seed);
-    m_definedTables = m_seed ? std::make_shared<TestStoreDefinedTables>(m_seed) : nullptr;
+    m_definedTables.reset();
     if (m_seed)
     {
         ApplySeedSwitches();
+        // Table names compare as SQL_IDENTIFIER_CASE says column names do.
+        AttributeData* identifierCase = GetProperty(DSI::DSI_CONN_IDENTIFIER_CASE);
+        const bool ignoreCase =
+            (nullptr == identifierCase) || (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
+        m_definedTables = std::make_shared<TestStoreDefinedTables>(m_seed, ignoreCase);
     }
     m_connectionSettings = in_settings;
 }
@@ -148,13 +153,15 @@ void TestStoreConnection::ApplySeedSwitches()
 {
     auto flag = [this](const char* in_name, const char* in_default)
     { return "Y" == TestStoreSettings::Get(m_overrides, in_name, in_default); };
-    auto number = [this](const char* in_name, uint32_t in_maximum) -> uint32_t
+    // A number up to in_maximum; in_default when the key is absent or not such a number.
+    auto number = [this](const char* in_name, uint32_t in_maximum, uint32_t in_default = 0) -> uint32_t
     {
-        const std::string text = TestStoreSettings::Get(m_overrides, in_name, "0");
+        const std::string text = TestStoreSettings::Get(m_overrides, in_name, "");
         char* end = nullptr;
         const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-        return ((end == text.c_str()) || (*end != '\0') || (value > in_maximum))
-                   ? 0
+        return (text.empty() || ('-' == text[0]) || (end == text.c_str()) || (*end != '\0') ||
+                (value > in_maximum))
+                   ? in_default
                    : static_cast<uint32_t>(value);
     };
     const bool catalogs = flag("Catalogs", "N");
@@ -181,19 +188,22 @@ void TestStoreConnection::ApplySeedSwitches()
                 AttributeData::MakeNewWStringAttributeData(
                     varav_wstring(TestStoreSettings::Get(m_overrides, "Separator", "."))));
     const uint32_t identifierCase = number("IdentifierCase", SQL_IC_MIXED);
-    SetProperty(DSI::DSI_CONN_IDENTIFIER_CASE,
-                AttributeData::MakeNewUInt16AttributeData(static_cast<uint16_t>(
-                    (SQL_IC_SENSITIVE == identifierCase) ? SQL_IC_SENSITIVE : SQL_IC_MIXED)));
+    // Quoted names match as unquoted ones do: without regard to case (SQL_IC_MIXED), or exactly.
+    const uint16_t nameCase =
+        static_cast<uint16_t>((SQL_IC_SENSITIVE == identifierCase) ? SQL_IC_SENSITIVE : SQL_IC_MIXED);
+    SetProperty(DSI::DSI_CONN_IDENTIFIER_CASE, AttributeData::MakeNewUInt16AttributeData(nameCase));
+    SetProperty(DSI::DSI_CONN_QUOTED_IDENTIFIER_CASE, AttributeData::MakeNewUInt16AttributeData(nameCase));
     SetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN,
                 AttributeData::MakeNewUInt32AttributeData(number("MaxCharLiteralLen", UINT32_MAX)));
     SetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN,
                 AttributeData::MakeNewUInt32AttributeData(number("MaxBinaryLiteralLen", UINT32_MAX)));
+    // Every bit when not given: CREATE and DROP of tables and indexes are there to be tried.
     SetProperty(DSI::DSI_CONN_CREATE_TABLE,
-                AttributeData::MakeNewUInt32AttributeData(number("CreateTable", UINT32_MAX)));
+                AttributeData::MakeNewUInt32AttributeData(number("CreateTable", UINT32_MAX, UINT32_MAX)));
     SetProperty(DSI::DSI_CONN_DROP_TABLE,
-                AttributeData::MakeNewUInt32AttributeData(number("DropTable", UINT32_MAX)));
+                AttributeData::MakeNewUInt32AttributeData(number("DropTable", UINT32_MAX, UINT32_MAX)));
     SetProperty(DSI::DSI_CONN_DDL_INDEX,
-                AttributeData::MakeNewUInt32AttributeData(number("DdlIndex", UINT32_MAX)));
+                AttributeData::MakeNewUInt32AttributeData(number("DdlIndex", UINT32_MAX, UINT32_MAX)));
 }
 
 AutoPtr<DSI::IStatement> TestStoreConnection::CreateStatement()
@@ -225,6 +235,10 @@ void TestStoreConnection::UpdateConnectionSettings(const DSI::DSIConnSettingsMap
 void TestStoreConnection::BeginTransaction()
 {
     Apply("BeginTransaction");
+    if (m_definedTables)
+    {
+        m_definedTables->BeginTransaction();
+    }
     AttributeData*& count = m_custom[TESTSTORE_ATTR_BEGINS];
     const uint32_t next = count->GetUInt32Value() + 1;
     delete count;
@@ -234,6 +248,10 @@ void TestStoreConnection::BeginTransaction()
 void TestStoreConnection::Commit()
 {
     Apply("Commit");
+    if (m_definedTables)
+    {
+        m_definedTables->CommitTransaction();
+    }
     AttributeData*& count = m_custom[TESTSTORE_ATTR_COMMITS];
     const uint32_t next = count->GetUInt32Value() + 1;
     delete count;
@@ -243,6 +261,10 @@ void TestStoreConnection::Commit()
 void TestStoreConnection::Rollback()
 {
     Apply("Rollback");
+    if (m_definedTables)
+    {
+        m_definedTables->RollbackTransaction();
+    }
     AttributeData*& count = m_custom[TESTSTORE_ATTR_ROLLBACKS];
     const uint32_t next = count->GetUInt32Value() + 1;
     delete count;

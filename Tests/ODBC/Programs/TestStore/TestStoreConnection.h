@@ -1,7 +1,9 @@
 // The data-store connection of the test store: asks for a server, a login and offers a mode;
 // accepts one login (user and password from the settings); keeps transactions (capable or not,
-// read-only or not) and counts commits and rollbacks; has driver-specific attributes; and runs
-// the switches of every operation, taken from its connection keys and the environment.
+// read-only or not) and counts commits and rollbacks (on a seeded connection a rollback undoes
+// the transaction's changes of rows, tables and indexes: TestStoreDefinedTables); has
+// driver-specific attributes; and runs the switches of every operation, taken from its
+// connection keys and the environment.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
 
@@ -90,7 +92,9 @@ private:
     //   Schemas=Y|N (Y)            schemas
     //   Procedures=Y|N (Y)         stored procedures
     //   Separator=<text> (.)       SQL_CATALOG_NAME_SEPARATOR
-    //   IdentifierCase=3|4 (4)     SQL_IDENTIFIER_CASE: sensitive or mixed
+    //   IdentifierCase=3|4 (4)     SQL_IDENTIFIER_CASE and SQL_QUOTED_IDENTIFIER_CASE: names of
+    //                              tables, columns and procedures, quoted or not, match exactly
+    //                              (3) or without regard to case (4)
     //   MaxCharLiteralLen=<n>, MaxBinaryLiteralLen=<n> (0, no limit)
     //   CreateTable=<mask>, DropTable=<mask>, DdlIndex=<mask> (all bits): SQL_CREATE_TABLE,
     //                              SQL_DROP_TABLE, SQL_DDL_INDEX

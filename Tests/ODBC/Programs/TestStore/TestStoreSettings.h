@@ -14,6 +14,8 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESETTINGS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESETTINGS_H
 
+#include "TestStoreSwitches.h"
+
 #include <atomic>
 #include <map>
 #include <string>
@@ -30,9 +32,6 @@ namespace TestStore
 
 // The name of the environment variable that holds the settings text.
 constexpr char SETTINGS_VARIABLE[] = "VARAV_TESTSTORE_SETTINGS";
-
-// The message component of the store's own messages (TestStoreMessages.xml).
-constexpr int TESTSTORE_COMPONENT_ID = 200;
 
 class TestStoreSettings
 {

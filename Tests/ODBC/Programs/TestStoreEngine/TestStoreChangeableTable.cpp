@@ -38,14 +38,16 @@ TestStoreChangeableTable::TestStoreChangeableTable(const TestStoreDefinedTables:
     {
         SETHROW_INVALID_ARG();
     }
-    while (0 != m_indexes.GetIndexCount())
-    {
-        m_indexes.RemoveIndexMetadata(0U);
-    }
+    ClearIndexDescriptions();
     for (const TestStoreSeedIndex& index : in_found.m_indexes)
     {
         AddIndexDescription(index);
     }
+    // Changes of rows are kept for the connection's open transaction.
+    std::shared_ptr<TestStoreDefinedTables> definitions = m_definitions;
+    std::shared_ptr<TestStoreTableRows> rows = GetRows();
+    SetRowChangeListener([definitions, rows](uint64_t in_slot, uint64_t in_before)
+                         { definitions->RecordChange(rows, in_slot, in_before); });
 }
 
 void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
@@ -91,6 +93,11 @@ void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
     GetCatalogName(catalog);
     GetSchemaName(schema);
     GetTableName(table);
+    // A unique index over rows that repeat its key is refused before anything changes.
+    if (in_isUnique && GetRows()->HasRepeatedKey(GetRows()->AddIndex(index.columns)))
+    {
+        ThrowIntegrityError("TestStoreKeyRepeated", in_name);
+    }
     m_definitions->CreateIndex(catalog, schema, table, index);
     AddIndexDescription(index);
 }
@@ -110,7 +117,7 @@ void TestStoreChangeableTable::DropIndex(IIndexMetadata* in_index)
     GetSchemaName(schema);
     GetTableName(table);
     m_definitions->DropIndex(catalog, schema, table, name);
-    m_indexes.RemoveIndexMetadata(name);
+    RemoveIndexDescription(name);
 }
 
 } // namespace TestStore

@@ -24,7 +24,7 @@ public:
                              TestStoreSwitches in_switches, bool in_isODBC3);
 
     // A column that is not one of the table's is refused (InvalidArgument); an index name in use
-    // raises IndexAlreadyExists (42S11).
+    // raises IndexAlreadyExists (42S11); a unique index over rows that repeat its key 23000.
     void CreateIndex(const Support::varav_wstring& in_name,
                      const std::vector<SQLEngine::DSIExtIndexColumn*>& in_columns, bool in_isUnique) override;
 

@@ -30,24 +30,30 @@ bool DefinedIsEmpty(const varav_wstring& in_name)
     return in_name.IsNull() || (0 == in_name.GetLength());
 }
 
+bool DefinedSameName(const varav_wstring& in_have, const varav_wstring& in_wanted, bool in_ignoreCase)
+{
+    return in_ignoreCase ? in_have.IsEqual(in_wanted, false) : (in_have.Compare(in_wanted) == 0);
+}
+
 // The seed's rule: an empty wanted name matches a table without one and one of in_default.
 bool DefinedMatches(const varav_wstring& in_have, const varav_wstring& in_wanted,
-                    const varav_wstring& in_default)
+                    const varav_wstring& in_default, bool in_ignoreCase)
 {
     if (DefinedIsEmpty(in_wanted))
     {
-        return DefinedIsEmpty(in_have) || (in_have.Compare(in_default) == 0);
+        return DefinedIsEmpty(in_have) || DefinedSameName(in_have, in_default, in_ignoreCase);
     }
-    return !in_have.IsNull() && (in_have.Compare(in_wanted) == 0);
+    return !in_have.IsNull() && DefinedSameName(in_have, in_wanted, in_ignoreCase);
 }
 
 bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring& in_catalog,
                          const varav_wstring& in_schema, const varav_wstring& in_name,
-                         const varav_wstring& in_defaultSchema)
+                         const varav_wstring& in_defaultSchema, bool in_ignoreCase)
 {
-    return (in_table.name.Compare(in_name) == 0) &&
-           (DefinedIsEmpty(in_catalog) || DefinedMatches(in_table.catalog, in_catalog, in_catalog)) &&
-           DefinedMatches(in_table.schema, in_schema, in_defaultSchema);
+    return DefinedSameName(in_table.name, in_name, in_ignoreCase) &&
+           (DefinedIsEmpty(in_catalog) ||
+            DefinedMatches(in_table.catalog, in_catalog, in_catalog, in_ignoreCase)) &&
+           DefinedMatches(in_table.schema, in_schema, in_defaultSchema, in_ignoreCase);
 }
 
 [[noreturn]] void ThrowDefinedError(SESqlErrorType in_type, const varav_wstring& in_name)
@@ -98,8 +104,9 @@ std::shared_ptr<TestStoreSeedTable> DefinedTableCopy(const TestStoreSeedTable& i
 
 } // namespace
 
-TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed)
-    : m_seed(std::move(in_seed))
+TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed,
+                                               bool in_ignoreCase)
+    : m_seed(std::move(in_seed)), m_ignoreCase(in_ignoreCase)
 {
     if (!m_seed)
     {
@@ -112,23 +119,33 @@ TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_
                                    const varav_wstring& in_name,
                                    std::shared_ptr<TestStoreSeedTable>* out_created) const
 {
-    for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
+    // An exact match first: only then one without regard to case.
+    for (const bool ignoreCase : {false, true})
     {
-        if (DefinedTableMatches(*created, in_catalog, in_schema, in_name, m_seed->m_defaultSchema))
+        if (ignoreCase && !m_ignoreCase)
         {
-            if (nullptr != out_created)
-            {
-                *out_created = created;
-            }
-            return created.get();
+            break;
         }
-    }
-    for (const std::unique_ptr<TestStoreSeedTable>& table : m_seed->m_tables)
-    {
-        if ((m_droppedSeedTables.end() == m_droppedSeedTables.find(table.get())) &&
-            DefinedTableMatches(*table, in_catalog, in_schema, in_name, m_seed->m_defaultSchema))
+        for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
         {
-            return table.get();
+            if (DefinedTableMatches(*created, in_catalog, in_schema, in_name, m_seed->m_defaultSchema,
+                                    ignoreCase))
+            {
+                if (nullptr != out_created)
+                {
+                    *out_created = created;
+                }
+                return created.get();
+            }
+        }
+        for (const std::unique_ptr<TestStoreSeedTable>& table : m_seed->m_tables)
+        {
+            if ((m_droppedSeedTables.end() == m_droppedSeedTables.find(table.get())) &&
+                DefinedTableMatches(*table, in_catalog, in_schema, in_name, m_seed->m_defaultSchema,
+                                    ignoreCase))
+            {
+                return table.get();
+            }
         }
     }
     return nullptr;
@@ -239,6 +256,14 @@ void TestStoreDefinedTables::CreateTable(const TableSpecification& in_specificat
                 SETHROW_INVALID_ARG();
             }
         }
+        if (isPrimaryKey)
+        {
+            // A primary key's columns take no NULL, declared so or not.
+            for (uint16_t number : numbers)
+            {
+                table->columns[number]->isNullable = false;
+            }
+        }
         table->indexes.push_back(
             DefinedConstraintIndex(table->name, numbers, isPrimaryKey, isPrimaryKey ? 0 : ++uniqueCount));
     }
@@ -309,6 +334,69 @@ void TestStoreDefinedTables::DropIndex(const varav_wstring& in_catalog, const va
         ThrowDefinedError(SE_ERR_INDEX_NOT_FOUND, in_index);
     }
     indexes.erase(found);
+}
+
+void TestStoreDefinedTables::BeginTransaction()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_changes.clear();
+    m_saved = Saved();
+    m_saved.m_created = m_created;
+    for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
+    {
+        m_saved.m_createdIndexes.push_back(created->indexes);
+    }
+    m_saved.m_droppedSeedTables = m_droppedSeedTables;
+    m_saved.m_seedIndexes = m_seedIndexes;
+    m_saved.m_rows = m_rows;
+    m_inTransaction = true;
+}
+
+void TestStoreDefinedTables::CommitTransaction()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_inTransaction = false;
+    m_changes.clear();
+    m_saved = Saved();
+}
+
+void TestStoreDefinedTables::RollbackTransaction()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_inTransaction)
+    {
+        return;
+    }
+    for (std::vector<Change>::reverse_iterator change = m_changes.rbegin(); change != m_changes.rend();
+         ++change)
+    {
+        change->m_rows->Restore(change->m_slot, change->m_before);
+    }
+    for (size_t i = 0; i < m_saved.m_created.size(); ++i)
+    {
+        m_saved.m_created[i]->indexes = m_saved.m_createdIndexes[i];
+    }
+    m_created = m_saved.m_created;
+    m_droppedSeedTables = m_saved.m_droppedSeedTables;
+    m_seedIndexes = m_saved.m_seedIndexes;
+    m_rows = m_saved.m_rows;
+    m_inTransaction = false;
+    m_changes.clear();
+    m_saved = Saved();
+}
+
+void TestStoreDefinedTables::RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows,
+                                          uint64_t in_slot, uint64_t in_before)
+{
+    if (!m_inTransaction || !in_rows)
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_inTransaction)
+    {
+        m_changes.push_back(Change{in_rows, in_slot, in_before});
+    }
 }
 
 } // namespace TestStore

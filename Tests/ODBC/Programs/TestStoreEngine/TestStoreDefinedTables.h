@@ -12,6 +12,7 @@
 
 #include "Support/varav_wstring.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,11 +43,15 @@ public:
         std::shared_ptr<TestStoreTableRows> m_rows;
     };
 
-    explicit TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed);
+    // With in_ignoreCase, names that match no table exactly match without regard to case
+    // (the connection's SQL_IDENTIFIER_CASE SQL_IC_MIXED); without it, exactly only.
+    explicit TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed, bool in_ignoreCase = true);
 
-    // Names compare exactly; an empty or null catalog or schema matches as the seed's lookup
-    // does (a table without one, or one of the seed's default schema). False when the connection
-    // has no such table.
+    bool IgnoresCase() const { return m_ignoreCase; }
+
+    // Names compare as the constructor says; an empty or null catalog or schema matches as the
+    // seed's lookup does (a table without one, or one of the seed's default schema). False when
+    // the connection has no such table.
     bool Find(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
               const Support::varav_wstring& in_name, Found& out_found) const;
 
@@ -68,6 +73,18 @@ public:
     void DropIndex(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
                    const Support::varav_wstring& in_table, const Support::varav_wstring& in_index);
 
+    // The connection's transaction: from BeginTransaction on, every change of a row (RecordChange)
+    // and of the definitions (tables and indexes created or dropped) is kept until
+    // CommitTransaction forgets it or RollbackTransaction undoes it, the rows' changes newest
+    // first. Without an open transaction RecordChange keeps nothing.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    // A change of the slot of in_rows, which held the stored row in_before (NO_ROW: none) before.
+    void RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows, uint64_t in_slot,
+                      uint64_t in_before);
+
 private:
     // The table, under the lock; null when there is none. out_created (may be null) receives a
     // table made here.
@@ -85,8 +102,31 @@ private:
     std::vector<TestStoreSeedIndex>& IndexesForChange(const TestStoreSeedTable* in_table,
                                                       const std::shared_ptr<TestStoreSeedTable>& in_created);
 
+    // The definitions as a transaction found them, to go back to.
+    struct Saved
+    {
+        std::vector<std::shared_ptr<TestStoreSeedTable>> m_created;
+        std::vector<std::vector<TestStoreSeedIndex>> m_createdIndexes;
+        std::set<const TestStoreSeedTable*> m_droppedSeedTables;
+        std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;
+        std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>> m_rows;
+    };
+
+    // A row change of the open transaction.
+    struct Change
+    {
+        std::shared_ptr<TestStoreTableRows> m_rows;
+        uint64_t m_slot;
+        uint64_t m_before;
+    };
+
     std::shared_ptr<const TestStoreSeed> m_seed;
+    bool m_ignoreCase;
     mutable std::mutex m_lock;
+    // Read without the lock by RecordChange, so that changes outside a transaction take none.
+    std::atomic<bool> m_inTransaction{false};
+    Saved m_saved;
+    std::vector<Change> m_changes;
     std::vector<std::shared_ptr<TestStoreSeedTable>> m_created;
     std::set<const TestStoreSeedTable*> m_droppedSeedTables;
     std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;

@@ -25,14 +25,47 @@ bool IsEmpty(const varav_wstring& in_name)
     return in_name.IsNull() || (0 == in_name.GetLength());
 }
 
+// Names compare exactly, or without regard to case.
+bool SeedSameName(const varav_wstring& in_have, const varav_wstring& in_wanted, bool in_ignoreCase)
+{
+    return in_ignoreCase ? in_have.IsEqual(in_wanted, false) : (in_have.Compare(in_wanted) == 0);
+}
+
 // An empty or null wanted name matches a table without one and a table of in_default.
-bool Matches(const varav_wstring& in_have, const varav_wstring& in_wanted, const varav_wstring& in_default)
+bool Matches(const varav_wstring& in_have, const varav_wstring& in_wanted, const varav_wstring& in_default,
+             bool in_ignoreCase)
 {
     if (IsEmpty(in_wanted))
     {
-        return IsEmpty(in_have) || (in_have.Compare(in_default) == 0);
+        return IsEmpty(in_have) || SeedSameName(in_have, in_default, in_ignoreCase);
     }
-    return !in_have.IsNull() && (in_have.Compare(in_wanted) == 0);
+    return !in_have.IsNull() && SeedSameName(in_have, in_wanted, in_ignoreCase);
+}
+
+// The first object whose names match, exactly; then, when in_ignoreCase, without regard to case.
+template <typename Object>
+const Object* SeedFindNamed(const std::vector<std::unique_ptr<Object>>& in_objects,
+                            const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                            const varav_wstring& in_name, const varav_wstring& in_defaultSchema,
+                            bool in_ignoreCase)
+{
+    for (const bool ignoreCase : {false, true})
+    {
+        if (ignoreCase && !in_ignoreCase)
+        {
+            break;
+        }
+        for (const std::unique_ptr<Object>& object : in_objects)
+        {
+            if (SeedSameName(object->name, in_name, ignoreCase) &&
+                (IsEmpty(in_catalog) || Matches(object->catalog, in_catalog, in_catalog, ignoreCase)) &&
+                Matches(object->schema, in_schema, in_defaultSchema, ignoreCase))
+            {
+                return object.get();
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -83,34 +116,17 @@ AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) cons
 
 const TestStoreSeedTable* TestStoreSeed::FindTable(const varav_wstring& in_catalog,
                                                    const varav_wstring& in_schema,
-                                                   const varav_wstring& in_name) const
+                                                   const varav_wstring& in_name, bool in_ignoreCase) const
 {
-    for (const std::unique_ptr<TestStoreSeedTable>& table : m_tables)
-    {
-        if ((table->name.Compare(in_name) == 0) &&
-            (IsEmpty(in_catalog) || Matches(table->catalog, in_catalog, in_catalog)) &&
-            Matches(table->schema, in_schema, m_defaultSchema))
-        {
-            return table.get();
-        }
-    }
-    return nullptr;
+    return SeedFindNamed(m_tables, in_catalog, in_schema, in_name, m_defaultSchema, in_ignoreCase);
 }
 
 const TestStoreSeedProcedure* TestStoreSeed::FindProcedure(const varav_wstring& in_catalog,
                                                            const varav_wstring& in_schema,
-                                                           const varav_wstring& in_name) const
+                                                           const varav_wstring& in_name,
+                                                           bool in_ignoreCase) const
 {
-    for (const std::unique_ptr<TestStoreSeedProcedure>& procedure : m_procedures)
-    {
-        if ((procedure->name.Compare(in_name) == 0) &&
-            (IsEmpty(in_catalog) || Matches(procedure->catalog, in_catalog, in_catalog)) &&
-            Matches(procedure->schema, in_schema, m_defaultSchema))
-        {
-            return procedure.get();
-        }
-    }
-    return nullptr;
+    return SeedFindNamed(m_procedures, in_catalog, in_schema, in_name, m_defaultSchema, in_ignoreCase);
 }
 
 } // namespace TestStore

@@ -125,14 +125,17 @@ public:
     std::vector<std::unique_ptr<TestStoreSeedTable>> m_tables;
     std::vector<std::unique_ptr<TestStoreSeedProcedure>> m_procedures;
 
-    // The table or procedure with the names, compared exactly; a null catalog or schema matches
-    // any; null when there is none.
+    // The table or procedure with the names, compared exactly; with in_ignoreCase, when none
+    // matches exactly, the first whose names match without regard to case. A null catalog or
+    // schema matches any; null when there is none.
     const TestStoreSeedTable* FindTable(const Support::varav_wstring& in_catalog,
                                         const Support::varav_wstring& in_schema,
-                                        const Support::varav_wstring& in_name) const;
+                                        const Support::varav_wstring& in_name,
+                                        bool in_ignoreCase = false) const;
     const TestStoreSeedProcedure* FindProcedure(const Support::varav_wstring& in_catalog,
                                                 const Support::varav_wstring& in_schema,
-                                                const Support::varav_wstring& in_name) const;
+                                                const Support::varav_wstring& in_name,
+                                                bool in_ignoreCase = false) const;
 };
 
 } // namespace TestStore

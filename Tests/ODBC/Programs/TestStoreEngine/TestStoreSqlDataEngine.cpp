@@ -14,12 +14,16 @@
 #include "TestStoreTable.h"
 #include "TestStoreTwiceFunction.h"
 
+#include "DSI/Client/IQueryExecutor.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
+
+#include <sqlext.h>
 
 #include <climits>
 #include <cstdlib>
@@ -32,13 +36,28 @@ namespace Varav
 namespace TestStore
 {
 
+namespace
+{
+
+// Names compare without regard to case unless the connection's SQL_IDENTIFIER_CASE is sensitive.
+bool EngineIgnoresCase(DSI::IStatement* in_statement)
+{
+    AttributeData* identifierCase =
+        in_statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_IDENTIFIER_CASE);
+    return (nullptr == identifierCase) || (ATTR_UINT16 != identifierCase->GetType()) ||
+           (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
+}
+
+} // namespace
+
 TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
                                                std::shared_ptr<const TestStoreSeed> in_seed,
                                                TestStoreSwitches in_switches,
                                                const std::map<std::string, std::string>& in_settings,
                                                bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
     : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)),
-      m_definitions(std::make_shared<TestStoreDefinedTables>(m_seed)), m_switches(std::move(in_switches)),
+      m_definitions(std::make_shared<TestStoreDefinedTables>(m_seed, EngineIgnoresCase(in_statement))),
+      m_switches(std::move(in_switches)),
       m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo)), m_overrideCoercion(false),
       m_offerLog(std::make_shared<TestStoreOfferLog>())
 {
@@ -91,6 +110,43 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
         {
             SetProperty(property, AttributeData::MakeNewWStringAttributeData(varav_wstring(found->second)));
         }
+    }
+}
+
+AutoPtr<DSI::IQueryExecutor> TestStoreSqlDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
+{
+    // The engine's refusals of DDL that the connection's masks switch off, with the statement and
+    // the setting that allows it.
+    struct DdlRefusal
+    {
+        const char* m_key;
+        const char* m_statement;
+        const char* m_setting;
+    };
+    static const DdlRefusal kDdlRefusals[] = {
+        {"CreateTableNotSupported", "CREATE TABLE", "CreateTable"},
+        {"TableConstraintNotSupported", "A table constraint in CREATE TABLE", "CreateTable"},
+        {"DropTableNotSupported", "DROP TABLE", "DropTable"},
+        {"CreateIndexNotSupported", "CREATE INDEX", "DdlIndex"},
+        {"DropIndexNotSupported", "DROP INDEX", "DdlIndex"},
+    };
+    try
+    {
+        return DSIExtSqlDataEngine::PrepareQuery(in_sqlQuery);
+    }
+    catch (const ErrorException& e)
+    {
+        for (const DdlRefusal& refusal : kDdlRefusals)
+        {
+            if (e.GetMessageKeyOrText().IsEqual(varav_wstring(refusal.m_key), true))
+            {
+                const std::vector<varav_wstring> params{varav_wstring(refusal.m_statement),
+                                                        varav_wstring(refusal.m_setting)};
+                throw ErrorException(e.GetStateKey(), TESTSTORE_COMPONENT_ID,
+                                     varav_wstring("TestStoreDdlSwitchedOff"), params);
+            }
+        }
+        throw;
     }
 }
 
@@ -191,7 +247,8 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
                                                                  const varav_wstring& in_name)
 {
     Switch("OpenProcedure");
-    const TestStoreSeedProcedure* procedure = m_seed->FindProcedure(in_catalog, in_schema, in_name);
+    const TestStoreSeedProcedure* procedure =
+        m_seed->FindProcedure(in_catalog, in_schema, in_name, m_definitions->IgnoresCase());
     if (nullptr == procedure)
     {
         return SharedPtr<DSIExtProcedure>();

@@ -52,6 +52,11 @@ public:
     OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
               const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;
 
+    // The engine's preparation; a CREATE or DROP refused because the connection's mask leaves
+    // its bit clear is refused (same state) by a message that names the connection setting that
+    // allows it (CreateTable, DropTable, DdlIndex).
+    Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
+
     // Knobs (TestStoreTableKnobs) for every table schema.name that OpenTable opens from now on;
     // names compare exactly.
     void SetTableKnobs(const Support::varav_wstring& in_schema, const Support::varav_wstring& in_table,

@@ -17,6 +17,9 @@ namespace TestStore
 
 typedef std::function<bool(const char* in_operation)> TestStoreSwitches;
 
+// The message component of the store's own messages (TestStoreMessages.xml).
+constexpr int TESTSTORE_COMPONENT_ID = 200;
+
 } // namespace TestStore
 } // namespace Varav
 

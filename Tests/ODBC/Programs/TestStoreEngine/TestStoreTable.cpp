@@ -12,6 +12,7 @@
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/DSIExtIndexMetadata.h"
 #include "Support/AutoVector.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -24,6 +25,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 
 using namespace Varav::Support;
@@ -50,6 +52,7 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
         SETHROW_INVALID_ARG();
     }
     m_columns = m_rows->GetColumns(in_isODBC3);
+    ClearIndexDescriptions();
     for (const TestStoreSeedIndex& index : m_table.indexes)
     {
         AddIndexDescription(index);
@@ -61,6 +64,98 @@ void TestStoreTable::AddIndexDescription(const TestStoreSeedIndex& in_index)
     AutoPtr<TestStoreIndexMetadata> described =
         TestStoreIndexMetadata::Make(in_index, *m_columns, !m_knobs.indexNotBookmarkOrdered);
     m_indexes.AddIndexMetadata(AutoPtr<IIndexMetadata>(described.Detach()));
+    if (in_index.isUnique || in_index.isPrimaryKey)
+    {
+        UniqueKey key;
+        key.m_order = m_rows->AddIndex(in_index.columns);
+        key.m_name = in_index.name;
+        m_uniqueKeys.push_back(key);
+    }
+    if (in_index.isPrimaryKey)
+    {
+        for (const TestStoreSeedIndexColumn& column : in_index.columns)
+        {
+            m_notNull[column.column] = true;
+        }
+    }
+}
+
+void TestStoreTable::RemoveIndexDescription(const varav_wstring& in_name)
+{
+    m_indexes.RemoveIndexMetadata(in_name);
+    for (size_t i = 0; i < m_uniqueKeys.size(); ++i)
+    {
+        if (m_uniqueKeys[i].m_name.IsEqual(in_name, false))
+        {
+            m_uniqueKeys.erase(m_uniqueKeys.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+void TestStoreTable::ClearIndexDescriptions()
+{
+    while (0 != m_indexes.GetIndexCount())
+    {
+        m_indexes.RemoveIndexMetadata(0U);
+    }
+    m_uniqueKeys.clear();
+    m_notNull.clear();
+    for (const std::unique_ptr<TestStoreSeedColumn>& column : m_rows->GetTable().columns)
+    {
+        m_notNull.push_back(!column->isNullable);
+    }
+}
+
+void TestStoreTable::Changed(uint64_t in_slot, uint64_t in_before)
+{
+    m_batchChanges.emplace_back(in_slot, in_before);
+    if (m_onRowChanged)
+    {
+        m_onRowChanged(in_slot, in_before);
+    }
+}
+
+void TestStoreTable::CheckKeys(uint64_t in_slot, uint64_t in_before)
+{
+    for (const UniqueKey& key : m_uniqueKeys)
+    {
+        if (m_rows->RepeatsKey(key.m_order, in_slot, in_before))
+        {
+            RefuseBatch("TestStoreKeyRepeated", key.m_name);
+        }
+    }
+}
+
+void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring& in_name)
+{
+    UndoBatch();
+    ThrowIntegrityError(in_messageKey, in_name);
+}
+
+void TestStoreTable::UndoBatch()
+{
+    while (m_batchChanges.size() > m_setStart)
+    {
+        const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
+        m_batchChanges.pop_back();
+        const uint64_t undone = m_rows->Restore(change.first, change.second);
+        if (m_onRowChanged)
+        {
+            m_onRowChanged(change.first, undone);
+        }
+    }
+    StandOn(m_position);
+}
+
+void TestStoreTable::ThrowIntegrityError(const char* in_messageKey, const varav_wstring& in_name) const
+{
+    const std::string table = (m_table.schema.IsNull() || (0 == m_table.schema.GetLength()))
+                                  ? m_table.name.GetAsUTF8()
+                                  : m_table.schema.GetAsUTF8() + "." + m_table.name.GetAsUTF8();
+    const std::vector<varav_wstring> params{in_name, varav_wstring(table)};
+    throw ErrorException(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, TESTSTORE_COMPONENT_ID,
+                         varav_wstring(in_messageKey), params);
 }
 
 void TestStoreTable::SetKnobs(const TestStoreTableKnobs& in_knobs)
@@ -100,6 +195,10 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
         SETHROW_INVALID_ARG();
     }
     SharedPtr<TestStoreTable> lookup(new TestStoreTable(m_seed, m_table, m_switches, m_isODBC3, m_rows));
+    // Rows changed through the index keep this table's keys and reach its listener.
+    lookup->m_uniqueKeys = m_uniqueKeys;
+    lookup->m_notNull = m_notNull;
+    lookup->m_onRowChanged = m_onRowChanged;
     return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), lookup, m_switches,
                               !m_knobs.noIndexBookmarkSource, !m_knobs.indexNotBookmarkOrdered);
 }
@@ -378,18 +477,39 @@ void TestStoreTable::DeleteRow()
     {
         SETHROW_INVALID_OPR("DeleteRow");
     }
-    m_rows->Delete(static_cast<uint64_t>(m_position));
+    const uint64_t before = m_storedRow;
+    if (m_rows->Delete(static_cast<uint64_t>(m_position)))
+    {
+        Changed(static_cast<uint64_t>(m_position), before);
+    }
     m_storedRow = TestStoreTableRows::NO_ROW;
 }
 
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
     DiscardPendingRow();
+    m_batchChanges.clear();
+    m_setStart = 0;
+}
+
+void TestStoreTable::Reset()
+{
+    m_setStart = m_batchChanges.size();
+    DSIExtSimpleResultSet::Reset();
 }
 
 void TestStoreTable::OnFinishDMLBatch()
 {
     DiscardPendingRow();
+    // The engine ends the batch of a statement that fails while it handles the failure, before
+    // passing it on: such a statement leaves nothing changed either.
+    if (std::current_exception())
+    {
+        UndoBatch();
+    }
+    // The room goes too: a large batch's list is not kept for the table's life.
+    std::vector<std::pair<uint64_t, uint64_t>>().swap(m_batchChanges);
+    m_setStart = 0;
 }
 
 void TestStoreTable::OnStartRowUpdate()
@@ -441,15 +561,32 @@ void TestStoreTable::OnFinishRowUpdate()
     }
     // The values go to the rows' store; the row object serves the next pending row.
     m_spareRow = std::move(row);
+    for (size_t i = 0; i < m_spareRow->size(); ++i)
+    {
+        if (m_notNull[i] && (*m_spareRow)[i]->IsNull())
+        {
+            RefuseBatch("TestStoreNullRefused", m_rows->GetTable().columns[i]->name);
+        }
+    }
     if (m_pendingSlot < 0)
     {
-        m_rows->Append(*m_spareRow);
+        const uint64_t slot = m_rows->Append(*m_spareRow);
+        Changed(slot, TestStoreTableRows::NO_ROW);
+        CheckKeys(slot, TestStoreTableRows::NO_ROW);
         return;
     }
-    if (m_rows->Replace(static_cast<uint64_t>(m_pendingSlot), *m_spareRow) && (m_pendingSlot == m_position))
+    const uint64_t slot = static_cast<uint64_t>(m_pendingSlot);
+    const uint64_t before = m_rows->GetStoredRow(slot);
+    if (!m_rows->Replace(slot, *m_spareRow))
+    {
+        return;
+    }
+    Changed(slot, before);
+    if (m_pendingSlot == m_position)
     {
         StandOn(m_position);
     }
+    CheckKeys(slot, before);
 }
 
 bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset, bool in_isDefault)

@@ -4,7 +4,12 @@
 // functions, values given in pieces by offset and maximum size, and row changes: a row appended
 // or updated is written column by column and applied when OnFinishRowUpdate comes; any other
 // DML call, or closing, first discards a row not finished. A scan sees no row appended after it
-// started.
+// started. A row applied keeps the keys the table declares: a NULL in a column that takes none
+// (NOT NULL, or part of the primary key) or a key of a unique index that another row holds
+// already (looked up in that key's index, row by row as each is applied) fails with 23000, and
+// every change of the DML batch's parameter set (each starts with Reset) is undone first, so the
+// statement changes nothing; a batch that ends while its statement's failure is handled (any
+// failure) has its last parameter set undone too. Earlier sets stay, as they reported success.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -16,7 +21,11 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Varav
 {
@@ -101,6 +110,9 @@ public:
 
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
+    // Also starts a parameter set of the DML batch: a failure undoes the set's changes only.
+    void Reset() override;
+
     void SetCursorType(DSI::DSICursorType in_cursorType) override;
 
 protected:
@@ -120,8 +132,22 @@ protected:
     // Drops the row being appended or updated, if any; its values are used again for the next.
     void DiscardPendingRow();
 
-    // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes.
+    // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes; a
+    // unique index or primary key becomes a key that applied rows keep.
     void AddIndexDescription(const TestStoreSeedIndex& in_index);
+    // Removes the description of the index of that name, or every description.
+    void RemoveIndexDescription(const Support::varav_wstring& in_name);
+    void ClearIndexDescriptions();
+
+    // Throws 23000 with the message and its parameters: in_name (a column or key), then the
+    // table's name.
+    [[noreturn]] void ThrowIntegrityError(const char* in_messageKey,
+                                          const Support::varav_wstring& in_name) const;
+
+    // Told of every change of a row's slot, which held the stored row in_before (NO_ROW: none)
+    // before; the indexes the table opens tell it too.
+    typedef std::function<void(uint64_t in_slot, uint64_t in_before)> RowChangeListener;
+    void SetRowChangeListener(RowChangeListener in_listener) { m_onRowChanged = std::move(in_listener); }
 
     // The column's default into io_value; true when it does not fit the column.
     static bool WriteDefault(const TestStoreSeedColumn& in_column, Support::SqlData& io_value);
@@ -134,6 +160,23 @@ private:
 
     // A row of NULLs for a row to append or update.
     std::unique_ptr<TestStoreSeedRow> TakePendingRow();
+
+    // Keeps a change of the batch for undoing it, and tells the listener.
+    void Changed(uint64_t in_slot, uint64_t in_before);
+    // Refuses the slot's row when it repeats a key of a unique index; in_before is the stored row
+    // it replaced (NO_ROW for a new row), whose keys it need not check again.
+    void CheckKeys(uint64_t in_slot, uint64_t in_before);
+    // Undoes the changes of the batch's current parameter set, newest first.
+    void UndoBatch();
+    // Undoes them and throws ThrowIntegrityError's error.
+    [[noreturn]] void RefuseBatch(const char* in_messageKey, const Support::varav_wstring& in_name);
+
+    // A key that rows keep: the rows' order of its columns and the index's name.
+    struct UniqueKey
+    {
+        std::string m_order;
+        Support::varav_wstring m_name;
+    };
 
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
@@ -158,6 +201,14 @@ private:
     int64_t m_pendingSlot;
     // The values of the last pending row, kept for the next one.
     std::unique_ptr<TestStoreSeedRow> m_spareRow;
+    // The keys of the unique indexes, and which columns take no NULL.
+    std::vector<UniqueKey> m_uniqueKeys;
+    std::vector<bool> m_notNull;
+    RowChangeListener m_onRowChanged;
+    // The changes of the current DML batch: the slot and the stored row it held before; those
+    // from m_setStart on belong to the current parameter set.
+    std::vector<std::pair<uint64_t, uint64_t>> m_batchChanges;
+    size_t m_setStart = 0;
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
     mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;

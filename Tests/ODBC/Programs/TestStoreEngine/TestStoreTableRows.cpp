@@ -348,6 +348,122 @@ bool TestStoreTableRows::Delete(uint64_t in_slot)
     return true;
 }
 
+uint64_t TestStoreTableRows::Restore(uint64_t in_slot, uint64_t in_storedRow)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if ((in_slot >= m_slotCount) ||
+        ((NO_ROW != in_storedRow) && (in_storedRow >= m_baseCount + m_own.GetRowCount())))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    const uint64_t before = StoredRowLocked(in_slot);
+    if (before == in_storedRow)
+    {
+        return before;
+    }
+    const uint32_t slot = static_cast<uint32_t>(in_slot);
+    if (NO_ROW != before)
+    {
+        for (Index& index : m_indexes)
+        {
+            EraseLocked(index, slot);
+        }
+        --m_rowCount;
+    }
+    MapSlotsLocked();
+    m_slotRows[slot] = (NO_ROW == in_storedRow) ? DELETED : static_cast<uint32_t>(in_storedRow);
+    if (NO_ROW != in_storedRow)
+    {
+        for (Index& index : m_indexes)
+        {
+            InsertLocked(index, slot);
+        }
+        ++m_rowCount;
+    }
+    ++m_version;
+    return before;
+}
+
+bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slot, uint64_t in_before) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint64_t stored = StoredRowLocked(in_slot);
+    if (NO_ROW == stored)
+    {
+        return false;
+    }
+    const Index& index = IndexLocked(in_order);
+    const TestStoreKeyOrder& order = *index.m_order;
+    const uint32_t slot = static_cast<uint32_t>(in_slot);
+    bool kept = (NO_ROW != in_before) && (in_before < m_baseCount + m_own.GetRowCount());
+    for (size_t k = 0; k < order.GetColumnCount(); ++k)
+    {
+        const uint16_t column = order.GetTableColumn(k);
+        const Value value = ValueOfStored(stored, column);
+        if (value.IsNull())
+        {
+            return false;
+        }
+        kept = kept && (0 == order.CompareValues(k, ValueOfStored(in_before, column), value));
+    }
+    if (kept)
+    {
+        return false;
+    }
+    // The entry's key against the slot's, without the slots' own order.
+    auto compareKey = [&](uint32_t in_entry)
+    {
+        for (size_t k = 0; k < order.GetColumnCount(); ++k)
+        {
+            const uint16_t column = order.GetTableColumn(k);
+            const int32_t result =
+                order.CompareInOrder(k, ValueLocked(in_entry, column), ValueLocked(slot, column));
+            if (0 != result)
+            {
+                return result;
+            }
+        }
+        return 0;
+    };
+    const TestStoreRowIndex& slots = index.GetSlots();
+    const TestStoreRowIndex::Place first =
+        slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) < 0; });
+    const TestStoreRowIndex::Place last =
+        slots.Find([&](uint32_t in_entry) { return compareKey(in_entry) <= 0; });
+    bool repeated = false;
+    slots.Visit(first, last, [&](uint32_t in_entry) { repeated = repeated || (in_entry != slot); });
+    return repeated;
+}
+
+bool TestStoreTableRows::HasRepeatedKey(const std::string& in_order) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const Index& index = IndexLocked(in_order);
+    const TestStoreKeyOrder& order = *index.m_order;
+    // Equal keys are neighbours in the index.
+    bool repeated = false;
+    bool hasPrevious = false;
+    uint32_t previous = 0;
+    const TestStoreRowIndex& slots = index.GetSlots();
+    slots.Visit(TestStoreRowIndex::Place(), slots.Find([](uint32_t) { return true; }),
+                [&](uint32_t in_slot)
+                {
+                    bool hasNull = false;
+                    bool same = hasPrevious;
+                    for (size_t k = 0; k < order.GetColumnCount(); ++k)
+                    {
+                        const uint16_t column = order.GetTableColumn(k);
+                        const Value value = ValueLocked(in_slot, column);
+                        hasNull = hasNull || value.IsNull();
+                        same = same && (0 == order.CompareValues(k, ValueLocked(previous, column), value));
+                    }
+                    repeated = repeated || (same && !hasNull);
+                    hasPrevious = !hasNull;
+                    previous = in_slot;
+                });
+    return repeated;
+}
+
 uint64_t TestStoreTableRows::GetVersion() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

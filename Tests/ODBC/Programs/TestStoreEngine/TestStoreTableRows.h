@@ -94,6 +94,19 @@ public:
     bool Replace(uint64_t in_slot, const TestStoreSeedRow& in_row);
     bool Delete(uint64_t in_slot);
 
+    // Puts the stored row in_storedRow (NO_ROW: none) back into the slot, as undoing a change
+    // does; the stored row the slot held. A slot never used or a row never stored is refused.
+    uint64_t Restore(uint64_t in_slot, uint64_t in_storedRow);
+
+    // Whether another row has the key of the slot's row in the order named (AddIndex made it),
+    // found through that order's index; a key with a NULL repeats none. False at once when the
+    // slot's row has the key of the stored row in_before (the row it replaced: a key kept
+    // repeats nothing new).
+    bool RepeatsKey(const std::string& in_order, uint64_t in_slot, uint64_t in_before = NO_ROW) const;
+
+    // Whether two rows have the same key, without a NULL in it, in the order named.
+    bool HasRepeatedKey(const std::string& in_order) const;
+
     // Counts every change, so that a reader can tell its copy is out of date.
     uint64_t GetVersion() const;
 

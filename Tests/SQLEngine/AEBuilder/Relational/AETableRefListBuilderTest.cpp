@@ -193,7 +193,7 @@ TEST(AETableRefListBuilderTest, EntriesCombineLeftToRightByCrossJoins)
 
 const TableRefCase kNameErrorCases[] = {
     {"NOSUCH", "error TableOrViewNotFound 42S02: NOSUCH"},
-    {"\"depts\"", "error TableOrViewNotFound 42S02: depts"},
+    {"\"no depts\"", "error TableOrViewNotFound 42S02: no depts"},
     // Without catalogs the catalog part of the name stays empty.
     {"STORE.NOSUCH", "error TableOrViewNotFound 42S02: .STORE.NOSUCH"},
     {"SALES.DEPTS", "error TableOrViewNotFound 42S02: .SALES.DEPTS"},

@@ -161,4 +161,20 @@ TEST_F(ParamArraysTest, FailingSetKeepsTheSetsBeforeIt)
     EXPECT_EQ("1:a", Rows());
 }
 
+// A set that would repeat a unique key fails with 23000 and writes nothing; the sets before it
+// stay, as their statuses say.
+TEST_F(ParamArraysTest, SetThatRepeatsAKeyKeepsTheSetsBeforeIt)
+{
+    ConnectAndCreate(1);
+    const SeededOdbc::Diagnostic indexed = Direct("CREATE UNIQUE INDEX UX_PA ON PA (NAME)");
+    ASSERT_EQ(SQL_SUCCESS, indexed.m_rc) << indexed.m_state << " " << indexed.m_message;
+    const SeededOdbc::Diagnostic executed = InsertArray({"a", "b", "a"});
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, executed.m_rc) << executed.m_state << " " << executed.m_message;
+    EXPECT_EQ("23000", executed.m_state) << executed.m_message;
+    EXPECT_EQ(SQL_PARAM_SUCCESS, m_statuses[0]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, m_statuses[1]);
+    EXPECT_EQ(SQL_PARAM_ERROR, m_statuses[2]);
+    EXPECT_EQ("1:a; 2:b", Rows());
+}
+
 } // namespace

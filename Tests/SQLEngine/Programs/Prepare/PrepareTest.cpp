@@ -71,7 +71,8 @@ protected:
 
 TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
 {
-    ASSERT_TRUE(ConnectSeeded(""));
+    // DROP TABLE switched off, as in the in-process table.
+    ASSERT_TRUE(ConnectSeeded("DropTable=0"));
     for (const Varav::Tests::AEBuildTest::AEBuildErrorCase& c : Varav::Tests::AEBuildTest::kAEBuildErrorCases)
     {
         SCOPED_TRACE(c.m_sql);

@@ -495,4 +495,305 @@ TEST_F(SeededStoreTest, TheEnginesReadOnlySwitchRefusesChangesWhenPrepared)
     }
 }
 
+// Statements that change the seeded store, each checked by the queries after it.
+class SeededChangesTest : public SeededStoreTest
+{
+protected:
+    // Runs the statement; its return code and first diagnostic.
+    Diagnostic Run(const std::string& in_sql)
+    {
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str()));
+        const SQLRETURN rc = SQLExecDirect(m_statement, text, SQL_NTS);
+        const Diagnostic outcome = Outcome(rc);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        return outcome;
+    }
+
+    // The lowest text of the first column of a query's rows ("NULL" for NULL; the query's one
+    // value for the queries here), "no row", or "error STATE".
+    std::string Value(const std::string& in_sql)
+    {
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str()));
+        const SQLRETURN rc = SQLExecDirect(m_statement, text, SQL_NTS);
+        if (!SQL_SUCCEEDED(rc))
+        {
+            const std::string failure = "error " + FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
+            SQLFreeStmt(m_statement, SQL_CLOSE);
+            return failure;
+        }
+        const std::multiset<std::string> values = Column(1);
+        return values.empty() ? std::string("no row") : *values.begin();
+    }
+
+    // The rows of PEOPLE and DEPTS as a text that changes with any change of them.
+    std::string Contents()
+    {
+        return Value("SELECT COUNT(*) FROM PEOPLE") + "/" +
+               Value("SELECT SUM(ID + COALESCE(AGE, 0)) FROM PEOPLE") + "/" +
+               Value("SELECT MAX(NAME) FROM PEOPLE") + "/" + Value("SELECT COUNT(*) FROM DEPTS") + "/" +
+               Value("SELECT MIN(TITLE) FROM DEPTS");
+    }
+};
+
+// A statement that would break a NOT NULL column, the primary key or a unique index fails with
+// 23000 and changes nothing, however many rows it had written before the one that breaks it; so
+// does one that fails otherwise after writing rows.
+TEST_F(SeededChangesTest, StatementsThatBreakAKeyFailAndChangeNothing)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    const std::string before = Contents();
+    struct Case
+    {
+        const char* m_sql;
+        // A word the message holds: the column or the key.
+        const char* m_named;
+    };
+    const Case kCases[] = {
+        {"INSERT INTO PEOPLE VALUES (1, 'dup', 'X', 1, 1)", "PK_PEOPLE"},
+        {"INSERT INTO PEOPLE (ID) VALUES (NULL)", "ID"},
+        {"INSERT INTO PEOPLE (NAME) VALUES ('no id')", "ID"},
+        {"UPDATE PEOPLE SET ID = NULL WHERE ID = 2", "ID"},
+        {"INSERT INTO DEPTS VALUES (99, 'Sales', 1)", "UX_DEPTS_TITLE"},
+        {"INSERT INTO DEPTS VALUES (98, NULL, 1)", "TITLE"},
+        {"UPDATE DEPTS SET TITLE = 'Legal' WHERE DEPT_ID = 10", "UX_DEPTS_TITLE"},
+        // Many rows: the first ones go in before a later one repeats a key.
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT ID + 100, NAME FROM PEOPLE UNION ALL SELECT 101, 'again' "
+         "FROM DEPTS",
+         "PK_PEOPLE"},
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT DEPT_ID + 100, TITLE FROM DEPTS UNION ALL "
+         "SELECT 200, 'x' FROM DEPTS UNION ALL SELECT 3, 'old' FROM DEPTS",
+         "PK_PEOPLE"},
+        {"UPDATE PEOPLE SET ID = 7 - ID WHERE ID < 7", "PK_PEOPLE"},
+        {"UPDATE PEOPLE SET ID = CASE WHEN ID = 6 THEN 102 ELSE ID + 100 END, AGE = 1", "PK_PEOPLE"},
+        {"UPDATE DEPTS SET TITLE = 'Same'", "UX_DEPTS_TITLE"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const Diagnostic outcome = Run(c.m_sql);
+        EXPECT_EQ(SQL_ERROR, outcome.m_rc);
+        EXPECT_EQ("23000", outcome.m_state) << outcome.m_message;
+        EXPECT_NE(std::string::npos, outcome.m_message.find(c.m_named)) << outcome.m_message;
+        EXPECT_EQ(before, Contents());
+    }
+    // A statement that fails for another reason after some rows also changes nothing.
+    struct Failure
+    {
+        const char* m_sql;
+        const char* m_state;
+    };
+    const Failure kOtherFailures[] = {
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT ID + 100, NAME FROM PEOPLE WHERE 1 / (6 - ID) <> 0", "22012"},
+        {"UPDATE PEOPLE SET AGE = 100 / (ID - 4)", "22012"},
+        {"DELETE FROM PEOPLE WHERE 1 / (ID - 5) <> 0", "22012"},
+        // NAME is VARCHAR(20): the fifth row's is too long.
+        {"INSERT INTO PEOPLE (ID, NAME) SELECT ID + 100, CASE WHEN ID < 5 THEN NAME ELSE "
+         "CITY || CITY || CITY || CITY || CITY || CITY END FROM PEOPLE",
+         "22001"},
+    };
+    for (const Failure& c : kOtherFailures)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const Diagnostic outcome = Run(c.m_sql);
+        EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
+        EXPECT_EQ(before, Contents());
+    }
+    // Statements that keep the keys still change rows.
+    EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO PEOPLE (ID, NAME) VALUES (8, 'Eve')").m_rc);
+    EXPECT_EQ(SQL_SUCCESS, Run("UPDATE PEOPLE SET ID = ID + 100 WHERE ID > 6").m_rc);
+    EXPECT_EQ(SQL_SUCCESS, Run("UPDATE DEPTS SET TITLE = 'Sales' WHERE DEPT_ID = 10").m_rc);
+    EXPECT_EQ(SQL_SUCCESS, Run("DELETE FROM DEPTS WHERE DEPT_ID = 10").m_rc);
+    EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO DEPTS VALUES (11, 'Sales', NULL)").m_rc);
+    EXPECT_EQ("8", Value("SELECT COUNT(*) FROM PEOPLE"));
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM PEOPLE WHERE ID > 100"));
+    // A unique index made by DDL: refused over keys that repeat, kept once made (a NULL repeats
+    // nothing), rows located by the primary key included.
+    EXPECT_EQ("23000", Run("CREATE UNIQUE INDEX UX_AGE ON PEOPLE (AGE)").m_state);
+    EXPECT_EQ(SQL_SUCCESS, Run("CREATE UNIQUE INDEX UX_BUDGET ON DEPTS (BUDGET)").m_rc);
+    EXPECT_EQ("23000", Run("UPDATE DEPTS SET BUDGET = 80.25 WHERE DEPT_ID = 20").m_state);
+    EXPECT_EQ(SQL_SUCCESS, Run("UPDATE DEPTS SET BUDGET = NULL WHERE DEPT_ID = 20").m_rc);
+    EXPECT_EQ("3", Value("SELECT COUNT(*) FROM DEPTS WHERE BUDGET IS NULL"));
+}
+
+// CREATE TABLE with table constraints: the keys it declares hold like the seed's.
+TEST_F(SeededChangesTest, KeysOfACreatedTableHold)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    ASSERT_EQ(SQL_SUCCESS, Run("CREATE TABLE Q (ID INTEGER NOT NULL, CODE VARCHAR(5), PRIMARY KEY (ID), "
+                               "UNIQUE (CODE))")
+                               .m_rc);
+    EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO Q VALUES (1, 'a')").m_rc);
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_state;
+    };
+    const Case kCases[] = {
+        {"INSERT INTO Q VALUES (1, 'b')", "23000"},
+        {"INSERT INTO Q VALUES (2, 'a')", "23000"},
+        {"INSERT INTO Q (CODE) VALUES ('c')", "23000"},
+        {"INSERT INTO Q VALUES (2, NULL)", ""},
+        {"INSERT INTO Q VALUES (3, NULL)", ""},
+        {"UPDATE Q SET ID = 1 WHERE ID = 3", "23000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const Diagnostic outcome = Run(c.m_sql);
+        EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
+    }
+    EXPECT_EQ("3", Value("SELECT COUNT(*) FROM Q"));
+    EXPECT_EQ("6", Value("SELECT SUM(ID) FROM Q"));
+}
+
+// With auto-commit off, a rollback undoes what the transaction changed (rows, and tables and
+// indexes made or dropped) and a commit keeps it; the canned counts of commits and rollbacks
+// still count.
+TEST_F(SeededChangesTest, RollbackUndoesTheTransaction)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    SQLUSMALLINT capable = 0;
+    SQLGetInfo(m_connection, SQL_TXN_CAPABLE, &capable, sizeof(capable), nullptr);
+    EXPECT_EQ(SQL_TC_ALL, capable);
+    const std::string before = Contents();
+    ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
+                                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
+    const char* const kChanges[] = {
+        "DELETE FROM PEOPLE WHERE ID = 1",
+        "INSERT INTO PEOPLE VALUES (1, 'New', 'Oslo', 99, 10)",
+        "UPDATE PEOPLE SET AGE = AGE + 1, NAME = 'Zed'",
+        "UPDATE PEOPLE SET AGE = 5 WHERE ID = 2",
+        "DELETE FROM PEOPLE WHERE ID = 3",
+        "DELETE FROM DEPTS WHERE DEPT_ID > 20",
+        "INSERT INTO DEPTS (DEPT_ID, TITLE) SELECT ID + 1000, CITY FROM PEOPLE WHERE ID = 1",
+        "CREATE TABLE T_NEW (A INTEGER)",
+        "INSERT INTO T_NEW VALUES (1)",
+        "DROP TABLE NUMBERS",
+        "CREATE INDEX IX_AGE ON PEOPLE (AGE)",
+    };
+    for (const char* sql : kChanges)
+    {
+        SCOPED_TRACE(sql);
+        const Diagnostic outcome = Run(sql);
+        EXPECT_EQ(SQL_SUCCESS, outcome.m_rc) << outcome.m_message;
+    }
+    // A statement that fails inside the transaction undoes its own rows only.
+    EXPECT_EQ("23000", Run("INSERT INTO PEOPLE VALUES (1, 'dup', 'X', 1, 1)").m_state);
+    EXPECT_NE(before, Contents());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM T_NEW"));
+    ASSERT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ(before, Contents());
+    EXPECT_EQ("error 42S02", Value("SELECT COUNT(*) FROM T_NEW"));
+    EXPECT_EQ("5", Value("SELECT COUNT(*) FROM NUMBERS"));
+    EXPECT_EQ("23000", Run("INSERT INTO PEOPLE VALUES (1, 'dup', 'X', 1, 1)").m_state);
+    // The index made in the transaction went with it: it can be made again.
+    EXPECT_EQ(SQL_SUCCESS, Run("CREATE INDEX IX_AGE ON PEOPLE (AGE)").m_rc);
+
+    EXPECT_EQ(SQL_SUCCESS, Run("DELETE FROM PEOPLE WHERE ID = 7").m_rc);
+    ASSERT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_COMMIT));
+    EXPECT_EQ(SQL_SUCCESS, Run("DELETE FROM PEOPLE WHERE ID = 6").m_rc);
+    ASSERT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ("6", Value("SELECT COUNT(*) FROM PEOPLE"));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM PEOPLE WHERE ID = 7"));
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM PEOPLE WHERE ID = 6"));
+
+    // With auto-commit on again every statement stays.
+    ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
+                                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
+    EXPECT_EQ(SQL_SUCCESS, Run("DELETE FROM PEOPLE WHERE ID = 6").m_rc);
+    EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ("5", Value("SELECT COUNT(*) FROM PEOPLE"));
+}
+
+// Names of tables, columns and procedures match without regard to case, quoted or not, as
+// SQL_IDENTIFIER_CASE and SQL_QUOTED_IDENTIFIER_CASE (SQL_IC_MIXED) say; with IdentifierCase=3
+// (SQL_IC_SENSITIVE) every name matches exactly.
+TEST_F(SeededChangesTest, NamesMatchAsTheIdentifierCaseSays)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_mixed;
+        const char* m_sensitive;
+    };
+    const Case kCases[] = {
+        {"SELECT COUNT(*) FROM PEOPLE", "7", "7"},
+        {"select count(*) from people", "7", "error 42S02"},
+        {"SELECT COUNT(*) FROM \"people\"", "7", "error 42S02"},
+        {"SELECT COUNT(*) FROM store.People", "7", "error 42S02"},
+        {"SELECT MAX(name) FROM PEOPLE", "Dee", "error 42S22"},
+        {"SELECT MAX(\"name\") FROM PEOPLE", "Dee", "error 42S22"},
+        {"SELECT MAX(\"NAME\") FROM \"STORE\".\"PEOPLE\"", "Dee", "Dee"},
+        {"{call store.list_depts(0)}", "10", "error HY000"},
+        {"{call STORE.LIST_DEPTS(0)}", "10", "10"},
+    };
+    for (const char* keys : {"DSN=VaravSeeded", "DSN=VaravSeeded;IdentifierCase=3"})
+    {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(keys)));
+        const bool sensitive = (std::string::npos != std::string(keys).find("IdentifierCase"));
+        SQLUSMALLINT identifierCase = 0;
+        SQLUSMALLINT quotedCase = 0;
+        SQLGetInfo(m_connection, SQL_IDENTIFIER_CASE, &identifierCase, sizeof(identifierCase), nullptr);
+        SQLGetInfo(m_connection, SQL_QUOTED_IDENTIFIER_CASE, &quotedCase, sizeof(quotedCase), nullptr);
+        EXPECT_EQ(sensitive ? SQL_IC_SENSITIVE : SQL_IC_MIXED, identifierCase);
+        EXPECT_EQ(identifierCase, quotedCase);
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(c.m_sql);
+            EXPECT_EQ(sensitive ? c.m_sensitive : c.m_mixed, Value(c.m_sql));
+        }
+        // One table whatever the case of its name.
+        EXPECT_EQ(SQL_SUCCESS, Run("CREATE TABLE fruit (A INTEGER)").m_rc);
+        EXPECT_EQ(sensitive ? "" : "42S01", Run("CREATE TABLE FRUIT (A INTEGER)").m_state);
+        EXPECT_EQ(sensitive ? "" : "42S01", Run("CREATE TABLE \"Fruit\" (A INTEGER)").m_state);
+        Disconnect();
+    }
+}
+
+// DDL is allowed when the connection does not say otherwise; a mask that switches it off refuses
+// it with a message naming the setting that allows it.
+TEST_F(SeededChangesTest, DdlIsAllowedUnlessASettingSwitchesItOff)
+{
+    struct Case
+    {
+        const char* m_keys;
+        const char* m_sql;
+        // "" when it runs, else the setting the refusal names.
+        const char* m_setting;
+    };
+    const Case kCases[] = {
+        {"", "CREATE TABLE T1 (A INTEGER)", ""},
+        {"", "CREATE TABLE T1 (A INTEGER NOT NULL, PRIMARY KEY (A))", ""},
+        {"", "DROP TABLE DEPTS", ""},
+        {"", "CREATE INDEX IX1 ON PEOPLE (AGE)", ""},
+        {"", "DROP INDEX IX_PEOPLE_NAME ON PEOPLE", ""},
+        {";CreateTable=0", "CREATE TABLE T1 (A INTEGER)", "CreateTable"},
+        {";CreateTable=1", "CREATE TABLE T1 (A INTEGER NOT NULL, PRIMARY KEY (A))", "CreateTable"},
+        {";DropTable=0", "DROP TABLE DEPTS", "DropTable"},
+        {";DdlIndex=0", "CREATE INDEX IX1 ON PEOPLE (AGE)", "DdlIndex"},
+        {";DdlIndex=1", "DROP INDEX IX_PEOPLE_NAME ON PEOPLE", "DdlIndex"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_keys) + " " + c.m_sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded") + c.m_keys)));
+        const Diagnostic outcome = Run(c.m_sql);
+        if ('\0' == c.m_setting[0])
+        {
+            EXPECT_EQ(SQL_SUCCESS, outcome.m_rc) << outcome.m_message;
+        }
+        else
+        {
+            EXPECT_EQ("HYC00", outcome.m_state);
+            EXPECT_NE(std::string::npos, outcome.m_message.find(c.m_setting)) << outcome.m_message;
+        }
+        Disconnect();
+    }
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    SQLUINTEGER mask = 0;
+    SQLGetInfo(m_connection, SQL_CREATE_TABLE, &mask, sizeof(mask), nullptr);
+    EXPECT_NE(0u, mask & SQL_CT_TABLE_CONSTRAINT);
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // A relation that DML statements write to. Once per execution the statement opens it with
 // DSI_FORWARD_ONLY, calls OnStartDMLBatch before the first row and OnFinishDMLBatch after the
-// last. Inserting: AppendRow, then every column in order through one or more WriteData calls,
-// then OnFinishRowUpdate. Updating the current row: OnStartRowUpdate, WriteData of the changed
+// last; each parameter set starts with Reset (a data store may undo a failing set's rows).
+// Inserting: AppendRow, then every column in order through one or more WriteData calls, then
+// OnFinishRowUpdate. Updating the current row: OnStartRowUpdate, WriteData of the changed
 // columns, OnFinishRowUpdate. Deleting: DeleteRow. A column taking its default is written with
 // a null value, offset 0 and the default flag; a long value in pieces, each at the offset where
 // it starts. WriteData answering true means the value does not fit the column.

@@ -66,11 +66,16 @@ ETQueryParameter ETDataChangeTestInteger(const char* in_text)
 
 TEST_F(ETDataChangeTest, AnInsertThatReadsItsTargetCopiesEachRowOnce)
 {
-    EXPECT_EQ("count 7", Change("INSERT INTO STORE.PEOPLE SELECT * FROM STORE.PEOPLE"));
+    // New keys: the store keeps its primary key.
+    EXPECT_EQ("count 7",
+              Change("INSERT INTO STORE.PEOPLE SELECT ID + 10, NAME, CITY, AGE, DEPT_ID FROM STORE.PEOPLE"));
     EXPECT_EQ("14\n", m_harness.RunText("SELECT COUNT(*) FROM STORE.PEOPLE"));
     // The same under a correlation name.
-    EXPECT_EQ("count 14", Change("INSERT INTO STORE.PEOPLE SELECT P.* FROM STORE.PEOPLE P"));
-    EXPECT_EQ("4|Ann\n", m_harness.RunText("SELECT COUNT(*), MIN(NAME) FROM STORE.PEOPLE WHERE ID = 1"));
+    EXPECT_EQ("count 14",
+              Change("INSERT INTO STORE.PEOPLE SELECT P.ID + 20, P.NAME, P.CITY, P.AGE, P.DEPT_ID "
+                     "FROM STORE.PEOPLE P"));
+    EXPECT_EQ("4|Ann\n",
+              m_harness.RunText("SELECT COUNT(*), MIN(NAME) FROM STORE.PEOPLE WHERE {fn MOD(ID, 10)} = 1"));
 }
 
 TEST_F(ETDataChangeTest, SetValuesComeFromTheRowBeforeTheUpdate)
@@ -125,7 +130,10 @@ TEST_F(ETDataChangeTest, AValueTooLongFailsWithoutWritingTheRow)
 // reported; the statement runs again afterwards.
 TEST_F(ETDataChangeTest, ACancelDuringALargeInsertEndsItWithHY008)
 {
-    m_harness.Prepare("INSERT INTO SALES.PEOPLE (PERSON_ID) SELECT A.ID FROM STORE.PEOPLE A, STORE.PEOPLE B, "
+    // A key of its own for each row (the digits of the seven IDs): the primary key holds.
+    m_harness.Prepare("INSERT INTO SALES.PEOPLE (PERSON_ID) SELECT A.ID + 10 * B.ID + 100 * C.ID + "
+                      "1000 * D.ID + 10000 * E.ID + 100000 * F.ID + 1000000 * G.ID FROM STORE.PEOPLE A, "
+                      "STORE.PEOPLE B, "
                       "STORE.PEOPLE C, STORE.PEOPLE D, STORE.PEOPLE E, STORE.PEOPLE F, STORE.PEOPLE G");
     const ETCancelledRun run = m_harness.ExecuteAndCancel(std::chrono::milliseconds(50));
     EXPECT_LT(run.m_afterCancel, std::chrono::seconds(10));
