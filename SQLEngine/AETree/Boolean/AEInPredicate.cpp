@@ -26,6 +26,9 @@ namespace
 {
 const char* const AEINPREDICATE_SOURCE = "AETree/Boolean/AEInPredicate";
 
+// The largest leading precision of an interval.
+const uint32_t AE_IN_LARGEST_LEADING_PRECISION = 9;
+
 // The right side of IN, one entry per value or sub-query column.
 struct InRightSide
 {
@@ -180,6 +183,27 @@ void AEInPredicate::InitializeMetadata()
                 static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, entry));
             }
         }
+        // The values of the list are compared in one type: two of them that no comparison
+        // takes (an interval beside a number, a date beside a time) are refused as that
+        // comparison is. Each type is checked once, so that a long list stays cheap.
+        std::vector<const Support::SqlTypeMetadata*> distinct;
+        for (size_t i = 0; i < right.m_types.size(); ++i)
+        {
+            const Support::SqlTypeMetadata& entry = *right.m_types[i];
+            if (!right.m_isTyped[i] ||
+                std::any_of(distinct.begin(), distinct.end(), [&entry](const Support::SqlTypeMetadata* in_seen) {
+                    return (in_seen->GetSqlType() == entry.GetSqlType()) &&
+                           (in_seen->IsUnsigned() == entry.IsUnsigned());
+                }))
+            {
+                continue;
+            }
+            for (const Support::SqlTypeMetadata* seen : distinct)
+            {
+                static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *seen, entry));
+            }
+            distinct.push_back(&entry);
+        }
         const int16_t compareType =
             AEMetadataUtils::IsCharacterStringLiteral(left)
                 ? rightType
@@ -206,6 +230,19 @@ void AEInPredicate::InitializeMetadata()
                                                       scale);
         }
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
+        if (type->IsIntervalType())
+        {
+            // As in a comparison of two values: the leading precisions of intervals with the
+            // compare type's leading field, else the largest one; never a text's length.
+            bool isSameField = AEMetadataUtils::HaveSameLeadingField(compareType, leftMetadata->GetSqlType());
+            length = leftMetadata->GetLengthOrIntervalPrecision();
+            for (size_t i = 0; isSameField && (i < right.m_types.size()); ++i)
+            {
+                isSameField = AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
+                length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
+            }
+            length = isSameField ? length : AE_IN_LARGEST_LEADING_PRECISION;
+        }
         type->SetPrecision(precision);
         type->SetScale(scale);
         type->SetLengthOrIntervalPrecision(length);
