@@ -3,6 +3,7 @@
 #include "SQLEngine/AEManipulator/AEDeMorgansProcessor.h"
 #include "SQLEngine/AEManipulator/AETreeManipulator.h"
 #include "SQLEngine/AEManipulator/AETreeSearcher.h"
+#include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEBinaryBooleanExpr.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
@@ -18,6 +19,10 @@
 #include "SQLEngine/DSIExt/DSIExtPassdownInformation.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
 
 #include <algorithm>
 
@@ -50,6 +55,135 @@ bool FilterOptimizerIsOuterJoin(const AENode* in_node)
 {
     return (AE_NT_JOIN == in_node->GetNodeType()) &&
            (AE_INNER_JOIN != static_cast<const AEJoin*>(in_node)->GetJoinType());
+}
+
+// An inner or a cross join: a node that may drop rows of its operands.
+bool FilterOptimizerIsDroppingJoin(const AENode* in_node)
+{
+    return (AE_NT_CROSS_JOIN == in_node->GetNodeType()) ||
+           ((AE_NT_JOIN == in_node->GetNodeType()) && !FilterOptimizerIsOuterJoin(in_node));
+}
+
+// The families whose values compare with each other without a conversion that can fail.
+enum FilterFamily
+{
+    FILTER_FAMILY_NUMBER,
+    FILTER_FAMILY_TEXT,
+    FILTER_FAMILY_DATETIME,
+    FILTER_FAMILY_OTHER
+};
+
+FilterFamily FilterOptimizerFamilyOf(const AEValueExpr* in_value)
+{
+    const Support::SqlTypeMetadata* type = const_cast<AEValueExpr*>(in_value)->GetMetadata();
+    if (nullptr == type)
+    {
+        return FILTER_FAMILY_OTHER;
+    }
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    const int16_t sqlType = type->GetSqlType();
+    if (types.IsNumericType(sqlType) || (SQL_BIT == sqlType))
+    {
+        return FILTER_FAMILY_NUMBER;
+    }
+    if (types.IsAnyCharacterType(sqlType))
+    {
+        return FILTER_FAMILY_TEXT;
+    }
+    return types.IsDatetimeType(sqlType) ? FILTER_FAMILY_DATETIME : FILTER_FAMILY_OTHER;
+}
+
+// A value that takes the type of what it is compared with, once for the statement: a
+// character-string literal, a NULL, a parameter.
+bool FilterOptimizerTakesOtherType(const AENode* in_value)
+{
+    switch (in_value->GetNodeType())
+    {
+    case AE_NT_NULL:
+    case AE_NT_PARAMETER:
+        return true;
+    case AE_NT_LITERAL:
+        return AEMetadataUtils::IsCharacterStringLiteral(
+            const_cast<AENode*>(in_value)->GetAsValueExpr());
+    default:
+        return false;
+    }
+}
+
+// A value read as it is: a column, a literal, a NULL, a parameter, a negated number literal.
+bool FilterOptimizerIsPlainValue(const AENode* in_value)
+{
+    switch (in_value->GetNodeType())
+    {
+    case AE_NT_COLUMN:
+    case AE_NT_LITERAL:
+    case AE_NT_NULL:
+    case AE_NT_PARAMETER:
+        return true;
+    case AE_NT_NEGATE:
+        return (1 == in_value->GetChildCount()) && (AE_NT_LITERAL == in_value->GetChild(0)->GetNodeType());
+    default:
+        return false;
+    }
+}
+
+// Whether evaluating the filter on a row may raise an error: anything but plain values compared
+// within one family of types (numbers, text, dates and times), combined with AND, OR and NOT. A
+// function, arithmetic, a cast, a CASE or a comparison that converts a column to another family
+// (text read as a number) may.
+bool FilterOptimizerMayRaise(const AENode* in_filter)
+{
+    switch (in_filter->GetNodeType())
+    {
+    case AE_NT_AND:
+    case AE_NT_OR:
+    case AE_NT_NOT:
+    case AE_NT_BOOLEAN_TRUE:
+        for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
+        {
+            if (FilterOptimizerMayRaise(in_filter->GetChild(i)))
+            {
+                return true;
+            }
+        }
+        return false;
+    case AE_NT_COMPARISON:
+    case AE_NT_IN_PREDICATE:
+    case AE_NT_LIKE_PREDICATE:
+    case AE_NT_NULL_PREDICATE:
+        break;
+    default:
+        return true;
+    }
+    const bool isNullTest = (AE_NT_NULL_PREDICATE == in_filter->GetNodeType());
+    bool hasFamily = false;
+    FilterFamily family = FILTER_FAMILY_OTHER;
+    for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
+    {
+        const AENode* operand = in_filter->GetChild(i);
+        const bool isList = (AE_NT_VALUE_LIST == operand->GetNodeType());
+        const uint32_t count = isList ? operand->GetChildCount() : 1;
+        for (uint32_t j = 0; j < count; ++j)
+        {
+            const AENode* value = isList ? operand->GetChild(j) : operand;
+            if (!value->IsValueExpr() || !FilterOptimizerIsPlainValue(value))
+            {
+                return true;
+            }
+            if (isNullTest || FilterOptimizerTakesOtherType(value))
+            {
+                continue;
+            }
+            const FilterFamily own = FilterOptimizerFamilyOf(value->GetAsValueExpr());
+            if ((FILTER_FAMILY_OTHER == own) || (hasFamily && (own != family)))
+            {
+                return true;
+            }
+            hasFamily = true;
+            family = own;
+        }
+    }
+    return false;
 }
 
 // The kinds of node a filter may be moved onto or into.
@@ -404,7 +538,7 @@ void AEFilterOptimizer::PushDownSimpleFilter(AEBooleanExpr* in_filter, AERelatio
         in_filter->SetHasBeenOptimized(true);
         return;
     }
-    DoPushDownFilter(in_filter, in_holder, FindTarget(in_holder, paths));
+    DoPushDownFilter(in_filter, in_holder, FindTarget(in_holder, paths, FilterOptimizerMayRaise(in_filter)));
 }
 
 bool AEFilterOptimizer::CanBePushed(RelationScan in_scan, AERelationalExpr* in_holder,
@@ -466,9 +600,14 @@ AEFilterOptimizer::RelationScan AEFilterOptimizer::ExtractRelExprsFromExpr(AEBoo
 }
 
 AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
-                                                const std::vector<RelationPath>& in_paths) const
+                                                const std::vector<RelationPath>& in_paths, bool in_mayRaise) const
 {
     const bool isJoinCondition = (AE_NT_JOIN == in_holder->GetNodeType());
+    // A join's own condition may enter its operands (it is evaluated on their pairs); a filter
+    // from above that may raise stops before any inner or cross join.
+    const auto isBarrier = [&](AENode* in_next) {
+        return in_mayRaise && FilterOptimizerIsDroppingJoin(in_next);
+    };
     AENode* current = in_holder;
     if (in_paths.empty())
     {
@@ -481,7 +620,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
                 break;
             }
             AENode* next = FilterOptimizerConstantStep(current);
-            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next))
+            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next) || isBarrier(next))
             {
                 break;
             }
@@ -513,7 +652,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
         }
         if (!isShared || (nullptr == next) ||
             !FilterOptimizerMayEnter(current, next, isJoinCondition && (current == in_holder)) ||
-            !FilterOptimizerIsTargetKind(next))
+            !FilterOptimizerIsTargetKind(next) || isBarrier(next))
         {
             break;
         }
