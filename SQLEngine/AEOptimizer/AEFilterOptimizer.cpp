@@ -25,6 +25,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Varav::Support;
 
@@ -110,7 +111,14 @@ bool FilterOptimizerTakesOtherType(const AENode* in_value)
     }
 }
 
-// A value read as it is: a column, a literal, a NULL, a parameter, a negated number literal.
+bool FilterOptimizerMayRaise(const AENode* in_filter);
+
+// Whether the values, plain each, are of one family (those that take the other's type aside).
+// in_values holds value nodes, value lists of them and the WHEN clauses of a searched CASE.
+bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest);
+
+// A value read as it is: a column, a literal, a NULL, a parameter, a negated number literal, or a
+// searched CASE whose conditions may not raise and whose results are such values of one family.
 bool FilterOptimizerIsPlainValue(const AENode* in_value)
 {
     switch (in_value->GetNodeType())
@@ -122,9 +130,65 @@ bool FilterOptimizerIsPlainValue(const AENode* in_value)
         return true;
     case AE_NT_NEGATE:
         return (1 == in_value->GetChildCount()) && (AE_NT_LITERAL == in_value->GetChild(0)->GetNodeType());
+    case AE_NT_SEARCHED_CASE:
+    {
+        std::vector<const AENode*> results;
+        for (uint32_t i = 0; i < in_value->GetChildCount(); ++i)
+        {
+            results.push_back(in_value->GetChild(i));
+        }
+        return FilterOptimizerIsOneQuietFamily(results, false);
+    }
     default:
         return false;
     }
+}
+
+bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest)
+{
+    bool hasFamily = false;
+    FilterFamily family = FILTER_FAMILY_OTHER;
+    std::vector<const AENode*> pending(in_values);
+    while (!pending.empty())
+    {
+        const AENode* value = pending.back();
+        pending.pop_back();
+        const AENodeType type = value->GetNodeType();
+        if (AE_NT_VALUE_LIST == type)
+        {
+            for (uint32_t i = 0; i < value->GetChildCount(); ++i)
+            {
+                pending.push_back(value->GetChild(i));
+            }
+            continue;
+        }
+        if (AE_NT_SEARCHED_WHEN_CLAUSE == type)
+        {
+            // The condition, then the result.
+            if ((2 != value->GetChildCount()) || FilterOptimizerMayRaise(value->GetChild(0)))
+            {
+                return false;
+            }
+            pending.push_back(value->GetChild(1));
+            continue;
+        }
+        if (!value->IsValueExpr() || !FilterOptimizerIsPlainValue(value))
+        {
+            return false;
+        }
+        if (in_isNullTest || FilterOptimizerTakesOtherType(value))
+        {
+            continue;
+        }
+        const FilterFamily own = FilterOptimizerFamilyOf(value->GetAsValueExpr());
+        if ((FILTER_FAMILY_OTHER == own) || (hasFamily && (own != family)))
+        {
+            return false;
+        }
+        hasFamily = true;
+        family = own;
+    }
+    return true;
 }
 
 // Whether evaluating the filter on a row may raise an error: anything but plain values compared
@@ -155,35 +219,12 @@ bool FilterOptimizerMayRaise(const AENode* in_filter)
     default:
         return true;
     }
-    const bool isNullTest = (AE_NT_NULL_PREDICATE == in_filter->GetNodeType());
-    bool hasFamily = false;
-    FilterFamily family = FILTER_FAMILY_OTHER;
+    std::vector<const AENode*> operands;
     for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
     {
-        const AENode* operand = in_filter->GetChild(i);
-        const bool isList = (AE_NT_VALUE_LIST == operand->GetNodeType());
-        const uint32_t count = isList ? operand->GetChildCount() : 1;
-        for (uint32_t j = 0; j < count; ++j)
-        {
-            const AENode* value = isList ? operand->GetChild(j) : operand;
-            if (!value->IsValueExpr() || !FilterOptimizerIsPlainValue(value))
-            {
-                return true;
-            }
-            if (isNullTest || FilterOptimizerTakesOtherType(value))
-            {
-                continue;
-            }
-            const FilterFamily own = FilterOptimizerFamilyOf(value->GetAsValueExpr());
-            if ((FILTER_FAMILY_OTHER == own) || (hasFamily && (own != family)))
-            {
-                return true;
-            }
-            hasFamily = true;
-            family = own;
-        }
+        operands.push_back(in_filter->GetChild(i));
     }
-    return false;
+    return !FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == in_filter->GetNodeType());
 }
 
 // The kinds of node a filter may be moved onto or into.
@@ -603,10 +644,20 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
                                                 const std::vector<RelationPath>& in_paths, bool in_mayRaise) const
 {
     const bool isJoinCondition = (AE_NT_JOIN == in_holder->GetNodeType());
-    // A join's own condition may enter its operands (it is evaluated on their pairs); a filter
-    // from above that may raise stops before any inner or cross join.
-    const auto isBarrier = [&](AENode* in_next) {
-        return in_mayRaise && FilterOptimizerIsDroppingJoin(in_next);
+    // A filter that may raise goes below no inner or cross join (the join may drop the rows it
+    // raises on) and into no inner join's condition (evaluated beside the written one). It may
+    // become the condition of a cross join, which meets every pair the written query reaches.
+    // A join's own condition may still enter its operands: it is evaluated on their pairs.
+    const auto isBarrier = [&](AENode* in_current, AENode* in_next) {
+        if (!in_mayRaise)
+        {
+            return false;
+        }
+        if (FilterOptimizerIsDroppingJoin(in_current) && !(isJoinCondition && (in_current == in_holder)))
+        {
+            return true;
+        }
+        return (AE_NT_JOIN == in_next->GetNodeType()) && !FilterOptimizerIsOuterJoin(in_next);
     };
     AENode* current = in_holder;
     if (in_paths.empty())
@@ -620,7 +671,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
                 break;
             }
             AENode* next = FilterOptimizerConstantStep(current);
-            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next) || isBarrier(next))
+            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next) || isBarrier(current, next))
             {
                 break;
             }
@@ -652,7 +703,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
         }
         if (!isShared || (nullptr == next) ||
             !FilterOptimizerMayEnter(current, next, isJoinCondition && (current == in_holder)) ||
-            !FilterOptimizerIsTargetKind(next) || isBarrier(next))
+            !FilterOptimizerIsTargetKind(next) || isBarrier(current, next))
         {
             break;
         }

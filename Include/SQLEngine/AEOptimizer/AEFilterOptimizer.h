@@ -102,8 +102,9 @@ private:
 
     // The deepest node below the holder that holds every relation the filter reads and that the
     // filter may reach; the holder itself when it may not move. A filter that may raise an error
-    // (in_mayRaise) enters no inner or cross join from above: the join may drop the rows it
-    // would raise on, which the written query never reaches.
+    // (in_mayRaise) goes below no inner or cross join from above, nor into an inner join's
+    // condition: the join may drop the rows it would raise on, which the written query never
+    // reaches. It may become a cross join's condition.
     AERelationalExpr* FindTarget(AERelationalExpr* in_holder, const std::vector<RelationPath>& in_paths,
                                  bool in_mayRaise) const;
 

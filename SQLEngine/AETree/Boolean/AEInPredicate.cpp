@@ -137,17 +137,30 @@ void AEInPredicate::InitializeMetadata()
     size_t chosen = 0;
     if (type.IsNull())
     {
-        int16_t rightType = right.m_types[0]->GetSqlType();
-        bool isRightUnsigned = right.m_types[0]->IsUnsigned();
+        bool isRightUnsigned = true;
+        for (const Support::SqlTypeMetadata* entry : right.m_types)
+        {
+            isRightUnsigned = isRightUnsigned && entry->IsUnsigned();
+        }
+        // An unsigned integer beside signed values counts as the next wider type, as a comparison
+        // of the two widens it: the list's type holds each of its values.
+        const auto listType = [&right, isRightUnsigned](size_t in_index) {
+            const Support::SqlTypeMetadata& entry = *right.m_types[in_index];
+            if (!isRightUnsigned && entry.IsUnsigned() && entry.IsIntegerType())
+            {
+                return AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, entry.GetSqlType(), true,
+                                                       entry.GetSqlType(), false);
+            }
+            return entry.GetSqlType();
+        };
+        int16_t rightType = listType(0);
         for (size_t i = 1; i < right.m_types.size(); ++i)
         {
-            const int16_t newType =
-                AEUtils::ComputeTypeUsingPrecedence(rightType, right.m_types[i]->GetSqlType());
+            const int16_t newType = AEUtils::ComputeTypeUsingPrecedence(rightType, listType(i));
             if (newType != rightType)
             {
                 chosen = i;
             }
-            isRightUnsigned = isRightUnsigned && right.m_types[i]->IsUnsigned();
             rightType = newType;
         }
         // An approximate value beside exact ones keeps its fraction: the list compares as a

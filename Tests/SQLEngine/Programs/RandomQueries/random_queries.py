@@ -3,7 +3,7 @@ SQLite's answer, and optionally runs the driver's corpus runner on it.
 
 The queries stay in the part of SQL that SQLite and this engine read alike: integer and character
 columns compared with values of their own type, no division, no AVG (no floating-point results),
-no LIMIT or TOP, no ORDER BY (every query is compared with rowsort), no bare NULL, only grouped
+no LIMIT or TOP, no ORDER BY but with --text (every query is compared with rowsort), no bare NULL, only grouped
 columns beside aggregates. They mix join kinds (inner, left, right, full, cross, comma), AND, OR
 and NOT over conditions that are often UNKNOWN, IN lists, IN, EXISTS, ANY and ALL over
 sub-queries (some correlated), BETWEEN, LIKE, COALESCE and CASE, scalar sub-queries, derived
@@ -17,7 +17,11 @@ file is checked against SQLite with sqlite_check.py before the runner sees it. A
 against the driver is kept: copy its file into Tests/SQLEngine/Corpus (it names Random.seed, which
 lives there).
 
-usage: random_queries.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER
+With --text the tables are those of Corpus/Seeds/RandomText.seed, whose character columns hold
+multi-byte text filling their declared length, the literals and LIKE patterns are multi-byte too,
+and a query now and then ends with an ORDER BY that materialises its rows.
+
+usage: random_queries.py --seed N [--count M] [--text] --out FOLDER [--runner RUNNER DRIVER
                           [--runner-option OPTION]...]
 """
 import argparse
