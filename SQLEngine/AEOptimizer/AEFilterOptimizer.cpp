@@ -641,7 +641,8 @@ AEFilterOptimizer::RelationScan AEFilterOptimizer::ExtractRelExprsFromExpr(AEBoo
 }
 
 AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
-                                                const std::vector<RelationPath>& in_paths, bool in_mayRaise) const
+                                                const std::vector<RelationPath>& in_paths,
+                                                bool in_mayRaise) const
 {
     const bool isJoinCondition = (AE_NT_JOIN == in_holder->GetNodeType());
     // A filter that may raise goes below no inner or cross join (the join may drop the rows it

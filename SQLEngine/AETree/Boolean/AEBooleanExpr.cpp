@@ -58,7 +58,8 @@ namespace
 bool IsNumberOrDatetime(int16_t in_sqlType)
 {
     const Varav::Support::SqlDataTypeUtilities& types = Varav::Support::SqlDataTypeUtilities::GetInstance();
-    return types.IsNumericType(in_sqlType) || types.IsDatetimeType(in_sqlType) || types.IsIntervalType(in_sqlType);
+    return types.IsNumericType(in_sqlType) || types.IsDatetimeType(in_sqlType) ||
+           types.IsIntervalType(in_sqlType);
 }
 
 // The parameter a value is, under any number of minus signs, or null.

@@ -203,11 +203,11 @@ void AEInPredicate::InitializeMetadata()
         for (size_t i = 0; i < right.m_types.size(); ++i)
         {
             const Support::SqlTypeMetadata& entry = *right.m_types[i];
-            if (!right.m_isTyped[i] ||
-                std::any_of(distinct.begin(), distinct.end(), [&entry](const Support::SqlTypeMetadata* in_seen) {
-                    return (in_seen->GetSqlType() == entry.GetSqlType()) &&
-                           (in_seen->IsUnsigned() == entry.IsUnsigned());
-                }))
+            const auto isSeen = [&entry](const Support::SqlTypeMetadata* in_seen) {
+                return (in_seen->GetSqlType() == entry.GetSqlType()) &&
+                       (in_seen->IsUnsigned() == entry.IsUnsigned());
+            };
+            if (!right.m_isTyped[i] || std::any_of(distinct.begin(), distinct.end(), isSeen))
             {
                 continue;
             }
@@ -251,7 +251,8 @@ void AEInPredicate::InitializeMetadata()
             length = leftMetadata->GetLengthOrIntervalPrecision();
             for (size_t i = 0; isSameField && (i < right.m_types.size()); ++i)
             {
-                isSameField = AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
+                isSameField =
+                    AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
                 length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
             }
             length = isSameField ? length : AE_IN_LARGEST_LEADING_PRECISION;

@@ -100,10 +100,10 @@ protected:
     // (numbers with numbers, datetimes with datetimes): the operands are then compared as they
     // are, a fraction or a value beyond the old type's range included. Otherwise, or when the
     // new pair of types is refused, the type before stays, and with it the conversion that
-    // reports a value that does not fit it; a bound value of a type that converts to no value of
-    // the type before (a number compared with a date) is refused (07006). With in_hadStandIn (an operand's type before only
-    // stood in for a parameter's, not taken from a neighbour) any new compare type is kept: the
-    // bound values are compared as they are.
+    // reports a value that does not fit it; a bound value of a type that converts to no value
+    // of the type before (a number compared with a date) is refused (07006). With
+    // in_hadStandIn (an operand's type before only stood in for a parameter's, not taken from a
+    // neighbour) any new compare type is kept: the bound values are compared as they are.
     template <typename Retype>
     bool RetypeWithinFamily(Retype in_retype, bool in_hadStandIn = false)
     {
