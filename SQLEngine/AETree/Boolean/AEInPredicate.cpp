@@ -61,6 +61,17 @@ bool IsDatetimeAndNumber(int16_t in_first, int16_t in_second)
     return (types.IsDatetimeType(in_first) && types.IsNumericType(in_second)) ||
            (types.IsNumericType(in_first) && types.IsDatetimeType(in_second));
 }
+// Whether a comparison takes the two types in one order or the other (the table refuses an
+// interval before text, not after it).
+bool IsComparableEitherWay(const Support::SqlTypeMetadata& in_first,
+                           const Support::SqlTypeMetadata& in_second)
+{
+    const int first = AESqlTypesLookupTable::GetIndexForType(in_first.GetSqlType());
+    const int second = AESqlTypesLookupTable::GetIndexForType(in_second.GetSqlType());
+    const int16_t* table = AESqlTypesLookupTable::s_booleanExprCoercionTableVaz;
+    return (AE_LUT_NOT_ALLOWED != table[first * AE_LUT_TYPE_COUNT + second]) ||
+           (AE_LUT_NOT_ALLOWED != table[second * AE_LUT_TYPE_COUNT + first]);
+}
 } // namespace
 
 AEInPredicate::AEInPredicate(DSIExtDataEngineContext* in_context, Support::AutoPtr<AEValueList> in_left,
@@ -213,7 +224,11 @@ void AEInPredicate::InitializeMetadata()
             }
             for (const Support::SqlTypeMetadata* seen : distinct)
             {
-                static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *seen, entry));
+                if (!IsComparableEitherWay(*seen, entry))
+                {
+                    // The table refuses the pair with the error of every comparison of it.
+                    static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *seen, entry));
+                }
             }
             distinct.push_back(&entry);
         }
