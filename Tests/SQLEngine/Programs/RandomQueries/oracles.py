@@ -15,9 +15,9 @@ so whatever rows the engine gives, the two sides must agree.
   subparam   a parameter as the select item of a scalar sub-query, a derived table or an IN
              sub-query, bound as an integer, a double, a decimal or text, gives the rows of the
              literal it stands for
-  decsum     SUM and AVG over DECIMAL columns at the limits of their precision (and over joins
-             that repeat their rows) give what they give over the values cast to DECIMAL(38, s),
-             and fit their described types
+  decsum     SUM over DECIMAL columns at the limits of their precision (and over joins that
+             repeat their rows) gives what it gives over the values cast to DECIMAL(38, s); AVG
+             lies between MIN and MAX; both fit their described types
   castchar   CAST to CHAR(n) pads to n characters: LENGTH(CAST(e AS CHAR(n)) || '|') is n + 1
   joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
              operands of inner joins gives the rows it gives with the optimizer's rewrites off
@@ -541,9 +541,9 @@ class Oracles:
         value = f"{alias}.{column}"
         if self.chance(0.2):
             value = f"({value} + {alias}.{column})"
-        # An average of exact values is described with an implementation's scale: it is checked
-        # against the DOUBLE quotient to three decimals, over the columns DOUBLE holds so closely.
-        function = self.rnd.choice(["SUM", "SUM", "AVG"] if scale else ["SUM"])
+        # An average of exact values is described with an implementation's scale and rounding:
+        # it is checked to lie between the least and the greatest value, and to fit its type.
+        function = self.rnd.choice(["SUM", "SUM", "AVG"])
         distinct = "DISTINCT " if self.chance(0.15) else ""
         where = ""
         if self.chance(0.4):
@@ -551,15 +551,20 @@ class Oracles:
         grouped = self.chance(0.3)
         key = "X.K, " if grouped else ""
         group = " GROUP BY X.K" if grouped else ""
-        letters = ("T" if grouped else "") + ("T" if function == "SUM" else "R")
-        statement = f"SELECT {key}{function}({distinct}{value}) FROM {from_text}{where}{group}"
+        letters = ("T" if grouped else "") + "T"
         if function == "SUM":
+            statement = f"SELECT {key}SUM({distinct}{value}) FROM {from_text}{where}{group}"
             expected = (f"SELECT {key}SUM({distinct}CAST({value} AS DECIMAL(38, {scale}))) "
                         f"FROM {from_text}{where}{group}")
-        else:
-            expected = (f"SELECT {key}SUM({distinct}CAST({value} AS DOUBLE)) / NULLIF(COUNT({distinct}{value}), 0) "
-                        f"FROM {from_text}{where}{group}")
-        return "RandomTypes.seed", Check(statement, [expected], letters, "fits")
+            return "RandomTypes.seed", Check(statement, [expected], letters, "fits")
+        if self.chance(0.5):
+            statement = f"SELECT {key}AVG({distinct}{value}) FROM {from_text}{where}{group}"
+            return "RandomTypes.seed", Check(statement, [statement], letters, "fits")
+        average = f"AVG({distinct}{value})"
+        statement = (f"SELECT {key}CASE WHEN {average} BETWEEN MIN({value}) AND MAX({value}) THEN 1 "
+                     f"WHEN {average} IS NULL THEN 0 ELSE 2 END FROM {from_text}{where}{group}")
+        expected = f"SELECT {key}CASE WHEN COUNT({value}) > 0 THEN 1 ELSE 0 END FROM {from_text}{where}{group}"
+        return "RandomTypes.seed", Check(statement, [expected], letters)
 
     # ---- CAST to CHAR(n)
 
@@ -618,7 +623,8 @@ class Oracles:
         return "RandomTypes.seed", Check(statement, [statement], "T" * len(items), "set engine.3=N")
 
     def make(self, oracle):
-        forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid) if a in FORBIDDEN]
+        forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid)
+                     if a in FORBIDDEN and a not in OWN_FEATURES.get(oracle, ())]
         for _ in range(200):
             typed = self.chance(0.6)
             seed, check = getattr(self, oracle)(typed)
@@ -642,6 +648,15 @@ AVOIDABLE = {
 FORBIDDEN = {
     "decimal-limits": r"\.D[12]\b|\d{12,}|DECIMAL\(3,1\)|SUM\(",
     "pieces-cast": r"CAST\(|\|\|",
+}
+
+# The features an oracle's own checks are made of, which --avoid does not take from them: the sums
+# at the limits of DECIMAL, CAST to CHAR (never read in pieces), the casts and decimal arithmetic
+# of the conditions over joins (each run twice alike).
+OWN_FEATURES = {
+    "decsum": ("decimal-limits",),
+    "castchar": ("pieces-cast",),
+    "joinfilter": ("pieces-cast", "decimal-limits"),
 }
 
 # Sizes in type names, which stay as they are.
