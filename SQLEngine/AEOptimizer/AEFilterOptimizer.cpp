@@ -113,6 +113,10 @@ bool FilterOptimizerTakesOtherType(const AENode* in_value)
 
 bool FilterOptimizerMayRaise(const AENode* in_filter);
 
+// Whether every exact value of a comparison (or IN list) fits the exact type it is compared in: a
+// DECIMAL(38,37) beside a DECIMAL(38,0) needs more digits than any type holds.
+bool FilterOptimizerFitsCompareType(const AENode* in_filter);
+
 // Whether the values, plain each, are of one family (those that take the other's type aside).
 // in_values holds value nodes, value lists of them and the WHEN clauses of a searched CASE.
 bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest);
@@ -224,7 +228,34 @@ bool FilterOptimizerMayRaise(const AENode* in_filter)
     {
         operands.push_back(in_filter->GetChild(i));
     }
-    return !FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == in_filter->GetNodeType());
+    return !FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == in_filter->GetNodeType()) ||
+           !FilterOptimizerFitsCompareType(in_filter);
+}
+
+bool FilterOptimizerFitsCompareType(const AENode* in_filter)
+{
+    AEBooleanExpr* filter = const_cast<AENode*>(in_filter)->GetAsBooleanExpr();
+    const Support::SqlTypeMetadata* compare = filter->GetMetadata();
+    if ((nullptr == compare) || !compare->IsExactNumericType() || compare->IsIntegerType())
+    {
+        return true;
+    }
+    const int32_t room = compare->GetPrecision() - compare->GetScale();
+    for (AETreeWalker walker(const_cast<AENode*>(in_filter)); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (!node->IsValueExpr() || (AE_NT_VALUE_LIST == node->GetNodeType()))
+        {
+            continue;
+        }
+        const Support::SqlTypeMetadata* type = node->GetAsValueExpr()->GetMetadata();
+        if ((nullptr != type) && (type->IsExactNumericType() || type->IsIntegerType()) &&
+            (type->GetPrecision() - type->GetScale() > room))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The kinds of node a filter may be moved onto or into.
