@@ -19,6 +19,9 @@ so whatever rows the engine gives, the two sides must agree.
              repeat their rows) gives what it gives over the values cast to DECIMAL(38, s); AVG
              lies between MIN and MAX; both fit their described types
   castchar   CAST to CHAR(n) pads to n characters: LENGTH(CAST(e AS CHAR(n)) || '|') is n + 1
+  textcase   UPPER and LOWER over multi-byte text ('ß' among it, Seeds/RandomText.seed) give the
+             same values sorted, grouped, made distinct or united as read plainly, and fit their
+             described types
   joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
              operands of inner joins gives the rows it gives with the optimizer's rewrites off
              (engine.3=N): never an error on a row the join drops
@@ -53,7 +56,7 @@ import random_queries  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter"]
+           "joinfilter", "textcase"]
 # The engine's other modes: the settings of the test store a record's statement runs with.
 MODES = [
     ["engine.1=Y"], ["engine.1=N"], ["engine.2=Y"], ["engine.2=N"], ["engine.3=Y"], ["engine.3=N"],
@@ -584,6 +587,37 @@ class Oracles:
         statement = f"SELECT {cast} || '|' FROM {table} X{where}"
         return "RandomTypes.seed", Check(statement, [statement], "T", "fits")
 
+    # ---- case mapping of multi-byte text under the operators that materialise rows
+
+    TEXT_COLUMNS = [("T1", "S", "A"), ("T2", "S", "A"), ("T4", "S", "K")]
+
+    def textcase(self, typed):
+        table, column, key = self.rnd.choice(self.TEXT_COLUMNS)
+        value = f"X.{column}"
+        for _ in range(self.rnd.randint(1, 2)):
+            value = self.rnd.choice([f"UPPER({value})", f"LOWER({value})", f"{{fn UCASE({value})}}",
+                                     f"{{fn LCASE({value})}}"])
+        if self.chance(0.2):
+            value = f"({value} || X.{column})"
+        plain = f"SELECT {value} FROM {table} X"
+        roll = self.rnd.random()
+        if roll < 0.3:
+            return "RandomText.seed", Check(f"{plain} ORDER BY 1", [plain], "T", "fits")
+        if roll < 0.5:
+            statement = f"SELECT {value}, X.{key} FROM {table} X ORDER BY 2, 1"
+            return "RandomText.seed", Check(statement, [f"SELECT {value}, X.{key} FROM {table} X"], "TT")
+        if roll < 0.65:
+            statement = f"SELECT DISTINCT {value} FROM {table} X"
+        elif roll < 0.8:
+            statement = f"SELECT {value}, COUNT(*) FROM {table} X GROUP BY {value}"
+            return "RandomText.seed", Check(statement, [statement], "TT", "fits")
+        elif roll < 0.9:
+            statement = f"{plain} UNION SELECT {value} FROM {table} X WHERE X.{key} > 2"
+        else:
+            statement = f"SELECT Y.V FROM (SELECT DISTINCT {value} AS V FROM {table} X) Y"
+        # A distinct or united value is one of the plain ones, each once.
+        return "RandomText.seed", Check(statement, [f"{plain} GROUP BY {value}"], "T", "fits")
+
     # ---- conditions that may raise, over inner joins
 
     RAISING = [
@@ -805,10 +839,12 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
             os.remove(progress)
         try:
             result = subprocess.run([runner, "--progress", progress, driver, os.path.join(folder, "work"), path],
-                                    capture_output=True, text=True, timeout=BATCH_TIMEOUT, env=env)
+                                    capture_output=True, text=True, encoding="utf-8", errors="replace",
+                                    timeout=BATCH_TIMEOUT, env=env)
             output, code, hung = result.stdout, result.returncode, False
         except subprocess.TimeoutExpired as expired:
-            output = expired.stdout.decode() if isinstance(expired.stdout, bytes) else (expired.stdout or "")
+            output = (expired.stdout.decode("utf-8", "replace") if isinstance(expired.stdout, bytes)
+                      else (expired.stdout or ""))
             code, hung = None, True
         failures, skipped, run = parse_output(output)
         for where, reason in skipped:
@@ -871,14 +907,14 @@ def main(argv):
     arguments = parser.parse_args(argv)
     out = arguments.out
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    for seed_file in ("Random.seed", "RandomTypes.seed"):
+    for seed_file in ("Random.seed", "RandomTypes.seed", random_queries.TEXT_SEED_FILE):
         shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     avoid = [a for a in arguments.avoid.split(",") if a]
     unknown_features = [a for a in avoid if a not in AVOIDABLE]
     if unknown_features:
         parser.error(f"unknown features: {', '.join(unknown_features)}")
     oracles = Oracles(arguments.seed, avoid)
-    by_seed = {"Random.seed": [], "RandomTypes.seed": []}
+    by_seed = {"Random.seed": [], "RandomTypes.seed": [], random_queries.TEXT_SEED_FILE: []}
     for _ in range(arguments.count):
         seed_file, check = oracles.make(arguments.oracle)
         by_seed[seed_file].append(check)
