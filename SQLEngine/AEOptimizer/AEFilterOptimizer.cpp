@@ -3,6 +3,7 @@
 #include "SQLEngine/AEManipulator/AEDeMorgansProcessor.h"
 #include "SQLEngine/AEManipulator/AETreeManipulator.h"
 #include "SQLEngine/AEManipulator/AETreeSearcher.h"
+#include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEBinaryBooleanExpr.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
@@ -18,8 +19,13 @@
 #include "SQLEngine/DSIExt/DSIExtPassdownInformation.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Varav::Support;
 
@@ -50,6 +56,206 @@ bool FilterOptimizerIsOuterJoin(const AENode* in_node)
 {
     return (AE_NT_JOIN == in_node->GetNodeType()) &&
            (AE_INNER_JOIN != static_cast<const AEJoin*>(in_node)->GetJoinType());
+}
+
+// An inner or a cross join: a node that may drop rows of its operands.
+bool FilterOptimizerIsDroppingJoin(const AENode* in_node)
+{
+    return (AE_NT_CROSS_JOIN == in_node->GetNodeType()) ||
+           ((AE_NT_JOIN == in_node->GetNodeType()) && !FilterOptimizerIsOuterJoin(in_node));
+}
+
+// The families whose values compare with each other without a conversion that can fail.
+enum FilterFamily
+{
+    FILTER_FAMILY_NUMBER,
+    FILTER_FAMILY_TEXT,
+    FILTER_FAMILY_DATETIME,
+    FILTER_FAMILY_OTHER
+};
+
+FilterFamily FilterOptimizerFamilyOf(const AEValueExpr* in_value)
+{
+    const Support::SqlTypeMetadata* type = const_cast<AEValueExpr*>(in_value)->GetMetadata();
+    if (nullptr == type)
+    {
+        return FILTER_FAMILY_OTHER;
+    }
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    const int16_t sqlType = type->GetSqlType();
+    if (types.IsNumericType(sqlType) || (SQL_BIT == sqlType))
+    {
+        return FILTER_FAMILY_NUMBER;
+    }
+    if (types.IsAnyCharacterType(sqlType))
+    {
+        return FILTER_FAMILY_TEXT;
+    }
+    return types.IsDatetimeType(sqlType) ? FILTER_FAMILY_DATETIME : FILTER_FAMILY_OTHER;
+}
+
+// A value that takes the type of what it is compared with, once for the statement: a
+// character-string literal, a NULL, a parameter.
+bool FilterOptimizerTakesOtherType(const AENode* in_value)
+{
+    switch (in_value->GetNodeType())
+    {
+    case AE_NT_NULL:
+    case AE_NT_PARAMETER:
+        return true;
+    case AE_NT_LITERAL:
+        return AEMetadataUtils::IsCharacterStringLiteral(
+            const_cast<AENode*>(in_value)->GetAsValueExpr());
+    default:
+        return false;
+    }
+}
+
+bool FilterOptimizerMayRaise(const AENode* in_filter);
+
+// Whether every exact value of a comparison (or IN list) fits the exact type it is compared in: a
+// DECIMAL(38,37) beside a DECIMAL(38,0) needs more digits than any type holds.
+bool FilterOptimizerFitsCompareType(const AENode* in_filter);
+
+// Whether the values, plain each, are of one family (those that take the other's type aside).
+// in_values holds value nodes, value lists of them and the WHEN clauses of a searched CASE.
+bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest);
+
+// A value read as it is: a column, a literal, a NULL, a parameter, a negated number literal, or a
+// searched CASE whose conditions may not raise and whose results are such values of one family.
+bool FilterOptimizerIsPlainValue(const AENode* in_value)
+{
+    switch (in_value->GetNodeType())
+    {
+    case AE_NT_COLUMN:
+    case AE_NT_LITERAL:
+    case AE_NT_NULL:
+    case AE_NT_PARAMETER:
+        return true;
+    case AE_NT_NEGATE:
+        return (1 == in_value->GetChildCount()) && (AE_NT_LITERAL == in_value->GetChild(0)->GetNodeType());
+    case AE_NT_SEARCHED_CASE:
+    {
+        std::vector<const AENode*> results;
+        for (uint32_t i = 0; i < in_value->GetChildCount(); ++i)
+        {
+            results.push_back(in_value->GetChild(i));
+        }
+        return FilterOptimizerIsOneQuietFamily(results, false);
+    }
+    default:
+        return false;
+    }
+}
+
+bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest)
+{
+    bool hasFamily = false;
+    FilterFamily family = FILTER_FAMILY_OTHER;
+    std::vector<const AENode*> pending(in_values);
+    while (!pending.empty())
+    {
+        const AENode* value = pending.back();
+        pending.pop_back();
+        const AENodeType type = value->GetNodeType();
+        if (AE_NT_VALUE_LIST == type)
+        {
+            for (uint32_t i = 0; i < value->GetChildCount(); ++i)
+            {
+                pending.push_back(value->GetChild(i));
+            }
+            continue;
+        }
+        if (AE_NT_SEARCHED_WHEN_CLAUSE == type)
+        {
+            // The condition, then the result.
+            if ((2 != value->GetChildCount()) || FilterOptimizerMayRaise(value->GetChild(0)))
+            {
+                return false;
+            }
+            pending.push_back(value->GetChild(1));
+            continue;
+        }
+        if (!value->IsValueExpr() || !FilterOptimizerIsPlainValue(value))
+        {
+            return false;
+        }
+        if (in_isNullTest || FilterOptimizerTakesOtherType(value))
+        {
+            continue;
+        }
+        const FilterFamily own = FilterOptimizerFamilyOf(value->GetAsValueExpr());
+        if ((FILTER_FAMILY_OTHER == own) || (hasFamily && (own != family)))
+        {
+            return false;
+        }
+        hasFamily = true;
+        family = own;
+    }
+    return true;
+}
+
+// Whether evaluating the filter on a row may raise an error: anything but plain values compared
+// within one family of types (numbers, text, dates and times), combined with AND, OR and NOT. A
+// function, arithmetic, a cast, a CASE or a comparison that converts a column to another family
+// (text read as a number) may.
+bool FilterOptimizerMayRaise(const AENode* in_filter)
+{
+    switch (in_filter->GetNodeType())
+    {
+    case AE_NT_AND:
+    case AE_NT_OR:
+    case AE_NT_NOT:
+    case AE_NT_BOOLEAN_TRUE:
+        for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
+        {
+            if (FilterOptimizerMayRaise(in_filter->GetChild(i)))
+            {
+                return true;
+            }
+        }
+        return false;
+    case AE_NT_COMPARISON:
+    case AE_NT_IN_PREDICATE:
+    case AE_NT_LIKE_PREDICATE:
+    case AE_NT_NULL_PREDICATE:
+        break;
+    default:
+        return true;
+    }
+    std::vector<const AENode*> operands;
+    for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
+    {
+        operands.push_back(in_filter->GetChild(i));
+    }
+    return !FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == in_filter->GetNodeType()) ||
+           !FilterOptimizerFitsCompareType(in_filter);
+}
+
+bool FilterOptimizerFitsCompareType(const AENode* in_filter)
+{
+    AEBooleanExpr* filter = const_cast<AENode*>(in_filter)->GetAsBooleanExpr();
+    const Support::SqlTypeMetadata* compare = filter->GetMetadata();
+    if ((nullptr == compare) || !compare->IsExactNumericType() || compare->IsIntegerType())
+    {
+        return true;
+    }
+    const int32_t room = compare->GetPrecision() - compare->GetScale();
+    for (AETreeWalker walker(const_cast<AENode*>(in_filter)); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (!node->IsValueExpr() || (AE_NT_VALUE_LIST == node->GetNodeType()))
+        {
+            continue;
+        }
+        const Support::SqlTypeMetadata* type = node->GetAsValueExpr()->GetMetadata();
+        if ((nullptr != type) && (type->IsExactNumericType() || type->IsIntegerType()) &&
+            (type->GetPrecision() - type->GetScale() > room))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The kinds of node a filter may be moved onto or into.
@@ -404,7 +610,7 @@ void AEFilterOptimizer::PushDownSimpleFilter(AEBooleanExpr* in_filter, AERelatio
         in_filter->SetHasBeenOptimized(true);
         return;
     }
-    DoPushDownFilter(in_filter, in_holder, FindTarget(in_holder, paths));
+    DoPushDownFilter(in_filter, in_holder, FindTarget(in_holder, paths, FilterOptimizerMayRaise(in_filter)));
 }
 
 bool AEFilterOptimizer::CanBePushed(RelationScan in_scan, AERelationalExpr* in_holder,
@@ -466,9 +672,25 @@ AEFilterOptimizer::RelationScan AEFilterOptimizer::ExtractRelExprsFromExpr(AEBoo
 }
 
 AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
-                                                const std::vector<RelationPath>& in_paths) const
+                                                const std::vector<RelationPath>& in_paths,
+                                                bool in_mayRaise) const
 {
     const bool isJoinCondition = (AE_NT_JOIN == in_holder->GetNodeType());
+    // A filter that may raise goes below no inner or cross join (the join may drop the rows it
+    // raises on) and into no inner join's condition (evaluated beside the written one). It may
+    // become the condition of a cross join, which meets every pair the written query reaches.
+    // A join's own condition may still enter its operands: it is evaluated on their pairs.
+    const auto isBarrier = [&](AENode* in_current, AENode* in_next) {
+        if (!in_mayRaise)
+        {
+            return false;
+        }
+        if (FilterOptimizerIsDroppingJoin(in_current) && !(isJoinCondition && (in_current == in_holder)))
+        {
+            return true;
+        }
+        return (AE_NT_JOIN == in_next->GetNodeType()) && !FilterOptimizerIsOuterJoin(in_next);
+    };
     AENode* current = in_holder;
     if (in_paths.empty())
     {
@@ -481,7 +703,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
                 break;
             }
             AENode* next = FilterOptimizerConstantStep(current);
-            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next))
+            if ((nullptr == next) || !FilterOptimizerIsTargetKind(next) || isBarrier(current, next))
             {
                 break;
             }
@@ -513,7 +735,7 @@ AERelationalExpr* AEFilterOptimizer::FindTarget(AERelationalExpr* in_holder,
         }
         if (!isShared || (nullptr == next) ||
             !FilterOptimizerMayEnter(current, next, isJoinCondition && (current == in_holder)) ||
-            !FilterOptimizerIsTargetKind(next))
+            !FilterOptimizerIsTargetKind(next) || isBarrier(current, next))
         {
             break;
         }

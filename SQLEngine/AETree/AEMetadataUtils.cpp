@@ -218,8 +218,7 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMeta
     uint64_t length = 0;
     if (0 != LeadingFieldOf(resultType))
     {
-        const int16_t leftField = LeadingFieldOf(in_left.GetSqlType());
-        if ((0 != leftField) && (leftField == LeadingFieldOf(in_right.GetSqlType())))
+        if (HaveSameLeadingField(in_left.GetSqlType(), in_right.GetSqlType()))
         {
             length =
                 std::max(in_left.GetLengthOrIntervalPrecision(), in_right.GetLengthOrIntervalPrecision());
@@ -243,6 +242,12 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMeta
     WidenExactCompareType(*result, in_left);
     WidenExactCompareType(*result, in_right);
     return result;
+}
+
+bool AEMetadataUtils::HaveSameLeadingField(int16_t in_first, int16_t in_second)
+{
+    const int16_t field = LeadingFieldOf(in_first);
+    return (0 != field) && (field == LeadingFieldOf(in_second));
 }
 
 int16_t AEMetadataUtils::CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,

@@ -101,8 +101,12 @@ private:
                                          std::vector<RelationPath>& out_paths) const;
 
     // The deepest node below the holder that holds every relation the filter reads and that the
-    // filter may reach; the holder itself when it may not move.
-    AERelationalExpr* FindTarget(AERelationalExpr* in_holder, const std::vector<RelationPath>& in_paths) const;
+    // filter may reach; the holder itself when it may not move. A filter that may raise an error
+    // (in_mayRaise) goes below no inner or cross join from above, nor into an inner join's
+    // condition: the join may drop the rows it would raise on, which the written query never
+    // reaches. It may become a cross join's condition.
+    AERelationalExpr* FindTarget(AERelationalExpr* in_holder, const std::vector<RelationPath>& in_paths,
+                                 bool in_mayRaise) const;
 
     // Moves the filter from its holder to the target (a different node), or marks it to stay.
     void DoPushDownFilter(AEBooleanExpr* in_filter, AERelationalExpr* in_holder, AERelationalExpr* in_target);

@@ -53,6 +53,11 @@ public:
     // literal node of the character-string kind.
     static bool IsCharacterStringLiteral(AEValueExpr* in_value);
 
+    // Whether both types are intervals with one leading field (DAY and DAY TO SECOND): their
+    // leading precisions compare as they are; another operand of an interval comparison is read
+    // into the largest leading precision.
+    static bool HaveSameLeadingField(int16_t in_first, int16_t in_second);
+
     // The larger precision, at most 38 for DECIMAL and NUMERIC.
     static int16_t CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,
                                         int16_t in_rightPrecision);

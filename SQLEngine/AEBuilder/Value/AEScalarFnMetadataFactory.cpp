@@ -298,8 +298,18 @@ void AEScalarFnMetadataFactory::ValidateArgumentType(SEScalarFnID in_id, int16_t
     {
         return;
     }
+    // The kinds of a date, a time or an interval take text as well, which is read as such a value:
+    // a text target accepts text only, never a number or a binary value that would convert to
+    // text and fail to read as a date on the first row.
+    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
+    const bool isTextOnlyForText = (SE_FN_ARG_STRING != in_kind);
+    const bool isText = utilities.IsAnyCharacterType(in_sqlType);
     for (const int16_t* target = FN_ARG_KIND_TARGETS[in_kind]; 0 != *target; ++target)
     {
+        if (isTextOnlyForText && !isText && utilities.IsAnyCharacterType(*target))
+        {
+            continue;
+        }
         if (AEUtils::IsConversionLegal(in_sqlType, *target))
         {
             return;

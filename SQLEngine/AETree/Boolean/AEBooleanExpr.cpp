@@ -1,5 +1,10 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 
+#include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
@@ -43,6 +48,64 @@ void AEBooleanExpr::SetMetadata(SqlTypeMetadata* in_metadata)
     if (in_metadata != m_metadata.Get())
     {
         m_metadata.Attach(in_metadata);
+    }
+}
+
+namespace
+{
+// Numbers, dates and times, intervals: the types whose values a bound one of another of these
+// families never reads as.
+bool IsNumberOrDatetime(int16_t in_sqlType)
+{
+    const Varav::Support::SqlDataTypeUtilities& types = Varav::Support::SqlDataTypeUtilities::GetInstance();
+    return types.IsNumericType(in_sqlType) || types.IsDatetimeType(in_sqlType) ||
+           types.IsIntervalType(in_sqlType);
+}
+
+// The parameter a value is, under any number of minus signs, or null.
+const AEParameter* BoundParameterOf(const Varav::SQLEngine::AENode* in_node)
+{
+    const Varav::SQLEngine::AENode* node = in_node;
+    while ((nullptr != node) && (AE_NT_NEGATE == node->GetNodeType()) && (0 < node->GetChildCount()))
+    {
+        node = node->GetChild(0);
+    }
+    if ((nullptr == node) || (AE_NT_PARAMETER != node->GetNodeType()))
+    {
+        return nullptr;
+    }
+    const AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+    return parameter->IsTypedByBinding() ? parameter : nullptr;
+}
+} // namespace
+
+void AEBooleanExpr::RefuseUnconvertibleBoundValues(const SqlTypeMetadata& in_compareType) const
+{
+    const int16_t compareType = in_compareType.GetSqlType();
+    if (!IsNumberOrDatetime(compareType))
+    {
+        return;
+    }
+    for (uint32_t i = 0; i < GetChildCount(); ++i)
+    {
+        const AENode* child = GetChild(i);
+        if ((nullptr == child) || (AE_NT_VALUE_LIST != child->GetNodeType()))
+        {
+            continue;
+        }
+        for (uint32_t j = 0; j < child->GetChildCount(); ++j)
+        {
+            const AEParameter* parameter = BoundParameterOf(child->GetChild(j));
+            if (nullptr == parameter)
+            {
+                continue;
+            }
+            const int16_t boundType = const_cast<AEParameter*>(parameter)->GetMetadata()->GetSqlType();
+            if (IsNumberOrDatetime(boundType) && !AEUtils::IsConversionLegal(boundType, compareType))
+            {
+                throw SESqlErrorException(SESqlError(SE_ERR_RESTRICTED_DATA_TYPE_VIOLATION));
+            }
+        }
     }
 }
 

@@ -26,6 +26,9 @@ namespace
 {
 const char* const AEINPREDICATE_SOURCE = "AETree/Boolean/AEInPredicate";
 
+// The largest leading precision of an interval.
+const uint32_t AE_IN_LARGEST_LEADING_PRECISION = 9;
+
 // The right side of IN, one entry per value or sub-query column.
 struct InRightSide
 {
@@ -57,6 +60,17 @@ bool IsDatetimeAndNumber(int16_t in_first, int16_t in_second)
     const Support::SqlDataTypeUtilities& types = Support::SqlDataTypeUtilities::GetInstance();
     return (types.IsDatetimeType(in_first) && types.IsNumericType(in_second)) ||
            (types.IsNumericType(in_first) && types.IsDatetimeType(in_second));
+}
+// Whether a comparison takes the two types in one order or the other (the table refuses an
+// interval before text, not after it).
+bool IsComparableEitherWay(const Support::SqlTypeMetadata& in_first,
+                           const Support::SqlTypeMetadata& in_second)
+{
+    const int first = AESqlTypesLookupTable::GetIndexForType(in_first.GetSqlType());
+    const int second = AESqlTypesLookupTable::GetIndexForType(in_second.GetSqlType());
+    const int16_t* table = AESqlTypesLookupTable::s_booleanExprCoercionTableVaz;
+    return (AE_LUT_NOT_ALLOWED != table[first * AE_LUT_TYPE_COUNT + second]) ||
+           (AE_LUT_NOT_ALLOWED != table[second * AE_LUT_TYPE_COUNT + first]);
 }
 } // namespace
 
@@ -134,17 +148,30 @@ void AEInPredicate::InitializeMetadata()
     size_t chosen = 0;
     if (type.IsNull())
     {
-        int16_t rightType = right.m_types[0]->GetSqlType();
-        bool isRightUnsigned = right.m_types[0]->IsUnsigned();
+        bool isRightUnsigned = true;
+        for (const Support::SqlTypeMetadata* entry : right.m_types)
+        {
+            isRightUnsigned = isRightUnsigned && entry->IsUnsigned();
+        }
+        // An unsigned integer beside signed values counts as the next wider type, as a comparison
+        // of the two widens it: the list's type holds each of its values.
+        const auto listType = [&right, isRightUnsigned](size_t in_index) {
+            const Support::SqlTypeMetadata& entry = *right.m_types[in_index];
+            if (!isRightUnsigned && entry.IsUnsigned() && entry.IsIntegerType())
+            {
+                return AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, entry.GetSqlType(), true,
+                                                       entry.GetSqlType(), false);
+            }
+            return entry.GetSqlType();
+        };
+        int16_t rightType = listType(0);
         for (size_t i = 1; i < right.m_types.size(); ++i)
         {
-            const int16_t newType =
-                AEUtils::ComputeTypeUsingPrecedence(rightType, right.m_types[i]->GetSqlType());
+            const int16_t newType = AEUtils::ComputeTypeUsingPrecedence(rightType, listType(i));
             if (newType != rightType)
             {
                 chosen = i;
             }
-            isRightUnsigned = isRightUnsigned && right.m_types[i]->IsUnsigned();
             rightType = newType;
         }
         // An approximate value beside exact ones keeps its fraction: the list compares as a
@@ -180,6 +207,31 @@ void AEInPredicate::InitializeMetadata()
                 static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, entry));
             }
         }
+        // The values of the list are compared in one type: two of them that no comparison
+        // takes (an interval beside a number, a date beside a time) are refused as that
+        // comparison is. Each type is checked once, so that a long list stays cheap.
+        std::vector<const Support::SqlTypeMetadata*> distinct;
+        for (size_t i = 0; i < right.m_types.size(); ++i)
+        {
+            const Support::SqlTypeMetadata& entry = *right.m_types[i];
+            const auto isSeen = [&entry](const Support::SqlTypeMetadata* in_seen) {
+                return (in_seen->GetSqlType() == entry.GetSqlType()) &&
+                       (in_seen->IsUnsigned() == entry.IsUnsigned());
+            };
+            if (!right.m_isTyped[i] || std::any_of(distinct.begin(), distinct.end(), isSeen))
+            {
+                continue;
+            }
+            for (const Support::SqlTypeMetadata* seen : distinct)
+            {
+                if (!IsComparableEitherWay(*seen, entry))
+                {
+                    // The table refuses the pair with the error of every comparison of it.
+                    static_cast<void>(AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *seen, entry));
+                }
+            }
+            distinct.push_back(&entry);
+        }
         const int16_t compareType =
             AEMetadataUtils::IsCharacterStringLiteral(left)
                 ? rightType
@@ -206,6 +258,20 @@ void AEInPredicate::InitializeMetadata()
                                                       scale);
         }
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
+        if (type->IsIntervalType())
+        {
+            // As in a comparison of two values: the leading precisions of intervals with the
+            // compare type's leading field, else the largest one; never a text's length.
+            bool isSameField = AEMetadataUtils::HaveSameLeadingField(compareType, leftMetadata->GetSqlType());
+            length = leftMetadata->GetLengthOrIntervalPrecision();
+            for (size_t i = 0; isSameField && (i < right.m_types.size()); ++i)
+            {
+                isSameField =
+                    AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
+                length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
+            }
+            length = isSameField ? length : AE_IN_LARGEST_LEADING_PRECISION;
+        }
         type->SetPrecision(precision);
         type->SetScale(scale);
         type->SetLengthOrIntervalPrecision(length);

@@ -643,6 +643,66 @@ const FilterShapeCase kFilterShapeCases[] = {
      "                AETable: D\n"
      "                AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
     },
+    // A condition that may raise an error (a function, arithmetic, text read as a number) goes
+    // below no inner or cross join, nor into an inner join's condition: the join may drop the
+    // rows it raises on. Plain comparisons beside it still move.
+{"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID WHERE ABS(P.AGE) > 3 AND P.AGE > 3",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AESelect\n"
+     "            AEJoin: AE_INNER_JOIN\n"
+     "                AESelect\n"
+     "                    AETable: P\n"
+     "                    AEComparison: GT [P.AGE | 3]\n"
+     "                AETable: D\n"
+     "                AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
+     "            AEComparison: GT [AEScalarFn: ABS(AEValueList(P.AGE)) | 3]\n"
+    },
+    // Over a cross join it joins the condition that meets every pair the written query reaches.
+{"SELECT P.ID FROM PEOPLE P, DEPTS D WHERE P.DEPT_ID = D.DEPT_ID AND -P.AGE < 0 AND P.NAME = 'A'",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AEJoin: AE_INNER_JOIN\n"
+     "            AESelect\n"
+     "                AETable: P\n"
+     "                AEComparison: EQ [P.NAME | A]\n"
+     "            AETable: D\n"
+     "            AEAnd\n"
+     "                AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
+     "                AEComparison: LT [AENegate(P.AGE) | 0]\n"
+    },
+{"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID WHERE P.NAME = 5",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AESelect\n"
+     "            AEJoin: AE_INNER_JOIN\n"
+     "                AETable: P\n"
+     "                AETable: D\n"
+     "                AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
+     "            AEComparison: EQ [P.NAME | 5]\n"
+    },
+    // The join's own condition reaches the pairs of its operands: it still enters them. Below a
+    // left join's preserved side every row reaches the condition.
+{"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID AND ABS(P.AGE) > 3",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AEJoin: AE_INNER_JOIN\n"
+     "            AESelect\n"
+     "                AETable: P\n"
+     "                AEComparison: GT [AEScalarFn: ABS(AEValueList(P.AGE)) | 3]\n"
+     "            AETable: D\n"
+     "            AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
+    },
+{"SELECT P.ID FROM PEOPLE P LEFT JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID WHERE ABS(P.AGE) > 3",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AEJoin: AE_LEFT_OUTER_JOIN\n"
+     "            AESelect\n"
+     "                AETable: P\n"
+     "                AEComparison: GT [AEScalarFn: ABS(AEValueList(P.AGE)) | 3]\n"
+     "            AETable: D\n"
+     "            AEComparison: EQ [P.DEPT_ID | D.DEPT_ID]\n"
+    },
 };
 
 TEST(AEFilterOptimizerTest, FiltersLandWhereTheyKeepTheQueryResult)

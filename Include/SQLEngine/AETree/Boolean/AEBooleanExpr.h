@@ -100,9 +100,10 @@ protected:
     // (numbers with numbers, datetimes with datetimes): the operands are then compared as they
     // are, a fraction or a value beyond the old type's range included. Otherwise, or when the
     // new pair of types is refused, the type before stays, and with it the conversion that
-    // reports a value that does not fit it. With in_hadStandIn (an operand's type before only
-    // stood in for a parameter's, not taken from a neighbour) any new compare type is kept: the
-    // bound values are compared as they are.
+    // reports a value that does not fit it; a bound value of a type that converts to no value
+    // of the type before (a number compared with a date) is refused (07006). With
+    // in_hadStandIn (an operand's type before only stood in for a parameter's, not taken from a
+    // neighbour) any new compare type is kept: the bound values are compared as they are.
     template <typename Retype>
     bool RetypeWithinFamily(Retype in_retype, bool in_hadStandIn = false)
     {
@@ -128,6 +129,7 @@ protected:
         }
         if (!kept)
         {
+            RefuseUnconvertibleBoundValues(*before);
             m_metadata = std::move(before);
             m_columnMetadata = std::move(beforeColumn);
         }
@@ -136,6 +138,11 @@ protected:
 
 private:
     AEBooleanExpr& operator=(const AEBooleanExpr&) = delete;
+
+    // Throws the restricted data type violation when a parameter among the operands (under
+    // minus signs too) was bound with a number, date, time or interval type that cannot be
+    // converted to in_compareType of those families.
+    void RefuseUnconvertibleBoundValues(const Support::SqlTypeMetadata& in_compareType) const;
 
     // Both numeric, or both datetime types.
     static bool IsSameCompareFamily(const Support::SqlTypeMetadata& in_before,

@@ -52,11 +52,14 @@ const AEScalarFnCase kScalarFnDateTimeCases[] = {
     {"MONTHNAME('someday')", nullptr, "SQL_WCHAR(64, 0, 0) UNSIGNED",
      "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
     // Parts of dates and times: INTEGER over a timestamp; a literal must be a timestamp, except
-    // for MONTH, QUARTER and YEAR.
+    // for MONTH, QUARTER and YEAR; a number, a GUID or a binary value is no date for any of them
+    // (text is read as one).
     {"DAYOFMONTH(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
-    {"DAYOFMONTH(5)", nullptr, "error ScalarFnLiteralConvError 22018: 5", nullptr},
-    {"DAYOFMONTH(-5)", nullptr, "error ScalarFnLiteralConvError 22018: 5", nullptr},
-    {"YEAR(5)", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
+    {"DAYOFMONTH(5)", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, DAYOFMONTH",
+     nullptr},
+    {"DAYOFMONTH(-5)", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, DAYOFMONTH",
+     nullptr},
+    {"YEAR(5)", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, YEAR", nullptr},
     {"MONTH('Feb')", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
     {"QUARTER(TS)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
     {"DAYOFWEEK({ts '2024-02-29 13:45:30'})", nullptr, "SQL_INTEGER(10, 10, 0)",
@@ -68,7 +71,7 @@ const AEScalarFnCase kScalarFnDateTimeCases[] = {
     {"MINUTE({t '13:45:30'})", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
     {"SECOND('13:45')", nullptr, "error ScalarFnLiteralConvError 22018: 13:45", nullptr},
     {"HOUR(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
-    {"YEAR(ID)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
+    {"YEAR(ID)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTEGER, 1, YEAR", nullptr},
     {"YEAR(DT, DT)", "MOMENTS", "error InvalidScalarFnArgCount 42000: YEAR", nullptr},
     {"YEAR(?)", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
     // EXTRACT: INTEGER, or for SECOND a NUMERIC holding the value's fraction.
@@ -114,8 +117,8 @@ const AEScalarFnCase kScalarFnDateTimeCases[] = {
      "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_BIGINT(19, 19, 0); SQL_TYPE_TIMESTAMP(26, 0, 0) UNSIGNED"},
     {"TIMESTAMPADD(SQL_TSI_QUARTER, ?, ?)", nullptr, "SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED",
      "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_BIGINT(19, 19, 0); SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED"},
-    {"TIMESTAMPADD(SQL_TSI_YEAR, 1, G)", "MOMENTS", "SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED",
-     "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_BIGINT(19, 19, 0); SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED"},
+    {"TIMESTAMPADD(SQL_TSI_YEAR, 1, G)", "MOMENTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 3, TIMESTAMPADD", nullptr},
     {"TIMESTAMPADD(SQL_TSI_WEEK, 2147483647, TS)", "MOMENTS", "SQL_TYPE_TIMESTAMP(26, 3, 0) UNSIGNED",
      "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_BIGINT(19, 19, 0); SQL_TYPE_TIMESTAMP(26, 3, 0) UNSIGNED"},
     {"TIMESTAMPADD(SQL_TSI_WEEK, -2147483647, TS)", "MOMENTS", "SQL_TYPE_TIMESTAMP(26, 3, 0) UNSIGNED",

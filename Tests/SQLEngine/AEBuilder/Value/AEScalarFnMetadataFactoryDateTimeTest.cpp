@@ -75,17 +75,32 @@ const FactoryCase kDateTimeFactoryCases[] = {
      {"dt"},
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, CURRENT_TIME1"},
     // Date parts: a literal argument must read as a timestamp, except for MONTH, MONTHNAME,
-    // QUARTER and YEAR; a negated literal is read by its operand's text.
+    // QUARTER and YEAR; a number is no date for any of them (it would convert to text, which then
+    // reads as no timestamp on the first row).
     {"DAYNAME",
      SQLEngine::SE_SCALAR_FN_DAYNAME,
      {"dt"},
      "SQL_WCHAR(64, 0, 0); expects SQL_TYPE_TIMESTAMP(26, 6, 0)"},
     {"MONTHNAME",
      SQLEngine::SE_SCALAR_FN_MONTHNAME,
-     {"#5"},
+     {"'May'"},
      "SQL_WCHAR(64, 0, 0); expects SQL_TYPE_TIMESTAMP(26, 6, 0)"},
-    {"DAYOFMONTH", SQLEngine::SE_SCALAR_FN_DAYOFMONTH, {"#5"}, "error ScalarFnLiteralConvError 22018: 5"},
-    {"DAYOFMONTH", SQLEngine::SE_SCALAR_FN_DAYOFMONTH, {"-#5"}, "error ScalarFnLiteralConvError 22018: 5"},
+    {"MONTHNAME",
+     SQLEngine::SE_SCALAR_FN_MONTHNAME,
+     {"#5"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, MONTHNAME"},
+    {"DAYOFMONTH",
+     SQLEngine::SE_SCALAR_FN_DAYOFMONTH,
+     {"#5"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, DAYOFMONTH"},
+    {"DAYOFMONTH",
+     SQLEngine::SE_SCALAR_FN_DAYOFMONTH,
+     {"-#5"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, DAYOFMONTH"},
+    {"DAYOFMONTH",
+     SQLEngine::SE_SCALAR_FN_DAYOFMONTH,
+     {"'5'"},
+     "error ScalarFnLiteralConvError 22018: 5"},
     {"DAYOFMONTH",
      SQLEngine::SE_SCALAR_FN_DAYOFMONTH,
      {"'2024-02-29'"},
@@ -93,7 +108,11 @@ const FactoryCase kDateTimeFactoryCases[] = {
     {"YEAR",
      SQLEngine::SE_SCALAR_FN_YEAR,
      {"#5"},
-     "SQL_INTEGER(10, 10, 0); expects SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_SMALLINT, 1, YEAR"},
+    {"YEAR",
+     SQLEngine::SE_SCALAR_FN_YEAR,
+     {"i"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_INTEGER, 1, YEAR"},
     {"QUARTER",
      SQLEngine::SE_SCALAR_FN_QUARTER,
      {"'spring'"},
@@ -186,13 +205,12 @@ const FactoryCase kDateTimeFactoryCases[] = {
      SQLEngine::SE_SCALAR_FN_TIMESTAMPADD,
      {"kw:SQL_TSI_DAY", "#1", "'2020-01-01 10:00:00.x'"},
      "error ScalarFnLiteralConvError 22018: 2020-01-01 10:00:00.x"},
-    // A value that is no date or time: its precision field says nothing of a fraction (GUID 16,
-    // INTEGER 10), so all nine digits.
+    // Text, whose precision field says nothing of a fraction: all nine digits. A GUID is no
+    // timestamp at all.
     {"TIMESTAMPADD",
      SQLEngine::SE_SCALAR_FN_TIMESTAMPADD,
      {"kw:SQL_TSI_DAY", "#1", "g"},
-     "SQL_TYPE_TIMESTAMP(26, 9, 0); expects SQL_CHAR(256, 1, 0), SQL_BIGINT(19, 19, 0), "
-     "SQL_TYPE_TIMESTAMP(26, 9, 0)"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 3, TIMESTAMPADD"},
     {"TIMESTAMPADD",
      SQLEngine::SE_SCALAR_FN_TIMESTAMPADD,
      {"kw:SQL_TSI_DAY", "#1", "v40"},
@@ -255,12 +273,16 @@ const FactoryCase kDateTimeFactoryCases[] = {
      SQLEngine::SE_SCALAR_FN_TIMESTAMPDIFF,
      {"kw:SQL_TSI_MILLISECOND", "ts3", "dt"},
      "error InvalidFirstArgForTSDiffFn 42000:"},
-    // Every type converts to a character string, so the date and time kinds take any argument.
+    // A number or a binary value converts to a character string, yet is no date or time: the
+    // date and time kinds take text, never what converts to it.
     {"TIMESTAMPDIFF",
      SQLEngine::SE_SCALAR_FN_TIMESTAMPDIFF,
      {"kw:SQL_TSI_SECOND", "i", "bin"},
-     "SQL_BIGINT(19, 19, 0); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0), "
-     "SQL_TYPE_TIMESTAMP(26, 9, 0)"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_INTEGER, 2, TIMESTAMPDIFF"},
+    {"TIMESTAMPDIFF",
+     SQLEngine::SE_SCALAR_FN_TIMESTAMPDIFF,
+     {"kw:SQL_TSI_SECOND", "ts3", "bin"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 3, TIMESTAMPDIFF"},
 };
 
 TEST(AEScalarFnMetadataFactoryDateTimeTest, CallsAreTypedOrRefusedAsTheirRowsSay)

@@ -532,6 +532,23 @@ TEST_F(BoundParametersTest, ADatetimeIsNotComparedWithANumber)
     });
 }
 
+// A number bound where a date or a timestamp is compared converts to no value of that type: the
+// execution is refused (07006) by the bound type, a NULL too, never the first fetch with an
+// internal error.
+TEST_F(BoundParametersTest, ABoundNumberIsNotReadAsADatetime)
+{
+    RunAll({
+        {"SELECT ID FROM T1 WHERE DT < ?", {Int("5")}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE DT < ?", {Dbl("2.5")}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE ? > TS", {Num("1.5", 5, 1)}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE DT < -?", {Int("5")}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE DT IN (?, ?)", {Int("1"), Int("2")}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE DT BETWEEN ? AND ?", {Int("1"), Int("2")}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE DT < ?", {Null()}, "execute 07006"},
+        {"SELECT ID FROM T1 WHERE ID < ? ORDER BY ID", {Dbl("2.5")}, "1; 2"},
+    });
+}
+
 // One step in the life of a statement prepared once: new values written into the buffers bound
 // before (Values), the parameters bound again, with other C types too (Rebind), or a statement
 // that changes R run on another handle of the same connection (Change). After Values and Rebind

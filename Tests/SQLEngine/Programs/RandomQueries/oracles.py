@@ -12,6 +12,19 @@ so whatever rows the engine gives, the two sides must agree.
              reordering, pass-down, index and filter push-down)
   pieces     text values read a few bytes at a time equal those read whole
   fits       every value fits the type SQLDescribeCol gives its column
+  subparam   a parameter as the select item of a scalar sub-query, a derived table or an IN
+             sub-query, bound as an integer, a double, a decimal or text, gives the rows of the
+             literal it stands for
+  decsum     SUM over DECIMAL columns at the limits of their precision (and over joins that
+             repeat their rows) gives what it gives over the values cast to DECIMAL(38, s); AVG
+             lies between MIN and MAX; both fit their described types
+  castchar   CAST to CHAR(n) pads to n characters: LENGTH(CAST(e AS CHAR(n)) || '|') is n + 1
+  textcase   UPPER and LOWER over multi-byte text ('ß' among it, Seeds/RandomText.seed) give the
+             same values sorted, grouped, made distinct or united as read plainly, and fit their
+             described types
+  joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
+             operands of inner joins gives the rows it gives with the optimizer's rewrites off
+             (engine.3=N): never an error on a row the join drops
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
@@ -42,7 +55,8 @@ sys.dont_write_bytecode = True
 import random_queries  # noqa: E402
 
 CORPUS = random_queries.CORPUS
-ORACLES = ["partition", "count", "param", "modes", "pieces", "fits"]
+ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
+           "joinfilter", "textcase"]
 # The engine's other modes: the settings of the test store a record's statement runs with.
 MODES = [
     ["engine.1=Y"], ["engine.1=N"], ["engine.2=Y"], ["engine.2=N"], ["engine.3=Y"], ["engine.3=N"],
@@ -470,8 +484,181 @@ class Oracles:
             seed, text, letters = self.query(typed)
         return seed, Check(text, [text], letters, "fits")
 
+    # ---- parameters as select items of sub-queries
+
+    SUBPARAM_VALUES = [
+        ("int", "2"), ("int", "-7"), ("int", "2147483647"), ("int", "0"),
+        ("double", "2.5E0"), ("double", "-1.5E0"), ("double", "1.9E0"),
+        ("numeric", "1.9"), ("numeric", "-0.01"), ("numeric", "12345678901234567890.5"), ("numeric", "2.5"),
+        ("char", "'hello'"), ("char", "'ab'"), ("char", "'2'"), ("char", "'zz'"),
+    ]
+
+    def subparam(self, typed):
+        kind, value = self.rnd.choice(self.SUBPARAM_VALUES)
+        inner = self.rnd.choice(["M", "N"])
+        # A scalar sub-query gives one row at most: K = 1 and K IS NULL hold for one row of each table.
+        inner_where = self.rnd.choice(["", " WHERE Y.K = 1", " WHERE Y.K > 1", " WHERE Y.K IS NULL"])
+        scalar_where = self.rnd.choice([" WHERE Y.K = 1", " WHERE Y.K IS NULL", " WHERE Y.K = 0"])
+        outer = self.rnd.choice(["M", "N"])
+        outer_where = self.rnd.choice(["", " WHERE X.K < 3"])
+        compare = self.rnd.choice(["2", "1.5", "'ab'", "2.5E0", "-1"])
+        op = self.rnd.choice(random_queries.OPERATORS)
+        shapes = [
+            ("T", "SELECT (SELECT {p} FROM {i} Y{sw}) FROM {o} X{ow}"),
+            ("TT", "SELECT X.K, (SELECT MAX({p}) FROM {i} Y{iw}) FROM {o} X{ow}"),
+            ("T", "SELECT MAX(D.X) FROM (SELECT {p} AS X FROM {i} Y{iw}) D"),
+            ("TT", "SELECT MIN(D.X), COUNT(*) FROM (SELECT {p} AS X FROM {i} Y{iw}) D"),
+            ("T", "SELECT D.X FROM (SELECT {p} AS X FROM {i} Y{iw}) D WHERE D.X " + op + " " + compare),
+            ("TT", "SELECT D.X, D.K FROM (SELECT {p} AS X, Y.K FROM {i} Y{iw}) D"),
+            ("T", "SELECT D.X FROM (SELECT {p} AS X FROM {i} Y{iw} UNION SELECT {p} AS X FROM {i} Y) D"),
+            ("T", "SELECT X.K FROM {o} X WHERE X.K IN (SELECT {p} FROM {i} Y{iw})"),
+            ("T", "SELECT X.K FROM {o} X WHERE X.V NOT IN (SELECT {p} FROM {i} Y{iw})"),
+            ("T", "SELECT X.K FROM {o} X WHERE X.D3 IN (SELECT {p} FROM {i} Y{iw})"),
+            ("T", "SELECT X.K FROM {o} X WHERE X.K = (SELECT MAX({p}) FROM {i} Y{iw})"),
+        ]
+        letters, shape = self.rnd.choice(shapes)
+        fill = dict(i=inner, iw=inner_where, sw=scalar_where, o=outer, ow=outer_where)
+        statement = shape.format(p="?", **fill)
+        expected = shape.format(p=value, **fill)
+        count = statement.count("?")
+        options = " ".join(f"param {kind} {value}" for _ in range(count))
+        return "RandomTypes.seed", Check(statement, [expected], letters, options)
+
+    # ---- sums and averages over DECIMAL
+
+    DECIMAL_COLUMNS = {"N": [("D1", 37), ("D2", 0), ("D3", 2)], "M": [("D3", 2)]}
+
+    def decsum(self, typed):
+        g = self.typed
+        first = self.rnd.choice(["N", "M"])
+        scope = [("X", first)]
+        from_text = f"{first} X"
+        if self.chance(0.5):
+            second = self.rnd.choice(["N", "M"])
+            kind = self.rnd.choice(["JOIN", "LEFT JOIN", "CROSS JOIN"])
+            from_text += f" {kind} {second} Y" + ("" if kind == "CROSS JOIN" else " ON X.K " +
+                                                  self.rnd.choice(["=", "<=", "<>"]) + " Y.K")
+            scope.append(("Y", second))
+        alias, table = self.rnd.choice(scope)
+        column, scale = self.rnd.choice(self.DECIMAL_COLUMNS[table])
+        value = f"{alias}.{column}"
+        if self.chance(0.2):
+            value = f"({value} + {alias}.{column})"
+        # An average of exact values is described with an implementation's scale and rounding:
+        # it is checked to lie between the least and the greatest value, and to fit its type.
+        function = self.rnd.choice(["SUM", "SUM", "AVG"])
+        distinct = "DISTINCT " if self.chance(0.15) else ""
+        where = ""
+        if self.chance(0.4):
+            where = " WHERE " + g.predicate([(a, TYPED[t]) for a, t in scope], 1, False)
+        grouped = self.chance(0.3)
+        key = "X.K, " if grouped else ""
+        group = " GROUP BY X.K" if grouped else ""
+        letters = ("T" if grouped else "") + "T"
+        if function == "SUM":
+            statement = f"SELECT {key}SUM({distinct}{value}) FROM {from_text}{where}{group}"
+            expected = (f"SELECT {key}SUM({distinct}CAST({value} AS DECIMAL(38, {scale}))) "
+                        f"FROM {from_text}{where}{group}")
+            return "RandomTypes.seed", Check(statement, [expected], letters, "fits")
+        if self.chance(0.5):
+            statement = f"SELECT {key}AVG({distinct}{value}) FROM {from_text}{where}{group}"
+            return "RandomTypes.seed", Check(statement, [statement], letters, "fits")
+        average = f"AVG({distinct}{value})"
+        statement = (f"SELECT {key}CASE WHEN {average} BETWEEN MIN({value}) AND MAX({value}) THEN 1 "
+                     f"WHEN {average} IS NULL THEN 0 ELSE 2 END FROM {from_text}{where}{group}")
+        expected = f"SELECT {key}CASE WHEN COUNT({value}) > 0 THEN 1 ELSE 0 END FROM {from_text}{where}{group}"
+        return "RandomTypes.seed", Check(statement, [expected], letters)
+
+    # ---- CAST to CHAR(n)
+
+    def castchar(self, typed):
+        g = self.typed
+        table = self.rnd.choice(["N", "M"])
+        scope = [("X", TYPED[table])]
+        source = self.rnd.choice(["X.V", "X.V", "X.K", "X.D3", "'ab'", "''", "'a b'"] +
+                                 (["X.C", "X.V || X.C", "X.SI", "RTRIM(X.C)"] if table == "N" else []))
+        size = self.rnd.randint(12, 20)
+        where = f" WHERE {g.predicate(scope, 1, False)}" if self.chance(0.3) else ""
+        cast = f"CAST({source} AS CHAR({size}))"
+        if self.chance(0.5):
+            statement = f"SELECT {{fn LENGTH({cast} || '|')}} FROM {table} X{where}"
+            expected = f"SELECT CASE WHEN {source} IS NULL THEN NULL ELSE {size + 1} END FROM {table} X{where}"
+            return "RandomTypes.seed", Check(statement, [expected], "I")
+        statement = f"SELECT {cast} || '|' FROM {table} X{where}"
+        return "RandomTypes.seed", Check(statement, [statement], "T", "fits")
+
+    # ---- case mapping of multi-byte text under the operators that materialise rows
+
+    TEXT_COLUMNS = [("T1", "S", "A"), ("T2", "S", "A"), ("T4", "S", "K")]
+
+    def textcase(self, typed):
+        table, column, key = self.rnd.choice(self.TEXT_COLUMNS)
+        value = f"X.{column}"
+        for _ in range(self.rnd.randint(1, 2)):
+            value = self.rnd.choice([f"UPPER({value})", f"LOWER({value})", f"{{fn UCASE({value})}}",
+                                     f"{{fn LCASE({value})}}"])
+        if self.chance(0.2):
+            value = f"({value} || X.{column})"
+        plain = f"SELECT {value} FROM {table} X"
+        roll = self.rnd.random()
+        if roll < 0.3:
+            return "RandomText.seed", Check(f"{plain} ORDER BY 1", [plain], "T", "fits")
+        if roll < 0.5:
+            statement = f"SELECT {value}, X.{key} FROM {table} X ORDER BY 2, 1"
+            return "RandomText.seed", Check(statement, [f"SELECT {value}, X.{key} FROM {table} X"], "TT")
+        if roll < 0.65:
+            statement = f"SELECT DISTINCT {value} FROM {table} X"
+        elif roll < 0.8:
+            statement = f"SELECT {value}, COUNT(*) FROM {table} X GROUP BY {value}"
+            return "RandomText.seed", Check(statement, [statement], "TT", "fits")
+        elif roll < 0.9:
+            statement = f"{plain} UNION SELECT {value} FROM {table} X WHERE X.{key} > 2"
+        else:
+            statement = f"SELECT Y.V FROM (SELECT DISTINCT {value} AS V FROM {table} X) Y"
+        # A distinct or united value is one of the plain ones, each once.
+        return "RandomText.seed", Check(statement, [f"{plain} GROUP BY {value}"], "T", "fits")
+
+    # ---- conditions that may raise, over inner joins
+
+    RAISING = [
+        "ABS({a}.SI) > 0", "-{a}.SI > -10", "{a}.BI + 1 > 0", "-{a}.BI < 0", "{a}.TI * 100 > 0",
+        "{a}.SI * {a}.SI > 1", "ABS({a}.BI) > 1", "1 / {a}.D3 > 0", "{a}.K / {a}.D3 > 0",
+        "CAST({a}.V AS INTEGER) > 0", "CAST({a}.D2 AS SMALLINT) > 0", "{a}.D2 * 10 > 0", "{a}.D1 * 10 > 0",
+        "{a}.U - 1 > 0", "CAST({a}.SI AS TINYINT) <> 0", "{{fn MOD({a}.K, {a}.TI)}} = 0", "SQRT({a}.F) > 1",
+        "LOG({a}.F) > 0", "{a}.BI - 1 < 0", "CAST({a}.BI AS INTEGER) > 0",
+    ]
+
+    def joinfilter(self, typed):
+        g = self.typed
+        tables = [self.rnd.choice(["N", "N", "M"]) for _ in range(self.rnd.choice([2, 2, 3]))]
+        aliases = [f"X{i + 1}" for i in range(len(tables))]
+        scope = list(zip(aliases, [TYPED[t] for t in tables]))
+        comma = self.chance(0.3)
+        joins = []
+        for i in range(1, len(tables)):
+            joins.append(f"{aliases[self.rnd.randrange(i)]}.K = {aliases[i]}.K")
+        if comma:
+            from_text = ", ".join(f"{t} {a}" for t, a in zip(tables, aliases))
+            conditions = list(joins)
+        else:
+            from_text = f"{tables[0]} {aliases[0]}"
+            for i in range(1, len(tables)):
+                from_text += f" JOIN {tables[i]} {aliases[i]} ON {joins[i - 1]}"
+            conditions = []
+        n_aliases = [a for a, t in zip(aliases, tables) if t == "N"]
+        for _ in range(self.rnd.randint(1, 2)):
+            if n_aliases and self.chance(0.7):
+                conditions.append(self.rnd.choice(self.RAISING).format(a=self.rnd.choice(n_aliases)))
+            else:
+                conditions.append(g.predicate(scope, 1, False))
+        self.rnd.shuffle(conditions)
+        items = [f"{aliases[0]}.K"] + ([f"{aliases[-1]}.V"] if self.chance(0.5) else [])
+        statement = f"SELECT {', '.join(items)} FROM {from_text} WHERE {' AND '.join(conditions)}"
+        return "RandomTypes.seed", Check(statement, [statement], "T" * len(items), "set engine.3=N")
+
     def make(self, oracle):
-        forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid) if a in FORBIDDEN]
+        forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid)
+                     if a in FORBIDDEN and a not in OWN_FEATURES.get(oracle, ())]
         for _ in range(200):
             typed = self.chance(0.6)
             seed, check = getattr(self, oracle)(typed)
@@ -495,6 +682,15 @@ AVOIDABLE = {
 FORBIDDEN = {
     "decimal-limits": r"\.D[12]\b|\d{12,}|DECIMAL\(3,1\)|SUM\(",
     "pieces-cast": r"CAST\(|\|\|",
+}
+
+# The features an oracle's own checks are made of, which --avoid does not take from them: the sums
+# at the limits of DECIMAL, CAST to CHAR (never read in pieces), the casts and decimal arithmetic
+# of the conditions over joins (each run twice alike).
+OWN_FEATURES = {
+    "decsum": ("decimal-limits",),
+    "castchar": ("pieces-cast",),
+    "joinfilter": ("pieces-cast", "decimal-limits"),
 }
 
 # Sizes in type names, which stay as they are.
@@ -592,7 +788,9 @@ def refusal(oracle, problem):
     """The kind of refusal when a check whose two sides fail differently is still no finding:
     each side fails with a class-42, class-22, 07006 or HYC00 state (the engine may meet either error
     first), or, where only the expected statements hold the predicate (partition, count), they
-    fail with one and the statement succeeds; None otherwise."""
+    fail with one and the statement succeeds, or (joinfilter) the statement run without the
+    optimizer's rewrites fails with a class-22 state where the rewritten one succeeds; None
+    otherwise."""
     match = re.match(r"the expected statements (?:fail with (\w+): .*|succeed); "
                      r"the statement (?:fails with (\w+): .*|succeeds)$", problem)
     if not match:
@@ -604,6 +802,10 @@ def refusal(oracle, problem):
 
     if refused(expected) and refused(actual):
         return "both-refuse"
+    if oracle == "joinfilter" and expected is None and actual is not None and actual[:2] == "22":
+        # Without the optimizer's rewrites the conditions meet rows (of a cross product, or
+        # before another condition drops them) that the rewritten query need not reach.
+        return "unrewritten-raises"
     if oracle in ("partition", "count") and refused(expected) and actual is None:
         return "predicate-refused"
     return None
@@ -637,10 +839,12 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
             os.remove(progress)
         try:
             result = subprocess.run([runner, "--progress", progress, driver, os.path.join(folder, "work"), path],
-                                    capture_output=True, text=True, timeout=BATCH_TIMEOUT, env=env)
+                                    capture_output=True, text=True, encoding="utf-8", errors="replace",
+                                    timeout=BATCH_TIMEOUT, env=env)
             output, code, hung = result.stdout, result.returncode, False
         except subprocess.TimeoutExpired as expired:
-            output = expired.stdout.decode() if isinstance(expired.stdout, bytes) else (expired.stdout or "")
+            output = (expired.stdout.decode("utf-8", "replace") if isinstance(expired.stdout, bytes)
+                      else (expired.stdout or ""))
             code, hung = None, True
         failures, skipped, run = parse_output(output)
         for where, reason in skipped:
@@ -703,14 +907,14 @@ def main(argv):
     arguments = parser.parse_args(argv)
     out = arguments.out
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    for seed_file in ("Random.seed", "RandomTypes.seed"):
+    for seed_file in ("Random.seed", "RandomTypes.seed", random_queries.TEXT_SEED_FILE):
         shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     avoid = [a for a in arguments.avoid.split(",") if a]
     unknown_features = [a for a in avoid if a not in AVOIDABLE]
     if unknown_features:
         parser.error(f"unknown features: {', '.join(unknown_features)}")
     oracles = Oracles(arguments.seed, avoid)
-    by_seed = {"Random.seed": [], "RandomTypes.seed": []}
+    by_seed = {"Random.seed": [], "RandomTypes.seed": [], random_queries.TEXT_SEED_FILE: []}
     for _ in range(arguments.count):
         seed_file, check = oracles.make(arguments.oracle)
         by_seed[seed_file].append(check)

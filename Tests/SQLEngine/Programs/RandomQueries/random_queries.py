@@ -3,7 +3,7 @@ SQLite's answer, and optionally runs the driver's corpus runner on it.
 
 The queries stay in the part of SQL that SQLite and this engine read alike: integer and character
 columns compared with values of their own type, no division, no AVG (no floating-point results),
-no LIMIT or TOP, no ORDER BY (every query is compared with rowsort), no bare NULL, only grouped
+no LIMIT or TOP, no ORDER BY but with --text (every query is compared with rowsort), no bare NULL, only grouped
 columns beside aggregates. They mix join kinds (inner, left, right, full, cross, comma), AND, OR
 and NOT over conditions that are often UNKNOWN, IN lists, IN, EXISTS, ANY and ALL over
 sub-queries (some correlated), BETWEEN, LIKE, COALESCE and CASE, scalar sub-queries, derived
@@ -17,7 +17,11 @@ file is checked against SQLite with sqlite_check.py before the runner sees it. A
 against the driver is kept: copy its file into Tests/SQLEngine/Corpus (it names Random.seed, which
 lives there).
 
-usage: random_queries.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER
+With --text the tables are those of Corpus/Seeds/RandomText.seed, whose character columns hold
+multi-byte text filling their declared length, the literals and LIKE patterns are multi-byte too,
+and a query now and then ends with an ORDER BY that materialises its rows.
+
+usage: random_queries.py --seed N [--count M] [--text] --out FOLDER [--runner RUNNER DRIVER
                           [--runner-option OPTION]...]
 """
 import argparse
@@ -47,6 +51,12 @@ TABLES = {
 SHAPES = dict(TABLES)
 TEXTS = ["", "a", "ab", "b", "ba", "c", "abc", "zz"]
 LIKE_PATTERNS = ["a%", "%b", "_", "%", "a_", "%a%", ""]
+# With --text: Seeds/RandomText.seed, whose character columns are filled to their declared length
+# with multi-byte characters, the literals and patterns to match, and now and then an ORDER BY
+# (the answers are still compared as sets of rows: the sort only materialises them).
+TEXT_SEED_FILE = "RandomText.seed"
+TEXT_TEXTS = ["", "é", "ßß", "ß", "日本語", "日", "a😀b", "ab😀", "ßßß", "éée", "Straße", "日本語日本語", "a"]
+TEXT_LIKE_PATTERNS = ["é%", "%語", "_", "___", "%😀%", "ß_", "%ß", "%", "", "a_b", "日%"]
 OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
 
 
@@ -79,8 +89,11 @@ class Scope:
 
 
 class Generator:
-    def __init__(self, seed):
+    def __init__(self, seed, text=False):
         self.rnd = random.Random(seed)
+        self.text = text
+        self.texts = TEXT_TEXTS if text else TEXTS
+        self.like_patterns = TEXT_LIKE_PATTERNS if text else LIKE_PATTERNS
         SHAPES.clear()
         SHAPES.update(TABLES)
         self.alias_count = 0
@@ -98,7 +111,7 @@ class Generator:
     def literal(self, kind):
         if kind == "I":
             return Text(str(self.rnd.randint(-1, 5)))
-        return Text("'" + self.rnd.choice(TEXTS) + "'")
+        return Text("'" + self.rnd.choice(self.texts) + "'")
 
     def column(self, scope, kind=None, outer_p=0.0):
         """A column reference of the given kind, now and then of an outer query."""
@@ -161,7 +174,7 @@ class Generator:
             negated = " NOT" if self.chance(0.3) else ""
             return left.map(lambda t: f"{t}{negated} BETWEEN {low} AND {high}")
         if kind == "T" and roll < 0.35:
-            pattern = self.rnd.choice(LIKE_PATTERNS)
+            pattern = self.rnd.choice(self.like_patterns)
             negated = " NOT" if self.chance(0.3) else ""
             return left.map(lambda t: f"{t}{negated} LIKE '{pattern}'")
         op = self.rnd.choice(OPERATORS)
@@ -409,12 +422,15 @@ class Generator:
             operator = self.rnd.choice([" UNION ", " UNION ALL "])
             other, _ = self.select(kinds)
             text = Text(text.engine + operator + other.engine, text.lite + operator + other.lite)
+        if self.text and self.chance(0.3):
+            order = " ORDER BY " + ", ".join(str(i + 1) for i in range(len(kinds)))
+            text = Text(text.engine + order, text.lite + order)
         return text, "".join(kinds), self.quantified
 
 
-def generate(seed, count, db):
+def generate(seed, count, db, text=False):
     """The records: (letters, engine text, quantified, values in rowsort order)."""
-    generator = Generator(seed)
+    generator = Generator(seed, text)
     records = []
     attempts = 0
     while len(records) < count:
@@ -434,20 +450,21 @@ def generate(seed, count, db):
     return records
 
 
-def write_folder(seed, count, out):
+def write_folder(seed, count, out, text=False):
+    seed_file = TEXT_SEED_FILE if text else SEED_FILE
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    shutil.copyfile(os.path.join(CORPUS, "Seeds", SEED_FILE), os.path.join(out, "Seeds", SEED_FILE))
+    shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
-    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
-    records = generate(seed, count, db)
+    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", seed_file)))
+    records = generate(seed, count, db, text)
     db.close()
     lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
-             f"# --seed {seed} --count {count}.", f"seed {SEED_FILE}", ""]
+             f"# --seed {seed} --count {count}{' --text' if text else ''}.", f"seed {seed_file}", ""]
     for letters, text, quantified, values in records:
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
         lines += [f"query {letters} rowsort", text, "----"] + values + [""]
-    path = os.path.join(out, f"Random{seed}.test")
+    path = os.path.join(out, f"Random{'Text' if text else ''}{seed}.test")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     return path
@@ -457,12 +474,14 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--count", type=int, default=200)
+    parser.add_argument("--text", action="store_true",
+                        help="queries over Seeds/RandomText.seed (multi-byte text filling its columns)")
     parser.add_argument("--out", required=True)
     parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
     parser.add_argument("--runner-option", action="append", default=[],
                         help="an option for the runner, before its other arguments")
     arguments = parser.parse_args(argv)
-    path = write_folder(arguments.seed, arguments.count, arguments.out)
+    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text)
     if sqlite_check.main(["--quiet", path]) != 0:
         print(f"random_queries: the SQLite check of {path} failed")
         return 1
