@@ -569,6 +569,82 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# Shapes served by the store's indexes through the engine and through SQLite, in memory (see the
+# top): a count of every row, the first rows of an indexed key's order and an outer join of a small
+# table with a large indexed one.
+engine_indexed_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-indexed.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+# Name, the engine's statement and SQLite's when it differs.
+printf '%s\t%s\t%s\n' \
+  "COUNT(*)" "SELECT COUNT(*) FROM ROWS_BIG" "" \
+  "TOP 10 ORDER BY key" "SELECT TOP 10 ID, G3, N FROM ROWS_BIG ORDER BY ID" \
+  "SELECT ID, G3, N FROM ROWS_BIG ORDER BY ID LIMIT 10" \
+  "TOP 10 ORDER BY key DESC" "SELECT TOP 10 ID, G3, N FROM ROWS_BIG ORDER BY ID DESC" \
+  "SELECT ID, G3, N FROM ROWS_BIG ORDER BY ID DESC LIMIT 10" \
+  "small LEFT JOIN large" "SELECT J.K, B.G3 FROM JOINS J LEFT OUTER JOIN ROWS_BIG B ON J.K = B.ID" "" \
+  | sed 's/\t$//' >"$work/indexed.queries"
+for rows in ${ENGINE_INDEXED_ROWS:-10000 100000 1000000}; do
+  seed="$work/indexed-$rows.seed"
+  database="$work/indexed-$rows.db"
+  engine_large_seed "$seed" "$database" "$rows" --index --join-rows $((rows / 10)) || continue
+  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+    --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/indexed.queries" \
+    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+done
+python3 - "$results" <<'PY'
+import json, math, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        if r.get("run_type") == "aggregate":
+            continue
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, int(rows.split(":")[1]))
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r
+print(f"{'statement':26} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'growth':>7} "
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'same':>5} {'target':>7}")
+previous = {}
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if p is None or q is None:
+        print(f"{key[0]:26} {key[1]:>8} {'fails' if p is None else '':>10} {'fails' if q is None else '':>10}")
+        continue
+    tp, tq = p["real_time"], q["real_time"]
+    same = p["checksum"] == q["checksum"] and p["result_rows"] == q["result_rows"]
+    ratio = tp / tq
+    exponent = None
+    if key[0] in previous:
+        exponent = math.log(tp / previous[key[0]][1]) / math.log(key[1] / previous[key[0]][0])
+    previous[key[0]] = (key[1], tp)
+    growth = p["peak_rss_mib"] - p["rss_before_mib"]
+    peer_growth = q["peak_rss_mib"] - q["rss_before_mib"]
+    # COUNT(*) within 2x; the first rows of an order within 3x, their time not growing with the
+    # table; the outer join within 2x, growing at most as its data, in no more memory than
+    # SQLite's plus 16 MiB.
+    if key[0].startswith("TOP"):
+        met = ratio <= 3 and (exponent is None or exponent <= 0.2)
+    elif key[0].startswith("small"):
+        met = ratio <= 2 and (exponent is None or exponent <= 1.1) and growth <= peer_growth + 16
+    else:
+        met = ratio <= 2
+    shown = f"{exponent:7.2f}" if exponent is not None else f"{'':7}"
+    print(f"{key[0]:26} {key[1]:>8} {tp:10.3f} {tq:10.3f} {ratio:7.2f} {shown} {growth:9.1f} {peer_growth:11.1f} "
+          f"{'yes' if same else 'NO':>5} {'met' if met and same else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # The test data store beside SQLite: memory, load, first lookup, INSERT and UPDATE (see the top).
 engine_store_bench() {
 work="$root/build/x86_64/Bench/engine-store.work"
@@ -646,10 +722,10 @@ echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions", "joins" or "store" runs fewer.
+# "functions", "joins", "indexed" or "store" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins store}
+  parts=${ENGINE_PARTS:-prepare query index functions joins indexed store}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -675,6 +751,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" joins "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_joins_bench
+  fi
+  if [[ " $parts " == *" indexed "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_indexed_bench
   fi
   if [[ " $parts " == *" store "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineStoreBench "$@" >/dev/null

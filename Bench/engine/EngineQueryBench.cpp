@@ -69,6 +69,8 @@ struct EngineQueryOptions
     int64_t rows = 0;
     int64_t joinRows = 0;
     std::string queries;
+    // Store settings added to the connection string of the joins suite ("engine.9=Y;").
+    std::string attributes;
 };
 
 struct EngineQuery
@@ -231,8 +233,10 @@ public:
     }
 
     // Runs the statement and fetches every row; false (with the diagnostic in out_error) when
-    // it fails.
-    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    // it fails. The checksum follows the rows in order, or adds a sum of each row's when
+    // in_isOrdered is false (rows in any order give the same).
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error,
+             bool in_isOrdered = true)
     {
         SQLFreeStmt(m_statement, SQL_UNBIND);
         const SQLRETURN rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS);
@@ -269,14 +273,16 @@ public:
             }
             for (SQLULEN row = 0; row < m_fetched; ++row)
             {
+                uint64_t sum = in_isOrdered ? io_checksum : 0;
                 for (SQLSMALLINT column = 0; column < columns; ++column)
                 {
                     const size_t cell = static_cast<size_t>(column) * kEngineRowArray + row;
                     if (SQL_NULL_DATA != m_indicators[cell])
                     {
-                        io_checksum = EngineChecksum(&m_cells[cell * kEngineCellBytes], io_checksum);
+                        sum = EngineChecksum(&m_cells[cell * kEngineCellBytes], sum);
                     }
                 }
+                io_checksum = in_isOrdered ? sum : io_checksum + sum;
             }
             out_rows += m_fetched;
         }
@@ -336,7 +342,9 @@ public:
         return true;
     }
 
-    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    // As EngineQueryProject::Run.
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error,
+             bool in_isOrdered = true)
     {
         sqlite3_stmt* statement = nullptr;
         if (SQLITE_OK != sqlite3_prepare_v2(m_database, in_sql, -1, &statement, nullptr))
@@ -350,14 +358,16 @@ public:
         int rc = SQLITE_ROW;
         while (SQLITE_ROW == (rc = sqlite3_step(statement)))
         {
+            uint64_t sum = in_isOrdered ? io_checksum : 0;
             for (int column = 0; column < columns; ++column)
             {
                 const unsigned char* text = sqlite3_column_text(statement, column);
                 if (nullptr != text)
                 {
-                    io_checksum = EngineChecksum(reinterpret_cast<const char*>(text), io_checksum);
+                    sum = EngineChecksum(reinterpret_cast<const char*>(text), sum);
                 }
             }
+            io_checksum = in_isOrdered ? sum : io_checksum + sum;
             ++out_rows;
         }
         if (SQLITE_DONE != rc)
@@ -696,6 +706,10 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
         {
             out_options.queries = value;
         }
+        else if ("--attributes" == flag)
+        {
+            out_options.attributes = value;
+        }
         else
         {
             return false;
@@ -802,27 +816,32 @@ int EngineIndexMain(const EngineQueryOptions& in_options)
         });
 }
 
-// The joins suite: named statements of a file, each run by both sides.
+// The joins suite: named statements of a file, each run by both sides (SQLite's form when the
+// line gives one).
 struct EngineJoinQuery
 {
     std::string m_name;
     std::string m_sql;
+    std::string m_peerSql;
 };
 
 void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_query, bool in_peer)
 {
     uint64_t checksum = 0;
     uint64_t rows = 0;
+    const std::string& sql = (in_peer && !in_query.m_peerSql.empty()) ? in_query.m_peerSql : in_query.m_sql;
+    EngineResetPeak();
+    const uint64_t beforeKiB = EngineProcNumber("/proc/self/status", "VmRSS:");
     for (auto _ : io_state)
     {
         std::string error;
         checksum = 0;
-        const bool ran = in_peer ? g_peer->Run(in_query.m_sql.c_str(), checksum, rows, error)
-                                 : g_project->Run(in_query.m_sql.c_str(), checksum, rows, error);
+        const bool ran = in_peer ? g_peer->Run(sql.c_str(), checksum, rows, error, false)
+                                 : g_project->Run(sql.c_str(), checksum, rows, error, false);
         if (!ran)
         {
-            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << in_query.m_sql
-                      << ": " << error << "\n";
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << sql << ": "
+                      << error << "\n";
             io_state.SkipWithError("the statement fails");
             break;
         }
@@ -830,6 +849,9 @@ void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_qu
     io_state.counters["result_rows"] = static_cast<double>(rows);
     // Exact in a double.
     io_state.counters["checksum"] = static_cast<double>(checksum % 1000000007ULL);
+    io_state.counters["peak_rss_mib"] =
+        static_cast<double>(EngineProcNumber("/proc/self/status", "VmHWM:")) / 1024.0;
+    io_state.counters["rss_before_mib"] = static_cast<double>(beforeKiB) / 1024.0;
 }
 
 int EngineJoinsMain(const EngineQueryOptions& in_options)
@@ -842,7 +864,11 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
         const size_t tab = line.find('\t');
         if ((std::string::npos != tab) && (0 != tab))
         {
-            queries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+            const size_t peerTab = line.find('\t', tab + 1);
+            const std::string sql = line.substr(tab + 1, (std::string::npos == peerTab) ? std::string::npos
+                                                                                         : peerTab - tab - 1);
+            queries.push_back({line.substr(0, tab), sql,
+                               (std::string::npos == peerTab) ? std::string() : line.substr(peerTab + 1)});
         }
     }
     if (queries.empty())
@@ -851,7 +877,7 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
         return 2;
     }
     EngineQueryProject project;
-    if (!EngineConnect(project, in_options))
+    if (!EngineConnect(project, in_options, in_options.attributes))
     {
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -189,6 +190,50 @@ bool ETTableMaterializer::IsOnPaddedSide(AERelationalExpr* in_relation)
     return false;
 }
 
+bool ETTableMaterializer::IsPreservedFor(AERelationalExpr* in_relation, AETable* in_table)
+{
+    AENode* parent = in_table->GetParent();
+    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()))
+    {
+        return false;
+    }
+    AEJoin* join = parent->GetAsRelationalExpr()->GetAsJoin();
+    AERelationalExpr* preserved = nullptr;
+    if ((AE_LEFT_OUTER_JOIN == join->GetJoinType()) && (join->GetRightOperand() == in_table))
+    {
+        preserved = join->GetLeftOperand();
+    }
+    else if ((AE_RIGHT_OUTER_JOIN == join->GetJoinType()) && (join->GetLeftOperand() == in_table))
+    {
+        preserved = join->GetRightOperand();
+    }
+    else
+    {
+        return false;
+    }
+    for (AERelationalExpr* node = in_relation; node != preserved;)
+    {
+        AENode* above = node->GetParent();
+        if ((nullptr == above) || !above->IsRelationalExpr() || (AE_NT_SUB_QUERY == above->GetNodeType()))
+        {
+            return false;
+        }
+        if (AE_NT_JOIN == above->GetNodeType())
+        {
+            AEJoin* inside = above->GetAsRelationalExpr()->GetAsJoin();
+            const bool isLeft = (inside->GetLeftOperand() == node);
+            const AEJoinType type = inside->GetJoinType();
+            if ((AE_FULL_OUTER_JOIN == type) || ((AE_LEFT_OUTER_JOIN == type) && !isLeft) ||
+                ((AE_RIGHT_OUTER_JOIN == type) && isLeft))
+            {
+                return false;
+            }
+        }
+        node = above->GetAsRelationalExpr();
+    }
+    return true;
+}
+
 bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
 {
     std::set<AERelationalExpr*> relations;
@@ -196,7 +241,8 @@ bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
     ETCacheInvalidationListener::ExtractDependencies(in_expr, in_table, relations, parameters);
     for (AERelationalExpr* relation : relations)
     {
-        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) || IsOnPaddedSide(relation) ||
+        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) ||
+            (IsOnPaddedSide(relation) && !IsPreservedFor(relation, in_table)) ||
             ETTableMaterializerPushDown::IsReplayed(relation))
         {
             return false;

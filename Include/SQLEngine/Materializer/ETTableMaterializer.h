@@ -113,8 +113,14 @@ public:
 
     // Whether a seek or a screening may read the expression at the table: every other relation
     // it reads is built already (its rows drive the re-evaluation) and is never padded by an
-    // outer join (a padded row changes the values without a move of the relation's scan).
+    // outer join (a padded row changes the values without a move of the relation's scan), or
+    // is preserved by the outer join whose NULL-supplying operand is the table (IsPreservedFor).
     static bool IsUsableAtTable(AENode* in_expr, AETable* in_table);
+
+    // Whether the relation lies in the preserved operand of the outer join whose NULL-supplying
+    // operand is in_table itself, with no outer join inside that operand padding it: its row is
+    // a real row whenever the table is read for it.
+    static bool IsPreservedFor(AERelationalExpr* in_relation, AETable* in_table);
 
     // The conditions an index evaluates on its own rows before handing a bookmark on, joined
     // with AND; columns of the table are read from the index node.
