@@ -26,13 +26,14 @@
 // SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
 // statement reading the bare values they work on.
 // With --suite joins it runs the statements of a file (--queries FILE: one a line, a name, a tab
-// and the statement, the same text for both sides) in memory, each a few times: joins, whose time
-// the caller sets beside SQLite's. The checksum of each result and its row count are reported, so
-// that the caller can see both sides agree; the statements give aggregates, one row each, so the
-// order of rows does not matter.
+// and the statement, the same text for both sides unless a second tab gives SQLite's form) in
+// memory, each a few times, on a connection with the store settings of --attributes ("engine.9=Y;"),
+// whose time the caller sets beside SQLite's. The checksum of each result (a sum over its rows, so
+// that their order does not matter) and its row count are reported, so that the caller can see
+// both sides agree, and the peak resident memory over the resident memory before.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
 //        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins]
-//        [--join-rows M] [--queries FILE]
+//        [--join-rows M] [--queries FILE] [--attributes SETTINGS]
 //   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
 //   --text-key, with --index --join-rows M for the index suite (scripts/bench.sh engine makes
 //   them).
@@ -913,7 +914,7 @@ int main(int argc, char** argv)
     {
         std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
                      "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins] [--join-rows M] "
-                     "[--queries FILE]\n";
+                     "[--queries FILE] [--attributes SETTINGS]\n";
         return 2;
     }
     if ("index" == options.suite)

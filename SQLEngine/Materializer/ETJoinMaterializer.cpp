@@ -23,16 +23,7 @@
 #include "SQLEngine/Executor/ETree/Relational/ETInnerJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETLeftOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRightOuterJoin.h"
-#include "SQLEngine/AETree/Relational/AETable.h"
-#include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
-#include "SQLEngine/DSIExt/DSIExtResultSet.h"
-#include "SQLEngine/DSIExt/IIndexMetadata.h"
-#include "SQLEngine/DSIExt/IIndexMetadataList.h"
-#include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
-#include "SQLEngine/Indexes/AEIndexUtilities.h"
-#include "SQLEngine/Indexes/AEIndexablePredicate.h"
 #include "SQLEngine/Materializer/ETIndexUtils.h"
-#include "SQLEngine/Materializer/ETTableMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "SQLEngine/Materializer/ETPushDownContainer.h"
@@ -90,16 +81,10 @@ void PartitionInnerFirst(std::vector<IPushDownFilter*>& io_filters, const std::s
     }
 }
 
-// Hands the own conjuncts of the join condition to the operands' containers. An outer join
-// whose inner operand is a table offers that table the conjuncts that also read the outer operand
-// only when it seeks the table's index with them (in_seeksInner); otherwise they stay in the
-// join condition, where they give the keys of the hashed inner operand.
+// Hands the own conjuncts of the join condition to the operands' containers.
 void DistributeOwnFilters(AEJoinType in_joinType,
                           const std::vector<IPushDownFilter*>& in_filters,
                           const std::set<AERelationalExpr*>& in_innerRelations,
-                          const std::set<AERelationalExpr*>& in_outerRelations,
-                          bool in_isInnerTable,
-                          bool in_seeksInner,
                           ETPushDownContainer& io_outer,
                           ETPushDownContainer& io_inner)
 {
@@ -125,9 +110,7 @@ void DistributeOwnFilters(AEJoinType in_joinType,
         {
             for (IPushDownFilter* filter : in_filters)
             {
-                if (ETJoinMaterializer::RefersTo(filter->GetFilter(), in_innerRelations) &&
-                    (!in_isInnerTable || in_seeksInner ||
-                     !ETJoinMaterializer::RefersTo(filter->GetFilter(), in_outerRelations)))
+                if (ETJoinMaterializer::RefersTo(filter->GetFilter(), in_innerRelations))
                 {
                     io_inner.AddFilter(filter);
                 }
@@ -190,96 +173,6 @@ bool AreJoinIndexesOn(ETMaterializer* in_materializer)
         in_materializer->GetExecutorContext()->GetDataEngineContext()->GetProperty(DSIEXT_DE_USE_JOIN_INDEXES);
     return (nullptr != value) && (ATTR_WSTRING == value->GetType()) &&
            (varav_wstring(L"Y") == value->GetWStringValue());
-}
-
-// How many rows of an inner table one seek of its index costs about as much as hashing: an
-// outer join whose outer operand has at most the inner table's rows divided by this seeks the
-// table's index once per outer row instead of reading the whole table into a hash index.
-const uint64_t SEEK_COST_IN_HASHED_ROWS = 4;
-
-// The rows of a base table whose data engine knows them.
-bool KnownRowCount(AERelationalExpr* in_relation, uint64_t& out_rows)
-{
-    if (AE_NT_TABLE != in_relation->GetNodeType())
-    {
-        return false;
-    }
-    const SharedPtr<DSIExtResultSet>& table = in_relation->GetAsTable()->GetTable();
-    if (table.IsNull() || !table->HasRowCount())
-    {
-        return false;
-    }
-    out_rows = table->GetRowCount();
-    return UINT64_MAX != out_rows;
-}
-
-// The operands of a chain of ANDs, in order.
-void Conjuncts(AEBooleanExpr* in_expr, std::vector<AEBooleanExpr*>& io_conjuncts)
-{
-    if (AE_NT_AND != in_expr->GetNodeType())
-    {
-        io_conjuncts.push_back(in_expr);
-        return;
-    }
-    for (uint32_t i = 0; i < in_expr->GetChildCount(); ++i)
-    {
-        Conjuncts(in_expr->GetChild(i)->GetAsBooleanExpr(), io_conjuncts);
-    }
-}
-
-// Whether a left or right outer join seeks an index of its inner table once per outer row: the
-// data engine lets the engine use its indexes (property 9 "Y"), both operands are tables of known
-// sizes, the outer one small beside the inner one (SEEK_COST_IN_HASHED_ROWS), and a conjunct of
-// the condition compares the leading column of one of the inner table's indexes for equality
-// with values of the outer operand.
-bool SeeksInnerIndex(ETMaterializer* in_materializer, AEJoinType in_joinType, AERelationalExpr* in_outer,
-                     AERelationalExpr* in_inner, const std::set<AERelationalExpr*>& in_outerRelations,
-                     AEBooleanExpr* in_condition)
-{
-    uint64_t outerRows = 0;
-    uint64_t innerRows = 0;
-    if (((AE_LEFT_OUTER_JOIN != in_joinType) && (AE_RIGHT_OUTER_JOIN != in_joinType)) || (nullptr == in_condition) ||
-        !ETTableMaterializer::IsPropertyOn(in_materializer->GetExecutorContext()->GetDataEngineContext(),
-                                           DSIEXT_DE_USE_INDEXES) ||
-        !KnownRowCount(in_outer, outerRows) || !KnownRowCount(in_inner, innerRows) ||
-        (outerRows > innerRows / SEEK_COST_IN_HASHED_ROWS))
-    {
-        return false;
-    }
-    AETable* table = in_inner->GetAsTable();
-    DSIExtResultSet* resultSet = table->GetTable().Get();
-    IIndexMetadataList* indexes = resultSet->GetIndexes();
-    std::set<uint16_t> leading;
-    for (uint32_t i = 0; (nullptr != indexes) && (i < indexes->GetIndexCount()); ++i)
-    {
-        IIndexMetadata* metadata = indexes->GetIndexMetadata(i);
-        if ((nullptr != metadata) && metadata->IsUseable() &&
-            !metadata->GetAsUseableIndexMetadata()->GetIndexColumns().empty())
-        {
-            leading.insert(ETTableMaterializer::FindIndexOfColumn(
-                metadata->GetAsUseableIndexMetadata()->GetIndexColumns()[0], resultSet));
-        }
-    }
-    std::vector<AEBooleanExpr*> conjuncts;
-    Conjuncts(in_condition, conjuncts);
-    AutoVector<AEIndexablePredicate> predicates;
-    AEIndexUtilities::ExtractIndexablePredicates(table, conjuncts, predicates);
-    for (AEIndexablePredicate* predicate : predicates)
-    {
-        if ((AE_INDEXABLE_EQUALITY != predicate->GetPredicateType()) ||
-            (0 == leading.count(predicate->GetIndexedColumn().second)))
-        {
-            continue;
-        }
-        for (AEBooleanExpr* parent : predicate->GetParentBooleanExprs())
-        {
-            if (ETJoinMaterializer::RefersTo(parent, in_outerRelations))
-            {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // The indexed join of the join type over the outer node and the indexed inner node, its SQL left
@@ -419,10 +312,7 @@ AutoPtr<AEBooleanExpr> ETJoinMaterializer::MaterializeJoinOperands(
     ETPushDownContainer innerContainer(in_joinContainer, in_innerRelations);
     ETPushDownContainer outerContainer(in_joinContainer, in_outerRelations);
     DistributeInheritedFilters(in_joinType, inherited, in_innerRelations, outerContainer, innerContainer);
-    const bool seeksInner =
-        SeeksInnerIndex(in_materializer, in_joinType, in_outer, in_inner, in_outerRelations, in_condition);
-    DistributeOwnFilters(in_joinType, own, in_innerRelations, in_outerRelations,
-                         AE_NT_TABLE == in_inner->GetNodeType(), seeksInner, outerContainer, innerContainer);
+    DistributeOwnFilters(in_joinType, own, in_innerRelations, outerContainer, innerContainer);
 
     out_outerNode = in_materializer->MaterializeRelationalExpr(in_outer, &outerContainer);
     out_innerNode = in_materializer->MaterializeRelationalExpr(in_inner, &innerContainer);

@@ -190,48 +190,32 @@ bool ETTableMaterializer::IsOnPaddedSide(AERelationalExpr* in_relation)
     return false;
 }
 
-bool ETTableMaterializer::IsPreservedFor(AERelationalExpr* in_relation, AETable* in_table)
+bool ETTableMaterializer::SeeksPerPreservedRow(AERelationalExpr* in_relation, AETable* in_table)
 {
     AENode* parent = in_table->GetParent();
-    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()))
+    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()) || (AE_NT_TABLE != in_relation->GetNodeType()))
     {
         return false;
     }
     AEJoin* join = parent->GetAsRelationalExpr()->GetAsJoin();
-    AERelationalExpr* preserved = nullptr;
-    if ((AE_LEFT_OUTER_JOIN == join->GetJoinType()) && (join->GetRightOperand() == in_table))
-    {
-        preserved = join->GetLeftOperand();
-    }
-    else if ((AE_RIGHT_OUTER_JOIN == join->GetJoinType()) && (join->GetLeftOperand() == in_table))
-    {
-        preserved = join->GetRightOperand();
-    }
-    else
+    const bool isPreserved =
+        ((AE_LEFT_OUTER_JOIN == join->GetJoinType()) && (join->GetRightOperand() == in_table) &&
+         (join->GetLeftOperand() == in_relation)) ||
+        ((AE_RIGHT_OUTER_JOIN == join->GetJoinType()) && (join->GetLeftOperand() == in_table) &&
+         (join->GetRightOperand() == in_relation));
+    if (!isPreserved)
     {
         return false;
     }
-    for (AERelationalExpr* node = in_relation; node != preserved;)
+    const SharedPtr<DSIExtResultSet>& outer = in_relation->GetAsTable()->GetTable();
+    const SharedPtr<DSIExtResultSet>& inner = in_table->GetTable();
+    if (outer.IsNull() || inner.IsNull() || !outer->HasRowCount() || !inner->HasRowCount())
     {
-        AENode* above = node->GetParent();
-        if ((nullptr == above) || !above->IsRelationalExpr() || (AE_NT_SUB_QUERY == above->GetNodeType()))
-        {
-            return false;
-        }
-        if (AE_NT_JOIN == above->GetNodeType())
-        {
-            AEJoin* inside = above->GetAsRelationalExpr()->GetAsJoin();
-            const bool isLeft = (inside->GetLeftOperand() == node);
-            const AEJoinType type = inside->GetJoinType();
-            if ((AE_FULL_OUTER_JOIN == type) || ((AE_LEFT_OUTER_JOIN == type) && !isLeft) ||
-                ((AE_RIGHT_OUTER_JOIN == type) && isLeft))
-            {
-                return false;
-            }
-        }
-        node = above->GetAsRelationalExpr();
+        return false;
     }
-    return true;
+    const uint64_t outerRows = outer->GetRowCount();
+    const uint64_t innerRows = inner->GetRowCount();
+    return (UINT64_MAX != innerRows) && (outerRows <= innerRows / SEEK_COST_IN_HASHED_ROWS);
 }
 
 bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
@@ -242,7 +226,7 @@ bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
     for (AERelationalExpr* relation : relations)
     {
         if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) ||
-            (IsOnPaddedSide(relation) && !IsPreservedFor(relation, in_table)) ||
+            (IsOnPaddedSide(relation) && !SeeksPerPreservedRow(relation, in_table)) ||
             ETTableMaterializerPushDown::IsReplayed(relation))
         {
             return false;
