@@ -253,12 +253,20 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
         }
         else
         {
-            // The slots are sorted by key: those with the equality values form one run.
+            // The slots are sorted by key: those with the equality values form one run, walked
+            // from its first slot up to the first slot past it (no second search).
             const TestStoreRowIndex::Place low =
                 index.Find([&](uint32_t in_slot) { return ComparePrefix(in_slot, segments) < 0; });
-            const TestStoreRowIndex::Place high =
-                index.Find([&](uint32_t in_slot) { return ComparePrefix(in_slot, segments) <= 0; });
-            index.Visit(low, high, [this](uint32_t in_slot) { m_result.push_back(in_slot); });
+            index.VisitWhile(low, index.End(), false,
+                             [&](uint32_t in_slot)
+                             {
+                                 if (0 != ComparePrefix(in_slot, segments))
+                                 {
+                                     return false;
+                                 }
+                                 m_result.push_back(in_slot);
+                                 return true;
+                             });
         }
     }
     if (isWhole)
