@@ -134,7 +134,10 @@ AutoPtr<IUnionHandler> TestStoreOperationHandlerFactory::CreateUnionHandler()
 AutoPtr<IProjectionHandler>
 TestStoreOperationHandlerFactory::CreateProjectionHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create project " + NameOf(in_table.Get()));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create project " + NameOf(in_table.Get()));
+    }
     return AutoPtr<IProjectionHandler>(
         new TestStoreProjectionHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
 }
@@ -151,13 +154,19 @@ AutoPtr<IDistinctHandler> TestStoreOperationHandlerFactory::CreateDistinctHandle
 
 AutoPtr<ITopHandler> TestStoreOperationHandlerFactory::CreateTopHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create top " + NameOf(in_table.Get()));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create top " + NameOf(in_table.Get()));
+    }
     return AutoPtr<ITopHandler>(new TestStoreTopHandler(m_mode, m_log, in_table));
 }
 
 AutoPtr<ISortHandler> TestStoreOperationHandlerFactory::CreateSortHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create sort " + NameOf(in_table.Get()));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create sort " + NameOf(in_table.Get()));
+    }
     return AutoPtr<ISortHandler>(new TestStoreSortHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
 }
 

@@ -19,7 +19,8 @@
 //                join's left-over condition, for instance)
 //   noresult     a sort whose specifications were all honoured gives no result set
 //   wrongcolumns every result set has one column fewer than the offered operation
-// Every handler made and every offer with its answer is written to the offer log.
+// Every handler made and every offer with its answer is written to the offer log (with indexes
+// only, just the offers of sorts and of their projections and TOPs).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREOPERATIONHANDLERFACTORY_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREOPERATIONHANDLERFACTORY_H
 

@@ -27,8 +27,19 @@ TestStoreProjectionHandler::TestStoreProjectionHandler(TestStoreOperationHandler
 {
 }
 
-AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_project, const std::string& in_offer)
+AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_project)
 {
+    // Only for the sort right above (any other projection is left alone at once, without a word
+    // in the log: every query offers one), and only when the sort keeps every column it reads.
+    AENode* parent = in_project->GetParent();
+    const bool isSort = (nullptr != parent) &&
+                        ((AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()));
+    if (!isSort)
+    {
+        return AutoPtr<AETable>();
+    }
+    AESort* sort = static_cast<AESort*>(parent->GetAsRelationalExpr());
+    const std::string offer = "project " + TestStoreOperationHandlerFactory::NameOf(m_table.Get());
     // The table's column of every item, each a plain column of the table.
     std::vector<uint16_t> columns;
     AEValueList* list = in_project->GetProjectionList();
@@ -42,20 +53,15 @@ AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_proje
         if ((nullptr == relation) || (AE_NT_TABLE != relation->GetNodeType()) ||
             (relation->GetAsTable()->GetTable().Get() != m_table.Get()))
         {
-            m_log->Add(in_offer + " -> refused");
+            m_log->Add(offer + " -> refused");
             return AutoPtr<AETable>();
         }
         columns.push_back(column->GetColumnNum());
     }
-    // Only for the sort right above, and only when the sort keeps every column it reads.
-    AENode* parent = in_project->GetParent();
-    const bool isSort = (nullptr != parent) &&
-                        ((AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()));
-    AESort* sort = isSort ? static_cast<AESort*>(parent->GetAsRelationalExpr()) : nullptr;
     TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
     std::unique_ptr<TestStoreIndexOrderedResult::Walk> walk;
     std::vector<std::pair<uint16_t, bool>> specs;
-    if ((nullptr != sort) && (nullptr != table) &&
+    if ((nullptr != table) &&
         ((0 == sort->GetPassedOnColumnCount()) || (sort->GetPassedOnColumnCount() >= columns.size())))
     {
         std::vector<std::pair<uint16_t, bool>> tableSpecs;
@@ -71,7 +77,7 @@ AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_proje
             walk = TestStoreIndexOrderedResult::FindWalk(*table, tableSpecs, m_nullCollation);
         }
     }
-    m_log->Add(in_offer + (walk ? " -> taken by index" : " -> refused"));
+    m_log->Add(offer + (walk ? " -> taken by index" : " -> refused"));
     if (!walk)
     {
         return AutoPtr<AETable>();
@@ -83,14 +89,14 @@ AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_proje
 
 AutoPtr<AETable> TestStoreProjectionHandler::Passdown(AEProject* in_project)
 {
+    if (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode)
+    {
+        return PassdownToIndex(in_project);
+    }
     const std::string offer = "project " + TestStoreOperationHandlerFactory::NameOf(m_table.Get());
     if (TestStoreOperationHandlerFactory::MODE_THROW == m_mode)
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
-    }
-    if (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode)
-    {
-        return PassdownToIndex(in_project, offer);
     }
     const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table);

@@ -31,8 +31,7 @@ public:
 
 private:
     // The mode of indexes only.
-    Support::AutoPtr<SQLEngine::AETable> PassdownToIndex(SQLEngine::AEProject* in_project,
-                                                         const std::string& in_offer);
+    Support::AutoPtr<SQLEngine::AETable> PassdownToIndex(SQLEngine::AEProject* in_project);
 
     TestStoreOperationHandlerFactory::Mode m_mode;
     std::shared_ptr<TestStoreOfferLog> m_log;
