@@ -284,7 +284,7 @@ bool TestStoreIndex::MoveToNextRow()
     const uint64_t end = (0 != m_wholeEnd) ? m_wholeEnd : m_result.size();
     while (m_next < end)
     {
-        const uint64_t slot = (0 != m_wholeEnd) ? m_next++ : m_result[m_next++];
+        const uint64_t slot = (0 != m_wholeEnd) ? m_next++ : m_result[static_cast<size_t>(m_next++)];
         std::memcpy(m_bookmark, &slot, sizeof(m_bookmark));
         // A row deleted since the seek is passed over.
         if (m_lookup->GotoBookmark(m_bookmark))
