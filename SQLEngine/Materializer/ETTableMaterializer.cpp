@@ -193,7 +193,8 @@ bool ETTableMaterializer::IsOnPaddedSide(AERelationalExpr* in_relation)
 bool ETTableMaterializer::SeeksPerPreservedRow(AERelationalExpr* in_relation, AETable* in_table)
 {
     AENode* parent = in_table->GetParent();
-    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()) || (AE_NT_TABLE != in_relation->GetNodeType()))
+    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()) ||
+        (AE_NT_TABLE != in_relation->GetNodeType()))
     {
         return false;
     }

@@ -34,16 +34,19 @@ struct IndexOrderNullPlacement
     bool m_firstWhenDescending;
 };
 
-const IndexOrderNullPlacement kIndexOrderNullPlacements[] = {
-    {SQL_NC_HIGH, false, true}, {SQL_NC_LOW, true, false}, {SQL_NC_START, true, true}, {SQL_NC_END, false, false}};
+const IndexOrderNullPlacement kIndexOrderNullPlacements[] = {{SQL_NC_HIGH, false, true},
+                                                             {SQL_NC_LOW, true, false},
+                                                             {SQL_NC_START, true, true},
+                                                             {SQL_NC_END, false, false}};
 
 } // namespace
 
-TestStoreIndexOrderedResult::TestStoreIndexOrderedResult(SharedPtr<DSIExtResultSet> in_table, const Walk& in_walk,
-                                                         TestStoreSwitches in_switches,
+TestStoreIndexOrderedResult::TestStoreIndexOrderedResult(SharedPtr<DSIExtResultSet> in_table,
+                                                         const Walk& in_walk, TestStoreSwitches in_switches,
                                                          const std::vector<uint16_t>& in_columns)
-    : m_table(std::move(in_table)), m_columns(in_columns), m_walk(in_walk), m_switches(std::move(in_switches)),
-      m_askRowSwitches(true), m_hasSlots(false), m_next(0), m_storedRow(TestStoreTableRows::NO_ROW)
+    : m_table(std::move(in_table)), m_columns(in_columns), m_walk(in_walk),
+      m_switches(std::move(in_switches)), m_askRowSwitches(true), m_hasSlots(false), m_next(0),
+      m_storedRow(TestStoreTableRows::NO_ROW)
 {
     TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
     if (nullptr == table)
@@ -69,7 +72,8 @@ TestStoreIndexOrderedResult::TestStoreIndexOrderedResult(SharedPtr<DSIExtResultS
 TestStoreIndexOrderedResult::~TestStoreIndexOrderedResult() {}
 
 std::unique_ptr<TestStoreIndexOrderedResult::Walk>
-TestStoreIndexOrderedResult::FindWalk(TestStoreTable& in_table, const std::vector<std::pair<uint16_t, bool>>& in_specs,
+TestStoreIndexOrderedResult::FindWalk(TestStoreTable& in_table,
+                                      const std::vector<std::pair<uint16_t, bool>>& in_specs,
                                       uint32_t in_nullCollation)
 {
     const IndexOrderNullPlacement* placement = nullptr;
@@ -86,7 +90,8 @@ TestStoreIndexOrderedResult::FindWalk(TestStoreTable& in_table, const std::vecto
     const TestStoreSeedTable& described = rows->GetTable();
     for (uint32_t i = 0; i < indexes->GetIndexCount(); ++i)
     {
-        const TestStoreIndexMetadata* index = dynamic_cast<const TestStoreIndexMetadata*>(indexes->GetIndexMetadata(i));
+        const TestStoreIndexMetadata* index =
+            dynamic_cast<const TestStoreIndexMetadata*>(indexes->GetIndexMetadata(i));
         if ((nullptr == index) || (index->GetTableColumns().size() < in_specs.size()))
         {
             continue;
@@ -250,7 +255,8 @@ bool TestStoreIndexOrderedResult::RetrieveData(uint16_t in_column, SqlData* io_d
         params.push_back(varav_wstring(std::to_string(in_column)));
         throw DSI::BadColumnException(varav_wstring("InvalidColumnNum"), params, -1, -1);
     }
-    if ((TestStoreTableRows::NO_ROW == m_storedRow) || (in_offset < 0) || (in_maxSize < -1) || (nullptr == io_data))
+    if ((TestStoreTableRows::NO_ROW == m_storedRow) || (in_offset < 0) || (in_maxSize < -1) ||
+        (nullptr == io_data))
     {
         SETHROW_INVALID_OPR("RetrieveData");
     }

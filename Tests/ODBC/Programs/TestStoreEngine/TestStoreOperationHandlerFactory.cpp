@@ -167,7 +167,8 @@ AutoPtr<ISortHandler> TestStoreOperationHandlerFactory::CreateSortHandler(Shared
     {
         m_log->Add("create sort " + NameOf(in_table.Get()));
     }
-    return AutoPtr<ISortHandler>(new TestStoreSortHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
+    return AutoPtr<ISortHandler>(
+        new TestStoreSortHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
 }
 
 } // namespace TestStore

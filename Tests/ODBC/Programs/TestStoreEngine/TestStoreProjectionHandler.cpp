@@ -20,7 +20,8 @@ namespace TestStore
 
 TestStoreProjectionHandler::TestStoreProjectionHandler(TestStoreOperationHandlerFactory::Mode in_mode,
                                                        std::shared_ptr<TestStoreOfferLog> in_log,
-                                                       SharedPtr<DSIExtResultSet> in_table, uint32_t in_nullCollation,
+                                                       SharedPtr<DSIExtResultSet> in_table,
+                                                       uint32_t in_nullCollation,
                                                        TestStoreSwitches in_switches)
     : m_mode(in_mode), m_log(std::move(in_log)), m_table(in_table), m_nullCollation(in_nullCollation),
       m_switches(std::move(in_switches))
@@ -32,8 +33,9 @@ AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_proje
     // Only for the sort right above (any other projection is left alone at once, without a word
     // in the log: every query offers one), and only when the sort keeps every column it reads.
     AENode* parent = in_project->GetParent();
-    const bool isSort = (nullptr != parent) &&
-                        ((AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()));
+    const bool isSort =
+        (nullptr != parent) &&
+        ((AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()));
     if (!isSort)
     {
         return AutoPtr<AETable>();

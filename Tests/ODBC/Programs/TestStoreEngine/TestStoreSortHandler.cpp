@@ -26,7 +26,8 @@ TestStoreSortHandler::TestStoreSortHandler(TestStoreOperationHandlerFactory::Mod
 {
 }
 
-uint16_t TestStoreSortHandler::PassdownToIndex(const std::vector<SESortSpec>& in_specs, const std::string& in_offer)
+uint16_t TestStoreSortHandler::PassdownToIndex(const std::vector<SESortSpec>& in_specs,
+                                               const std::string& in_offer)
 {
     std::vector<std::pair<uint16_t, bool>> specs;
     for (const SESortSpec& spec : in_specs)
@@ -34,7 +35,8 @@ uint16_t TestStoreSortHandler::PassdownToIndex(const std::vector<SESortSpec>& in
         specs.push_back(std::make_pair(spec.m_column, spec.m_isAscending));
     }
     // A projection taken for this sort is in its order already.
-    const TestStoreIndexOrderedResult* ordered = dynamic_cast<const TestStoreIndexOrderedResult*>(m_table.Get());
+    const TestStoreIndexOrderedResult* ordered =
+        dynamic_cast<const TestStoreIndexOrderedResult*>(m_table.Get());
     if ((nullptr != ordered) && (ordered->GetSpecs() == specs))
     {
         m_log->Add(in_offer + " -> " + std::to_string(in_specs.size()) + " by index");

@@ -117,9 +117,9 @@ AutoPtr<DSIExtOperationHandlerFactory> TestStoreSqlDataEngine::CreateOperationHa
     }
     uint32_t nullCollation = SQL_NC_LOW;
     DSI::IStatement* statement = GetStatement();
-    const AttributeData* collation = (nullptr == statement)
-                                         ? nullptr
-                                         : statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_NULL_COLLATION);
+    const AttributeData* collation =
+        (nullptr == statement) ? nullptr
+                               : statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_NULL_COLLATION);
     if (nullptr != collation)
     {
         nullCollation = collation->GetUInt32Value();
