@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        seven tables (ENGINE_PARTS="prepare", "query", "index", "functions",
-#       "joins", "shapes" or "store" for fewer).
+#   scripts/bench.sh engine        eight tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins", "shapes", "indexed" or "store" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -81,6 +81,17 @@
 #       over an unindexed VARCHAR beside its range form, over ENGINE_SHAPES_ROWS rows (default
 #       "10000 100000 1000000") beside SQLite in the same run: times, ratios, growth, peak RSS and
 #       targets (see engine_shapes_bench).
+#       indexed: shapes the store's indexes serve, over the generated table with its indexes of
+#       ENGINE_INDEXED_ROWS rows (default "10000 100000 1000000") and JOINS of a tenth of them, with
+#       the store's indexes in use (property 9 "Y", mode "indexes") and as the engine starts
+#       ("plain"; ENGINE_INDEXED_MODES), beside SQLite in the same run, in memory: COUNT(*) of the
+#       whole table, TOP 10 by the indexed key ascending and descending (SQLite: LIMIT 10), and
+#       JOINS LEFT OUTER JOIN the table on its indexed key. Prints the milliseconds of one run
+#       (repeated for at least 0.3 s), the ratio, the growth exponent from the previous size, the
+#       peak resident memory over the resident memory before (both sides), whether both gave the
+#       same rows (in any order) and whether the targets hold: COUNT(*) within 2x, TOP within 3x
+#       and growing with an exponent of at most 0.2, the outer join within 2x, growing at most
+#       1.1 and within SQLite's memory plus 16 MiB.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -577,6 +588,92 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# Shapes served by the store's indexes through the engine and through SQLite, in memory (see the
+# top): a count of every row, the first rows of an indexed key's order and an outer join of a small
+# table with a large indexed one.
+engine_indexed_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-indexed.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+# Name, the engine's statement and SQLite's when it differs.
+printf '%s\t%s\t%s\n' \
+  "COUNT(*)" "SELECT COUNT(*) FROM ROWS_BIG" "" \
+  "TOP 10 ORDER BY key" "SELECT TOP 10 ID, G3, N FROM ROWS_BIG ORDER BY ID" \
+  "SELECT ID, G3, N FROM ROWS_BIG ORDER BY ID LIMIT 10" \
+  "TOP 10 ORDER BY key DESC" "SELECT TOP 10 ID, G3, N FROM ROWS_BIG ORDER BY ID DESC" \
+  "SELECT ID, G3, N FROM ROWS_BIG ORDER BY ID DESC LIMIT 10" \
+  "small LEFT JOIN large" "SELECT J.K, B.G3 FROM JOINS J LEFT OUTER JOIN ROWS_BIG B ON J.K = B.ID" "" \
+  | sed 's/\t$//' >"$work/indexed.queries"
+for rows in ${ENGINE_INDEXED_ROWS:-10000 100000 1000000}; do
+  seed="$work/indexed-$rows.seed"
+  database="$work/indexed-$rows.db"
+  engine_large_seed "$seed" "$database" "$rows" --index --join-rows $((rows / 10)) || continue
+  # The engine with the store's indexes in use (data-engine property 9 "Y") and as it starts.
+  for mode in ${ENGINE_INDEXED_MODES:-indexes plain}; do
+    attributes=
+    if [ "$mode" = indexes ]; then
+      attributes="engine.9=Y;"
+    fi
+    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+      --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+      --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/indexed.queries" \
+      --attributes "$attributes" \
+      | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' | sed "s|/memory/|/$mode/|g" >>"$results"
+  done
+done
+python3 - "$results" <<'PY'
+import json, math, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        if r.get("run_type") == "aggregate":
+            continue
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, int(rows.split(":")[1]), mode)
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r
+print(f"{'statement':26} {'rows':>8} {'mode':8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'growth':>7} "
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'same':>5} {'target':>7}")
+previous = {}
+order = sorted(order, key=lambda k, written=list(order): (k[2], written.index(k)))
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if p is None or q is None:
+        print(f"{key[0]:26} {key[1]:>8} {key[2]:8} {'fails' if p is None else '':>10} {'fails' if q is None else '':>10}")
+        continue
+    tp, tq = p["real_time"], q["real_time"]
+    same = p["checksum"] == q["checksum"] and p["result_rows"] == q["result_rows"]
+    ratio = tp / tq
+    exponent = None
+    if (key[0], key[2]) in previous:
+        before = previous[(key[0], key[2])]
+        exponent = math.log(tp / before[1]) / math.log(key[1] / before[0])
+    previous[(key[0], key[2])] = (key[1], tp)
+    growth = p["peak_rss_mib"] - p["rss_before_mib"]
+    peer_growth = q["peak_rss_mib"] - q["rss_before_mib"]
+    # COUNT(*) within 2x; the first rows of an order within 3x, their time not growing with the
+    # table; the outer join within 2x, growing at most as its data, in no more memory than
+    # SQLite's plus 16 MiB.
+    if key[0].startswith("TOP"):
+        met = ratio <= 3 and (exponent is None or exponent <= 0.2)
+    elif key[0].startswith("small"):
+        met = ratio <= 2 and (exponent is None or exponent <= 1.1) and growth <= peer_growth + 16
+    else:
+        met = ratio <= 2
+    shown = f"{exponent:7.2f}" if exponent is not None else f"{'':7}"
+    print(f"{key[0]:26} {key[1]:>8} {key[2]:8} {tp:10.3f} {tq:10.3f} {ratio:7.2f} {shown} {growth:9.1f} {peer_growth:11.1f} "
+          f"{'yes' if same else 'NO':>5} {'met' if met and same else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # Shapes beside SQLite in one run, in memory, over ROWS_BIG of ENGINE_SHAPES_ROWS rows (default
 # "10000 100000 1000000"): a correlated AVG over a non-unique key (G3) and the same question as a
 # join with a grouped derived table, LIKE 'prefix%' over an unindexed VARCHAR (TK) and the same
@@ -738,10 +835,10 @@ echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions", "joins", "shapes" or "store" runs fewer.
+# "functions", "joins", "shapes", "indexed" or "store" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins shapes store}
+  parts=${ENGINE_PARTS:-prepare query index functions joins shapes indexed store}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -771,6 +868,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" shapes "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_shapes_bench
+  fi
+  if [[ " $parts " == *" indexed "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_indexed_bench
   fi
   if [[ " $parts " == *" store "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineStoreBench "$@" >/dev/null

@@ -26,14 +26,15 @@
 // SUBSTRING, CONCAT and ROUND against SQLite's upper, substr, || and round), each beside a
 // statement reading the bare values they work on.
 // With --suite joins it runs the statements of a file (--queries FILE: one a line, a name, a tab
-// and the statement, the same text for both sides; a further tab and "-" leaves SQLite out) in
-// memory, each a few times: joins, whose time the caller sets beside SQLite's, with the peak
-// resident memory of each run. The checksum of each result and its row count are reported, so
-// that the caller can see both sides agree; the statements give aggregates, one row each, so the
-// order of rows does not matter.
+// and the statement, the same text for both sides unless a second tab gives SQLite's form, or "-"
+// to leave SQLite out) in memory, each a few times, on a connection with the store settings of
+// --attributes ("engine.9=Y;"), whose time the caller sets beside SQLite's. The checksum of each
+// result (a sum over its rows, so that their order does not matter) and its row count are
+// reported, so that the caller can see both sides agree, with the peak resident memory of each
+// run over the resident memory before it.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
 //        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins]
-//        [--join-rows M] [--queries FILE]
+//        [--join-rows M] [--queries FILE] [--attributes SETTINGS]
 //   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
 //   --text-key, with --index --join-rows M for the index suite (scripts/bench.sh engine makes
 //   them).
@@ -70,6 +71,8 @@ struct EngineQueryOptions
     int64_t rows = 0;
     int64_t joinRows = 0;
     std::string queries;
+    // Store settings added to the connection string of the joins suite ("engine.9=Y;").
+    std::string attributes;
 };
 
 struct EngineQuery
@@ -232,8 +235,10 @@ public:
     }
 
     // Runs the statement and fetches every row; false (with the diagnostic in out_error) when
-    // it fails.
-    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    // it fails. The checksum follows the rows in order, or adds a sum of each row's when
+    // in_isOrdered is false (rows in any order give the same).
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error,
+             bool in_isOrdered = true)
     {
         SQLFreeStmt(m_statement, SQL_UNBIND);
         const SQLRETURN rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS);
@@ -270,14 +275,16 @@ public:
             }
             for (SQLULEN row = 0; row < m_fetched; ++row)
             {
+                uint64_t sum = in_isOrdered ? io_checksum : 0;
                 for (SQLSMALLINT column = 0; column < columns; ++column)
                 {
                     const size_t cell = static_cast<size_t>(column) * kEngineRowArray + row;
                     if (SQL_NULL_DATA != m_indicators[cell])
                     {
-                        io_checksum = EngineChecksum(&m_cells[cell * kEngineCellBytes], io_checksum);
+                        sum = EngineChecksum(&m_cells[cell * kEngineCellBytes], sum);
                     }
                 }
+                io_checksum = in_isOrdered ? sum : io_checksum + sum;
             }
             out_rows += m_fetched;
         }
@@ -337,7 +344,9 @@ public:
         return true;
     }
 
-    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    // As EngineQueryProject::Run.
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error,
+             bool in_isOrdered = true)
     {
         sqlite3_stmt* statement = nullptr;
         if (SQLITE_OK != sqlite3_prepare_v2(m_database, in_sql, -1, &statement, nullptr))
@@ -351,14 +360,16 @@ public:
         int rc = SQLITE_ROW;
         while (SQLITE_ROW == (rc = sqlite3_step(statement)))
         {
+            uint64_t sum = in_isOrdered ? io_checksum : 0;
             for (int column = 0; column < columns; ++column)
             {
                 const unsigned char* text = sqlite3_column_text(statement, column);
                 if (nullptr != text)
                 {
-                    io_checksum = EngineChecksum(reinterpret_cast<const char*>(text), io_checksum);
+                    sum = EngineChecksum(reinterpret_cast<const char*>(text), sum);
                 }
             }
+            io_checksum = in_isOrdered ? sum : io_checksum + sum;
             ++out_rows;
         }
         if (SQLITE_DONE != rc)
@@ -697,6 +708,10 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
         {
             out_options.queries = value;
         }
+        else if ("--attributes" == flag)
+        {
+            out_options.attributes = value;
+        }
         else
         {
             return false;
@@ -803,12 +818,14 @@ int EngineIndexMain(const EngineQueryOptions& in_options)
         });
 }
 
-// The joins suite: named statements of a file, each run by both sides (by the engine alone when
-// the line's third field is "-": a statement SQLite answers in quadratic time).
+// The joins suite: named statements of a file, each run by both sides (SQLite's form when the
+// line gives one; by the engine alone when it gives "-": a statement SQLite answers in quadratic
+// time).
 struct EngineJoinQuery
 {
     std::string m_name;
     std::string m_sql;
+    std::string m_peerSql;
     bool m_peerRuns;
 };
 
@@ -818,6 +835,7 @@ void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_qu
     uint64_t rows = 0;
     uint64_t peakKiB = 0;
     uint64_t beforeKiB = 0;
+    const std::string& sql = (in_peer && !in_query.m_peerSql.empty()) ? in_query.m_peerSql : in_query.m_sql;
     for (auto _ : io_state)
     {
         io_state.PauseTiming();
@@ -826,12 +844,12 @@ void EngineRunJoinQuery(benchmark::State& io_state, const EngineJoinQuery& in_qu
         io_state.ResumeTiming();
         std::string error;
         checksum = 0;
-        const bool ran = in_peer ? g_peer->Run(in_query.m_sql.c_str(), checksum, rows, error)
-                                 : g_project->Run(in_query.m_sql.c_str(), checksum, rows, error);
+        const bool ran = in_peer ? g_peer->Run(sql.c_str(), checksum, rows, error, false)
+                                 : g_project->Run(sql.c_str(), checksum, rows, error, false);
         if (!ran)
         {
-            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << in_query.m_sql
-                      << ": " << error << "\n";
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << sql << ": "
+                      << error << "\n";
             io_state.SkipWithError("the statement fails");
             break;
         }
@@ -857,14 +875,12 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
         const size_t tab = line.find('\t');
         if ((std::string::npos != tab) && (0 != tab))
         {
-            std::string sql = line.substr(tab + 1);
-            const size_t second = sql.find('\t');
-            const bool peerRuns = (std::string::npos == second) || ("-" != sql.substr(second + 1));
-            if (std::string::npos != second)
-            {
-                sql.resize(second);
-            }
-            queries.push_back({line.substr(0, tab), sql, peerRuns});
+            const size_t peerTab = line.find('\t', tab + 1);
+            const std::string sql = line.substr(tab + 1, (std::string::npos == peerTab) ? std::string::npos
+                                                                                         : peerTab - tab - 1);
+            const std::string peer = (std::string::npos == peerTab) ? std::string() : line.substr(peerTab + 1);
+            const bool peerRuns = ("-" != peer);
+            queries.push_back({line.substr(0, tab), sql, peerRuns ? peer : std::string(), peerRuns});
         }
     }
     if (queries.empty())
@@ -873,7 +889,7 @@ int EngineJoinsMain(const EngineQueryOptions& in_options)
         return 2;
     }
     EngineQueryProject project;
-    if (!EngineConnect(project, in_options))
+    if (!EngineConnect(project, in_options, in_options.attributes))
     {
         return 2;
     }
@@ -913,7 +929,7 @@ int main(int argc, char** argv)
     {
         std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
                      "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index|functions|joins] [--join-rows M] "
-                     "[--queries FILE]\n";
+                     "[--queries FILE] [--attributes SETTINGS]\n";
         return 2;
     }
     if ("index" == options.suite)

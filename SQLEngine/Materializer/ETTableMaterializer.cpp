@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -189,6 +190,35 @@ bool ETTableMaterializer::IsOnPaddedSide(AERelationalExpr* in_relation)
     return false;
 }
 
+bool ETTableMaterializer::SeeksPerPreservedRow(AERelationalExpr* in_relation, AETable* in_table)
+{
+    AENode* parent = in_table->GetParent();
+    if ((nullptr == parent) || (AE_NT_JOIN != parent->GetNodeType()) ||
+        (AE_NT_TABLE != in_relation->GetNodeType()))
+    {
+        return false;
+    }
+    AEJoin* join = parent->GetAsRelationalExpr()->GetAsJoin();
+    const bool isPreserved =
+        ((AE_LEFT_OUTER_JOIN == join->GetJoinType()) && (join->GetRightOperand() == in_table) &&
+         (join->GetLeftOperand() == in_relation)) ||
+        ((AE_RIGHT_OUTER_JOIN == join->GetJoinType()) && (join->GetLeftOperand() == in_table) &&
+         (join->GetRightOperand() == in_relation));
+    if (!isPreserved)
+    {
+        return false;
+    }
+    const SharedPtr<DSIExtResultSet>& outer = in_relation->GetAsTable()->GetTable();
+    const SharedPtr<DSIExtResultSet>& inner = in_table->GetTable();
+    if (outer.IsNull() || inner.IsNull() || !outer->HasRowCount() || !inner->HasRowCount())
+    {
+        return false;
+    }
+    const uint64_t outerRows = outer->GetRowCount();
+    const uint64_t innerRows = inner->GetRowCount();
+    return (UINT64_MAX != innerRows) && (outerRows <= innerRows / SEEK_COST_IN_HASHED_ROWS);
+}
+
 bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
 {
     std::set<AERelationalExpr*> relations;
@@ -196,7 +226,8 @@ bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
     ETCacheInvalidationListener::ExtractDependencies(in_expr, in_table, relations, parameters);
     for (AERelationalExpr* relation : relations)
     {
-        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) || IsOnPaddedSide(relation) ||
+        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) ||
+            (IsOnPaddedSide(relation) && !SeeksPerPreservedRow(relation, in_table)) ||
             ETTableMaterializerPushDown::IsReplayed(relation))
         {
             return false;

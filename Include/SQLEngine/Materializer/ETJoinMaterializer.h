@@ -10,7 +10,10 @@
 // When the data engine allows index joins (property 1 "Y") and the join is not a full outer
 // join, a join whose inner operand is independent of the outer rows and whose condition gives
 // probe values (ETIndexUtils) reads the inner operand into an indexed result and probes it per
-// outer row.
+// outer row. An outer join of a small preserved table with a large NULL-supplying one whose index
+// the condition can seek (with the data engine's indexes in use) seeks that index per outer row
+// instead (ETTableMaterializer::SeeksPerPreservedRow): the inner table then depends on the outer
+// rows and nothing is read into an indexed result.
 //
 // Created on the stack for one call.
 #ifndef VARAV_SQLENGINE_MATERIALIZER_ETJOINMATERIALIZER_H

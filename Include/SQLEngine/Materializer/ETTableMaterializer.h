@@ -113,8 +113,19 @@ public:
 
     // Whether a seek or a screening may read the expression at the table: every other relation
     // it reads is built already (its rows drive the re-evaluation) and is never padded by an
-    // outer join (a padded row changes the values without a move of the relation's scan).
+    // outer join (a padded row changes the values without a move of the relation's scan), or
+    // is the small preserved table of the outer join the table supplies NULLs to
+    // (SeeksPerPreservedRow).
     static bool IsUsableAtTable(AENode* in_expr, AETable* in_table);
+
+    // Whether an outer join whose NULL-supplying operand is in_table, and whose preserved operand
+    // is the table in_relation, reads in_table by seeking with each row of in_relation (whose rows
+    // are never padded there) rather than reading it whole into a hash index: both tables know
+    // their sizes and in_relation has at most 1/SEEK_COST_IN_HASHED_ROWS of in_table's rows.
+    static bool SeeksPerPreservedRow(AERelationalExpr* in_relation, AETable* in_table);
+
+    // How many rows of a table one seek of its index costs about as much as hashing.
+    static const uint64_t SEEK_COST_IN_HASHED_ROWS = 4;
 
     // The conditions an index evaluates on its own rows before handing a bookmark on, joined
     // with AND; columns of the table are read from the index node.

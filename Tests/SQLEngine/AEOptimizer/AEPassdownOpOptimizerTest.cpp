@@ -64,6 +64,17 @@ const PassdownOfferCase kPassdownOfferCases[] = {
     {"none", "DELETE FROM STORE.PEOPLE WHERE AGE > 30 AND ID = 2", "", "=",
      "filter PEOPLE offer AEAnd -> refused\nfilter PEOPLE result none", nullptr},
     {nullptr, "DELETE FROM STORE.PEOPLE WHERE AGE > 30", "", "=", nullptr, "create"},
+    // With indexes only (the store's own mode): a sort of plain columns that an index delivers
+    // is taken with its projection and its TOP, the whole query one table; an order no index
+    // delivers (a text key, a column without an index) and every other operation are left alone.
+    {"indexes", "SELECT TOP 2 ID, NAME FROM PEOPLE ORDER BY ID DESC", "", nullptr,
+     "project PEOPLE -> taken by index\nsort - 1 -> 1 by index\ntop - -> taken", nullptr},
+    {"indexes", "SELECT ID, AGE FROM PEOPLE ORDER BY ID", "", nullptr,
+     "project PEOPLE -> taken by index\nsort - 1 -> 1 by index", "top"},
+    {"indexes", "SELECT NAME FROM PEOPLE ORDER BY NAME DESC", "", "=", "project PEOPLE -> refused", "sort"},
+    {"indexes", "SELECT ID, AGE FROM PEOPLE ORDER BY AGE", "", "=", "project PEOPLE -> refused", "sort"},
+    {"indexes", "SELECT ID FROM PEOPLE WHERE AGE > 30 ORDER BY ID", "", "=", nullptr, "create filter"},
+    {"indexes", "SELECT COUNT(*) FROM PEOPLE", "", "=", nullptr, "create aggregate"},
     // A handler that throws leaves the statement as it was: the DELETE and the UPDATE keep
     // their WHERE, whole or clause by clause.
     {"throw", "DELETE FROM STORE.PEOPLE WHERE AGE > 30", "error TestStoreOfferFailed", "=",

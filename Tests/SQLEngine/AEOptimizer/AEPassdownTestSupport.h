@@ -107,10 +107,7 @@ inline AEPassdownRun AEPassdownRunSql(const std::string& in_sql, const char* in_
 {
     AEPassdownRun run;
     AEBuildTest::AEBuildOptions options = AEBuildTest::AEBuildOptionsWith(in_setting);
-    if (nullptr != in_mode)
-    {
-        options.m_engineSettings["engine.operations"] = in_mode;
-    }
+    options.m_engineSettings["engine.operations"] = (nullptr != in_mode) ? in_mode : "off";
     AEBuildTest::AEBuildHarness harness(AEPassdownSeed(), options);
     Support::AutoPtr<SQLEngine::AEStatements> statements;
     try

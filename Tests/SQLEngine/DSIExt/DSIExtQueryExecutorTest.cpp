@@ -604,7 +604,8 @@ TEST_F(DSIExtQueryExecutorTest, TheContextKnowsItsExecutorAndOneMaterializingSta
     EXPECT_EQ(&executor, context->GetExecutor());
     EXPECT_EQ(m_engine.GetContext().Get(), context->GetDataEngineContext());
     EXPECT_NE(nullptr, context->GetPassdownInformation());
-    EXPECT_EQ(nullptr, context->GetOperationHandlerFactory());
+    // The store offers its handlers of the sorts its indexes deliver.
+    EXPECT_NE(nullptr, context->GetOperationHandlerFactory());
     AEStatement* statement = executor.GetStatements()->GetStatement(0);
     context->SetCurrentlyMaterializingStatement(statement);
     EXPECT_EQ("InvalidArgument", CatchError([&] { context->SetCurrentlyMaterializingStatement(statement); }).m_key);

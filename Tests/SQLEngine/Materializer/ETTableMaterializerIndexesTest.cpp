@@ -1,7 +1,8 @@
 // The table materializer's index choice over a table T(A INTEGER, B INTEGER, C VARCHAR(10),
 // D DECIMAL(11,2), E INTEGER) whose indexes are made up per case: which predicate drives each
 // index column, which indexes qualify and in which order, which predicates a seek enforces
-// exactly, and which value conversions count as narrowing.
+// exactly, and which value conversions count as narrowing; and, over tables of other sizes, when
+// an outer join seeks its NULL-supplying table once per preserved row.
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEManipulator/AEManipulatorTestSupport.h"
 #include "Indexes/AEIndexTestSupport.h"
@@ -527,6 +528,65 @@ TEST(ETTableMaterializerNarrowingTest, ConversionsThatCanLoseInformationAreNarro
                      std::to_string(c.m_to) + "(" + std::to_string(c.m_toPrecision) + "," +
                      std::to_string(c.m_toScale) + (c.m_toUnsigned ? ") unsigned" : ")"));
         EXPECT_EQ(c.m_narrowing, ETTableMaterializer::IsNarrowingConversion(*from, *to));
+    }
+}
+
+// Tables of 5 and 40 rows, the larger with an index on K.
+const char SIZES_SEED[] = "default schema S\n"
+                          "table S.SMALL\n"
+                          "  column K INTEGER\n"
+                          "  generate 5\n"
+                          "end\n"
+                          "table S.LARGE\n"
+                          "  column K INTEGER\n"
+                          "  index IX_LARGE_K (K)\n"
+                          "  generate 40\n"
+                          "end\n";
+
+// An outer join seeks its NULL-supplying table per row of the preserved one only when that one
+// is a table of at most a quarter of the other's rows, and is its direct operand; an inner or
+// full join, a larger preserved table or a preserved side that is itself a join hash instead.
+TEST(ETTableMaterializerSeekChoiceTest, AnOuterJoinSeeksItsLargeTablePerRowOfASmallOne)
+{
+    struct Case
+    {
+        const char* m_from;
+        // The aliases of the relation read and of the table sought.
+        const char* m_preserved;
+        const char* m_sought;
+        bool m_seeks;
+    };
+    const Case kCases[] = {
+        {"SMALL X LEFT OUTER JOIN LARGE Y ON X.K = Y.K", "X", "Y", true},
+        {"LARGE Y RIGHT OUTER JOIN SMALL X ON X.K = Y.K", "X", "Y", true},
+        {"LARGE X LEFT OUTER JOIN SMALL Y ON X.K = Y.K", "X", "Y", false},
+        {"LARGE X LEFT OUTER JOIN LARGE Y ON X.K = Y.K", "X", "Y", false},
+        {"SMALL X INNER JOIN LARGE Y ON X.K = Y.K", "X", "Y", false},
+        {"SMALL X FULL OUTER JOIN LARGE Y ON X.K = Y.K", "X", "Y", false},
+        {"SMALL X LEFT OUTER JOIN LARGE Y ON X.K = Y.K", "Y", "X", false},
+        {"SMALL X LEFT OUTER JOIN SMALL Z ON X.K = Z.K LEFT OUTER JOIN LARGE Y ON X.K = Y.K", "X", "Y", false},
+    };
+    AEBuildTest::AEBuildHarness harness(TestStore::TestStoreSeedLoader::Parse(SIZES_SEED, "sizes"));
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_from);
+        AutoPtr<AEStatements> statements = harness.Build(std::string("SELECT X.K FROM ") + c.m_from);
+        AETable* preserved = nullptr;
+        AETable* sought = nullptr;
+        for (AETreeWalker walker(statements->GetStatement(0)); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_TABLE == node->GetNodeType())
+            {
+                AETable* table = node->GetAsRelationalExpr()->GetAsTable();
+                const std::string alias = table->GetCorName().GetAsUTF8();
+                preserved = (alias == c.m_preserved) ? table : preserved;
+                sought = (alias == c.m_sought) ? table : sought;
+            }
+        }
+        ASSERT_NE(nullptr, preserved);
+        ASSERT_NE(nullptr, sought);
+        EXPECT_EQ(c.m_seeks, ETTableMaterializer::SeeksPerPreservedRow(preserved, sought));
     }
 }
 

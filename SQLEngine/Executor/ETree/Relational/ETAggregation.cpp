@@ -6,6 +6,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountStarAggrFn.h"
 
 using namespace Varav::Support;
 
@@ -24,11 +25,17 @@ ETAggregation::ETAggregation(AutoPtr<ETRelationalExpr> in_input, AutoPtr<ETValue
                              bool in_isGrouped)
     : ETBinaryLeftRelationalExpr(std::move(in_input), std::move(in_aggregates)),
       m_algebraList(in_algebraList), m_rowListener(m_rightOperand.Get()), m_isGrouped(in_isGrouped),
-      m_isCanceled(in_isCanceled), m_isDone(false)
+      m_isCountOnly(!in_isGrouped), m_isCanceled(in_isCanceled), m_isDone(false)
 {
     if (nullptr == m_algebraList)
     {
         SETHROW_INVALID_ARG_IN(ETAggregationNames::kSource);
+    }
+    const uint32_t count = m_rightOperand->GetChildCount();
+    m_isCountOnly = m_isCountOnly && (0 < count);
+    for (uint32_t i = 0; m_isCountOnly && (i < count); ++i)
+    {
+        m_isCountOnly = (ET_NT_COUNT_STAR_AGGR_FN == m_rightOperand->GetChild(i)->GetNodeType());
     }
 }
 
@@ -110,6 +117,20 @@ bool ETAggregation::DoMove(const ETMoveRequest& in_request)
     if (m_isDone)
     {
         return false;
+    }
+    if (m_isCountOnly)
+    {
+        // Rows the input counts need not be read.
+        const uint64_t rows = m_leftOperand->GetRowCount();
+        if (ROW_COUNT_UNKNOWN != rows)
+        {
+            for (uint32_t i = 0; i < m_rightOperand->GetChildCount(); ++i)
+            {
+                static_cast<ETCountStarAggrFn*>(m_rightOperand->GetChild(i))->AddRows(rows);
+            }
+            m_isDone = true;
+            return true;
+        }
     }
     for (;;)
     {

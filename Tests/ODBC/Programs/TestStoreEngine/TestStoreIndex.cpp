@@ -43,7 +43,7 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
                                bool in_canBeBookmarkSource, bool in_isBookmarkOrdered)
     : m_metadata(in_metadata), m_owner(std::move(in_owner)), m_lookup(std::move(in_lookup)),
       m_switches(std::move(in_switches)), m_canBeBookmarkSource(in_canBeBookmarkSource),
-      m_isBookmarkOrdered(in_isBookmarkOrdered), m_next(0)
+      m_isBookmarkOrdered(in_isBookmarkOrdered), m_next(0), m_wholeEnd(0)
 {
     if (m_lookup.IsNull())
     {
@@ -72,6 +72,7 @@ void TestStoreIndex::Open()
 {
     m_result.clear();
     m_next = 0;
+    m_wholeEnd = 0;
     m_tableBookmark = nullptr;
 }
 
@@ -79,6 +80,7 @@ void TestStoreIndex::Close()
 {
     m_result.clear();
     m_next = 0;
+    m_wholeEnd = 0;
     m_tableBookmark = nullptr;
     m_lookup->CloseCursor();
 }
@@ -223,8 +225,10 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
     }
     m_result.clear();
     m_next = 0;
+    m_wholeEnd = 0;
     m_tableBookmark = nullptr;
     const uint16_t count = static_cast<uint16_t>(m_order->GetColumnCount());
+    bool isWhole = false;
     {
         std::unique_lock<std::mutex> lock = m_rows->Lock();
         const TestStoreRowIndex& index = m_rows->IndexLocked(m_orderName).GetSlots();
@@ -241,17 +245,35 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
             SeekLast(index, segments, static_cast<uint16_t>(segments.size()),
                      in_condition->GetLastColumnCondition());
         }
+        else if (segments.empty() && m_isBookmarkOrdered)
+        {
+            // Every row in bookmark order: the rows' own order, slot by slot, with nothing to
+            // sort.
+            isWhole = true;
+        }
         else
         {
-            // The slots are sorted by key: those with the equality values form one run.
+            // The slots are sorted by key: those with the equality values form one run, walked
+            // from its first slot up to the first slot past it (no second search).
             const TestStoreRowIndex::Place low =
                 index.Find([&](uint32_t in_slot) { return ComparePrefix(in_slot, segments) < 0; });
-            const TestStoreRowIndex::Place high =
-                index.Find([&](uint32_t in_slot) { return ComparePrefix(in_slot, segments) <= 0; });
-            index.Visit(low, high, [this](uint32_t in_slot) { m_result.push_back(in_slot); });
+            index.VisitWhile(low, index.End(), false,
+                             [&](uint32_t in_slot)
+                             {
+                                 if (0 != ComparePrefix(in_slot, segments))
+                                 {
+                                     return false;
+                                 }
+                                 m_result.push_back(in_slot);
+                                 return true;
+                             });
         }
     }
-    if (m_isBookmarkOrdered)
+    if (isWhole)
+    {
+        m_wholeEnd = m_rows->GetSlotCount();
+    }
+    else if (m_isBookmarkOrdered)
     {
         std::sort(m_result.begin(), m_result.end());
     }
@@ -259,9 +281,10 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
 
 bool TestStoreIndex::MoveToNextRow()
 {
-    while (m_next < m_result.size())
+    const uint64_t end = (0 != m_wholeEnd) ? m_wholeEnd : m_result.size();
+    while (m_next < end)
     {
-        const uint64_t slot = m_result[m_next++];
+        const uint64_t slot = (0 != m_wholeEnd) ? m_next++ : m_result[static_cast<size_t>(m_next++)];
         std::memcpy(m_bookmark, &slot, sizeof(m_bookmark));
         // A row deleted since the seek is passed over.
         if (m_lookup->GotoBookmark(m_bookmark))

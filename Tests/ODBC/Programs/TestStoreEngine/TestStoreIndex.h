@@ -3,7 +3,8 @@
 // step with every change of the rows). A seek takes, with the rows held still, the rows whose
 // leading columns equal the condition's values (a NULL value matches only NULL keys) and whose
 // next column satisfies its range or IN set, each found by binary search; the rows of a seek
-// come in bookmark order when the index says it is bookmark ordered, in key order otherwise.
+// come in bookmark order when the index says it is bookmark ordered (a seek of every row walks
+// the slots themselves, sorting nothing), in key order otherwise.
 // Reads and changes go to the table row through a table of its own over the same rows.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
@@ -90,9 +91,12 @@ private:
     // The order of the index's key, as the rows keep it, and its name there.
     std::shared_ptr<const TestStoreKeyOrder> m_order;
     std::string m_orderName;
-    // The slots of the last seek, in the order they come, and the next one to take.
+    // The slots of the last seek, in the order they come, and the next one to take; a seek of
+    // every row in bookmark order leaves m_result empty and takes the slots below m_wholeEnd
+    // (0 otherwise) in turn.
     std::vector<uint32_t> m_result;
-    size_t m_next;
+    uint64_t m_next;
+    uint64_t m_wholeEnd;
     uint8_t m_bookmark[8];
 };
 

@@ -46,6 +46,8 @@ public:
     size_t GetColumnCount() const { return m_keys.size(); }
     uint16_t GetTableColumn(size_t in_key) const { return m_keys[in_key].m_column; }
     bool IsDescending(size_t in_key) const { return m_keys[in_key].m_isDescending; }
+    // Whether the key column is a number, ordered as its type orders (no collation).
+    bool IsNumber(size_t in_key) const { return KIND_CELL != m_keys[in_key].m_kind; }
 
     // Negative, zero or positive as in_left sorts before, with or after in_right in the key
     // column's ascending order, NULL first.

@@ -8,6 +8,7 @@
 #include "TestStoreTopHandler.h"
 #include "TestStoreUnionHandler.h"
 #include "TestStoreRowEvaluator.h"
+#include "TestStoreTable.h"
 
 #include "Support/ErrorException.h"
 
@@ -29,6 +30,7 @@ struct FactoryModeName
 };
 
 const FactoryModeName kFactoryModes[] = {
+    {"indexes", TestStoreOperationHandlerFactory::MODE_INDEXES},
     {"all", TestStoreOperationHandlerFactory::MODE_ALL},
     {"none", TestStoreOperationHandlerFactory::MODE_NONE},
     {"clauses", TestStoreOperationHandlerFactory::MODE_CLAUSES},
@@ -57,15 +59,25 @@ bool TestStoreOperationHandlerFactory::ParseMode(const std::string& in_value, Mo
 }
 
 TestStoreOperationHandlerFactory::TestStoreOperationHandlerFactory(Mode in_mode,
-                                                                   std::shared_ptr<TestStoreOfferLog> in_log)
-    : m_mode(in_mode), m_log(std::move(in_log))
+                                                                   std::shared_ptr<TestStoreOfferLog> in_log,
+                                                                   uint32_t in_nullCollation,
+                                                                   TestStoreSwitches in_switches)
+    : m_mode(in_mode), m_log(std::move(in_log)), m_nullCollation(in_nullCollation),
+      m_switches(std::move(in_switches))
 {
 }
 
 std::string TestStoreOperationHandlerFactory::NameOf(DSIExtResultSet* in_table)
 {
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(in_table);
-    return (nullptr == table) ? std::string("-") : table->name.GetAsUTF8();
+    // The table's name, without the copy of its rows that its seed table may take.
+    TestStoreTable* table = dynamic_cast<TestStoreTable*>(in_table);
+    if (nullptr == table)
+    {
+        return std::string("-");
+    }
+    varav_wstring name;
+    table->GetTableName(name);
+    return name.GetAsUTF8();
 }
 
 void TestStoreOperationHandlerFactory::Fail(TestStoreOfferLog& io_log, const std::string& in_offer)
@@ -77,6 +89,10 @@ void TestStoreOperationHandlerFactory::Fail(TestStoreOfferLog& io_log, const std
 AutoPtr<IAggregationHandler>
 TestStoreOperationHandlerFactory::CreateAggregationHandler(SharedPtr<DSIExtResultSet> in_table)
 {
+    if (MODE_INDEXES == m_mode)
+    {
+        return AutoPtr<IAggregationHandler>();
+    }
     m_log->Add("create aggregate " + NameOf(in_table.Get()));
     return AutoPtr<IAggregationHandler>(new TestStoreAggregationHandler(m_mode, m_log, in_table));
 }
@@ -84,6 +100,10 @@ TestStoreOperationHandlerFactory::CreateAggregationHandler(SharedPtr<DSIExtResul
 AutoPtr<IBooleanExprHandler>
 TestStoreOperationHandlerFactory::CreateFilterHandler(SharedPtr<DSIExtResultSet> in_table)
 {
+    if (MODE_INDEXES == m_mode)
+    {
+        return AutoPtr<IBooleanExprHandler>();
+    }
     m_log->Add("create filter " + NameOf(in_table.Get()));
     return AutoPtr<IBooleanExprHandler>(
         new TestStoreConditionHandler(m_mode, m_log, in_table, SharedPtr<DSIExtResultSet>(), AE_INNER_JOIN));
@@ -92,6 +112,10 @@ TestStoreOperationHandlerFactory::CreateFilterHandler(SharedPtr<DSIExtResultSet>
 AutoPtr<IBooleanExprHandler> TestStoreOperationHandlerFactory::CreateJoinHandler(
     SharedPtr<DSIExtResultSet> in_leftTable, SharedPtr<DSIExtResultSet> in_rightTable, AEJoinType in_joinType)
 {
+    if (MODE_INDEXES == m_mode)
+    {
+        return AutoPtr<IBooleanExprHandler>();
+    }
     m_log->Add("create join " + NameOf(in_leftTable.Get()) + " " + NameOf(in_rightTable.Get()));
     return AutoPtr<IBooleanExprHandler>(
         new TestStoreConditionHandler(m_mode, m_log, in_leftTable, in_rightTable, in_joinType));
@@ -99,6 +123,10 @@ AutoPtr<IBooleanExprHandler> TestStoreOperationHandlerFactory::CreateJoinHandler
 
 AutoPtr<IUnionHandler> TestStoreOperationHandlerFactory::CreateUnionHandler()
 {
+    if (MODE_INDEXES == m_mode)
+    {
+        return AutoPtr<IUnionHandler>();
+    }
     m_log->Add("create union");
     return AutoPtr<IUnionHandler>(new TestStoreUnionHandler(m_mode, m_log));
 }
@@ -106,26 +134,41 @@ AutoPtr<IUnionHandler> TestStoreOperationHandlerFactory::CreateUnionHandler()
 AutoPtr<IProjectionHandler>
 TestStoreOperationHandlerFactory::CreateProjectionHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create project " + NameOf(in_table.Get()));
-    return AutoPtr<IProjectionHandler>(new TestStoreProjectionHandler(m_mode, m_log, in_table));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create project " + NameOf(in_table.Get()));
+    }
+    return AutoPtr<IProjectionHandler>(
+        new TestStoreProjectionHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
 }
 
 AutoPtr<IDistinctHandler> TestStoreOperationHandlerFactory::CreateDistinctHandler()
 {
+    if (MODE_INDEXES == m_mode)
+    {
+        return AutoPtr<IDistinctHandler>();
+    }
     m_log->Add("create distinct");
     return AutoPtr<IDistinctHandler>(new TestStoreDistinctHandler(m_mode, m_log));
 }
 
 AutoPtr<ITopHandler> TestStoreOperationHandlerFactory::CreateTopHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create top " + NameOf(in_table.Get()));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create top " + NameOf(in_table.Get()));
+    }
     return AutoPtr<ITopHandler>(new TestStoreTopHandler(m_mode, m_log, in_table));
 }
 
 AutoPtr<ISortHandler> TestStoreOperationHandlerFactory::CreateSortHandler(SharedPtr<DSIExtResultSet> in_table)
 {
-    m_log->Add("create sort " + NameOf(in_table.Get()));
-    return AutoPtr<ISortHandler>(new TestStoreSortHandler(m_mode, m_log, in_table));
+    if (MODE_INDEXES != m_mode)
+    {
+        m_log->Add("create sort " + NameOf(in_table.Get()));
+    }
+    return AutoPtr<ISortHandler>(
+        new TestStoreSortHandler(m_mode, m_log, in_table, m_nullCollation, m_switches));
 }
 
 } // namespace TestStore

@@ -1,5 +1,9 @@
 // The store's operation handlers, for tests of the optimizer's pass-down. The engine setting
-// "engine.operations" chooses how they answer (no setting: the engine offers no handlers):
+// "engine.operations" chooses how they answer:
+//   indexes      (no setting) take only a sort that one of the table's indexes delivers in order
+//                (TestStoreIndexOrderedResult), and a TOP of an integer literal over such a sort;
+//                everything else is left to the engine
+//   off          offer no handlers at all
 //   all          take every offer the store can compute (filters, inner, left and right joins of
 //                the conditions TestStoreRowEvaluator evaluates; projections of plain columns; sorts
 //                on comparable columns; TOP n of an integer literal; DISTINCT; UNION [ALL] of
@@ -15,13 +19,17 @@
 //                join's left-over condition, for instance)
 //   noresult     a sort whose specifications were all honoured gives no result set
 //   wrongcolumns every result set has one column fewer than the offered operation
-// Every handler made and every offer with its answer is written to the offer log.
+// Every handler made and every offer with its answer is written to the offer log (with indexes
+// only, just the offers of sorts and of their projections and TOPs).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREOPERATIONHANDLERFACTORY_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREOPERATIONHANDLERFACTORY_H
 
 #include "TestStoreOfferLog.h"
+#include "TestStoreSwitches.h"
 
 #include "SQLEngine/DSIExt/DSIExtOperationHandlerFactory.h"
+
+#include <sqlext.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +44,7 @@ class TestStoreOperationHandlerFactory : public SQLEngine::DSIExtOperationHandle
 public:
     enum Mode
     {
+        MODE_INDEXES,
         MODE_ALL,
         MODE_NONE,
         MODE_CLAUSES,
@@ -51,7 +60,11 @@ public:
     // The mode a setting's value names; false for an unknown value.
     static bool ParseMode(const std::string& in_value, Mode& out_mode);
 
-    TestStoreOperationHandlerFactory(Mode in_mode, std::shared_ptr<TestStoreOfferLog> in_log);
+    // in_nullCollation is the connection's SQL_NULL_COLLATION code, which places the NULL keys of
+    // a sort; in_switches are the store's (may be empty).
+    TestStoreOperationHandlerFactory(Mode in_mode, std::shared_ptr<TestStoreOfferLog> in_log,
+                                     uint32_t in_nullCollation = SQL_NC_LOW,
+                                     TestStoreSwitches in_switches = TestStoreSwitches());
 
     Support::AutoPtr<SQLEngine::IAggregationHandler>
     CreateAggregationHandler(Support::SharedPtr<SQLEngine::DSIExtResultSet> in_table) override;
@@ -79,6 +92,8 @@ public:
 private:
     Mode m_mode;
     std::shared_ptr<TestStoreOfferLog> m_log;
+    uint32_t m_nullCollation;
+    TestStoreSwitches m_switches;
 };
 
 } // namespace TestStore

@@ -1,10 +1,13 @@
 #include "TestStoreProjectionHandler.h"
 
 #include "TestStoreComputedResult.h"
+#include "TestStoreIndexOrderedResult.h"
 #include "TestStoreRowEvaluator.h"
 
 #include "SQLEngine/AETree/Relational/AEProject.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 
 using namespace Varav::Support;
@@ -17,13 +20,81 @@ namespace TestStore
 
 TestStoreProjectionHandler::TestStoreProjectionHandler(TestStoreOperationHandlerFactory::Mode in_mode,
                                                        std::shared_ptr<TestStoreOfferLog> in_log,
-                                                       SharedPtr<DSIExtResultSet> in_table)
-    : m_mode(in_mode), m_log(std::move(in_log)), m_table(in_table)
+                                                       SharedPtr<DSIExtResultSet> in_table,
+                                                       uint32_t in_nullCollation,
+                                                       TestStoreSwitches in_switches)
+    : m_mode(in_mode), m_log(std::move(in_log)), m_table(in_table), m_nullCollation(in_nullCollation),
+      m_switches(std::move(in_switches))
 {
+}
+
+AutoPtr<AETable> TestStoreProjectionHandler::PassdownToIndex(AEProject* in_project)
+{
+    // Only for the sort right above (any other projection is left alone at once, without a word
+    // in the log: every query offers one), and only when the sort keeps every column it reads.
+    AENode* parent = in_project->GetParent();
+    const bool isSort =
+        (nullptr != parent) &&
+        ((AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()));
+    if (!isSort)
+    {
+        return AutoPtr<AETable>();
+    }
+    AESort* sort = static_cast<AESort*>(parent->GetAsRelationalExpr());
+    const std::string offer = "project " + TestStoreOperationHandlerFactory::NameOf(m_table.Get());
+    // The table's column of every item, each a plain column of the table.
+    std::vector<uint16_t> columns;
+    AEValueList* list = in_project->GetProjectionList();
+    for (uint32_t i = 0; i < list->GetChildCount(); ++i)
+    {
+        AENode* item = list->GetChild(i);
+        AEColumn* column = ((nullptr != item) && (AE_NT_COLUMN == item->GetNodeType()))
+                               ? item->GetAsValueExpr()->GetAsColumn()
+                               : nullptr;
+        AENamedRelationalExpr* relation = (nullptr == column) ? nullptr : column->GetNamedRelationalExpr();
+        if ((nullptr == relation) || (AE_NT_TABLE != relation->GetNodeType()) ||
+            (relation->GetAsTable()->GetTable().Get() != m_table.Get()))
+        {
+            m_log->Add(offer + " -> refused");
+            return AutoPtr<AETable>();
+        }
+        columns.push_back(column->GetColumnNum());
+    }
+    TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
+    std::unique_ptr<TestStoreIndexOrderedResult::Walk> walk;
+    std::vector<std::pair<uint16_t, bool>> specs;
+    if ((nullptr != table) &&
+        ((0 == sort->GetPassedOnColumnCount()) || (sort->GetPassedOnColumnCount() >= columns.size())))
+    {
+        std::vector<std::pair<uint16_t, bool>> tableSpecs;
+        bool known = true;
+        for (const SESortSpec& spec : sort->GetSortSpecs())
+        {
+            known = known && (spec.m_column < columns.size());
+            specs.push_back(std::make_pair(spec.m_column, spec.m_isAscending));
+            tableSpecs.push_back(std::make_pair(known ? columns[spec.m_column] : 0, spec.m_isAscending));
+        }
+        if (known)
+        {
+            walk = TestStoreIndexOrderedResult::FindWalk(*table, tableSpecs, m_nullCollation);
+        }
+    }
+    m_log->Add(offer + (walk ? " -> taken by index" : " -> refused"));
+    if (!walk)
+    {
+        return AutoPtr<AETable>();
+    }
+    walk->m_specs = specs;
+    return AutoPtr<AETable>(new AETable(
+        SharedPtr<DSIExtResultSet>(new TestStoreIndexOrderedResult(m_table, *walk, m_switches, columns))));
 }
 
 AutoPtr<AETable> TestStoreProjectionHandler::Passdown(AEProject* in_project)
 {
+    if (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode)
+    {
+        return PassdownToIndex(in_project);
+    }
     const std::string offer = "project " + TestStoreOperationHandlerFactory::NameOf(m_table.Get());
     if (TestStoreOperationHandlerFactory::MODE_THROW == m_mode)
     {

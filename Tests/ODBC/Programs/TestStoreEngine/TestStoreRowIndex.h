@@ -89,6 +89,58 @@ public:
         }
     }
 
+    // Calls in_visit(slot) for the slots from in_first up to in_last, in order, or from the
+    // last before in_last back to in_first when in_isBackward, while it answers true; false
+    // when it stopped the walk.
+    template <typename Visitor>
+    bool VisitWhile(Place in_first, Place in_last, bool in_isBackward, Visitor in_visit) const
+    {
+        if (!in_isBackward)
+        {
+            for (size_t block = in_first.m_block; (block < m_blocks.size()) && (block <= in_last.m_block);
+                 ++block)
+            {
+                const std::vector<uint32_t>& slots = *m_blocks[block];
+                const size_t begin = (block == in_first.m_block) ? in_first.m_offset : 0;
+                const size_t end =
+                    (block == in_last.m_block) ? std::min(in_last.m_offset, slots.size()) : slots.size();
+                for (size_t i = begin; i < end; ++i)
+                {
+                    if (!in_visit(slots[i]))
+                    {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+        size_t block = std::min(in_last.m_block, m_blocks.size());
+        size_t offset = (block == in_last.m_block) ? in_last.m_offset : 0;
+        while ((block > in_first.m_block) || ((block == in_first.m_block) && (offset > in_first.m_offset)))
+        {
+            if (0 == offset)
+            {
+                --block;
+                offset = m_blocks[block]->size();
+                continue;
+            }
+            --offset;
+            if (!in_visit((*m_blocks[block])[offset]))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The place after the last slot.
+    Place End() const
+    {
+        Place place;
+        place.m_block = m_blocks.size();
+        return place;
+    }
+
     // The slots in order.
     std::vector<uint32_t> GetSlots() const;
 

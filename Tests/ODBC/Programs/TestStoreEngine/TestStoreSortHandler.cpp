@@ -1,7 +1,9 @@
 #include "TestStoreSortHandler.h"
 
 #include "TestStoreComputedResult.h"
+#include "TestStoreIndexOrderedResult.h"
 #include "TestStoreRowEvaluator.h"
+#include "TestStoreTable.h"
 
 #include "SQLEngine/AETree/Relational/AESort.h"
 
@@ -17,9 +19,45 @@ namespace TestStore
 
 TestStoreSortHandler::TestStoreSortHandler(TestStoreOperationHandlerFactory::Mode in_mode,
                                            std::shared_ptr<TestStoreOfferLog> in_log,
-                                           SharedPtr<DSIExtResultSet> in_table)
-    : m_mode(in_mode), m_log(std::move(in_log)), m_table(in_table)
+                                           SharedPtr<DSIExtResultSet> in_table, uint32_t in_nullCollation,
+                                           TestStoreSwitches in_switches)
+    : m_mode(in_mode), m_nullCollation(in_nullCollation), m_switches(std::move(in_switches)),
+      m_log(std::move(in_log)), m_table(in_table)
 {
+}
+
+uint16_t TestStoreSortHandler::PassdownToIndex(const std::vector<SESortSpec>& in_specs,
+                                               const std::string& in_offer)
+{
+    std::vector<std::pair<uint16_t, bool>> specs;
+    for (const SESortSpec& spec : in_specs)
+    {
+        specs.push_back(std::make_pair(spec.m_column, spec.m_isAscending));
+    }
+    // A projection taken for this sort is in its order already.
+    const TestStoreIndexOrderedResult* ordered =
+        dynamic_cast<const TestStoreIndexOrderedResult*>(m_table.Get());
+    if ((nullptr != ordered) && (ordered->GetSpecs() == specs))
+    {
+        m_log->Add(in_offer + " -> " + std::to_string(in_specs.size()) + " by index");
+        m_result = m_table;
+        return static_cast<uint16_t>(in_specs.size());
+    }
+    TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
+    std::unique_ptr<TestStoreIndexOrderedResult::Walk> walk;
+    if (nullptr != table)
+    {
+        walk = TestStoreIndexOrderedResult::FindWalk(*table, specs, m_nullCollation);
+    }
+    if (!walk)
+    {
+        m_log->Add(in_offer + " -> 0");
+        return 0;
+    }
+    m_log->Add(in_offer + " -> " + std::to_string(in_specs.size()) + " by index");
+    walk->m_specs = specs;
+    m_result = SharedPtr<DSIExtResultSet>(new TestStoreIndexOrderedResult(m_table, *walk, m_switches));
+    return static_cast<uint16_t>(in_specs.size());
 }
 
 uint16_t TestStoreSortHandler::Passdown(AESort* in_sort, int32_t& io_sortInfo)
@@ -30,6 +68,11 @@ uint16_t TestStoreSortHandler::Passdown(AESort* in_sort, int32_t& io_sortInfo)
     if (TestStoreOperationHandlerFactory::MODE_THROW == m_mode)
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
+    }
+    if (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode)
+    {
+        io_sortInfo = 0;
+        return PassdownToIndex(specs, offer);
     }
     const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table);

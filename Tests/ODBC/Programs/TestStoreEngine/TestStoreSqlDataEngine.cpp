@@ -165,12 +165,23 @@ AutoPtr<DSIExtCustomBehaviorProvider> TestStoreSqlDataEngine::CreateCustomBehavi
 
 AutoPtr<DSIExtOperationHandlerFactory> TestStoreSqlDataEngine::CreateOperationHandlerFactory()
 {
-    TestStoreOperationHandlerFactory::Mode mode = TestStoreOperationHandlerFactory::MODE_ALL;
-    if (!TestStoreOperationHandlerFactory::ParseMode(m_operations, mode))
+    // Without a setting the store takes the sorts its indexes deliver.
+    TestStoreOperationHandlerFactory::Mode mode = TestStoreOperationHandlerFactory::MODE_INDEXES;
+    if (!m_operations.empty() && !TestStoreOperationHandlerFactory::ParseMode(m_operations, mode))
     {
         return DSIExtSqlDataEngine::CreateOperationHandlerFactory();
     }
-    return AutoPtr<DSIExtOperationHandlerFactory>(new TestStoreOperationHandlerFactory(mode, m_offerLog));
+    uint32_t nullCollation = SQL_NC_LOW;
+    DSI::IStatement* statement = GetStatement();
+    const AttributeData* collation =
+        (nullptr == statement) ? nullptr
+                               : statement->GetParentConnection()->GetProperty(DSI::DSI_CONN_NULL_COLLATION);
+    if (nullptr != collation)
+    {
+        nullCollation = collation->GetUInt32Value();
+    }
+    return AutoPtr<DSIExtOperationHandlerFactory>(
+        new TestStoreOperationHandlerFactory(mode, m_offerLog, nullCollation, m_switches));
 }
 
 void TestStoreSqlDataEngine::Switch(const char* in_operation) const

@@ -1,6 +1,7 @@
 #include "TestStoreTopHandler.h"
 
 #include "TestStoreComputedResult.h"
+#include "TestStoreIndexOrderedResult.h"
 #include "TestStoreRowEvaluator.h"
 
 #include "SQLEngine/AETree/Relational/AETop.h"
@@ -28,12 +29,17 @@ SharedPtr<DSIExtResultSet> TestStoreTopHandler::Passdown(AETop* in_top)
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
     }
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
+    // In the mode of indexes only, the first rows of an index's order (no copy of a table's rows
+    // is asked for).
+    TestStoreIndexOrderedResult* ordered = dynamic_cast<TestStoreIndexOrderedResult*>(m_table.Get());
+    const bool isIndexes = (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode);
+    const TestStoreSeedTable* table = isIndexes ? nullptr : TestStoreRowEvaluator::SeedOf(m_table.Get());
     AEValueExpr* limit = in_top->GetValueExpr();
     uint64_t count = 0;
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) &&
-                (TestStoreOperationHandlerFactory::MODE_NO_TOP != m_mode) && (nullptr != table) &&
-                !in_top->IsPercent() && (AE_NT_LITERAL == limit->GetNodeType());
+                (TestStoreOperationHandlerFactory::MODE_NO_TOP != m_mode) &&
+                (isIndexes ? (nullptr != ordered) : (nullptr != table)) && !in_top->IsPercent() &&
+                (AE_NT_LITERAL == limit->GetNodeType());
     if (take)
     {
         const std::string text = limit->GetAsLiteral()->GetLiteralValue().GetAsUTF8();
@@ -45,6 +51,10 @@ SharedPtr<DSIExtResultSet> TestStoreTopHandler::Passdown(AETop* in_top)
     if (!take)
     {
         return SharedPtr<DSIExtResultSet>();
+    }
+    if (isIndexes)
+    {
+        return ordered->WithLimit(count);
     }
     std::vector<std::vector<const TestStoreSeedRow*>> rows;
     for (size_t i = 0; (i < table->rows.size()) && (i < count); ++i)

@@ -1,4 +1,5 @@
-// The store's TOP handler: the first n rows of its table for an integer literal n (not PERCENT).
+// The store's TOP handler: the first n rows of its table for an integer literal n (not PERCENT);
+// in the mode of indexes only, the first n rows of an index's order and nothing else.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETOPHANDLER_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETOPHANDLER_H
 

@@ -2,6 +2,8 @@
 // grouping list, else one row per group of its input, a distinct move that reports every row
 // of the group to the aggregation's row listener while it moves. The output columns are the
 // items of the aggregate list (aggregates and grouping values), described by the algebra list.
+// A list of COUNT(*) alone over an input that knows its row count takes the count without
+// reading a row.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETAGGREGATION_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETAGGREGATION_H
 
@@ -61,6 +63,8 @@ private:
     AEValueList* m_algebraList;
     ETDuplicatedRowListener m_rowListener;
     bool m_isGrouped;
+    // Every aggregate is COUNT(*).
+    bool m_isCountOnly;
     const std::atomic<bool>& m_isCanceled;
     bool m_isDone;
 };

@@ -1,12 +1,14 @@
 // Aggregation over a whole input and over the groups a distinct move forms: one row for an
 // ungrouped input (also an empty one), one row per run of equal keys, NULL keys as one group,
-// the cancel flag, and the column description.
+// the cancel flag, the column description, and COUNT(*) taken from an input's row count.
 #include "Executor/ETree/ETValueTestNodes.h"
 #include "Executor/ETree/Relational/ETAggregationTestSupport.h"
 
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/Executor/ETree/Relational/ETAggregation.h"
 #include "SQLEngine/Executor/ETree/Relational/ETDistinctMove.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountStarAggrFn.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,77 @@ TEST_F(ETAggregationTest, DescribesItsColumnsByTheAlgebraList)
                                     std::move(list), nullptr, m_isCanceled, false);
                   })
                   .m_key);
+}
+
+// An input of one INTEGER column that counts its moves and may keep its row count to itself.
+class CountedRows : public SortedRows
+{
+public:
+    CountedRows(const std::vector<std::vector<Cell>>& in_rows, bool in_knowsCount)
+        : SortedRows({SQL_INTEGER}, in_rows), m_knowsCount(in_knowsCount)
+    {
+    }
+
+    uint64_t GetRowCount() override { return m_knowsCount ? SortedRows::GetRowCount() : ROW_COUNT_UNKNOWN; }
+
+    int m_moves = 0;
+
+protected:
+    bool DoMove(const ETMoveRequest& in_request) override
+    {
+        ++m_moves;
+        return SortedRows::DoMove(in_request);
+    }
+
+private:
+    bool m_knowsCount;
+};
+
+// COUNT(*) alone (once or twice) takes the row count an input knows, moving it not once; an input
+// that does not know it, or another aggregate beside the count, is read row by row. Either way
+// the counts are the rows.
+TEST_F(ETAggregationTest, CountAloneTakesTheRowCountTheInputKnows)
+{
+    struct Case
+    {
+        const char* m_name;
+        bool m_knowsCount;
+        bool m_withSum;
+        std::vector<std::vector<Cell>> m_rows;
+        bool m_isRead;
+    };
+    const Case kCases[] = {
+        {"count known", true, false, {{Cell(4)}, {Cell()}, {Cell(6)}}, false},
+        {"count known, empty input", true, false, {}, false},
+        {"count unknown", false, false, {{Cell(4)}, {Cell()}, {Cell(6)}}, true},
+        {"a sum beside the count", true, true, {{Cell(4)}, {Cell()}, {Cell(6)}}, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        CountedRows* rows = new CountedRows(c.m_rows, c.m_knowsCount);
+        AutoPtr<ETValueList> list(new ETValueList());
+        list->AddNode(SharedPtr<ETValueExpr>(new ETCountStarAggrFn()));
+        list->AddNode(SharedPtr<ETValueExpr>(c.m_withSum ? static_cast<ETValueExpr*>(new Aggregate(rows, 0, true))
+                                                         : new ETCountStarAggrFn()));
+        AEValueList algebraList;
+        ETAggregation aggregation(AutoPtr<ETRelationalExpr>(rows), std::move(list), &algebraList, m_isCanceled,
+                                  false);
+        for (int run = 0; run < 2; ++run)
+        {
+            aggregation.Open(DSI::DSI_FORWARD_ONLY);
+            ASSERT_TRUE(aggregation.Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 0)));
+            AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_BIGINT);
+            ETDataRequest request(type.Get(), true);
+            aggregation.RetrieveData(0, request);
+            int64_t count = -1;
+            std::memcpy(&count, request.GetSqlData()->GetBuffer(), sizeof(count));
+            EXPECT_EQ(static_cast<int64_t>(c.m_rows.size()), count);
+            EXPECT_FALSE(aggregation.Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 0)));
+            aggregation.Close();
+        }
+        EXPECT_EQ(c.m_isRead, 0 != rows->m_moves);
+    }
 }
 
 } // namespace

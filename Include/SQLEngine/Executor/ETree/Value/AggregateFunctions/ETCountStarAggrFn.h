@@ -30,6 +30,8 @@ public:
     bool IsOpen() const override { return true; }
     void Reset() override { m_count = 0; }
     void Update() override { ++m_count; }
+    // Counts in_rows rows at once (an input that knows how many rows it has).
+    void AddRows(uint64_t in_rows) { m_count += in_rows; }
     // The count as a 64-bit integer; never NULL.
     bool RetrieveData(ETDataRequest& io_request) override;
 
