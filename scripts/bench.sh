@@ -488,6 +488,17 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# EngineQueryBench's joins suite over SEED and SQLite's DATABASE of ROWS rows, the statements of
+# QUERIES, in memory, on the store settings ATTRIBUTES, its runs named MODE (default "memory"):
+# appends its JSON to $results; $driver, $work and $cpu are the caller's.
+#   engine_joins_suite SEED DATABASE ROWS QUERIES [ATTRIBUTES [MODE]]
+engine_joins_suite() {
+taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+  --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$1" \
+  --sqlite "$2" --rows "$3" --mode memory --suite joins --queries "$4" --attributes "${5:-}" \
+  | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' | sed "s|/memory/|/${6:-memory}/|g" >>"$results"
+}
+
 # Joins through the engine and through SQLite, in memory: an equi-join of a generated table of
 # ENGINE_EQUIJOIN_ROWS rows (default "10000 100000 1000000") with its tenth (JOINS, a key each),
 # and joins of 10, 20 and 30 ten-row tables along a tree, a chain and a star, each in three written
@@ -515,10 +526,7 @@ for rows in ${ENGINE_EQUIJOIN_ROWS:-10000 100000 1000000}; do
   seed="$work/equijoin-$rows.seed"
   database="$work/equijoin-$rows.db"
   engine_large_seed "$seed" "$database" "$rows" --join-rows $((rows / 10)) || continue
-  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
-    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
-    --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/equijoin.queries" \
-    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+  engine_joins_suite "$seed" "$database" "$rows" "$work/equijoin.queries"
 done
 corpus="$root/Tests/SQLEngine/Corpus/JoinOrder"
 python3 - "$root" "$corpus/ManyJoins.test" "$corpus/Seeds/ManyJoins.seed" "$work/manyjoins.queries" \
@@ -544,24 +552,12 @@ for table in memory.execute("SELECT name, sql FROM STORE.sqlite_master WHERE typ
     target.execute(f"CREATE UNIQUE INDEX PK_{table[0]} ON {table[0]} (ID)")
 target.commit()
 PY
-taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
-  --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$corpus/Seeds/ManyJoins.seed" \
-  --sqlite "$work/manyjoins.db" --rows 10 --mode memory --suite joins --queries "$work/manyjoins.queries" \
-  | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
-python3 - "$results" <<'PY'
-import json, math, sys
-runs = {}
-order = []
-for line in open(sys.argv[1]):
-    for r in json.loads(line)["benchmarks"]:
-        if r.get("run_type") == "aggregate":
-            continue
-        op, rows, mode, who = r["run_name"].split("/")[:4]
-        key = (op, int(rows.split(":")[1]))
-        if key not in runs:
-            runs[key] = {}
-            order.append(key)
-        runs[key][who] = None if r.get("error_occurred") else r
+engine_joins_suite "$corpus/Seeds/ManyJoins.seed" "$work/manyjoins.db" 10 "$work/manyjoins.queries"
+python3 - "$results" "$root/Bench/engine" <<'PY'
+import math, sys
+sys.path.insert(0, sys.argv[2])
+from joins_results import read_runs
+runs, order = read_runs(sys.argv[1])
 print(f"{'statement':24} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} {'target':>7}")
 previous = {}
 for key in order:
@@ -618,27 +614,14 @@ for rows in ${ENGINE_INDEXED_ROWS:-10000 100000 1000000}; do
     if [ "$mode" = indexes ]; then
       attributes="engine.9=Y;"
     fi
-    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
-      --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
-      --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/indexed.queries" \
-      --attributes "$attributes" \
-      | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' | sed "s|/memory/|/$mode/|g" >>"$results"
+    engine_joins_suite "$seed" "$database" "$rows" "$work/indexed.queries" "$attributes" "$mode"
   done
 done
-python3 - "$results" <<'PY'
-import json, math, sys
-runs = {}
-order = []
-for line in open(sys.argv[1]):
-    for r in json.loads(line)["benchmarks"]:
-        if r.get("run_type") == "aggregate":
-            continue
-        op, rows, mode, who = r["run_name"].split("/")[:4]
-        key = (op, int(rows.split(":")[1]), mode)
-        if key not in runs:
-            runs[key] = {}
-            order.append(key)
-        runs[key][who] = None if r.get("error_occurred") else r
+python3 - "$results" "$root/Bench/engine" <<'PY'
+import math, sys
+sys.path.insert(0, sys.argv[2])
+from joins_results import read_runs
+runs, order = read_runs(sys.argv[1], with_mode=True)
 print(f"{'statement':26} {'rows':>8} {'mode':8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'growth':>7} "
       f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'same':>5} {'target':>7}")
 previous = {}
@@ -704,25 +687,13 @@ for rows in ${ENGINE_SHAPES_ROWS:-10000 100000 1000000}; do
     "LIKE prefix" "SELECT COUNT(*) FROM ROWS_BIG WHERE TK LIKE 'k12%'" "" \
     "LIKE as range" "SELECT COUNT(*) FROM ROWS_BIG WHERE TK >= 'k12' AND TK < 'k13'" "" \
     >"$work/shapes.queries"
-  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
-    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
-    --sqlite "$database" --rows "$rows" --mode memory --suite joins --queries "$work/shapes.queries" \
-    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+  engine_joins_suite "$seed" "$database" "$rows" "$work/shapes.queries"
 done
-python3 - "$results" <<'PY'
-import json, math, sys
-runs = {}
-order = []
-for line in open(sys.argv[1]):
-    for r in json.loads(line)["benchmarks"]:
-        if r.get("run_type") == "aggregate":
-            continue
-        op, rows, mode, who = r["run_name"].split("/")[:4]
-        key = (op, int(rows.split(":")[1]))
-        if key not in runs:
-            runs[key] = {}
-            order.append(key)
-        runs[key][who] = None if r.get("error_occurred") else r
+python3 - "$results" "$root/Bench/engine" <<'PY'
+import math, sys
+sys.path.insert(0, sys.argv[2])
+from joins_results import read_runs
+runs, order = read_runs(sys.argv[1])
 print(f"{'statement':22} {'rows':>8} {'engine ms':>10} {'SQLite ms':>10} {'ratio':>7} {'same':>5} {'growth':>7} "
       f"{'RSS MiB':>8} {'SQLite RSS':>10} {'target':>8}")
 previous = {}
