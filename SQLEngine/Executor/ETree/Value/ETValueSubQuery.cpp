@@ -81,10 +81,15 @@ void ETValueSubQuery::Open()
     {
         return;
     }
-    subQuery->Open(DSI::DSI_FORWARD_ONLY);
+    ReadValue(subQuery);
+}
+
+void ETValueSubQuery::ReadValue(ETRelationalExpr* in_subQuery)
+{
+    in_subQuery->Open(DSI::DSI_FORWARD_ONLY);
     const ETMoveRequest next = ValueSubQueryNext();
     SqlData* value = m_value.GetSqlData();
-    if (!subQuery->Move(next))
+    if (!in_subQuery->Move(next))
     {
         value->SetNull(true);
         return;
@@ -93,7 +98,7 @@ void ETValueSubQuery::Open()
     m_value.SetOffset(0);
     m_value.SetMaxSize(-1);
     value->SetNull(false);
-    subQuery->RetrieveData(0, m_value);
+    in_subQuery->RetrieveData(0, m_value);
     ValidateSQResult(next);
 }
 
@@ -212,22 +217,8 @@ bool ETValueSubQuery::RetrievePerKey(ETDataRequest& io_request)
     // The first outer row of the key: the whole value, as an uncorrelated sub-query keeps it.
     ETRelationalExpr* subQuery = GetOperand();
     subQuery->Close();
-    subQuery->Open(DSI::DSI_FORWARD_ONLY);
-    const ETMoveRequest next = ValueSubQueryNext();
+    ReadValue(subQuery);
     SqlData* value = m_value.GetSqlData();
-    if (!subQuery->Move(next))
-    {
-        value->SetNull(true);
-    }
-    else
-    {
-        value->SetLength(0);
-        m_value.SetOffset(0);
-        m_value.SetMaxSize(-1);
-        value->SetNull(false);
-        subQuery->RetrieveData(0, m_value);
-        ValidateSQResult(next);
-    }
     if (!m_isAnswersFull)
     {
         std::string answer(1, value->IsNull() ? 'N' : 'V');

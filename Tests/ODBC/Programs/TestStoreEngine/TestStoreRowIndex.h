@@ -75,18 +75,10 @@ public:
     // Calls in_visit(slot) for the slots from in_first up to in_last, in order.
     template <typename Visitor> void Visit(Place in_first, Place in_last, Visitor in_visit) const
     {
-        for (size_t block = in_first.m_block; (block < m_blocks.size()) && (block <= in_last.m_block);
-             ++block)
-        {
-            const std::vector<uint32_t>& slots = *m_blocks[block];
-            const size_t begin = (block == in_first.m_block) ? in_first.m_offset : 0;
-            const size_t end =
-                (block == in_last.m_block) ? std::min(in_last.m_offset, slots.size()) : slots.size();
-            for (size_t i = begin; i < end; ++i)
-            {
-                in_visit(slots[i]);
-            }
-        }
+        VisitWhile(in_first, in_last, false, [&in_visit](uint32_t in_slot) {
+            in_visit(in_slot);
+            return true;
+        });
     }
 
     // Calls in_visit(slot) for the slots from in_first up to in_last, in order, or from the

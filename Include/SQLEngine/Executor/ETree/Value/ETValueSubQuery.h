@@ -65,6 +65,10 @@ private:
     // Delivers the value (or NULL) into the request as an uncorrelated one is delivered.
     static bool Deliver(bool in_isNull, const void* in_bytes, uint32_t in_length, ETDataRequest& io_request);
 
+    // Opens the sub-query and reads its only row into m_value (NULL when it has none); a second
+    // row throws 21000.
+    void ReadValue(ETRelationalExpr* in_subQuery);
+
     // Drops the kept answers and their charge.
     void ClearAnswers();
 
