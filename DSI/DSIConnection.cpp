@@ -32,6 +32,36 @@ namespace
     throw DSIException(varav_wstring("CustomPropNotFound"), params, -1, -1);
 }
 
+// Whether two property values are of one type and hold the same value.
+bool IsSameValue(const AttributeData& in_left, const AttributeData& in_right)
+{
+    if (in_left.GetType() != in_right.GetType())
+    {
+        return false;
+    }
+    switch (in_left.GetType())
+    {
+    case ATTR_POINTER:
+        return in_left.GetPointerValue() == in_right.GetPointerValue();
+    case ATTR_WSTRING:
+        return in_left.GetWStringValue() == in_right.GetWStringValue();
+    case ATTR_INT32:
+        return in_left.GetInt32Value() == in_right.GetInt32Value();
+    case ATTR_UINT32:
+        return in_left.GetUInt32Value() == in_right.GetUInt32Value();
+    case ATTR_INT16:
+        return in_left.GetInt16Value() == in_right.GetInt16Value();
+    case ATTR_UINT16:
+        return in_left.GetUInt16Value() == in_right.GetUInt16Value();
+    case ATTR_INT_NATIVE:
+        return in_left.GetIntNativeValue() == in_right.GetIntNativeValue();
+    case ATTR_UINT_NATIVE:
+        return in_left.GetUIntNativeValue() == in_right.GetUIntNativeValue();
+    default:
+        return false;
+    }
+}
+
 void VerifySetting(const varav_wstring& in_name, const DSIConnSettingsMap& in_settings,
                    DSIConnSettingRequestMap& io_needed, ConnectionSettingStatus in_status)
 {
@@ -101,6 +131,7 @@ void DSIConnection::ClonePropertyMap(DSIConnPropertyKeyValueMap& io_map)
         delete entry.second;
     }
     io_map.clear();
+    std::lock_guard<std::mutex> lock(m_propertiesLock);
     for (const DSIConnPropertyKeyValueMap::value_type& entry : m_properties)
     {
         AutoPtr<AttributeData> copy(entry.second->Clone());
@@ -126,6 +157,7 @@ AttributeType DSIConnection::GetCustomPropertyType(int32_t in_key)
 
 const varav_wstring& DSIConnection::GetDataSourceName()
 {
+    std::lock_guard<std::mutex> lock(m_propertiesLock);
     if (!m_isDataSourceNameResolved)
     {
         DSIConnSettingsMap::const_iterator found = m_connectionSettings.find(varav_wstring("DSN"));
@@ -140,6 +172,7 @@ const varav_wstring& DSIConnection::GetDataSourceName()
 
 const std::string& DSIConnection::GetLocale()
 {
+    std::lock_guard<std::mutex> lock(m_propertiesLock);
     if (!m_isLocaleResolved)
     {
         DSIConnSettingsMap::const_iterator found = m_connectionSettings.find(varav_wstring("LOCALE"));
@@ -164,23 +197,25 @@ IEnvironment* DSIConnection::GetParentEnvironment()
 
 AttributeData* DSIConnection::GetProperty(DSIConnPropertyKey in_key)
 {
-    DSIConnPropertyKeyValueMap::iterator found = m_properties.find(in_key);
-    if (m_properties.end() == found)
     {
-        std::vector<varav_wstring> params;
-        params.push_back(NumberConverter::ConvertInt32ToWString(in_key));
-        throw DSIException(varav_wstring("DSIConnPropNotFound"), params, -1, -1);
+        std::lock_guard<std::mutex> lock(m_propertiesLock);
+        DSIConnPropertyKeyValueMap::iterator found = m_properties.find(in_key);
+        if (m_properties.end() != found)
+        {
+            return found->second;
+        }
     }
-    return found->second;
+    std::vector<varav_wstring> params;
+    params.push_back(NumberConverter::ConvertInt32ToWString(in_key));
+    throw DSIException(varav_wstring("DSIConnPropNotFound"), params, -1, -1);
 }
 
 ISqlToCBulkConverterFactory* DSIConnection::GetSqlToCBulkConverterFactory()
 {
-    if (nullptr == m_bulkConverterFactory)
-    {
+    std::call_once(m_bulkConverterFactoryOnce, [this]() {
         m_bulkConverterFactory =
             new DSISqlToCBulkConverterFactory<Impl::DefaultSqlToCBulkBuilderFuncGenerator>(*this);
-    }
+    });
     return m_bulkConverterFactory;
 }
 
@@ -219,6 +254,7 @@ void DSIConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_val
                                           varav_wstring("InvalidCurrentCatalog"), params);
         }
     }
+    std::lock_guard<std::mutex> lock(m_propertiesLock);
     DSIConnPropertyKeyValueMap::iterator found = m_properties.find(in_key);
     if (m_properties.end() == found)
     {
@@ -226,9 +262,25 @@ void DSIConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_val
         value.Detach();
         return;
     }
-    AttributeData* old = found->second;
+    if (IsSameValue(*found->second, *value))
+    {
+        return;
+    }
+    // Another thread may still read the value it was handed: it is kept aside, not deleted,
+    // and a value this property held before is taken again rather than kept twice.
+    for (auto& former : m_formerValues)
+    {
+        if ((in_key == former.first) && IsSameValue(*former.second, *value))
+        {
+            AttributeData* const current = found->second;
+            found->second = former.second.release();
+            former.second.reset(current);
+            return;
+        }
+    }
+    m_formerValues.emplace_back(in_key, nullptr);
+    m_formerValues.back().second.reset(found->second);
     found->second = value.Detach();
-    delete old;
 }
 
 void DSIConnection::ToNativeSQL(const varav_wstring& in_sql, varav_wstring& out_nativeSql)
@@ -271,6 +323,8 @@ void DSIConnection::SetDefaultPropertyValues()
 
 void DSIConnection::ClearPropertyValues()
 {
+    std::lock_guard<std::mutex> lock(m_propertiesLock);
+    m_formerValues.clear();
     for (DSIConnPropertyKeyValueMap::value_type& entry : m_properties)
     {
         delete entry.second;

@@ -17,6 +17,12 @@ ODBCTaskContainer::~ODBCTaskContainer()
 ODBCTaskBase* ODBCTaskContainer::SetTask(ODBCTaskBase* in_task)
 {
     ODBCTaskBase* old = m_task;
+    if ((old != in_task) && (nullptr != old))
+    {
+        // The worker reads the pending task while it runs: it is replaced only once the worker
+        // has published.
+        old->WaitUntilFinished();
+    }
     m_task = in_task;
     if (old != in_task)
     {

@@ -35,6 +35,7 @@ void WideStreamBlitter::CopyUpTo(int64_t in_maxBytes)
         m_isSourceUsedUp = true;
         m_isTargetFull = (remaining == in_maxBytes);
         m_isDataLeft = false;
+        m_tailBytes = (m_tailBytes > remaining) ? m_tailBytes - remaining : 0;
     }
     if (0 < count)
     {
@@ -95,15 +96,35 @@ int64_t BackOffUtf8(const unsigned char* in_source, int64_t in_count)
 
 } // namespace
 
-int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
+void WideStreamBlitter::ReInitialize()
 {
-    // A terminated chunk is read as text on its own, so it must not end inside a character.
-    int64_t count = in_maxBytes - (in_maxBytes % m_unitSize);
+    AbstractWideStreamConverter::ReInitialize();
+    m_tailBytes = 0;
+}
+
+int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes)
+{
+    // A terminated chunk is read as text on its own, so it does not end inside a character
+    // unless not even one fits: then it takes the code units that fit, and the next chunk
+    // the rest of the character.
+    const int64_t units = in_maxBytes - (in_maxBytes % m_unitSize);
+    int64_t count = units;
     const unsigned char* source = m_sourcePos;
     switch (m_sourceEncoding)
     {
     case ENC_UTF8:
-        count = BackOffUtf8(source, count);
+        if (m_tailBytes >= units)
+        {
+            m_tailBytes -= units;
+            return units;
+        }
+        count = m_tailBytes + BackOffUtf8(source + m_tailBytes, units - m_tailBytes);
+        if (0 == count)
+        {
+            m_tailBytes = Utf8SequenceLength(source[0]) - units;
+            return units;
+        }
+        m_tailBytes = 0;
         break;
     case ENC_UTF16_LE:
         if ((2 <= count) && (0xD8 == (source[count - 1] & 0xFC)))
@@ -120,7 +141,7 @@ int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
     default:
         break;
     }
-    return count;
+    return (0 == count) ? units : count;
 }
 
 void WideStreamBlitter::DoConvert()

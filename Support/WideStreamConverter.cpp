@@ -150,6 +150,7 @@ bool WideStreamConverter::WriteHeldBytes()
     unsigned char* const limit = GetTargetEnd() - m_unitSize;
     if (limit - m_targetPos < m_heldCount)
     {
+        WriteUnitsOfHeld();
         m_isTargetFull = true;
         m_isDataLeft = true;
         return false;
@@ -178,6 +179,7 @@ bool WideStreamConverter::WriteHeldBytes()
         ICUUtils::ThrowError("ICUConvErrNotRecog");
     }
     TakeBack(entry);
+    WriteUnitsOfHeld();
     m_isTargetFull = true;
     m_isDataLeft = true;
     return false;
@@ -195,6 +197,27 @@ void WideStreamConverter::TakeBack(unsigned char* in_entry)
     std::memset(in_entry, 0, static_cast<size_t>(count));
     m_bytesWritten -= static_cast<int>(count);
     m_targetPos = in_entry;
+}
+
+void WideStreamConverter::WriteUnitsOfHeld()
+{
+    if (m_targetPos != m_targetStart)
+    {
+        return;
+    }
+    const int64_t room = (GetTargetEnd() - m_unitSize) - m_targetPos;
+    const int64_t count = std::min<int64_t>(m_heldCount, room - (room % m_unitSize));
+    if (count <= 0)
+    {
+        return;
+    }
+    const size_t rest = static_cast<size_t>(m_heldCount - count);
+    std::memcpy(m_targetPos, m_heldBytes, static_cast<size_t>(count));
+    std::memmove(m_heldBytes, m_heldBytes + count, rest);
+    std::memset(m_heldBytes + rest, 0, static_cast<size_t>(count));
+    m_heldCount = static_cast<uint8_t>(rest);
+    m_targetPos += count;
+    m_bytesWritten += static_cast<int>(count);
 }
 
 void WideStreamConverter::FinishTarget()
@@ -220,6 +243,7 @@ void WideStreamConverter::FinishTarget()
         if (U_BUFFER_OVERFLOW_ERROR == status)
         {
             TakeBack(entry);
+            WriteUnitsOfHeld();
             m_isTargetFull = true;
             m_isDataLeft = true;
             return;

@@ -2,10 +2,20 @@
 // the settings received at connect time, the listeners and the bulk converter factory, and
 // gives derived connections the reading and reporting of connection settings. Transactions,
 // custom properties and cancellation are refused or ignored here.
+//
+// The statements of one connection may run on several threads at once, so the properties are
+// safe to read while another thread sets them: a stored value is never changed, and a value
+// that GetProperty handed out stays alive as long as the connection (setting a property to the
+// value it holds keeps the stored one; a replaced value is kept aside, and taken again when the
+// property is set back to it). The bulk converter factory is made once, on first use.
 #ifndef VARAV_DSI_DSICONNECTION_H
 #define VARAV_DSI_DSICONNECTION_H
 
 #include "DSI/IConnection.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Varav
 {
@@ -84,12 +94,17 @@ protected:
     DSIConnSettingsMap m_connectionSettings;
 
 private:
+    // Guards m_properties and m_formerValues.
+    std::mutex m_propertiesLock;
     DSIConnPropertyKeyValueMap m_properties;
+    // Values that properties held before they were set to others.
+    std::vector<std::pair<DSIConnPropertyKey, std::unique_ptr<Support::AttributeData>>> m_formerValues;
     IEnvironment* m_parentEnvironment;
     ITransactionStateListener* m_transactionStateListener;
     std::string m_locale;
     bool m_isLocaleResolved;
     DSIConnSettingInfoMap m_connectionSettingInfo;
+    std::once_flag m_bulkConverterFactoryOnce;
     Support::ISqlToCBulkConverterFactory* m_bulkConverterFactory;
     Support::IWarningListener* m_warningListener;
     Support::varav_wstring m_dataSourceName;

@@ -17,6 +17,8 @@ public:
     WideStreamBlitter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
                       bool in_isNulTerminated);
 
+    void ReInitialize() override;
+
 protected:
     void DoConvert() override;
     void DoConvertWithNul() override;
@@ -25,8 +27,13 @@ private:
     // Copies up to in_maxBytes source bytes into the target.
     void CopyUpTo(int64_t in_maxBytes);
 
-    // The largest count up to in_maxBytes that ends on a character boundary of the source.
-    int64_t BackOffToCharacter(int64_t in_maxBytes) const;
+    // The largest count up to in_maxBytes that ends on a character boundary of the source;
+    // when no whole character fits, the whole code units that fit.
+    int64_t BackOffToCharacter(int64_t in_maxBytes);
+
+    // Bytes at the start of the source that finish a UTF-8 character whose first bytes went
+    // into an earlier target.
+    int64_t m_tailBytes = 0;
 };
 
 } // namespace Support

@@ -51,6 +51,11 @@ private:
     // Moves the bytes written since in_entry back into the held bytes.
     void TakeBack(unsigned char* in_entry);
 
+    // A target that took nothing yet takes the whole code units of the held bytes that fit
+    // beside its terminator: when not even one character fits, its first units go now and
+    // the rest in the next target, so that every target moves on.
+    void WriteUnitsOfHeld();
+
     UConverter* m_sourceConverter;
     UConverter* m_targetConverter;
     UChar m_intermediate[INTERMEDIATE_UNITS];

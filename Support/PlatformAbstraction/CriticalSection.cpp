@@ -29,5 +29,10 @@ void CriticalSection::Unlock()
     pthread_mutex_unlock(&m_mutex);
 }
 
+bool CriticalSection::TryLock()
+{
+    return 0 == pthread_mutex_trylock(&m_mutex);
+}
+
 } // namespace Support
 } // namespace Varav

@@ -118,22 +118,29 @@ void CharToCharIdentEncCvtFunctor<in_codeUnitSize>::operator()(const void* in_sr
             // Whole code units only, with room kept for the terminator; a buffer smaller than
             // one terminator receives nothing at all.
             copied = (m_targetLength < unit) ? -1 : ((m_targetLength - unit) / unit) * unit;
-            // The text stays whole characters: a cut never leaves part of one.
+            // The text stays whole characters: a cut never leaves part of one, unless not even
+            // the first character fits; then it takes the code units that fit, so that a value
+            // read in pieces always moves on.
             const unsigned char* const source = static_cast<const unsigned char*>(in_src);
+            int32_t whole = copied;
             if (0 < copied)
             {
                 if (ENC_UTF8 == m_encoding)
                 {
-                    copied = BackOffUtf8(source, in_srcLen, copied);
+                    whole = BackOffUtf8(source, in_srcLen, copied);
                 }
                 else if (ENC_UTF16_LE == m_encoding || ENC_UTF16_BE == m_encoding)
                 {
-                    copied = BackOffUtf16(source, copied, ENC_UTF16_BE == m_encoding);
+                    whole = BackOffUtf16(source, copied, ENC_UTF16_BE == m_encoding);
                 }
                 else if (m_isOtherMultiByte)
                 {
-                    copied = BackOffThroughIcu(source, in_srcLen, copied, m_encoding);
+                    whole = BackOffThroughIcu(source, in_srcLen, copied, m_encoding);
                 }
+            }
+            if (0 < whole)
+            {
+                copied = whole;
             }
         }
         if (copied >= 0)

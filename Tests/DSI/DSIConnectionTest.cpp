@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -316,4 +320,82 @@ TEST_F(DSIConnectionTest, BulkConverterFactoryIsMadeOnceAndStatementsComeFromThe
     ASSERT_FALSE(statement.IsNull());
     EXPECT_EQ(&m_connection, statement->GetParentConnection());
     EXPECT_EQ(m_driver.GetDriverLog(), statement->GetLog());
+}
+
+// A value GetProperty handed out stays as it was while the connection lives, whatever is set
+// later: setting the value a property holds keeps the stored one, and setting a property back
+// to an earlier value takes that value again instead of keeping another.
+TEST_F(DSIConnectionTest, HandedOutValuesOutliveLaterSettings)
+{
+    AttributeData* const first = m_connection.GetProperty(DSI_CONN_USER_NAME);
+    const varav_wstring before = first->GetWStringValue();
+    m_connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(before));
+    EXPECT_EQ(first, m_connection.GetProperty(DSI_CONN_USER_NAME));
+
+    m_connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring("ann")));
+    AttributeData* const second = m_connection.GetProperty(DSI_CONN_USER_NAME);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(before, first->GetWStringValue());
+    EXPECT_EQ(varav_wstring("ann"), second->GetWStringValue());
+
+    m_connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(before));
+    EXPECT_EQ(first, m_connection.GetProperty(DSI_CONN_USER_NAME));
+    m_connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring("ann")));
+    EXPECT_EQ(second, m_connection.GetProperty(DSI_CONN_USER_NAME));
+    EXPECT_EQ(varav_wstring("ann"), second->GetWStringValue());
+
+    // A value of another type is another value.
+    AttributeData* const number = m_connection.GetProperty(DSI_CONN_NULL_COLLATION);
+    m_connection.SetProperty(DSI_CONN_NULL_COLLATION, AttributeData::MakeNewUInt32AttributeData(number->GetUInt16Value()));
+    EXPECT_NE(number, m_connection.GetProperty(DSI_CONN_NULL_COLLATION));
+    EXPECT_EQ(ATTR_UINT32, m_connection.GetProperty(DSI_CONN_NULL_COLLATION)->GetType());
+}
+
+// Statements of one connection on several threads read and copy its properties while another
+// thread sets them, and all ask for the bulk converter factory at once: every reader sees one
+// of the values set, and every thread the one factory.
+TEST_F(DSIConnectionTest, PropertiesAndTheFactoryAreSafeAcrossThreads)
+{
+    TestDSIConnection connection(&m_environment);
+    const varav_wstring kNames[] = {varav_wstring("first name"), varav_wstring("second, somewhat longer name")};
+    connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(kNames[0]));
+    constexpr int kReaders = 4;
+    std::atomic<bool> stop(false);
+    std::atomic<int> strays(0);
+    std::vector<ISqlToCBulkConverterFactory*> factories(kReaders, nullptr);
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kReaders; ++r)
+    {
+        threads.emplace_back(
+            [&, r]
+            {
+                factories[r] = connection.GetSqlToCBulkConverterFactory();
+                while (!stop.load())
+                {
+                    std::unique_ptr<AttributeData> copy(connection.GetProperty(DSI_CONN_USER_NAME)->Clone());
+                    const varav_wstring& name = copy->GetWStringValue();
+                    strays += ((kNames[0] != name) && (kNames[1] != name)) ? 1 : 0;
+                    DSIConnPropertyKeyValueMap all;
+                    connection.ClonePropertyMap(all);
+                    for (DSIConnPropertyKeyValueMap::value_type& entry : all)
+                    {
+                        delete entry.second;
+                    }
+                }
+            });
+    }
+    for (int round = 0; round < 20000; ++round)
+    {
+        connection.SetProperty(DSI_CONN_USER_NAME, AttributeData::MakeNewWStringAttributeData(kNames[round % 2]));
+    }
+    stop = true;
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(0, strays.load());
+    for (ISqlToCBulkConverterFactory* factory : factories)
+    {
+        EXPECT_EQ(connection.GetSqlToCBulkConverterFactory(), factory);
+    }
 }

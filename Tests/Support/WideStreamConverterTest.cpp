@@ -131,8 +131,8 @@ TEST(WideStreamBlitterTest, TerminatedTargets)
     EXPECT_TRUE(blitter.HasTargetDataLeft());
 }
 
-// A terminated UTF-8 chunk ends on a character; a cut that falls inside bytes that are not
-// UTF-8 is refused (22018) rather than copying nothing, call after call.
+// A terminated UTF-8 chunk ends on a character, or takes the bytes that fit of a first
+// character too long for it; a cut that falls inside bytes that are not UTF-8 is refused (22018).
 TEST(WideStreamBlitterTest, TerminatedUtf8ChunksEndOnCharacters)
 {
     struct Case
@@ -145,7 +145,7 @@ TEST(WideStreamBlitterTest, TerminatedUtf8ChunksEndOnCharacters)
     const Case kCases[] = {
         {"cut before a character", "ab\xE2\x82\xAC", 3, 2},
         {"cut inside a four-byte character", "a\xF0\x9F\x98\x80" "b", 4, 1},
-        {"no room for the first character", "\xF0\x9F\x98\x80", 3, 0},
+        {"no room for the first character", "\xF0\x9F\x98\x80", 3, 2},
         {"twenty continuation bytes", std::string(20, '\x80'), 16, -1},
         {"continuation bytes after ASCII", "abc\x80\x80\x80", 4, -1},
         {"a stray byte after a whole character", "\xC3\xA9\x80\x80", 3, -1},
@@ -354,7 +354,8 @@ TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
 }
 
 // Long data delivered into targets of every awkward size: chunks join up to the whole text,
-// and with terminators every chunk holds whole characters only.
+// and with terminators every chunk holds whole characters only when one fits; a smaller
+// target takes the code units that fit, so that each moves on.
 struct StreamCase
 {
     const char* name;
@@ -384,8 +385,8 @@ TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
     WideStreamConverterFactory factory;
     for (bool nul : {false, true})
     {
-        // A terminated target must hold at least one character and the terminator.
-        const int smallest = nul ? (c.stateful ? 8 : 4 + unit) : 1;
+        // A terminated target holds at least one code unit and the terminator.
+        const int smallest = nul ? 2 * unit : 1;
         for (int length = smallest; length < smallest + 14; ++length)
         {
             SCOPED_TRACE(::testing::Message() << (nul ? "terminated " : "plain ") << length);
@@ -393,7 +394,7 @@ TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
             converter->SetSource(Data(source), static_cast<int>(source.size()));
             const std::vector<std::string> chunks = Deliver(*converter, length, nul, unit);
             EXPECT_EQ(text, Decode(Join(chunks), c.target));
-            if (nul && !c.stateful)
+            if (nul && !c.stateful && (length >= 4 + unit))
             {
                 std::string joined;
                 for (const std::string& chunk : chunks)

@@ -22,6 +22,9 @@ public:
     void Lock();
     void Unlock();
 
+    // Takes the lock when no other thread holds it; false, without waiting, when one does.
+    bool TryLock();
+
 protected:
     pthread_mutex_t m_mutex;
 };

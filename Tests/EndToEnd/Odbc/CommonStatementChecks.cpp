@@ -8,8 +8,10 @@
 
 #include <sqlext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,85 @@ void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_
         EXPECT_EQ(kRows - kRows % kFrame, offsets.back());
     }
     in_connection.Run("DROP TABLE " + in_table);
+}
+
+void CheckPiecesMoveOn(OdbcTestConnection& in_connection)
+{
+    const char* const kTexts[] = {"\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b", "a\xC3\xA9",
+                                  "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                                  "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80" "b"};
+    for (const char* text : kTexts)
+    {
+        const std::string utf8(text);
+        std::u16string utf16;
+        for (size_t i = 0; i < utf8.size();)
+        {
+            const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+            const size_t length = (lead < 0x80) ? 1 : ((lead < 0xE0) ? 2 : ((lead < 0xF0) ? 3 : 4));
+            uint32_t code = (1 == length) ? lead : (lead & (0xFF >> (length + 1)));
+            for (size_t k = 1; k < length; ++k)
+            {
+                code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            }
+            if (code >= 0x10000)
+            {
+                utf16 += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                utf16 += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            }
+            else
+            {
+                utf16 += static_cast<char16_t>(code);
+            }
+            i += length;
+        }
+        const std::string sql = "SELECT CAST('" + utf8 + "' AS VARCHAR(20)) FROM (VALUES(0))";
+        for (SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+        {
+            const size_t unit = (SQL_C_WCHAR == cType) ? sizeof(SQLWCHAR) : 1;
+            const std::string expected =
+                (SQL_C_CHAR == cType) ? utf8
+                                      : std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+            for (SQLLEN size = static_cast<SQLLEN>(2 * unit); size <= 8; ++size)
+            {
+                SCOPED_TRACE(utf8 + ((SQL_C_CHAR == cType) ? " narrow" : " wide") + " into " + std::to_string(size));
+                SQLHSTMT statement = in_connection.NewStatement();
+                ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))
+                    << Described(SQL_HANDLE_STMT, statement);
+                ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+                std::string joined;
+                bool ended = false;
+                // A value of n bytes ends within n calls when each moves on.
+                for (size_t call = 0; (call <= expected.size()) && !ended; ++call)
+                {
+                    unsigned char buffer[16];
+                    std::memset(buffer, 0x5A, sizeof(buffer));
+                    SQLLEN indicator = -7;
+                    const SQLRETURN code = SQLGetData(statement, 1, cType, buffer, size, &indicator);
+                    ASSERT_TRUE(SQL_SUCCEEDED(code)) << Described(SQL_HANDLE_STMT, statement);
+                    EXPECT_EQ(static_cast<SQLLEN>(expected.size() - joined.size()), indicator) << "call " << call;
+                    if (SQL_SUCCESS == code)
+                    {
+                        joined.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(indicator));
+                        ended = true;
+                        break;
+                    }
+                    size_t written = 0;
+                    while ((written + unit <= static_cast<size_t>(size)) &&
+                           (std::string(unit, '\0') !=
+                            std::string(reinterpret_cast<const char*>(buffer) + written, unit)))
+                    {
+                        written += unit;
+                    }
+                    EXPECT_LT(0u, written) << "call " << call << " wrote nothing";
+                    EXPECT_EQ(0x5A, buffer[size]) << "call " << call << " wrote past the buffer";
+                    joined.append(reinterpret_cast<const char*>(buffer), written);
+                }
+                EXPECT_TRUE(ended) << "still cut after " << expected.size() + 1 << " calls";
+                EXPECT_EQ(expected, joined);
+                SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            }
+        }
+    }
 }
 
 } // namespace EndToEnd

@@ -1,6 +1,6 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
-// their kind, doubles to the last bit, and the offsets of fetches.
+// their kind, doubles to the last bit, the offsets of fetches, and text read in small pieces.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -37,6 +37,11 @@ void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::strin
 // and none follows the last frame.
 void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
                        const std::string& in_table);
+
+// Text of one- to four-byte characters read with SQLGetData in pieces, narrow (UTF-8) and wide
+// (UTF-16), into every buffer from one code unit beside the terminator up to 8 bytes: every cut
+// piece (01004) writes something and tells what remained, and the pieces joined are the value.
+void CheckPiecesMoveOn(OdbcTestConnection& in_connection);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);

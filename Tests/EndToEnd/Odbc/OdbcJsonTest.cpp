@@ -336,6 +336,12 @@ TEST_P(OdbcJsonTest, FetchOffsetsArePositionsInTheWholeResult)
     Varav::EndToEnd::CheckFetchOffsets(m_connection, GetParam(), Own("OFFSETS"));
 }
 
+// Text read in pieces too small for its characters moves on with every cut piece.
+TEST_P(OdbcJsonTest, EveryCutPieceMovesOn)
+{
+    Varav::EndToEnd::CheckPiecesMoveOn(m_connection);
+}
+
 // Columns are known by their labels: aliases survive a join of two columns of one name.
 TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
 {

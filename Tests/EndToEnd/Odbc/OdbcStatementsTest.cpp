@@ -283,6 +283,12 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
+// Text read in pieces too small for its characters moves on with every cut piece.
+TEST_F(OdbcStatementsTest, EveryCutPieceMovesOn)
+{
+    Varav::EndToEnd::CheckPiecesMoveOn(m_connection);
+}
+
 // A client built for wide text (Perl's DBD::ODBC) sizes its column-name buffers from
 // SQL_MAX_COLUMN_NAME_LEN as (length + 1) * 2 bytes in a 16-bit field: the names of a result,
 // up to the longest the server takes, come whole into such a buffer; a buffer too small for a

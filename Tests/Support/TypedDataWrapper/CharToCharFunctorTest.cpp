@@ -89,7 +89,8 @@ TEST(CharToCharIdentEncCvtFunctorTest, PlainCopies)
 }
 
 // A cut copy of text already in the target's encoding keeps whole characters, with the
-// terminator, "trunc" and the whole length; never the first bytes of a character.
+// terminator, "trunc" and the whole length; the first bytes of a character only when not even
+// it fits, so that a value read in pieces moves on.
 template <uint8_t in_unit>
 std::string CopyInEncoding(EncodingType in_encoding, const std::string& in_source, int32_t in_capacity,
                            int32_t& out_length, RecordingConversionListener& io_listener)
@@ -126,7 +127,6 @@ TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
         {"UTF-8 into 7", &CopyInEncoding<1>, ENC_UTF8, kMixed, 7, "a\xF0\x9F\x98\x80" "b"},
         {"UTF-8 into 9", &CopyInEncoding<1>, ENC_UTF8, kMixed, 9, "a\xF0\x9F\x98\x80" "b"},
         {"UTF-8 into 10", &CopyInEncoding<1>, ENC_UTF8, kMixed, 10, "a\xF0\x9F\x98\x80" "b\xE2\x82\xAC"},
-        {"UTF-8 into 2", &CopyInEncoding<1>, ENC_UTF8, "\xE2\x82\xAC", 2, ""},
         {"UTF-16LE into 6", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 6, "a"},
         {"UTF-16LE into 8", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 8, "a\xF0\x9F\x98\x80"},
         {"UTF-16BE into 6", &CopyInEncoding<2>, ENC_UTF16_BE, kMixed, 6, "a"},
@@ -134,7 +134,6 @@ TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
         {"Shift-JIS into 3", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 3, "a"},
         {"Shift-JIS into 4", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 4, "a\xE3\x81\x82"},
         {"EUC-KR into 4", &CopyInEncoding<1>, ENC_EUC_KR, "\xED\x95\x9C\xEA\xB8\x80", 4, "\xED\x95\x9C"},
-        {"GBK into 2", &CopyInEncoding<1>, ENC_GBK, "\xE4\xB8\xAD", 2, ""},
         {"Latin-1 into 3", &CopyInEncoding<1>, ENC_LATIN1, "\xC3\xA9t\xC3\xA9", 3, "\xC3\xA9t"},
     };
     for (const Case& c : kCases)
@@ -151,6 +150,45 @@ TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
         EXPECT_EQ(kept + std::string(unit, '\0'), target.substr(0, kept.size() + unit));
         EXPECT_EQ(std::string(target.size() - static_cast<size_t>(c.capacity), '#'),
                   target.substr(static_cast<size_t>(c.capacity)));
+    }
+}
+
+// When not even the first character fits beside the terminator, the code units that fit go.
+TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesTakeTheUnitsOfACharacterTooLongForThem)
+{
+    typedef std::string (*Copy)(EncodingType, const std::string&, int32_t, int32_t&,
+                                RecordingConversionListener&);
+    struct Case
+    {
+        const char* name;
+        Copy copy;
+        EncodingType encoding;
+        const char* text; // UTF-8
+        int32_t capacity;
+        size_t kept;      // bytes of the encoded text
+    };
+    const Case kCases[] = {
+        {"UTF-8 three bytes into 2", &CopyInEncoding<1>, ENC_UTF8, "\xE2\x82\xAC", 2, 1},
+        {"UTF-8 four bytes into 4", &CopyInEncoding<1>, ENC_UTF8, "\xF0\x9F\x98\x80" "b", 4, 3},
+        {"UTF-8 two bytes into 2", &CopyInEncoding<1>, ENC_UTF8, "\xC3\xA9" "a", 2, 1},
+        {"UTF-16LE pair into 4", &CopyInEncoding<2>, ENC_UTF16_LE, "\xF0\x9F\x98\x80" "b", 4, 2},
+        {"UTF-16LE pair into 5", &CopyInEncoding<2>, ENC_UTF16_LE, "\xF0\x9F\x98\x80" "b", 5, 2},
+        {"UTF-16BE pair into 4", &CopyInEncoding<2>, ENC_UTF16_BE, "\xF0\x9F\x98\x80", 4, 2},
+        {"GBK into 2", &CopyInEncoding<1>, ENC_GBK, "\xE4\xB8\xAD", 2, 1},
+        {"Shift-JIS into 2", &CopyInEncoding<1>, ENC_SJIS, "\xE3\x81\x82" "a", 2, 1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = Encode(c.text, c.encoding);
+        const size_t unit = static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(c.encoding));
+        RecordingConversionListener listener;
+        int32_t length = 0;
+        const std::string target = c.copy(c.encoding, source, c.capacity, length, listener);
+        EXPECT_EQ("trunc", listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(source.size()), length);
+        EXPECT_EQ(source.substr(0, c.kept) + std::string(unit, '\0'), target.substr(0, c.kept + unit));
+        EXPECT_EQ(std::string(target.size() - c.kept - unit, '#'), target.substr(c.kept + unit));
     }
 }
 
@@ -221,6 +259,7 @@ TEST_F(CharToFromWCharCvtFunctorTest, WholeLengthOfALongTextIsExact)
     EXPECT_EQ(static_cast<int32_t>(text.size()), length);
 }
 
+// Too little room for the first character: the code units of it that fit.
 TEST_F(CharToFromWCharCvtFunctorTest, TooLittleRoomForTheFirstCharacter)
 {
     const std::string wide = Encode("\xC3\xA9x", ENC_UTF16_LE);
@@ -229,7 +268,7 @@ TEST_F(CharToFromWCharCvtFunctorTest, TooLittleRoomForTheFirstCharacter)
     std::string written = Convert(functor, wide, 2, true, length);
     EXPECT_EQ("trunc", m_listener.Outcomes());
     EXPECT_EQ(3, length);
-    EXPECT_EQ(std::string("\0#", 2), written.substr(0, 2));
+    EXPECT_EQ(std::string("\xC3\0#", 3), written.substr(0, 3));
 
     written = Convert(functor, wide, 0, true, length);
     EXPECT_EQ("trunc", m_listener.Outcomes());

@@ -7,6 +7,7 @@
 
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -138,14 +139,18 @@ TEST(ResultsTest, LongValuesInPieces)
           {SQL_SUCCESS_WITH_INFO, "01004", 8, "cd" + smile},
           {SQL_SUCCESS, "", 2, "ef"},
           {SQL_NO_DATA, "", 0, ""}}},
+        // A character that fits nowhere whole goes in the bytes that fit, then the rest.
         {"wide text as UTF-8, a character too long for the buffer",
          2,
          SQL_C_CHAR,
          4,
          1,
          {{SQL_SUCCESS_WITH_INFO, "01004", 14, "ab"},
-          {SQL_SUCCESS_WITH_INFO, "01004", 12, ""},
-          {SQL_SUCCESS_WITH_INFO, "01004", 12, ""}}},
+          {SQL_SUCCESS_WITH_INFO, "01004", 12, smile.substr(0, 3)},
+          {SQL_SUCCESS_WITH_INFO, "01004", 9, smile.substr(3) + "cd"},
+          {SQL_SUCCESS_WITH_INFO, "01004", 6, smile.substr(0, 3)},
+          {SQL_SUCCESS, "", 3, smile.substr(3) + "ef"},
+          {SQL_NO_DATA, "", 0, ""}}},
         {"binary in pieces of the whole buffer",
          3,
          SQL_C_BINARY,
@@ -170,6 +175,132 @@ TEST(ResultsTest, LongValuesInPieces)
         ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "LONG"));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
         ReadPieces(handles.stmt, c.column, c.cType, c.bufferLength, c.pieces, c.terminator);
+    }
+}
+
+// Reads a column of the fetched row in pieces of in_bufferLength bytes until SQL_SUCCESS and
+// gives the pieces joined. Every cut piece (01004) writes something, in whole code units before
+// its terminator, and tells what remained of the value before it (or SQL_NO_TOTAL).
+std::string JoinPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLLEN in_bufferLength,
+                       size_t in_wholeBytes)
+{
+    const size_t unit = (SQL_C_WCHAR == in_cType) ? sizeof(SQLWCHAR) : 1;
+    std::string joined;
+    // A value of n bytes ends within n calls when each moves on.
+    for (size_t call = 0; call <= in_wholeBytes; ++call)
+    {
+        unsigned char buffer[16];
+        std::memset(buffer, 0x5A, sizeof(buffer));
+        SQLLEN length = -7;
+        const SQLRETURN rc = Odbc().SQLGetData(in_stmt, in_column, in_cType, buffer, in_bufferLength, &length);
+        if ((SQL_SUCCESS == rc) || (SQL_NO_TOTAL != length))
+        {
+            EXPECT_EQ(static_cast<SQLLEN>(in_wholeBytes - joined.size()), length) << "call " << call;
+        }
+        if (SQL_SUCCESS == rc)
+        {
+            joined.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(std::max<SQLLEN>(length, 0)));
+            return joined;
+        }
+        if ((SQL_SUCCESS_WITH_INFO != rc) || ("01004" != StatesOf(in_stmt)))
+        {
+            ADD_FAILURE() << "call " << call << " returned " << rc << " " << StatesOf(in_stmt);
+            return joined;
+        }
+        size_t written = 0;
+        while ((written + unit <= static_cast<size_t>(in_bufferLength)) &&
+               (std::string(unit, '\0') != std::string(reinterpret_cast<const char*>(buffer) + written, unit)))
+        {
+            written += unit;
+        }
+        EXPECT_LT(0u, written) << "call " << call << " wrote nothing";
+        EXPECT_EQ(0x5A, buffer[in_bufferLength]) << "call " << call << " wrote past the buffer";
+        joined.append(reinterpret_cast<const char*>(buffer), written);
+    }
+    ADD_FAILURE() << "still cut after " << in_wholeBytes + 1 << " calls";
+    return joined;
+}
+
+// Text read in pieces, narrow (UTF-8) and wide (UTF-16), into every buffer from one code unit
+// beside the terminator up to 8 bytes: a piece holds whole characters when one fits, else the
+// code units of one that fit, so the pieces joined are the value, whatever the characters' sizes
+// (one to four bytes in UTF-8, one or two UTF-16 units). On the store's own results (narrow and
+// wide parameters echoed back) and on the SQL engine's results of a seeded connection (VARCHAR
+// and WVARCHAR columns, and a literal).
+TEST(ResultsTest, EveryCutPieceMovesOn)
+{
+    struct Source
+    {
+        std::string name;
+        std::string connection; // keys beyond the login; "" for the canned results
+        std::string statement;
+        std::string text;       // UTF-8; ECHO binds it as a narrow and a wide parameter
+        SQLUSMALLINT columns;
+    };
+    const std::string seed = std::string("SEED=") + VARAV_TEST_STORE_SEED;
+    std::vector<Source> sources;
+    for (const char* text : {"\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b", "a\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                             "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80" "b"})
+    {
+        sources.push_back({std::string("echoed ") + text, "", "ECHO 2", text, 2});
+    }
+    sources.push_back({"engine: V, WV, WLV of TEXTS row 4", seed, "SELECT V, WV, WLV FROM TEXTS WHERE ID = 4",
+                       "", 3});
+    sources.push_back({"engine: a literal", seed, "SELECT 'a\xC3\xA9\xF0\x9F\x98\x80' FROM TEXTS WHERE ID = 1", "", 1});
+    const std::vector<std::vector<std::string>> kEngineValues = {
+        {"\xC3\xA6\xC3\xB8\xC3\xA5", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE2\x82\xAC \xF0\x9D\x84\x9E \xF0\x9F\x98\x80"},
+        {"a\xC3\xA9\xF0\x9F\x98\x80"}};
+    size_t engineSource = 0;
+    for (const Source& source : sources)
+    {
+        SCOPED_TRACE(source.name);
+        std::vector<std::string> values(source.columns, source.text);
+        if (source.text.empty())
+        {
+            values = kEngineValues[engineSource++];
+        }
+        const std::u16string wide = ToUtf16(source.text);
+        for (SQLUSMALLINT column = 1; column <= source.columns; ++column)
+        {
+            for (SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+            {
+                const std::string expected = (SQL_C_CHAR == cType) ? values[column - 1] : Utf16Bytes(values[column - 1]);
+                const SQLLEN terminator = (SQL_C_WCHAR == cType) ? 2 : 1;
+                for (SQLLEN size = 2 * terminator; size <= 8; ++size)
+                {
+                    SCOPED_TRACE("column " + std::to_string(column) + ((SQL_C_CHAR == cType) ? " narrow" : " wide") +
+                                 " into " + std::to_string(size));
+                    Handles handles;
+                    if (source.connection.empty())
+                    {
+                        handles.ConnectAndAllocate();
+                        SQLLEN narrowLength = static_cast<SQLLEN>(source.text.size());
+                        SQLLEN wideLength = static_cast<SQLLEN>(wide.size() * 2);
+                        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(
+                                                   handles.stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0,
+                                                   const_cast<char*>(source.text.data()), 0, &narrowLength));
+                        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(
+                                                   handles.stmt, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 40,
+                                                   0, const_cast<char16_t*>(wide.data()), 0, &wideLength));
+                        ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, source.statement)) << StatesOf(handles.stmt);
+                    }
+                    else
+                    {
+                        const std::string text =
+                            std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword + ";" + source.connection;
+                        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(
+                                                   handles.dbc, nullptr,
+                                                   reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+                        handles.connected = true;
+                        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
+                        ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, source.statement)) << StatesOf(handles.stmt);
+                    }
+                    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
+                    EXPECT_EQ(expected, JoinPieces(handles.stmt, column, cType, size, expected.size()));
+                }
+            }
+        }
     }
 }
 

@@ -127,6 +127,83 @@ TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
     EXPECT_EQ(SQL_SUCCESS, slowResult);
 }
 
+// Threads that share one connection to the seeded store, each with statements of its own
+// made, prepared, run and freed over and over: every statement builds the connection's SQL
+// engine and reads its properties while the others do the same. Each count is the one the
+// statement gives alone.
+TEST(ThreadsTest, StatementsOfOneSeededConnection)
+{
+    Handles handles;
+    const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
+                             ";SEED=" + VARAV_TEST_STORE_SEED;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(handles.dbc, nullptr,
+                                                   reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+    handles.connected = true;
+    // Ages in STORE.PEOPLE: 34, 27, NULL, 41, 27, 52, 19.
+    constexpr SQLINTEGER kAges[] = {30, 26, 40, 18};
+    constexpr SQLBIGINT kCounts[] = {3, 5, 2, 6};
+    constexpr int kStatements = 4;
+    const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::atomic<int> failures(0);
+    std::atomic<int> runs(0);
+    std::vector<std::string> firstFailure(kStatements);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kStatements; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                const OdbcFunctions& odbc = Odbc();
+                while ((std::chrono::steady_clock::now() < end) && (0 == failures.load()))
+                {
+                    SQLHSTMT stmt = SQL_NULL_HSTMT;
+                    SQLINTEGER age = kAges[t];
+                    SQLBIGINT count = -1;
+                    std::string failed;
+                    if (SQL_SUCCESS != odbc.SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt))
+                    {
+                        failures += 1;
+                        return;
+                    }
+                    if (SQL_SUCCESS != PrepareText(stmt, "SELECT COUNT(*) FROM STORE.PEOPLE WHERE AGE > ?"))
+                    {
+                        failed = "prepare: " + ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+                    }
+                    else if ((SQL_SUCCESS != odbc.SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                                   0, 0, &age, 0, nullptr)) ||
+                             (SQL_SUCCESS != odbc.SQLExecute(stmt)))
+                    {
+                        failed = "execute: " + ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+                    }
+                    else if ((SQL_SUCCESS != odbc.SQLFetch(stmt)) ||
+                             (SQL_SUCCESS != odbc.SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, 0, nullptr)) ||
+                             (kCounts[t] != count))
+                    {
+                        failed = "count " + std::to_string(count) + ": " + ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+                    }
+                    if (SQL_SUCCESS != odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt))
+                    {
+                        failed += " free failed";
+                    }
+                    if (!failed.empty())
+                    {
+                        firstFailure[t] = failed;
+                        failures += 1;
+                        return;
+                    }
+                    runs += 1;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(0, failures.load()) << ::testing::PrintToString(firstFailure);
+    EXPECT_LT(kStatements, runs.load());
+}
+
 // An execution starts the connection's diagnostics afresh, as a catalog call does.
 TEST(ThreadsTest, ExecutionsClearTheConnectionsRecords)
 {

@@ -14,7 +14,8 @@ tool=$1
 driver=$2
 folder=$3
 mkdir -p "$folder"
-printf '[VaravTestDriver]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
+# Threading=0: unixODBC passes calls on one connection from several threads on as they come.
+printf '[VaravTestDriver]\nDriver=%s\nThreading=0\n' "$driver" > "$folder/odbcinst.ini"
 printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n' > "$folder/odbc.ini"
 # Logging at its finest, so that the check below sees everything the driver writes.
 rm -f "$folder"/*.log

@@ -3,11 +3,14 @@
 its parameters bound). Statements that the engine refuses while preparing raise their SQLSTATE; the
 others either run, when cursor.description must name and type the result columns as the table says,
 or are refused with HYC00 while the engine does not run statements yet (listed as pending; pyodbc
-does not tell which call refused them: the describe program through unixODBC does)."""
+does not tell which call refused them: the describe program through unixODBC does). Then four
+threads share one connection, each running a count on cursors of its own."""
 import datetime
 import decimal
 import os
 import sys
+import threading
+import time
 
 import pyodbc
 
@@ -78,6 +81,36 @@ for sql, params, expected in CASES:
         check(sql, described == expected, f"described as {described}")
     cursor.close()
 connection.close()
+
+# Statements of one connection on four threads at once (the driver is registered with Threading=0,
+# so unixODBC passes the calls on as they come): each thread runs its count with a cursor of its
+# own, over and over, and always gets the count the statement gives alone.
+AGE_COUNTS = {30: 3, 26: 5, 40: 2, 18: 6}
+shared = pyodbc.connect(f"DSN=VaravTest;UID=tester;PWD=secret;SEED={seed}", autocommit=True)
+thread_failures = []
+deadline = time.monotonic() + 2
+
+
+def count_older(age, expected):
+    while time.monotonic() < deadline and not thread_failures:
+        cursor = shared.cursor()
+        try:
+            got = cursor.execute("SELECT COUNT(*) FROM STORE.PEOPLE WHERE AGE > ?", age).fetchone()[0]
+            if got != expected:
+                thread_failures.append(f"older than {age}: {got}, expected {expected}")
+        except pyodbc.Error as error:
+            thread_failures.append(f"older than {age}: {error.args}")
+        finally:
+            cursor.close()
+
+
+threads = [threading.Thread(target=count_older, args=item) for item in AGE_COUNTS.items()]
+for thread in threads:
+    thread.start()
+for thread in threads:
+    thread.join()
+shared.close()
+check("four threads on one connection", not thread_failures, "; ".join(thread_failures[:3]))
 
 for failure in failures:
     print("pyodbc-describe: FAILED:", failure, file=sys.stderr)
