@@ -824,7 +824,8 @@ private:
         {
             if (answer->m_atPrepare && MayBeSkipped(answer->m_failed.state))
             {
-                return "skipped: " + answer->m_failed.state + " while preparing";
+                return "skipped: " + answer->m_failed.state + " while preparing " +
+                       (answer == &actual ? "the statement" : "the expected statements");
             }
         }
         for (const Answer* answer : answers)

@@ -13,8 +13,10 @@ so whatever rows the engine gives, the two sides must agree.
   pieces     text values read a few bytes at a time equal those read whole
   fits       every value fits the type SQLDescribeCol gives its column
   subparam   a parameter as the select item of a scalar sub-query, a derived table or an IN
-             sub-query, bound as an integer, a double, a decimal or text, gives the rows of the
-             literal it stands for
+             sub-query (alone or under MAX) has no type its place gives it: the statement is
+             refused while preparing with 42000, whatever type the value is bound with, and the
+             literal it stands for is taken; anything else (rows, another state, a refusal of
+             the literal's statement, a crash) is a finding
   decsum     SUM over DECIMAL columns at the limits of their precision (and over joins that
              repeat their rows) gives what it gives over the values cast to DECIMAL(38, s); AVG
              lies between MIN and MAX; both fit their described types
@@ -34,7 +36,8 @@ LIKE over joined columns; CAST inside CASE; parameters inside aggregates and fun
 
 A record whose statements the engine refuses while preparing (class 42, class 22, HYC00, 07006), or
 whose two sides fail alike, is skipped and counted; any other failure, a crash or a hang is a
-finding. The same seed gives the same records.
+finding. The checks of an oracle whose expected outcome is a refusal (subparam) count as refused
+when it comes as expected. The same seed gives the same records.
 
 usage: oracles.py --oracle NAME --seed N [--count M] --out FOLDER --runner RUNNER DRIVER
                   [--findings FILE] [--batch B]
@@ -57,6 +60,9 @@ import random_queries  # noqa: E402
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
            "joinfilter", "textcase"]
+# The oracles whose every check the engine must refuse: the state it gives while preparing the
+# statement (the expected statements, with literals, must prepare).
+EXPECTED_REFUSAL = {"subparam": "42000"}
 # The engine's other modes: the settings of the test store a record's statement runs with.
 MODES = [
     ["engine.1=Y"], ["engine.1=N"], ["engine.2=Y"], ["engine.2=N"], ["engine.3=Y"], ["engine.3=N"],
@@ -816,6 +822,7 @@ class Tally:
         self.checks = 0
         self.agreed = 0
         self.skipped = 0
+        self.refused = 0
         self.skip_states = {}
         self.findings = []
 
@@ -847,6 +854,12 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
                       else (expired.stdout or ""))
             code, hung = None, True
         failures, skipped, run = parse_output(output)
+        ended = None
+        refusal_skipped, refusal_failures = [], []
+        if oracle in EXPECTED_REFUSAL:
+            # Judged below, once the checks the runner got through are known.
+            refusal_skipped, refusal_failures = skipped, failures
+            skipped, failures = [], []
         for where, reason in skipped:
             tally.skipped += 1
             words = reason.split()
@@ -872,11 +885,32 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
                 index = starts[where]
             else:
                 # No place written: the record after the last one reported.
-                reported = [starts[w] for w, _ in failures + skipped if w in starts]
+                reported = [starts[w] for w, _ in failures + skipped + refusal_failures + refusal_skipped
+                            if w in starts]
                 index = min(len(part) - 1, max(reported) + 1) if reported else 0
             what = "hangs (no answer within %d s)" % BATCH_TIMEOUT if hung else f"ends the process ({code})"
             tally.findings.append((seed_file, part[index], what))
             done = index + 1
+            ended = index
+        refusal_state = EXPECTED_REFUSAL.get(oracle)
+        if refusal_state:
+            # Every check must be refused as expected: a skip for another reason, a failure and
+            # a check the engine answers are findings (one that ended the process is one already).
+            expected_reason = f"{refusal_state} while preparing the statement"
+            answered = set(range(done if ended is None else ended))
+            for where, reason in refusal_skipped:
+                answered.discard(starts.get(where))
+                if reason.strip() == expected_reason:
+                    tally.refused += 1
+                else:
+                    tally.findings.append((seed_file, part[starts.get(where, 0)],
+                                           f"expected {expected_reason}; skipped: {reason.strip()}"))
+            for where, problem in refusal_failures:
+                answered.discard(starts.get(where))
+                tally.findings.append((seed_file, part[starts.get(where, 0)],
+                                       f"expected {expected_reason}; {problem}"))
+            for index in sorted(answered):
+                tally.findings.append((seed_file, part[index], f"expected {expected_reason}; answered"))
         counted = done
         tally.checks += counted
         start += done
@@ -925,8 +959,9 @@ def main(argv):
         run_checks(arguments.oracle, seed_file, checks, out, runner, driver, tally, seed_file.split(".")[0], env)
     tally.agreed = tally.checks - tally.skipped - len(tally.findings)
     states = ", ".join(f"{s} {n}" for s, n in sorted(tally.skip_states.items()))
-    print(f"oracles: {arguments.oracle} seed {arguments.seed}: {tally.checks} checks, {tally.agreed} agree, "
-          f"{tally.skipped} skipped ({states}), {len(tally.findings)} fail")
+    refused = f" (refused as expected: {tally.refused})" if arguments.oracle in EXPECTED_REFUSAL else ""
+    print(f"oracles: {arguments.oracle} seed {arguments.seed}: {tally.checks} checks, {tally.agreed} agree"
+          f"{refused}, {tally.skipped} skipped ({states}), {len(tally.findings)} fail")
     texts = [describe_finding(arguments.oracle, arguments.seed, s, c, p) for s, c, p in tally.findings]
     for text in texts:
         print(text)
