@@ -55,9 +55,9 @@ DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties
 {
 }
 
-DiskSwapDevice::DiskSwapDevice(SwapManager* in_manager, const RowBlockProperties* in_properties,
+DiskSwapDevice::DiskSwapDevice(SwapManager* /*in_manager*/, const RowBlockProperties* in_properties,
                                const varav_wstring& in_directory)
-    : m_manager(in_manager), m_properties(in_properties), m_swapFile(in_directory), m_end(0),
+    : m_properties(in_properties), m_swapFile(in_directory), m_end(0),
       m_bytesWritten(0), m_recordLength(0)
 {
 }

@@ -239,6 +239,16 @@ void POAvaticaProtobufClient::SendTimedRequest(const char* in_request, uint32_t 
 
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
                                        const std::string& in_requestName, const char* in_failKey,
+                                       std::string& out_response, const IExecutionContext& in_context)
+{
+    const uint32_t queryTimeout = in_context.GetQueryTimeout();
+    Exchange(in_request, in_requestName, in_failKey, out_response,
+             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
+}
+
+void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
+                                       const std::string& in_requestName, const char* in_failKey,
                                        std::string& out_response, uint32_t in_timeoutSeconds,
                                        Support::DiagState in_timeoutState)
 {
@@ -584,10 +594,7 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     request.set_sql(in_sql.c_str());
     request.set_max_row_count(UINT64_MAX);
     std::string response;
-    const uint32_t queryTimeout = context.GetQueryTimeout();
-    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response,
-             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
-             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, context);
     Protobuf::PrepareResponse answer;
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())
@@ -676,10 +683,7 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
         }
     }
     std::string response;
-    const uint32_t queryTimeout = context.GetQueryTimeout();
-    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response,
-             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
-             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response, context);
     Protobuf::ExecuteResponse answer;
     ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
     if (0 == answer.results_size())
@@ -720,10 +724,7 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         request.set_statement_id(context.GetStatementId());
         request.set_offset(in_offset);
         request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
-        const uint32_t queryTimeout = context.GetQueryTimeout();
-        Exchange(request, "FetchRequest", "POAvaticaFetchError", buffer.m_response,
-                 (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
-                 (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
+        Exchange(request, "FetchRequest", "POAvaticaFetchError", buffer.m_response, context);
     }
     catch (const ErrorException& e)
     {

@@ -94,7 +94,8 @@ protected:
     DSIConnSettingsMap m_connectionSettings;
 
 private:
-    // Guards m_properties and m_formerValues.
+    // Guards m_properties, m_formerValues and the one-time lookup of the data source name and
+    // locale.
     std::mutex m_propertiesLock;
     DSIConnPropertyKeyValueMap m_properties;
     // Values that properties held before they were set to others.

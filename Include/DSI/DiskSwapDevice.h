@@ -59,7 +59,6 @@ private:
     void EncodeBlock(RowBlock& in_block);
     bool DecodeBlock(uint64_t in_blockNumber, RowBlock& io_block);
 
-    SwapManager* m_manager;
     const RowBlockProperties* m_properties;
     Support::SwapFile m_swapFile;
     std::vector<Extent> m_extents;

@@ -132,6 +132,10 @@ private:
                   const char* in_failKey, std::string& out_response, uint32_t in_timeoutSeconds,
                   Support::DiagState in_timeoutState);
 
+    // Exchange within the statement's query time-out, or else the connection's.
+    void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
+                  const char* in_failKey, std::string& out_response, const IExecutionContext& in_context);
+
     // The limit of the requests that are not part of connecting or executing.
     uint32_t ConnectionTimeout() const { return m_settings.m_connectionTimeout; }
 

@@ -236,7 +236,7 @@ bool FilterOptimizerFitsCompareType(const AENode* in_filter)
 {
     AEBooleanExpr* filter = const_cast<AENode*>(in_filter)->GetAsBooleanExpr();
     const Support::SqlTypeMetadata* compare = filter->GetMetadata();
-    if ((nullptr == compare) || !compare->IsExactNumericType() || compare->IsIntegerType())
+    if ((nullptr == compare) || !compare->IsExactNumericType())
     {
         return true;
     }

@@ -225,7 +225,7 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMeta
         }
         else
         {
-            length = 9;
+            length = LARGEST_LEADING_PRECISION;
         }
     }
     else if (IsBinaryTypeCode(resultType))

@@ -26,6 +26,23 @@ namespace Varav
 {
 namespace SQLEngine
 {
+namespace
+{
+// Whether the list holds COUNT(*) alone (once or more).
+bool AggregateIsCountOnly(AEValueList* in_list)
+{
+    const uint32_t count = in_list->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (AE_NT_COUNT_STAR_AGGR_FUNCTION != in_list->GetChild(i)->GetNodeType())
+        {
+            return false;
+        }
+    }
+    return 0 < count;
+}
+} // namespace
+
 
 ETAggregateMaterializer::ETAggregateMaterializer(ETMaterializer* in_materializer, IPushDownContainer* in_container)
     : m_materializer(in_materializer), m_container(in_container)
@@ -47,7 +64,7 @@ AutoPtr<ETRelationalExpr> ETAggregateMaterializer::Materialize(AEAggregate* in_n
         // COUNT(*) alone over a whole table takes the table's row count: the table is read as
         // it is, not through an index that would hand out its rows one by one.
         AERelationalExpr* operand = in_node->GetOperand();
-        AutoPtr<ETRelationalExpr> input((IsCountOnly(in_node->GetAggregationList()) &&
+        AutoPtr<ETRelationalExpr> input((AggregateIsCountOnly(in_node->GetAggregationList()) &&
                                          (AE_NT_TABLE == operand->GetNodeType()))
                                             ? m_materializer->MaterializeRelationalExpr(operand, nullptr)
                                             : DoMaterialize(operand));
@@ -100,19 +117,6 @@ AutoPtr<ETDistinctMove> ETAggregateMaterializer::MaterializeAggrInput(AEAggregat
     AutoPtr<DSI::IColumns> keyColumnSet(project->CreateResultSetColumns(keyColumns));
     return AutoPtr<ETDistinctMove>(
         new ETDistinctMove(std::move(sort), std::move(keyColumnSet), keyColumns, context->GetDataEngineContext()));
-}
-
-bool ETAggregateMaterializer::IsCountOnly(AEValueList* in_list)
-{
-    const uint32_t count = in_list->GetChildCount();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (AE_NT_COUNT_STAR_AGGR_FUNCTION != in_list->GetChild(i)->GetNodeType())
-        {
-            return false;
-        }
-    }
-    return 0 < count;
 }
 
 AutoPtr<ETRelationalExpr> ETAggregateMaterializer::DoMaterialize(AERelationalExpr* in_node)

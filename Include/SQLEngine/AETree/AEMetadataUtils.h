@@ -58,6 +58,9 @@ public:
     // into the largest leading precision.
     static bool HaveSameLeadingField(int16_t in_first, int16_t in_second);
 
+    // The largest leading precision of an interval.
+    static constexpr uint32_t LARGEST_LEADING_PRECISION = 9;
+
     // The larger precision, at most 38 for DECIMAL and NUMERIC.
     static int16_t CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,
                                         int16_t in_rightPrecision);

@@ -47,8 +47,6 @@ public:
     // An input subtree, under a container that offers nothing.
     Support::AutoPtr<ETRelationalExpr> DoMaterialize(AERelationalExpr* in_node);
 
-    // Whether the list holds COUNT(*) alone (once or more).
-    static bool IsCountOnly(AEValueList* in_list);
     Support::AutoPtr<ETValueList> DoMaterialize(AEValueList* in_list);
 
     // The projection list of a grouped aggregation: each grouping expression of the aggregation

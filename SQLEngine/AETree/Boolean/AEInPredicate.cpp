@@ -26,9 +26,6 @@ namespace
 {
 const char* const AEINPREDICATE_SOURCE = "AETree/Boolean/AEInPredicate";
 
-// The largest leading precision of an interval.
-const uint32_t AE_IN_LARGEST_LEADING_PRECISION = 9;
-
 // The right side of IN, one entry per value or sub-query column.
 struct InRightSide
 {
@@ -270,7 +267,7 @@ void AEInPredicate::InitializeMetadata()
                     AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
                 length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
             }
-            length = isSameField ? length : AE_IN_LARGEST_LEADING_PRECISION;
+            length = isSameField ? length : AEMetadataUtils::LARGEST_LEADING_PRECISION;
         }
         type->SetPrecision(precision);
         type->SetScale(scale);

@@ -96,7 +96,7 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
 // the type cannot hold more; the cut is reported as string data right truncation. The text of a
 // value of another kind (a number, a datetime) is never cut: a shorter text would be another
 // value, so it is refused with the string data right truncation error. The value is whole.
-void CutToDeclaredLength(SqlData& io_target, uint32_t in_declared, bool in_isSourceText,
+void CutToDeclaredLength(SqlData& io_target, uint32_t declared, bool in_isSourceText,
                          AutoPtr<ConversionResult>& io_result, bool& io_hasMore)
 {
     const SqlTypeMetadata* type = io_target.GetMetadata();
@@ -110,7 +110,6 @@ void CutToDeclaredLength(SqlData& io_target, uint32_t in_declared, bool in_isSou
         // The converter already cut the text to the type's length.
         throw SESqlErrorException(SESqlError(SE_ERR_RIGHT_DATA_TRUNCATION));
     }
-    const uint32_t declared = in_declared;
     const uint32_t length = io_target.GetLength();
     const EncodingType encoding = type->GetEncoding();
     const bool hasWideUnits = (ENC_UTF16_LE == encoding) || (ENC_UTF16_BE == encoding) ||
@@ -180,16 +179,15 @@ uint32_t CharactersOf(const unsigned char* in_bytes, uint32_t in_length, Encodin
 }
 
 // A value of a fixed-length character type (CHAR(n), WCHAR(n), in_sqlType) shorter than its n
-// characters (in_declared) is padded with blanks to them, as a value of the type always holds n
+// characters (declared) is padded with blanks to them, as a value of the type always holds n
 // characters.
-void PadToDeclaredLength(SqlData& io_target, int16_t in_sqlType, uint32_t in_declared)
+void PadToDeclaredLength(SqlData& io_target, int16_t in_sqlType, uint32_t declared)
 {
     const SqlTypeMetadata* type = io_target.GetMetadata();
     if (io_target.IsNull() || (nullptr == type) || ((SQL_CHAR != in_sqlType) && (SQL_WCHAR != in_sqlType)))
     {
         return;
     }
-    const uint32_t declared = in_declared;
     const uint32_t length = io_target.GetLength();
     const EncodingType encoding = type->GetEncoding();
     const uint32_t characters =

@@ -81,10 +81,9 @@ public:
     }
 
     // Negative, zero or positive as the key of slot in_left sorts before, with or after the key of
-    // slot in_right in the index's order, equal keys by slot; in_valueOf(slot, table column)
-    // gives a slot's value.
+    // slot in_right in the index's order; in_valueOf(slot, table column) gives a slot's value.
     template <typename ValueOf>
-    int32_t CompareSlots(uint32_t in_left, uint32_t in_right, const ValueOf& in_valueOf) const
+    int32_t CompareKeys(uint32_t in_left, uint32_t in_right, const ValueOf& in_valueOf) const
     {
         for (size_t k = 0; k < m_keys.size(); ++k)
         {
@@ -95,7 +94,15 @@ public:
                 return order;
             }
         }
-        return Order(in_left, in_right);
+        return 0;
+    }
+
+    // As CompareKeys, equal keys by slot.
+    template <typename ValueOf>
+    int32_t CompareSlots(uint32_t in_left, uint32_t in_right, const ValueOf& in_valueOf) const
+    {
+        const int32_t order = CompareKeys(in_left, in_right, in_valueOf);
+        return (0 != order) ? order : Order(in_left, in_right);
     }
 
     // Sorts the slots in the index's order (see CompareSlots).

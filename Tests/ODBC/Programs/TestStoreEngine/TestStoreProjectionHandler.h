@@ -25,7 +25,7 @@ public:
     TestStoreProjectionHandler(TestStoreOperationHandlerFactory::Mode in_mode,
                                std::shared_ptr<TestStoreOfferLog> in_log,
                                Support::SharedPtr<SQLEngine::DSIExtResultSet> in_table,
-                               uint32_t in_nullCollation = 1,
+                               uint32_t in_nullCollation = SQL_NC_LOW,
                                TestStoreSwitches in_switches = TestStoreSwitches());
 
     Support::AutoPtr<SQLEngine::AETable> Passdown(SQLEngine::AEProject* in_project) override;

@@ -39,24 +39,25 @@ uint16_t TestStoreSortHandler::PassdownToIndex(const std::vector<SESortSpec>& in
         dynamic_cast<const TestStoreIndexOrderedResult*>(m_table.Get());
     if ((nullptr != ordered) && (ordered->GetSpecs() == specs))
     {
-        m_log->Add(in_offer + " -> " + std::to_string(in_specs.size()) + " by index");
         m_result = m_table;
-        return static_cast<uint16_t>(in_specs.size());
     }
-    TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
-    std::unique_ptr<TestStoreIndexOrderedResult::Walk> walk;
-    if (nullptr != table)
+    else
     {
-        walk = TestStoreIndexOrderedResult::FindWalk(*table, specs, m_nullCollation);
-    }
-    if (!walk)
-    {
-        m_log->Add(in_offer + " -> 0");
-        return 0;
+        TestStoreTable* table = dynamic_cast<TestStoreTable*>(m_table.Get());
+        std::unique_ptr<TestStoreIndexOrderedResult::Walk> walk;
+        if (nullptr != table)
+        {
+            walk = TestStoreIndexOrderedResult::FindWalk(*table, specs, m_nullCollation);
+        }
+        if (!walk)
+        {
+            m_log->Add(in_offer + " -> 0");
+            return 0;
+        }
+        walk->m_specs = specs;
+        m_result = SharedPtr<DSIExtResultSet>(new TestStoreIndexOrderedResult(m_table, *walk, m_switches));
     }
     m_log->Add(in_offer + " -> " + std::to_string(in_specs.size()) + " by index");
-    walk->m_specs = specs;
-    m_result = SharedPtr<DSIExtResultSet>(new TestStoreIndexOrderedResult(m_table, *walk, m_switches));
     return static_cast<uint16_t>(in_specs.size());
 }
 

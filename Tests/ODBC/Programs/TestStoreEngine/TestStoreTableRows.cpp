@@ -411,19 +411,9 @@ bool TestStoreTableRows::RepeatsKey(const std::string& in_order, uint64_t in_slo
         return false;
     }
     // The entry's key against the slot's, without the slots' own order.
-    auto compareKey = [&](uint32_t in_entry)
-    {
-        for (size_t k = 0; k < order.GetColumnCount(); ++k)
-        {
-            const uint16_t column = order.GetTableColumn(k);
-            const int32_t result =
-                order.CompareInOrder(k, ValueLocked(in_entry, column), ValueLocked(slot, column));
-            if (0 != result)
-            {
-                return result;
-            }
-        }
-        return 0;
+    auto compareKey = [&](uint32_t in_entry) {
+        return order.CompareKeys(in_entry, slot,
+                                 [this](uint32_t in_slot, uint16_t in_column) { return ValueLocked(in_slot, in_column); });
     };
     const TestStoreRowIndex& slots = index.GetSlots();
     const TestStoreRowIndex::Place first =
@@ -445,7 +435,7 @@ bool TestStoreTableRows::HasRepeatedKey(const std::string& in_order) const
     bool hasPrevious = false;
     uint32_t previous = 0;
     const TestStoreRowIndex& slots = index.GetSlots();
-    slots.Visit(TestStoreRowIndex::Place(), slots.Find([](uint32_t) { return true; }),
+    slots.Visit(TestStoreRowIndex::Place(), slots.End(),
                 [&](uint32_t in_slot)
                 {
                     bool hasNull = false;
