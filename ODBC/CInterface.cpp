@@ -14,6 +14,7 @@
 #include "ODBC/Driver.h"
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/EventHandlerHelper.h"
+#include "ODBC/HandleCall.h"
 #include "ODBC/Environment.h"
 #include "ODBC/HandleTaskTraits.h"
 #include "ODBC/Statement.h"
@@ -48,7 +49,8 @@ SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, uint32_t i
     try
     {
         EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
-        Environment* environment = EntryPointFrame::FindEnvironment(in_handle, in_function);
+        HandleCall call;
+        Environment* environment = EntryPointFrame::FindEnvironment(in_handle, in_function, call);
         if (nullptr == environment)
         {
             return SQL_INVALID_HANDLE;
@@ -68,7 +70,8 @@ SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, uint32_t in
     try
     {
         EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
-        Connection* connection = EntryPointFrame::FindConnection(in_handle, in_function);
+        HandleCall call;
+        Connection* connection = EntryPointFrame::FindConnection(in_handle, in_function, call);
         if (nullptr == connection)
         {
             return SQL_INVALID_HANDLE;
@@ -92,7 +95,8 @@ SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_
     try
     {
         EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
-        Statement* statement = EntryPointFrame::FindStatement(in_handle, in_function);
+        HandleCall call;
+        Statement* statement = EntryPointFrame::FindStatement(in_handle, in_function, call);
         if (nullptr == statement)
         {
             return SQL_INVALID_HANDLE;
@@ -118,7 +122,8 @@ SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, uint32_t in
     try
     {
         EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
-        Descriptor* descriptor = EntryPointFrame::FindDescriptor(in_handle, in_function);
+        HandleCall call;
+        Descriptor* descriptor = EntryPointFrame::FindDescriptor(in_handle, in_function, call);
         if (nullptr == descriptor)
         {
             return SQL_INVALID_HANDLE;
@@ -159,7 +164,8 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
     {
         Driver::GetDriver();
         EntryPointFrame::LogEntrance(in_function);
-        DiagManager* diagnostics = EntryPointFrame::GetDiagManager(in_handleType, in_handle);
+        HandleCall call;
+        DiagManager* diagnostics = EntryPointFrame::GetDiagManager(in_handleType, in_handle, call);
         if (nullptr == diagnostics)
         {
             if (in_logInvalid)
@@ -271,7 +277,8 @@ extern "C"
             case SQL_HANDLE_DBC:
             {
                 EntryPointFrame::LogInfo(FUNCTION, "Allocating connection handle.");
-                Environment* environment = driver->GetEnvironment(InputHandle);
+                HandleCall call(SQL_HANDLE_ENV, InputHandle);
+                Environment* environment = call.GetEnvironment();
                 if (nullptr == environment)
                 {
                     EntryPointFrame::LogError(FUNCTION, "Invalid environment handle.");
@@ -288,7 +295,8 @@ extern "C"
                 {
                     EntryPointFrame::LogInfo(FUNCTION, "Allocating statement handle.");
                 }
-                Connection* connection = driver->GetConnection(InputHandle);
+                HandleCall call(SQL_HANDLE_DBC, InputHandle);
+                Connection* connection = call.GetConnection();
                 if (nullptr == connection)
                 {
                     EntryPointFrame::LogError(FUNCTION, "Invalid connection handle.");
@@ -359,7 +367,8 @@ extern "C"
             }
             case SQL_HANDLE_DBC:
             {
-                Connection* connection = EntryPointFrame::FindConnection(Handle, FUNCTION);
+                HandleCall call;
+                Connection* connection = EntryPointFrame::FindConnection(Handle, FUNCTION, call);
                 if (nullptr == connection)
                 {
                     return SQL_INVALID_HANDLE;
@@ -369,7 +378,8 @@ extern "C"
             }
             case SQL_HANDLE_STMT:
             {
-                Statement* statement = EntryPointFrame::FindStatement(Handle, FUNCTION);
+                HandleCall call;
+                Statement* statement = EntryPointFrame::FindStatement(Handle, FUNCTION, call);
                 if (nullptr == statement)
                 {
                     return SQL_INVALID_HANDLE;
@@ -379,7 +389,8 @@ extern "C"
             }
             case SQL_HANDLE_DESC:
             {
-                Descriptor* descriptor = EntryPointFrame::FindDescriptor(Handle, FUNCTION);
+                HandleCall call;
+                Descriptor* descriptor = EntryPointFrame::FindDescriptor(Handle, FUNCTION, call);
                 if (nullptr == descriptor)
                 {
                     return SQL_INVALID_HANDLE;
@@ -448,7 +459,8 @@ extern "C"
                 EntryPointFrame::LogError(FUNCTION, "Invalid handle.");
                 return SQL_INVALID_HANDLE;
             }
-            Environment* environment = EntryPointFrame::FindEnvironment(Handle, FUNCTION);
+            HandleCall call;
+            Environment* environment = EntryPointFrame::FindEnvironment(Handle, FUNCTION, call);
             if (nullptr == environment)
             {
                 return SQL_INVALID_HANDLE;
@@ -556,8 +568,9 @@ extern "C"
         return OnDescriptor(TargetDescHandle, "SQLCopyDesc", SQL_API_SQLCOPYDESC,
                             [&](Descriptor& io_target)
                             {
-                                Descriptor* source =
-                                    EntryPointFrame::FindDescriptor(SourceDescHandle, "SQLCopyDesc");
+                                HandleCall sourceCall;
+                                Descriptor* source = EntryPointFrame::FindDescriptor(
+                                    SourceDescHandle, "SQLCopyDesc", sourceCall);
                                 if (nullptr == source)
                                 {
                                     return static_cast<SQLRETURN>(SQL_INVALID_HANDLE);

@@ -36,9 +36,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 using namespace Varav::Support;
 
@@ -315,70 +313,48 @@ SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString,
 SQLRETURN Connection::SQLDisconnect()
 {
     m_diagnostics.Clear();
-    // A call that runs on a statement in another thread holds the statement's task mutex and
-    // may be waiting for this connection's lock: the disconnect waits for it to end with no lock
-    // held, looking again after each short pause.
-    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    CriticalSectionGuard guard(m_lock);
+    if (!m_isConnected && !m_isNeedData)
     {
-        CriticalSectionGuard guard(m_lock);
-        if (!m_isConnected && !m_isNeedData)
-        {
-            return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
-        }
-        if (m_transactions->GetTransactionInProgress())
-        {
-            return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
-        }
-        bool isInCall = false;
-        {
-            CriticalSectionGuard listGuard(m_statementLock);
-            for (Statement* statement : m_statements)
-            {
-                CriticalSection& taskMutex = statement->GetTaskMutex();
-                if (!taskMutex.TryLock())
-                {
-                    isInCall = true;
-                    break;
-                }
-                ODBCTaskBase* task = statement->GetTask();
-                const bool isPending = ((nullptr != task) && !task->IsFinished()) || statement->IsNeedingData();
-                taskMutex.Unlock();
-                if (isPending)
-                {
-                    // A statement still runs a call or waits for data at execution: the
-                    // application cancels, finishes or waits first.
-                    return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
-                }
-            }
-        }
-        if (isInCall)
-        {
-            continue;
-        }
-        if (m_isNeedData && !m_isConnected)
-        {
-            // An unfinished browse-connect: nothing was connected.
-            m_isNeedData = false;
-            m_browseSettings.Clear();
-            return SQL_SUCCESS;
-        }
-        try
-        {
-            DeleteAllStatements();
-            m_dsiConnection->Disconnect();
-        }
-        catch (ErrorException& e)
-        {
-            m_diagnostics.PostError(e);
-            return SQL_ERROR;
-        }
-        m_isConnected = false;
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
+    }
+    if (m_transactions->GetTransactionInProgress())
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
+    }
+    if (m_isNeedData && !m_isConnected)
+    {
+        // An unfinished browse-connect: nothing was connected.
         m_isNeedData = false;
         m_browseSettings.Clear();
-        // Disconnecting frees every explicit descriptor of the connection too.
-        DeleteAllDescriptors();
-        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+        return SQL_SUCCESS;
     }
+    if (!RetireStatementsAndDescriptors())
+    {
+        // A call runs inside one of the connection's statements or descriptors (on another
+        // thread, and it may be waiting for this connection's lock), an asynchronous call still
+        // runs, or a statement waits for data: the application waits, finishes or cancels first.
+        // Nothing has changed.
+        return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
+    try
+    {
+        DeleteAllStatements();
+        m_dsiConnection->Disconnect();
+    }
+    catch (ErrorException& e)
+    {
+        // The explicit descriptors stay with the connection, found again.
+        SetDescriptorsRetired(false);
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    m_isConnected = false;
+    m_isNeedData = false;
+    m_browseSettings.Clear();
+    // Disconnecting frees every explicit descriptor of the connection too.
+    DeleteAllDescriptors();
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 } // namespace ODBC

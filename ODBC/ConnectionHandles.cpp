@@ -36,7 +36,9 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace Varav::Support;
 
@@ -201,13 +203,14 @@ void Connection::SetCursorNameForStatement(const varav_wstring& in_name, Stateme
 
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
 {
-    m_diagnostics.Clear();
+    // The records of the connection are not this call's: they stay.
     if (in_statement->IsNeedingData())
     {
         // The application finishes or cancels the execution first.
         in_statement->GetDiagManager().Clear();
         return Fail(in_statement->GetDiagManager(), DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
+    in_statement->RetireAndWaitForOtherCalls();
     {
         CriticalSectionGuard guard(m_lock);
         CriticalSectionGuard listGuard(m_statementLock);
@@ -221,7 +224,8 @@ SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_han
 
 SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle)
 {
-    m_diagnostics.Clear();
+    // The records of the connection are not this call's: they stay.
+    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
     {
         CriticalSectionGuard guard(m_lock);
         std::vector<Descriptor*>::iterator found =
@@ -229,14 +233,84 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
+            in_descriptor->GetDiagManager().Clear();
             return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
                         L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
+        // No call finds it any more.
+        map.SetRetired(in_handle, true);
     }
-    Driver::GetDriver()->GetAppDescriptorMap().RemoveDescriptor(in_handle);
+    // A call inside it on another thread ends first; the freeing call is the one left.
+    while (1 < map.GetCalls(in_handle))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    map.RemoveDescriptor(in_handle);
     delete in_descriptor;
     return SQL_SUCCESS;
+}
+
+bool Connection::RetireStatementsAndDescriptors()
+{
+    // Under the connection lock, which every change of the lists takes.
+    std::vector<Statement*> statements;
+    {
+        CriticalSectionGuard listGuard(m_statementLock);
+        statements = m_statements;
+    }
+    Driver* driver = Driver::GetDriver();
+    AppDescriptorHandleMap& appMap = driver->GetAppDescriptorMap();
+    CriticalSectionGuard statementMapGuard(driver->GetStatementMap().GetLock());
+    CriticalSectionGuard appMapGuard(appMap.GetLock());
+    CriticalSectionGuard implMapGuard(driver->GetImplDescriptorMap().GetLock());
+    for (Statement* statement : statements)
+    {
+        if ((0 != statement->CountCallsInside()) || statement->IsBusyOutsideCalls())
+        {
+            return false;
+        }
+    }
+    for (Descriptor* descriptor : m_descriptors)
+    {
+        if (0 != appMap.GetCalls(descriptor->GetHandle()))
+        {
+            return false;
+        }
+    }
+    for (Statement* statement : statements)
+    {
+        statement->SetRetired(true);
+    }
+    SetDescriptorsRetired(true);
+    return true;
+}
+
+void Connection::SetDescriptorsRetired(bool in_isRetired)
+{
+    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
+    for (Descriptor* descriptor : m_descriptors)
+    {
+        map.SetRetired(descriptor->GetHandle(), in_isRetired);
+    }
+}
+
+bool Connection::RetireForFree(SQLHANDLE in_handle)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (m_isConnected)
+    {
+        return false;
+    }
+    ConnectionHandleMap& map = Driver::GetDriver()->GetConnectionMap();
+    CriticalSectionGuard mapGuard(map.GetLock());
+    // The freeing call is the only one inside.
+    if (1 < map.GetCalls(in_handle))
+    {
+        return false;
+    }
+    map.SetRetired(in_handle, true);
+    return true;
 }
 
 } // namespace ODBC

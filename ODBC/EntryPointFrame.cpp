@@ -5,6 +5,7 @@
 #include "ODBC/Descriptor.h"
 #include "ODBC/Driver.h"
 #include "ODBC/Environment.h"
+#include "ODBC/HandleCall.h"
 #include "ODBC/Statement.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -24,13 +25,16 @@ namespace
 const char NAMESPACE[] = "";
 const char CLASS[] = "CInterface";
 
+// The object the call holds, after the entrance line; null, after an error line, when the handle
+// is no registered live object of the kind.
 template <class H>
-H* Find(SQLHANDLE in_handle, const char* in_function, H* (*in_lookup)(Driver*, SQLHANDLE),
-        const char* in_invalidText)
+H* Find(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function, HandleCall& io_call,
+        H* (HandleCall::*in_get)() const, const char* in_invalidText)
 {
-    Driver* driver = Driver::GetDriver();
+    Driver::GetDriver();
     EntryPointFrame::LogEntrance(in_function);
-    H* object = driver->IsStarted() ? in_lookup(driver, in_handle) : nullptr;
+    io_call.Enter(in_handleType, in_handle);
+    H* object = (io_call.*in_get)();
     if (nullptr == object)
     {
         EntryPointFrame::LogError(in_function, in_invalidText);
@@ -40,70 +44,34 @@ H* Find(SQLHANDLE in_handle, const char* in_function, H* (*in_lookup)(Driver*, S
 
 } // namespace
 
-Environment* EntryPointFrame::FindEnvironment(SQLHANDLE in_handle, const char* in_function)
+Environment* EntryPointFrame::FindEnvironment(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call)
 {
-    return Find<Environment>(
-        in_handle, in_function,
-        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetEnvironment(in_value); },
-        "Invalid environment handle.");
+    return Find<Environment>(SQL_HANDLE_ENV, in_handle, in_function, io_call, &HandleCall::GetEnvironment,
+                             "Invalid environment handle.");
 }
 
-Connection* EntryPointFrame::FindConnection(SQLHANDLE in_handle, const char* in_function)
+Connection* EntryPointFrame::FindConnection(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call)
 {
-    return Find<Connection>(
-        in_handle, in_function,
-        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetConnection(in_value); },
-        "Invalid connection handle.");
+    return Find<Connection>(SQL_HANDLE_DBC, in_handle, in_function, io_call, &HandleCall::GetConnection,
+                            "Invalid connection handle.");
 }
 
-Statement* EntryPointFrame::FindStatement(SQLHANDLE in_handle, const char* in_function)
+Statement* EntryPointFrame::FindStatement(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call)
 {
-    return Find<Statement>(
-        in_handle, in_function,
-        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetStatement(in_value); },
-        "Invalid statement handle.");
+    return Find<Statement>(SQL_HANDLE_STMT, in_handle, in_function, io_call, &HandleCall::GetStatement,
+                           "Invalid statement handle.");
 }
 
-Descriptor* EntryPointFrame::FindDescriptor(SQLHANDLE in_handle, const char* in_function)
+Descriptor* EntryPointFrame::FindDescriptor(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call)
 {
-    return Find<Descriptor>(
-        in_handle, in_function,
-        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetDescriptor(in_value); },
-        "Invalid descriptor handle.");
+    return Find<Descriptor>(SQL_HANDLE_DESC, in_handle, in_function, io_call, &HandleCall::GetDescriptor,
+                            "Invalid descriptor handle.");
 }
 
-DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
+DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle, HandleCall& io_call)
 {
-    Driver* driver = Driver::GetDriver();
-    if (!driver->IsStarted())
-    {
-        return nullptr;
-    }
-    switch (in_handleType)
-    {
-    case SQL_HANDLE_ENV:
-    {
-        Environment* environment = driver->GetEnvironment(in_handle);
-        return (nullptr == environment) ? nullptr : &environment->GetDiagManager();
-    }
-    case SQL_HANDLE_DBC:
-    {
-        Connection* connection = driver->GetConnection(in_handle);
-        return (nullptr == connection) ? nullptr : &connection->GetDiagManager();
-    }
-    case SQL_HANDLE_STMT:
-    {
-        Statement* statement = driver->GetStatement(in_handle);
-        return (nullptr == statement) ? nullptr : &statement->GetDiagManager();
-    }
-    case SQL_HANDLE_DESC:
-    {
-        Descriptor* descriptor = driver->GetDescriptor(in_handle);
-        return (nullptr == descriptor) ? nullptr : &descriptor->GetDiagManager();
-    }
-    default:
-        return nullptr;
-    }
+    io_call.Enter(in_handleType, in_handle);
+    return io_call.GetDiagManager();
 }
 
 SQLRETURN EntryPointFrame::HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_handle,
@@ -148,7 +116,8 @@ void EntryPointFrame::LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_ha
         {
             log->LogError(NAMESPACE, CLASS, in_function, in_error);
         }
-        DiagManager* diagnostics = GetDiagManager(in_handleType, in_handle);
+        HandleCall call;
+        DiagManager* diagnostics = GetDiagManager(in_handleType, in_handle, call);
         if (nullptr != diagnostics)
         {
             diagnostics->Clear();

@@ -132,9 +132,10 @@ SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)
 
 SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_handle)
 {
-    m_diagnostics.Clear();
-    if (in_connection->IsConnected())
+    if (!in_connection->RetireForFree(in_handle))
     {
+        // Still connected, or another call (a disconnect among them) runs inside it: nothing
+        // has changed.
         in_connection->GetDiagManager().Clear();
         in_connection->GetDiagManager().PostError(DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr", -1, -1);
         return SQL_ERROR;

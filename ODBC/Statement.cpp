@@ -39,6 +39,7 @@
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/ODBCTaskBase.h"
 #include "ODBC/ODBCFunctionsHelper.h"
 #include "ODBC/QueryExecutor.h"
 #include "ODBC/SQLQueryManager.h"
@@ -51,10 +52,12 @@
 
 #include <sqlext.h>
 
+#include <chrono>
 #include <climits>
 #include <limits>
 #include <cstring>
 #include <string>
+#include <thread>
 
 using namespace Varav::Support;
 
@@ -794,6 +797,72 @@ bool Statement::HasPendingTask()
 {
     CriticalSectionGuard taskGuard(GetTaskMutex());
     return nullptr != GetTask();
+}
+
+uint32_t Statement::CountCallsInside()
+{
+    Driver* driver = Driver::GetDriver();
+    uint32_t calls = driver->GetStatementMap().GetCalls(m_handle);
+    for (AppDescriptor* descriptor : {static_cast<AppDescriptor*>(m_implicitARD.get()),
+                                      static_cast<AppDescriptor*>(m_implicitAPD.get())})
+    {
+        calls += driver->GetAppDescriptorMap().GetCalls(descriptor->GetHandle());
+    }
+    for (Descriptor* descriptor : {static_cast<Descriptor*>(m_implicitIRD.get()),
+                                   static_cast<Descriptor*>(m_implicitIPD.get())})
+    {
+        calls += driver->GetImplDescriptorMap().GetCalls(descriptor->GetHandle());
+    }
+    return calls;
+}
+
+void Statement::SetRetired(bool in_isRetired)
+{
+    Driver* driver = Driver::GetDriver();
+    driver->GetStatementMap().SetRetired(m_handle, in_isRetired);
+    driver->GetAppDescriptorMap().SetRetired(m_implicitARD->GetHandle(), in_isRetired);
+    driver->GetAppDescriptorMap().SetRetired(m_implicitAPD->GetHandle(), in_isRetired);
+    driver->GetImplDescriptorMap().SetRetired(m_implicitIRD->GetHandle(), in_isRetired);
+    driver->GetImplDescriptorMap().SetRetired(m_implicitIPD->GetHandle(), in_isRetired);
+}
+
+bool Statement::IsBusyOutsideCalls()
+{
+    CriticalSection& taskMutex = GetTaskMutex();
+    if (!taskMutex.TryLock())
+    {
+        return true;
+    }
+    ODBCTaskBase* task = GetTask();
+    const bool isRunning = (nullptr != task) && !task->IsFinished();
+    taskMutex.Unlock();
+    return isRunning || IsNeedingData();
+}
+
+void Statement::RetireAndWaitForOtherCalls()
+{
+    Driver* driver = Driver::GetDriver();
+    {
+        CriticalSectionGuard statementMapGuard(driver->GetStatementMap().GetLock());
+        CriticalSectionGuard appMapGuard(driver->GetAppDescriptorMap().GetLock());
+        CriticalSectionGuard implMapGuard(driver->GetImplDescriptorMap().GetLock());
+        SetRetired(true);
+    }
+    // The freeing call itself is the one left inside. Work that other calls begin meanwhile is
+    // told to stop too.
+    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    {
+        CancelRunningWork();
+        {
+            CriticalSectionGuard statementMapGuard(driver->GetStatementMap().GetLock());
+            CriticalSectionGuard appMapGuard(driver->GetAppDescriptorMap().GetLock());
+            CriticalSectionGuard implMapGuard(driver->GetImplDescriptorMap().GetLock());
+            if (CountCallsInside() <= 1)
+            {
+                return;
+            }
+        }
+    }
 }
 
 void Statement::CancelRunningWork()

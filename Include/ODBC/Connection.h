@@ -74,8 +74,10 @@ public:
                                Support::EncodingType in_encoding, SQLPOINTER out_text,
                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
-    // Refused while a transaction is open (25000) or a statement still runs an asynchronous
-    // call (HY010); frees the statements and explicit descriptors.
+    // Refused while a transaction is open (25000), or (HY010) while a call runs inside one of
+    // its statements or descriptors on another thread, a statement still runs an asynchronous
+    // call or waits for data; a refusal changes nothing. Frees the statements and explicit
+    // descriptors.
     SQLRETURN SQLDisconnect();
 
     // Commits or rolls back the open transaction, if any; a failure escapes to the caller.
@@ -135,8 +137,15 @@ public:
 
     SQLRETURN SQLAllocStatement(SQLHANDLE* out_statement);
     SQLRETURN SQLAllocDescriptor(SQLHANDLE* out_descriptor);
+    // Called by a call that holds the statement or descriptor (HandleCall): calls inside it on
+    // other threads are waited for (a statement's running work told to stop first).
     SQLRETURN SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle);
     SQLRETURN SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle);
+
+    // Before the connection is freed by the call that holds it: true, and no call finds the
+    // connection any more, when it is not connected and no other call is inside it; else false
+    // with nothing changed.
+    bool RetireForFree(SQLHANDLE in_handle);
 
 private:
     // Marks the connection cancelable for its life; a cancel left over from before is
@@ -176,6 +185,11 @@ private:
                      Support::EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
                      SQLSMALLINT* out_length);
     void PostTruncation();
+    // For a disconnect: true, with every statement, its own descriptors and every explicit
+    // descriptor marked retired, when no call is inside any of them, no asynchronous call runs
+    // and no statement waits for data; else false with nothing changed. Connection lock held.
+    bool RetireStatementsAndDescriptors();
+    void SetDescriptorsRetired(bool in_isRetired);
     void DeleteAllStatements();
     void DeleteAllDescriptors();
     // Tells every statement that the transaction ended, with the data source's cursor

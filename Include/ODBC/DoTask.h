@@ -41,7 +41,9 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
     typedef TaskHandleTraits<H> Traits;
     try
     {
-        H* object = Traits::Find(in_handle, in_function);
+        // Held to the return, outside the task mutex: nothing frees the object under the call.
+        typename Traits::Call call;
+        H* object = Traits::Find(in_handle, in_function, call);
         if (nullptr == object)
         {
             return SQL_INVALID_HANDLE;

@@ -60,6 +60,7 @@ public:
     // An explicitly allocated descriptor, else an implicit one of a statement, else null.
     Descriptor* GetDescriptor(SQLHANDLE in_handle);
 
+    EnvironmentHandleMap& GetEnvironmentMap() { return m_environments; }
     ConnectionHandleMap& GetConnectionMap() { return m_connections; }
     StatementHandleMap& GetStatementMap() { return m_statements; }
     AppDescriptorHandleMap& GetAppDescriptorMap() { return m_appDescriptors; }

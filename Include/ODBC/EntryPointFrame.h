@@ -1,5 +1,6 @@
 // What every exported ODBC function shares: the lookup of its handle (the entrance and
-// unknown-handle log lines, nothing dereferenced), and the one place where an exception that
+// unknown-handle log lines, nothing dereferenced; the object found is held by the call's
+// HandleCall until it returns), and the one place where an exception that
 // escapes the work becomes a log line, the handle's only diagnostic record and SQL_ERROR.
 #ifndef VARAV_ODBC_ENTRYPOINTFRAME_H
 #define VARAV_ODBC_ENTRYPOINTFRAME_H
@@ -23,20 +24,22 @@ class Connection;
 class DiagManager;
 class Descriptor;
 class Environment;
+class HandleCall;
 class Statement;
 
 class EntryPointFrame
 {
 public:
-    // The registered object of the handle's kind, or null after an error log line. Starts
-    // the driver when needed.
-    static Environment* FindEnvironment(SQLHANDLE in_handle, const char* in_function);
-    static Connection* FindConnection(SQLHANDLE in_handle, const char* in_function);
-    static Statement* FindStatement(SQLHANDLE in_handle, const char* in_function);
-    static Descriptor* FindDescriptor(SQLHANDLE in_handle, const char* in_function);
+    // The registered live object of the handle's kind, held by io_call, or null after an error
+    // log line. Starts the driver when needed.
+    static Environment* FindEnvironment(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call);
+    static Connection* FindConnection(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call);
+    static Statement* FindStatement(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call);
+    static Descriptor* FindDescriptor(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call);
 
-    // The diagnostics of a registered handle of the given kind, or null (nothing dereferenced).
-    static DiagManager* GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle);
+    // The diagnostics of a registered live handle of the given kind, held by io_call, or null
+    // (nothing dereferenced).
+    static DiagManager* GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle, HandleCall& io_call);
 
     // Call inside a catch clause: logs the caught exception and, when the handle of this kind
     // is still registered, clears its diagnostics and leaves one record (the ErrorException

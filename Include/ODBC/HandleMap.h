@@ -1,7 +1,9 @@
 // Finds the object of a handle value, for one kind of object. A value that is not registered in
 // this map (unknown, freed, or of another kind) finds nothing: no object address is ever taken
 // from the application. Each map has its own lock and a one-entry cache, because successive
-// calls usually name the same handle. The map does not own its objects.
+// calls usually name the same handle. The map does not own its objects. It also counts the
+// entry-point calls inside each object (HandleCall), so that an object is taken away only when
+// no call uses it; an object marked retired is on its way out and no call finds it any more.
 #ifndef VARAV_ODBC_HANDLEMAP_H
 #define VARAV_ODBC_HANDLEMAP_H
 
@@ -42,7 +44,7 @@ public:
         objects.reserve(m_entries.size());
         for (const auto& entry : m_entries)
         {
-            objects.push_back(entry.second);
+            objects.push_back(entry.second.object);
         }
         return objects;
     }
@@ -64,8 +66,62 @@ public:
         }
     }
 
+    // A call enters the object of the value: null for a value this map does not hold or whose
+    // object is retired. out_serial names this registration of the value for Leave.
+    T* Enter(SQLHANDLE in_handle, uint64_t& out_serial)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        if ((found == m_entries.end()) || found->second.isRetired)
+        {
+            return nullptr;
+        }
+        ++found->second.calls;
+        out_serial = found->second.serial;
+        return found->second.object;
+    }
+
+    // The call that entered with in_serial has returned; nothing when the value has been
+    // unregistered (or registered anew) since.
+    void Leave(SQLHANDLE in_handle, uint64_t in_serial)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        if ((found != m_entries.end()) && (found->second.serial == in_serial) && (0 < found->second.calls))
+        {
+            --found->second.calls;
+        }
+    }
+
+    // The number of calls inside the value's object (0 for a value this map does not hold).
+    uint32_t GetCalls(SQLHANDLE in_handle)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::const_iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        return (found == m_entries.end()) ? 0 : found->second.calls;
+    }
+
+    // Marks the value's object retired (no call enters it, no lookup finds it) or, when a free
+    // that marked it backs out, live again.
+    void SetRetired(SQLHANDLE in_handle, bool in_isRetired)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        if (found != m_entries.end())
+        {
+            found->second.isRetired = in_isRetired;
+        }
+        m_cachedKey = 0;
+        m_cachedObject = nullptr;
+    }
+
+    // The map's lock, recursive: held, it keeps calls from entering or leaving, so that several
+    // objects (of several maps, taken in one order) are checked and retired at once.
+    Support::CriticalSection& GetLock() { return m_lock; }
+
 protected:
-    // The object, or null for a value this map does not hold (null handle included).
+    // The object, or null for a value this map does not hold (null handle included) or whose
+    // object is retired.
     T* Lookup(SQLHANDLE in_handle)
     {
         const uintptr_t key = HandleGenerator::ToKey(in_handle);
@@ -74,14 +130,14 @@ protected:
         {
             return m_cachedObject;
         }
-        typename std::map<uintptr_t, T*>::const_iterator found = m_entries.find(key);
-        if (found == m_entries.end())
+        typename Entries::const_iterator found = m_entries.find(key);
+        if ((found == m_entries.end()) || found->second.isRetired)
         {
             return nullptr;
         }
         m_cachedKey = key;
-        m_cachedObject = found->second;
-        return found->second;
+        m_cachedObject = found->second.object;
+        return found->second.object;
     }
 
     // Issues a value for the object and registers it; an exception leaves the map unchanged.
@@ -127,21 +183,32 @@ protected:
     }
 
 private:
+    struct Entry
+    {
+        T* object;
+        // Tells this registration of the value from a later one.
+        uint64_t serial;
+        uint32_t calls;
+        bool isRetired;
+    };
+    typedef std::map<uintptr_t, Entry> Entries;
+
     // A value already registered keeps its object. Lock held.
     void Insert(SQLHANDLE in_handle, T* in_object)
     {
         const uintptr_t key = HandleGenerator::ToKey(in_handle);
-        std::pair<typename std::map<uintptr_t, T*>::iterator, bool> inserted =
-            m_entries.insert(std::make_pair(key, in_object));
+        std::pair<typename Entries::iterator, bool> inserted =
+            m_entries.insert(std::make_pair(key, Entry{in_object, ++m_lastSerial, 0, false}));
         m_cachedKey = key;
-        m_cachedObject = inserted.first->second;
+        m_cachedObject = inserted.first->second.object;
     }
 
     HandleGenerator& m_generator;
     Support::CriticalSection m_lock;
-    std::map<uintptr_t, T*> m_entries;
+    Entries m_entries;
     uintptr_t m_cachedKey;
     T* m_cachedObject;
+    uint64_t m_lastSerial = 0;
 };
 
 } // namespace ODBC

@@ -4,6 +4,7 @@
 
 #include "ODBC/Connection.h"
 #include "ODBC/EntryPointFrame.h"
+#include "ODBC/HandleCall.h"
 #include "ODBC/ODBCTaskBase.h"
 #include "ODBC/Statement.h"
 #include "ODBC/TaskHandleTraits.h"
@@ -46,6 +47,7 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
     {
         EntryPointFrame::LogCaughtText(in_function, in_text);
     }
+    typedef HandleCall Call;
     static void PostToPool(ODBCTaskBase* in_task) { PostTaskToPool(in_task); }
     // Connection calls cannot be cancelled.
     static void BeginWork(H&) {}
@@ -55,18 +57,18 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
 
 template <> struct TaskHandleTraits<Connection> : HandleTaskTraitsBase<Connection, SQL_HANDLE_DBC>
 {
-    static Connection* Find(void* in_handle, const char* in_function)
+    static Connection* Find(void* in_handle, const char* in_function, HandleCall& io_call)
     {
-        return EntryPointFrame::FindConnection(in_handle, in_function);
+        return EntryPointFrame::FindConnection(in_handle, in_function, io_call);
     }
     static bool IsAsyncEnabled(Connection& in_object) { return in_object.IsAsyncEnabled(); }
 };
 
 template <> struct TaskHandleTraits<Statement> : HandleTaskTraitsBase<Statement, SQL_HANDLE_STMT>
 {
-    static Statement* Find(void* in_handle, const char* in_function)
+    static Statement* Find(void* in_handle, const char* in_function, HandleCall& io_call)
     {
-        return EntryPointFrame::FindStatement(in_handle, in_function);
+        return EntryPointFrame::FindStatement(in_handle, in_function, io_call);
     }
     static bool IsAsyncEnabled(Statement& in_object) { return in_object.IsAsyncEnabled(); }
     // Every task-based statement function is work that SQLCancel may stop.

@@ -227,6 +227,18 @@ public:
     void CheckAndThrowCanceledOperation();
     // Whether an asynchronous call waits on the statement, running or not yet collected.
     bool HasPendingTask();
+
+    // While the handle maps' locks are held (statements, then application, then implementation
+    // descriptors, in that order): the entry-point calls inside the statement and its own
+    // descriptors, and the marking of all of them retired (found by no call) or live again.
+    uint32_t CountCallsInside();
+    void SetRetired(bool in_isRetired);
+    // Whether an asynchronous call still runs on the statement, or it waits for data, or another
+    // thread holds its task mutex: a disconnect cannot free it now.
+    bool IsBusyOutsideCalls();
+    // Before the statement is freed by a call that holds it: no call finds it any more, and
+    // work that runs in it on another thread is told to stop and waited for, with no lock held.
+    void RetireAndWaitForOtherCalls();
     // The only cursor is forward-only: SQLSetPos is refused on it (HY109) in S6 and S7.
     SQLRETURN SetPos();
 

@@ -1,7 +1,10 @@
 // What the task dispatcher needs of the object behind a handle, given once per handle class
 // (Connection, Statement) so that the dispatcher itself stays one template:
-//   static H* Find(void* handle, const char* function);
-//       the registered object or null (logs the entrance and an unknown handle);
+//   typedef ... Call;
+//       what holds the object found from the lookup to the return (HandleCall);
+//   static H* Find(void* handle, const char* function, Call& call);
+//       the registered object, held by call, or null (logs the entrance and an unknown
+//       handle);
 //   static bool IsAsyncEnabled(H& object);
 //   static void ClearDiagnostics(H& object);
 //   static void PostError(H& object, Support::ErrorException& error);

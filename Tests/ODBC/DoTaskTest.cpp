@@ -98,7 +98,10 @@ namespace ODBC
 
 template <> struct TaskHandleTraits<FakeHandle>
 {
-    static FakeHandle* Find(void* in_handle, const char*)
+    struct Call
+    {
+    };
+    static FakeHandle* Find(void* in_handle, const char*, Call&)
     {
         std::map<void*, FakeHandle*>::iterator found = g_handles.find(in_handle);
         return (g_handles.end() == found) ? nullptr : found->second;
@@ -115,7 +118,8 @@ template <> struct TaskHandleTraits<FakeHandle>
     }
     static void LogErrorMessage(void* in_handle, Support::ErrorException& in_error, const char*)
     {
-        FakeHandle* object = Find(in_handle, "");
+        Call call;
+        FakeHandle* object = Find(in_handle, "", call);
         if (nullptr != object)
         {
             ClearDiagnostics(*object);

@@ -450,22 +450,17 @@ TEST(StatementCancelTest, AsynchronousExecutionSetOnTheConnection)
 }
 
 // A statement freed while its work runs (on a worker, or in a call on another thread) cancels
-// the work and waits for it: the free neither crashes nor waits for the whole sleep. A
-// disconnect waits for a call running on another thread to end, then frees its statement.
+// the work and waits for it: the free neither crashes nor waits for the whole sleep.
 TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
 {
     struct Case
     {
         const char* name;
         bool isAsync;
-        bool byDisconnect;
-        const char* text;
-        SQLRETURN workResult; // of the call on the other thread
     };
     const Case kCases[] = {
-        {"SQLFreeHandle, on the pool", true, false, "SLEEP 10000", SQL_ERROR},
-        {"SQLFreeHandle, on another thread", false, false, "SLEEP 10000", SQL_ERROR},
-        {"SQLDisconnect, on another thread", false, true, "SLEEP 1000", SQL_SUCCESS},
+        {"SQLFreeHandle, on the pool", true},
+        {"SQLFreeHandle, on another thread", false},
     };
     for (const Case& c : kCases)
     {
@@ -479,33 +474,52 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         std::thread worker;
         if (c.isAsync)
         {
-            ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, c.text));
+            ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 10000"));
         }
         else
         {
-            worker = std::thread([&] { workResult = ExecText(stmt, c.text); });
+            worker = std::thread([&] { workResult = ExecText(stmt, "SLEEP 10000"); });
         }
         // Ample time for the other thread's call to begin.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (c.byDisconnect)
-        {
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
-            handles.connected = false;
-            handles.desc = SQL_NULL_HDESC;
-        }
-        else
-        {
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
-        }
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         handles.stmt = SQL_NULL_HSTMT;
         if (worker.joinable())
         {
             worker.join();
-            EXPECT_EQ(c.workResult, workResult);
+            EXPECT_EQ(SQL_ERROR, workResult);
         }
         EXPECT_LT(MillisecondsSince(start), 5000);
         EXPECT_EQ(SQL_INVALID_HANDLE, ExecText(stmt, "SLEEP 1"));
     }
+}
+
+// A disconnect that meets a call running on one of the connection's statements in another
+// thread answers HY010 with its record and changes nothing: the call ends as it would have, the
+// statement stays usable, and once no call runs the disconnect frees it. The connection is freed
+// only by a call that meets no other call inside it.
+TEST(StatementCancelTest, DisconnectingWhileAStatementCallRuns)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLRETURN workResult = SQL_INVALID_HANDLE;
+    std::thread worker([&] { workResult = ExecText(stmt, "SLEEP 1000"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLDisconnect(handles.dbc));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    // Answered at once, not after the sleep.
+    EXPECT_LT(MillisecondsSince(start), 500);
+    worker.join();
+    EXPECT_EQ(SQL_SUCCESS, workResult);
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
+    EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "SLEEP 1"));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+    handles.connected = false;
+    handles.stmt = SQL_NULL_HSTMT;
+    handles.desc = SQL_NULL_HDESC;
+    EXPECT_EQ(SQL_INVALID_HANDLE, ExecText(stmt, "SLEEP 1"));
 }
 
 } // namespace StatementCancel

@@ -6,7 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,6 +346,257 @@ TEST(StatementConcurrency, PrepareMoreResultsCloseAndFreeHoldTheConnection)
         sleeper.join();
         EXPECT_LE(std::chrono::milliseconds(kSleep * 4 / 10), took);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+    }
+}
+
+// What a call on the connection or one of its statements may answer while another thread
+// disconnects or frees the connection: success, no data, an invalid handle once the statement
+// is freed, or HY010 with its record; anything else is described in out_failure. An execution
+// starts the connection's records afresh: a record of the connection may be gone when one ran
+// between the call and the reading (in_executions tells).
+struct Executions
+{
+    std::atomic<int> begun{0};
+    std::atomic<int> ended{0};
+    // Taken before a call: whether an execution may have run since.
+    struct Mark
+    {
+        int begun;
+        int ended;
+    };
+    Mark Take() const { return Mark{begun.load(), ended.load()}; }
+    bool HaveRunSince(const Mark& in_mark) const
+    {
+        return (in_mark.begun != in_mark.ended) || (begun.load() != in_mark.begun);
+    }
+};
+
+bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, const char* in_call,
+                  std::string& out_failure, const Executions* in_executions = nullptr,
+                  Executions::Mark in_mark = Executions::Mark{0, 0}, int* io_cleared = nullptr)
+{
+    if (SQL_SUCCEEDED(in_rc) || (SQL_NO_DATA == in_rc) || (SQL_INVALID_HANDLE == in_rc))
+    {
+        return true;
+    }
+    const std::vector<std::string> states = ReadStates(in_type, in_handle);
+    if ((SQL_ERROR == in_rc) && (std::vector<std::string>{"HY010"} == states))
+    {
+        return true;
+    }
+    if ((SQL_ERROR == in_rc) && states.empty() && (nullptr != in_executions) &&
+        in_executions->HaveRunSince(in_mark))
+    {
+        *io_cleared += 1;
+        return true;
+    }
+    out_failure = std::string(in_call) + " answered " + std::to_string(in_rc) + " with [" +
+                  ::testing::PrintToString(states) + "] " + ReadDiagnosticText(in_type, in_handle);
+    return false;
+}
+
+// Rounds on connections to the seeded store: two workers execute, fetch, read and now and then
+// free statements of their own, while this thread, at a random moment, disconnects (again
+// until it succeeds) or first tries to free the connection still connected. A disconnect that
+// meets a call inside one of the statements answers HY010 and changes nothing; one that does
+// not frees the statements, whose later calls find an invalid handle. Nothing crashes, nothing
+// waits for ever (the watchdog aborts), and every SQL_ERROR has its record.
+TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
+{
+    std::mutex watchdogLock;
+    std::condition_variable watchdogWake;
+    bool isDone = false;
+    std::thread watchdog(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(watchdogLock);
+            if (!watchdogWake.wait_for(lock, std::chrono::seconds(60), [&] { return isDone; }))
+            {
+                std::fprintf(stderr, "DisconnectRacesTheCallsOfItsStatements: no progress in 60 s\n");
+                std::abort();
+            }
+        });
+    const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
+                             ";SEED=" + VARAV_TEST_STORE_SEED;
+    const OdbcFunctions& odbc = Odbc();
+    std::mt19937 random(20261215);
+    const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::string failure;
+    std::mutex failureLock;
+    int rounds = 0;
+    int refusals = 0;
+    int disconnectsBesideWork = 0;
+    int cleared = 0;
+    Executions executions;
+    while ((std::chrono::steady_clock::now() < end) && failure.empty())
+    {
+        ++rounds;
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS,
+                  odbc.SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        handles.connected = true;
+        constexpr int kWorkers = 2;
+        SQLHSTMT statements[kWorkers] = {SQL_NULL_HSTMT, SQL_NULL_HSTMT};
+        for (SQLHSTMT& stmt : statements)
+        {
+            ASSERT_EQ(SQL_SUCCESS, odbc.SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+        }
+        std::atomic<bool> stop(false);
+        std::atomic<int> running(kWorkers);
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w)
+        {
+            const unsigned seed = static_cast<unsigned>(random());
+            workers.emplace_back(
+                [&, w, seed]
+                {
+                    std::mt19937 own(seed);
+                    const SQLHSTMT stmt = statements[w];
+                    std::string failed;
+                    auto check = [&](SQLRETURN in_rc, const char* in_call)
+                    { return IsRaceAnswer(in_rc, SQL_HANDLE_STMT, stmt, in_call, failed) && (SQL_INVALID_HANDLE != in_rc); };
+                    while (!stop.load() && failed.empty())
+                    {
+                        executions.begun += 1;
+                        SQLRETURN rc = ExecText(stmt, "SELECT NAME, AGE FROM STORE.PEOPLE");
+                        executions.ended += 1;
+                        if (!check(rc, "SQLExecDirect"))
+                        {
+                            break;
+                        }
+                        while (SQL_SUCCESS == (rc = odbc.SQLFetch(stmt)))
+                        {
+                            char name[64];
+                            SQLINTEGER age = 0;
+                            SQLLEN length = 0;
+                            if (!check(odbc.SQLGetData(stmt, 1, SQL_C_CHAR, name, sizeof(name), &length), "SQLGetData") ||
+                                !check(odbc.SQLGetData(stmt, 2, SQL_C_SLONG, &age, 0, &length), "SQLGetData"))
+                            {
+                                break;
+                            }
+                        }
+                        if (!failed.empty() || !check(rc, "SQLFetch") ||
+                            !check(odbc.SQLFreeStmt(stmt, SQL_CLOSE), "SQLFreeStmt"))
+                        {
+                            break;
+                        }
+                        if (0 == own() % 8)
+                        {
+                            check(odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt), "SQLFreeHandle(SQL_HANDLE_STMT)");
+                            break;
+                        }
+                    }
+                    if (!failed.empty())
+                    {
+                        std::lock_guard<std::mutex> guard(failureLock);
+                        failure = failed;
+                    }
+                    running -= 1;
+                });
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        std::string failed;
+        if (0 == rounds % 2)
+        {
+            // Still connected: refused, whatever the workers do.
+            const Executions::Mark before = executions.Take();
+            const SQLRETURN rc = odbc.SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc);
+            if ((SQL_ERROR != rc) ||
+                !IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLFreeHandle(SQL_HANDLE_DBC)", failed, &executions,
+                              before, &cleared))
+            {
+                failed += " (SQLFreeHandle(SQL_HANDLE_DBC) of a connected handle answered " + std::to_string(rc) + ")";
+            }
+        }
+        for (int attempt = 0; failed.empty(); ++attempt)
+        {
+            const bool isBesideWork = (0 != running.load());
+            const Executions::Mark before = executions.Take();
+            const SQLRETURN rc = odbc.SQLDisconnect(handles.dbc);
+            if (!IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLDisconnect", failed, &executions, before, &cleared))
+            {
+                break;
+            }
+            if (SQL_SUCCESS == rc)
+            {
+                disconnectsBesideWork += isBesideWork ? 1 : 0;
+                break;
+            }
+            ++refusals;
+            if (20 == attempt)
+            {
+                // The workers finish their calls; the disconnect then finds none.
+                stop = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        stop = true;
+        for (std::thread& worker : workers)
+        {
+            worker.join();
+        }
+        handles.connected = false;
+        if (failed.empty() && (SQL_SUCCESS != odbc.SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc)))
+        {
+            failed = "SQLFreeHandle(SQL_HANDLE_DBC) after the disconnect failed";
+        }
+        handles.dbc = SQL_NULL_HDBC;
+        if (!failed.empty())
+        {
+            std::lock_guard<std::mutex> guard(failureLock);
+            failure = failed;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(watchdogLock);
+        isDone = true;
+    }
+    watchdogWake.notify_all();
+    watchdog.join();
+    EXPECT_EQ("", failure);
+    std::printf("%d rounds, %d disconnects refused with HY010 (%d records started afresh by an execution), %d "
+                "disconnects beside running workers\n",
+                rounds, refusals, cleared, disconnectsBesideWork);
+    EXPECT_LT(10, rounds);
+}
+
+// A connection freed while another thread connects it answers HY010 with its record and
+// changes nothing: the connect ends as it would have.
+TEST(ThreadsTest, FreeingAConnectionThatAnotherThreadConnects)
+{
+    Handles handles;
+    SQLRETURN connectResult = SQL_ERROR;
+    {
+        ScopedStoreSettings settings("Wait.Connect=800");
+        std::thread connecting([&] { connectResult = handles.Connect(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        connecting.join();
+    }
+    ASSERT_EQ(SQL_SUCCESS, connectResult);
+    handles.connected = true;
+    SQLCHAR name[64] = {0};
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+}
+
+// Freeing a statement or a descriptor is no call on the connection: the connection's records
+// stay for the thread that reads them.
+TEST(ThreadsTest, FreeingAStatementOrDescriptorKeepsTheConnectionsRecords)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLSMALLINT kTypes[] = {SQL_HANDLE_STMT, SQL_HANDLE_DESC};
+    for (SQLSMALLINT type : kTypes)
+    {
+        SCOPED_TRACE(type);
+        SQLHANDLE handle = SQL_NULL_HANDLE;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(type, handles.dbc, &handle));
+        SQLUINTEGER value = 0;
+        ASSERT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(type, handle));
+        EXPECT_EQ(std::vector<std::string>{"HY092"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
     }
 }
 
