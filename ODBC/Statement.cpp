@@ -164,12 +164,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
 
 Statement::~Statement()
 {
-    // Work still running on the statement, on a worker or in a call on another thread, is
-    // told to stop and waited for: nothing is freed under it.
+    // No call is inside the statement any more (a free waits for them, a disconnect refuses
+    // while one runs), and its task mutex is not taken here: the disconnect that deletes it
+    // holds the connection lock, which a call takes after the task mutex. Work still running on
+    // a worker is told to stop and waited for: nothing is freed under it.
     CancelRunningWork();
-    {
-        CriticalSectionGuard taskGuard(GetTaskMutex());
-    }
     ReleaseTask();
     if (nullptr != m_attributes)
     {
