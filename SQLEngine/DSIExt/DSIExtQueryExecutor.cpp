@@ -141,6 +141,10 @@ DSIExtQueryExecutor::DSIExtQueryExecutor(AutoPtr<AEStatements> in_statements,
         m_context->SetPassdownInformation(m_passdownInformation.Get());
         m_cancelForwarder = engine->GetCancelForwarder();
     }
+}
+
+void DSIExtQueryExecutor::EnterCancelForwarder()
+{
     if (!m_cancelForwarder.IsNull())
     {
         m_cancelForwarder->Enter(this);

@@ -223,6 +223,8 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::CreateQueryExecutor(AutoPtr<AEState
 {
     AutoPtr<DSIExtQueryExecutor> executor(new DSIExtQueryExecutor(std::move(in_statements), GetContext(), GetLog()));
     executor->PrepareResults();
+    // Cancels from other threads reach the executor only once it is whole.
+    executor->EnterCancelForwarder();
     return AutoPtr<IQueryExecutor>(executor.Detach());
 }
 

@@ -44,12 +44,17 @@ class DSIExtQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     // Takes the statements over (a null list or context is refused, InvalidArgument), asks the
-    // context's data engine for its operation handler factory and pass-down information and
-    // enters the engine's cancel forwarder. The describing results come with PrepareResults.
+    // context's data engine for its operation handler factory, pass-down information and cancel
+    // forwarder. The describing results come with PrepareResults.
     DSIExtQueryExecutor(Support::AutoPtr<AEStatements> in_statements,
                         Support::SharedPtr<DSIExtDataEngineContext> in_context, Support::ILogger* in_logger);
 
     ~DSIExtQueryExecutor() override;
+
+    // Enters the engine's cancel forwarder, so that cancels from other threads come here from
+    // now on. Called by the maker once the executor is whole (constructed, results prepared): a
+    // cancel never reaches an object still being built.
+    void EnterCancelForwarder();
 
     // The time-out of the next executions in seconds (0: none). It runs from the start of an
     // execution through the fetches of its results; once it passes, the execution, or the next

@@ -152,6 +152,7 @@ public:
     {
         AutoPtr<ScriptedExecutor> executor(new ScriptedExecutor(std::move(in_statements), GetContext(), m_script));
         executor->PrepareResults();
+        executor->EnterCancelForwarder();
         return AutoPtr<IQueryExecutor>(executor.Detach());
     }
 

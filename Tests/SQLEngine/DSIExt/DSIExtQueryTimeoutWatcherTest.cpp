@@ -130,6 +130,7 @@ public:
         AutoPtr<TimeoutExecutor> executor(
             new TimeoutExecutor(std::move(in_statements), GetContext(), m_script));
         executor->PrepareResults();
+        executor->EnterCancelForwarder();
         return AutoPtr<DSI::IQueryExecutor>(executor.Detach());
     }
 
