@@ -432,9 +432,9 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     {
         ++rounds;
         Handles handles;
-        ASSERT_EQ(SQL_SUCCESS,
-                  odbc.SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        SQLCHAR* const connectText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
+        ASSERT_EQ(SQL_SUCCESS, odbc.SQLDriverConnect(handles.dbc, nullptr, connectText, SQL_NTS, nullptr, 0,
+                                                     nullptr, SQL_DRIVER_NOPROMPT));
         handles.connected = true;
         constexpr int kWorkers = 2;
         SQLHSTMT statements[kWorkers] = {SQL_NULL_HSTMT, SQL_NULL_HSTMT};
@@ -454,8 +454,11 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
                     std::mt19937 own(seed);
                     const SQLHSTMT stmt = statements[w];
                     std::string failed;
-                    auto check = [&](SQLRETURN in_rc, const char* in_call)
-                    { return IsRaceAnswer(in_rc, SQL_HANDLE_STMT, stmt, in_call, failed) && (SQL_INVALID_HANDLE != in_rc); };
+                    // True to go on: the answer is one of the race's and the statement is there.
+                    auto check = [&](SQLRETURN in_rc, const char* in_call) {
+                        return IsRaceAnswer(in_rc, SQL_HANDLE_STMT, stmt, in_call, failed) &&
+                               (SQL_INVALID_HANDLE != in_rc);
+                    };
                     while (!stop.load() && failed.empty())
                     {
                         executions.begun += 1;
@@ -470,7 +473,8 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
                             char name[64];
                             SQLINTEGER age = 0;
                             SQLLEN length = 0;
-                            if (!check(odbc.SQLGetData(stmt, 1, SQL_C_CHAR, name, sizeof(name), &length), "SQLGetData") ||
+                            if (!check(odbc.SQLGetData(stmt, 1, SQL_C_CHAR, name, sizeof(name), &length),
+                                       "SQLGetData") ||
                                 !check(odbc.SQLGetData(stmt, 2, SQL_C_SLONG, &age, 0, &length), "SQLGetData"))
                             {
                                 break;
@@ -483,7 +487,7 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
                         }
                         if (0 == own() % 8)
                         {
-                            check(odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt), "SQLFreeHandle(SQL_HANDLE_STMT)");
+                            check(odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt), "SQLFreeHandle(STMT)");
                             break;
                         }
                     }
@@ -503,10 +507,10 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
             const Executions::Mark before = executions.Take();
             const SQLRETURN rc = odbc.SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc);
             if ((SQL_ERROR != rc) ||
-                !IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLFreeHandle(SQL_HANDLE_DBC)", failed, &executions,
+                !IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLFreeHandle(DBC)", failed, &executions,
                               before, &cleared))
             {
-                failed += " (SQLFreeHandle(SQL_HANDLE_DBC) of a connected handle answered " + std::to_string(rc) + ")";
+                failed += " (SQLFreeHandle(DBC) of a connected handle answered " + std::to_string(rc) + ")";
             }
         }
         for (int attempt = 0; failed.empty(); ++attempt)
@@ -514,7 +518,8 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
             const bool isBesideWork = (0 != running.load());
             const Executions::Mark before = executions.Take();
             const SQLRETURN rc = odbc.SQLDisconnect(handles.dbc);
-            if (!IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLDisconnect", failed, &executions, before, &cleared))
+            if (!IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLDisconnect", failed, &executions, before,
+                              &cleared))
             {
                 break;
             }
@@ -555,8 +560,8 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     watchdogWake.notify_all();
     watchdog.join();
     EXPECT_EQ("", failure);
-    std::printf("%d rounds, %d disconnects refused with HY010 (%d records started afresh by an execution), %d "
-                "disconnects beside running workers\n",
+    std::printf("%d rounds, %d disconnects refused with HY010 (%d records started afresh by an "
+                "execution), %d disconnects beside running workers\n",
                 rounds, refusals, cleared, disconnectsBesideWork);
     EXPECT_LT(10, rounds);
 }

@@ -3,19 +3,25 @@
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
  * information values and disconnects. Prints what went wrong and exits non-zero on a failure.
+ * With "threads", it instead races, for the seconds given, a disconnect against workers that run
+ * statements on the connection to the seeded store (the driver registered with Threading=0, so
+ * that the manager passes the calls on as they come).
  *
- * usage: DriverManagerClient <driver library> <work folder> */
+ * usage: DriverManagerClient <driver library> <work folder> [threads <seed file> <seconds>] */
 #include <sql.h>
 #include <sqlext.h>
 
 #include <dlfcn.h>
 #include <locale.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #ifdef VARAV_DM_IODBC
 /* iODBC's wide character is wchar_t, 4 bytes on Linux; its headers are not installed. */
@@ -59,6 +65,7 @@ typedef SQLRETURN (*BindColFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, 
 typedef SQLRETURN (*GetDataFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
 typedef SQLRETURN (*RowCountFn)(SQLHSTMT, SQLLEN*);
 typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
 
 static struct
 {
@@ -95,6 +102,7 @@ static struct
     GetDataFn GetData;
     RowCountFn RowCount;
     PrepareFn Prepare;
+    FreeStmtFn FreeStmt;
 } dm;
 
 static int failures = 0;
@@ -158,6 +166,7 @@ static void LoadManager(void)
     dm.GetData = (GetDataFn)Resolve(library, "SQLGetData");
     dm.RowCount = (RowCountFn)Resolve(library, "SQLRowCount");
     dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
+    dm.FreeStmt = (FreeStmtFn)Resolve(library, "SQLFreeStmt");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -193,6 +202,7 @@ static void LoadManager(void)
     dm.GetData = SQLGetData;
     dm.RowCount = SQLRowCount;
     dm.Prepare = SQLPrepare;
+    dm.FreeStmt = SQLFreeStmt;
 #endif
 }
 
@@ -246,12 +256,13 @@ static void WriteFile(const char* folder, const char* name, const char* text)
     fclose(file);
 }
 
-static void Register(const char* driver, const char* folder)
+/* Threading=0 lets the manager pass calls from several threads on one connection on at once. */
+static void Register(const char* driver, const char* folder, int threading)
 {
     char text[8192];
     char path[4096];
     mkdir(folder, 0700);
-    snprintf(text, sizeof(text), "[VaravTestDriver]\nDriver=%s\n", driver);
+    snprintf(text, sizeof(text), "[VaravTestDriver]\nDriver=%s\n%s", driver, threading ? "Threading=0\n" : "");
     WriteFile(folder, "odbcinst.ini", text);
     WriteFile(folder, "odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
     snprintf(text, sizeof(text), "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n", folder);
@@ -828,20 +839,235 @@ static void CheckStatements(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* The race of a disconnect against the calls of the connection's statements. */
+#define RACE_WORKERS 2
+
+static int executionsBegun = 0;
+static int executionsEnded = 0;
+static int recordsStartedAfresh = 0;
+static pthread_mutex_t raceFailureLock = PTHREAD_MUTEX_INITIALIZER;
+static char raceFailure[512];
+static int raceFailed = 0;
+
+struct RaceWorker
+{
+    SQLHSTMT stmt;
+    unsigned seed;
+    int* stop;
+    int* running;
+};
+
+static void RaceFail(const char* what, SQLRETURN rc, const char* state)
+{
+    pthread_mutex_lock(&raceFailureLock);
+    if (!raceFailure[0])
+        snprintf(raceFailure, sizeof(raceFailure), "%s answered %d [%s]", what, (int)rc, state);
+    pthread_mutex_unlock(&raceFailureLock);
+    __atomic_store_n(&raceFailed, 1, __ATOMIC_SEQ_CST);
+}
+
+/* Success, no data, an invalid handle (the statement is gone), or HY010 with its record. An
+ * execution starts the connection's records afresh: a record of the connection may be gone when
+ * one ran between the call and the reading (begun and ended taken before the call). */
+static int IsRaceAnswer(const char* what, SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, int begun, int ended)
+{
+    char state[6];
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA || rc == SQL_INVALID_HANDLE)
+        return 1;
+    snprintf(state, sizeof(state), "%s", FirstState(type, handle));
+    if (rc == SQL_ERROR && strcmp(state, "HY010") == 0)
+        return 1;
+    if (rc == SQL_ERROR && !state[0] && type == SQL_HANDLE_DBC &&
+        (begun != ended || __atomic_load_n(&executionsBegun, __ATOMIC_SEQ_CST) != begun))
+    {
+        __atomic_add_fetch(&recordsStartedAfresh, 1, __ATOMIC_SEQ_CST);
+        return 1;
+    }
+    RaceFail(what, rc, state);
+    return 0;
+}
+
+/* True to go on: the answer is one of the race's and the statement is still there. */
+static int WorkerGoesOn(const char* what, SQLRETURN rc, SQLHSTMT stmt)
+{
+    return IsRaceAnswer(what, rc, SQL_HANDLE_STMT, stmt, 0, 0) && rc != SQL_INVALID_HANDLE;
+}
+
+/* Runs, fetches, reads and closes the statement until told to stop, its statement is gone, or
+ * (now and then) it frees the statement itself. */
+static void* RaceWorkerRun(void* argument)
+{
+    struct RaceWorker* worker = (struct RaceWorker*)argument;
+    SQLRETURN rc;
+    char name[64];
+    SQLINTEGER age;
+    SQLLEN length;
+    while (!__atomic_load_n(worker->stop, __ATOMIC_SEQ_CST))
+    {
+        __atomic_add_fetch(&executionsBegun, 1, __ATOMIC_SEQ_CST);
+        rc = dm.ExecDirect(worker->stmt, (SQLCHAR*)"SELECT NAME, AGE FROM STORE.PEOPLE", SQL_NTS);
+        __atomic_add_fetch(&executionsEnded, 1, __ATOMIC_SEQ_CST);
+        if (!WorkerGoesOn("SQLExecDirect", rc, worker->stmt))
+            break;
+        while ((rc = dm.Fetch(worker->stmt)) == SQL_SUCCESS)
+        {
+            if (!WorkerGoesOn("SQLGetData", dm.GetData(worker->stmt, 1, SQL_C_CHAR, name, sizeof(name), &length),
+                              worker->stmt) ||
+                !WorkerGoesOn("SQLGetData", dm.GetData(worker->stmt, 2, SQL_C_SLONG, &age, 0, &length), worker->stmt))
+                break;
+        }
+        if (__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST) || !WorkerGoesOn("SQLFetch", rc, worker->stmt) ||
+            !WorkerGoesOn("SQLFreeStmt", dm.FreeStmt(worker->stmt, SQL_CLOSE), worker->stmt))
+            break;
+        if (rand_r(&worker->seed) % 8 == 0)
+        {
+            WorkerGoesOn("SQLFreeHandle(SQL_HANDLE_STMT)", dm.FreeHandle(SQL_HANDLE_STMT, worker->stmt), worker->stmt);
+            break;
+        }
+    }
+    __atomic_sub_fetch(worker->running, 1, __ATOMIC_SEQ_CST);
+    return NULL;
+}
+
+static void RaceWatchdog(int signal)
+{
+    static const char kText[] = "unixODBC: FAILED: a race round made no progress in 60 s\n";
+    (void)signal;
+    if (write(2, kText, sizeof(kText) - 1) < 0)
+        _exit(3);
+    _exit(3);
+}
+
+static double Now(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+struct PinnedCall
+{
+    SQLHSTMT stmt;
+    double start; /* written before isStarted */
+    int isStarted;
+    SQLRETURN rc;
+};
+
+/* A procedure call that sleeps in the store (Wait.ExecuteProcedure) for the whole race. */
+static void* PinnedCallRun(void* argument)
+{
+    struct PinnedCall* pinned = (struct PinnedCall*)argument;
+    pinned->start = Now();
+    __atomic_store_n(&pinned->isStarted, 1, __ATOMIC_SEQ_CST);
+    pinned->rc = dm.ExecDirect(pinned->stmt, (SQLCHAR*)"{CALL SALES.RESET}", SQL_NTS);
+    return NULL;
+}
+
+/* Rounds on connections to the seeded store. A procedure call of one statement sleeps in the
+ * store while two workers execute, fetch, read, close and now and then free statements of their
+ * own, and this thread tries again and again to free the connection (refused, connected) and to
+ * disconnect it (refused by the driver, a call runs inside a statement). Every answer is HY010
+ * with its record; nothing crashes or waits for ever (the watchdog). Once the calls end, the
+ * disconnect and the free succeed. A disconnect that succeeds between two calls of a worker is
+ * tested without a manager (DirectLoad): unixODBC itself does not survive a statement call in
+ * flight on another thread while a disconnect frees its statements. */
+static void RunRace(SQLHENV env, const char* seed, int seconds)
+{
+    char text[4096];
+    double end = Now() + seconds;
+    unsigned random = 20261215;
+    int rounds = 0, refusals = 0;
+    snprintf(text, sizeof(text), "DSN=VaravTest;UID=tester;PWD=secret;SEED=%s", seed);
+    setenv("VARAV_TESTSTORE_SETTINGS", "Wait.ExecuteProcedure=500", 1);
+    signal(SIGALRM, RaceWatchdog);
+    while (Now() < end && !__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST))
+    {
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        struct RaceWorker workers[RACE_WORKERS];
+        pthread_t threads[RACE_WORKERS];
+        pthread_t pinnedThread;
+        struct PinnedCall pinned = {SQL_NULL_HSTMT, 0, 0, SQL_ERROR};
+        int stop = 0, running = RACE_WORKERS, attempt, w;
+        SQLRETURN rc;
+        alarm(60);
+        ++rounds;
+        if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS ||
+            !SQL_SUCCEEDED(dm.DriverConnect(dbc, NULL, (SQLCHAR*)text, SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT)) ||
+            dm.AllocHandle(SQL_HANDLE_STMT, dbc, &pinned.stmt) != SQL_SUCCESS)
+        {
+            Fail("race: connect", FirstState(SQL_HANDLE_DBC, dbc));
+            return;
+        }
+        for (w = 0; w < RACE_WORKERS; ++w)
+        {
+            workers[w].seed = (unsigned)rand_r(&random);
+            workers[w].stop = &stop;
+            workers[w].running = &running;
+            if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &workers[w].stmt) != SQL_SUCCESS)
+            {
+                Fail("race: statement", NULL);
+                return;
+            }
+        }
+        pthread_create(&pinnedThread, NULL, PinnedCallRun, &pinned);
+        while (!__atomic_load_n(&pinned.isStarted, __ATOMIC_SEQ_CST))
+            usleep(100);
+        /* Ample time for the procedure call to be asleep in the store. */
+        usleep(50000);
+        for (w = 0; w < RACE_WORKERS; ++w)
+            pthread_create(&threads[w], NULL, RaceWorkerRun, &workers[w]);
+        for (attempt = 0; Now() < pinned.start + 0.25 && !__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST);
+             ++attempt)
+        {
+            int begun = __atomic_load_n(&executionsBegun, __ATOMIC_SEQ_CST);
+            int ended = __atomic_load_n(&executionsEnded, __ATOMIC_SEQ_CST);
+            const char* what = (attempt % 2) ? "SQLDisconnect" : "SQLFreeHandle(SQL_HANDLE_DBC)";
+            rc = (attempt % 2) ? dm.Disconnect(dbc) : dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+            if (rc != SQL_ERROR)
+                RaceFail(what, rc, "while a call runs");
+            else if (IsRaceAnswer(what, rc, SQL_HANDLE_DBC, dbc, begun, ended))
+                ++refusals;
+            usleep(rand_r(&random) % 300);
+        }
+        __atomic_store_n(&stop, 1, __ATOMIC_SEQ_CST);
+        for (w = 0; w < RACE_WORKERS; ++w)
+            pthread_join(threads[w], NULL);
+        pthread_join(pinnedThread, NULL);
+        if (!SQL_SUCCEEDED(pinned.rc) && pinned.rc != SQL_NO_DATA)
+            RaceFail("the procedure call", pinned.rc, FirstState(SQL_HANDLE_STMT, pinned.stmt));
+        if (__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST))
+            break;
+        if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            RaceFail("SQLDisconnect once the calls ended", SQL_ERROR, FirstState(SQL_HANDLE_DBC, dbc));
+        else if (dm.FreeHandle(SQL_HANDLE_DBC, dbc) != SQL_SUCCESS)
+            RaceFail("SQLFreeHandle(SQL_HANDLE_DBC) after the disconnect", SQL_ERROR,
+                     FirstState(SQL_HANDLE_DBC, dbc));
+    }
+    alarm(0);
+    if (raceFailure[0])
+        Fail("race", raceFailure);
+    printf("%s: race: %d rounds, %d calls on the connection refused with HY010 (%d records started afresh by "
+           "an execution)\n",
+           DM_NAME, rounds, refusals, recordsStartedAfresh);
+    if (rounds < 3)
+        Fail("race", "fewer than 3 rounds");
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLUINTEGER number = 0;
 
-    if (argc != 3)
+    const int isRace = (argc == 6 && strcmp(argv[3], "threads") == 0);
+    if (argc != 3 && !isRace)
     {
-        fprintf(stderr, "usage: %s <driver library> <work folder>\n", argv[0]);
+        fprintf(stderr, "usage: %s <driver library> <work folder> [threads <seed file> <seconds>]\n", argv[0]);
         return 2;
     }
     /* Narrow text is UTF-8, as the environment's locale says; the managers convert with it. */
     setlocale(LC_ALL, "");
-    Register(argv[1], argv[2]);
+    Register(argv[1], argv[2], isRace);
     LoadManager();
 
     if (dm.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS ||
@@ -850,6 +1076,15 @@ int main(int argc, char** argv)
     {
         Fail("allocation", NULL);
         return 1;
+    }
+
+    if (isRace)
+    {
+        RunRace(env, argv[4], atoi(argv[5]));
+        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+        dm.FreeHandle(SQL_HANDLE_ENV, env);
+        printf("%s: %s\n", DM_NAME, failures ? "FAILED" : "passed");
+        return failures ? 1 : 0;
     }
 
     CheckRefusedLogin(dbc);
