@@ -171,4 +171,45 @@ TEST_F(HandleMapTest, ConcurrentUse)
     EXPECT_GE(4u, HandleGenerator::ToKey(m_statements.GenerateStatementHandle()));
 }
 
+// The calls inside an object: counted from Enter to Leave; a retired object is found by no call
+// and no lookup until it is live again; a Leave of an earlier registration of the value never
+// counts against a later one.
+TEST_F(HandleMapTest, CallsEnterAndLeaveLiveObjectsOnly)
+{
+    const SQLHANDLE stmt = m_statements.GenerateStatementHandle();
+    m_statements.AddStatement(stmt, m_statement);
+    uint64_t first = 0;
+    uint64_t second = 0;
+    EXPECT_EQ(m_statement, m_statements.Enter(stmt, first));
+    EXPECT_EQ(m_statement, m_statements.Enter(stmt, second));
+    EXPECT_EQ(2u, m_statements.GetCalls(stmt));
+    m_statements.Leave(stmt, second);
+    EXPECT_EQ(1u, m_statements.GetCalls(stmt));
+
+    m_statements.SetRetired(stmt, true);
+    uint64_t refused = 0;
+    EXPECT_EQ(nullptr, m_statements.Enter(stmt, refused));
+    EXPECT_EQ(nullptr, m_statements.MapStatementHandle(stmt));
+    EXPECT_EQ(1u, m_statements.GetCalls(stmt));
+    m_statements.SetRetired(stmt, false);
+    EXPECT_EQ(m_statement, m_statements.MapStatementHandle(stmt));
+
+    // Freed with a call still inside (the freeing call's own), then the value is issued again.
+    m_statements.RemoveStatement(stmt);
+    EXPECT_EQ(0u, m_statements.GetCalls(stmt));
+    const SQLHANDLE again = m_statements.GenerateStatementHandle();
+    ASSERT_EQ(stmt, again);
+    m_statements.AddStatement(again, m_statement);
+    uint64_t later = 0;
+    EXPECT_EQ(m_statement, m_statements.Enter(again, later));
+    m_statements.Leave(stmt, first);
+    EXPECT_EQ(1u, m_statements.GetCalls(again));
+    m_statements.Leave(again, later);
+    EXPECT_EQ(0u, m_statements.GetCalls(again));
+    // More leaves than enters change nothing.
+    m_statements.Leave(again, later);
+    EXPECT_EQ(0u, m_statements.GetCalls(again));
+    m_statements.RemoveStatement(again);
+}
+
 } // namespace
