@@ -210,7 +210,11 @@ SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_han
         in_statement->GetDiagManager().Clear();
         return Fail(in_statement->GetDiagManager(), DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
-    in_statement->RetireAndWaitForOtherCalls();
+    if (!in_statement->RetireAndWaitForOtherCalls())
+    {
+        // The handle is on its way out.
+        return SQL_INVALID_HANDLE;
+    }
     {
         CriticalSectionGuard guard(m_lock);
         CriticalSectionGuard listGuard(m_statementLock);

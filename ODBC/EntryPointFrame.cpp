@@ -44,7 +44,8 @@ H* Find(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function,
 
 } // namespace
 
-Environment* EntryPointFrame::FindEnvironment(SQLHANDLE in_handle, const char* in_function, HandleCall& io_call)
+Environment* EntryPointFrame::FindEnvironment(SQLHANDLE in_handle, const char* in_function,
+                                              HandleCall& io_call)
 {
     return Find<Environment>(SQL_HANDLE_ENV, in_handle, in_function, io_call, &HandleCall::GetEnvironment,
                              "Invalid environment handle.");
@@ -68,7 +69,8 @@ Descriptor* EntryPointFrame::FindDescriptor(SQLHANDLE in_handle, const char* in_
                             "Invalid descriptor handle.");
 }
 
-DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle, HandleCall& io_call)
+DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle,
+                                             HandleCall& io_call)
 {
     io_call.Enter(in_handleType, in_handle);
     return io_call.GetDiagManager();

@@ -838,13 +838,18 @@ bool Statement::IsBusyOutsideCalls()
     return isRunning || IsNeedingData();
 }
 
-void Statement::RetireAndWaitForOtherCalls()
+bool Statement::RetireAndWaitForOtherCalls()
 {
     Driver* driver = Driver::GetDriver();
     {
         CriticalSectionGuard statementMapGuard(driver->GetStatementMap().GetLock());
         CriticalSectionGuard appMapGuard(driver->GetAppDescriptorMap().GetLock());
         CriticalSectionGuard implMapGuard(driver->GetImplDescriptorMap().GetLock());
+        if (driver->GetStatementMap().IsRetired(m_handle))
+        {
+            // Another thread frees it already (and waits for this call to end).
+            return false;
+        }
         SetRetired(true);
     }
     // The freeing call itself is the one left inside. Work that other calls begin meanwhile is
@@ -858,7 +863,7 @@ void Statement::RetireAndWaitForOtherCalls()
             CriticalSectionGuard implMapGuard(driver->GetImplDescriptorMap().GetLock());
             if (CountCallsInside() <= 1)
             {
-                return;
+                return true;
             }
         }
     }

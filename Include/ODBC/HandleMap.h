@@ -101,6 +101,14 @@ public:
         return (found == m_entries.end()) ? 0 : found->second.calls;
     }
 
+    // Whether the value's object is retired.
+    bool IsRetired(SQLHANDLE in_handle)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::const_iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        return (found != m_entries.end()) && found->second.isRetired;
+    }
+
     // Marks the value's object retired (no call enters it, no lookup finds it) or, when a free
     // that marked it backs out, live again.
     void SetRetired(SQLHANDLE in_handle, bool in_isRetired)

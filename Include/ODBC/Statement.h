@@ -238,7 +238,8 @@ public:
     bool IsBusyOutsideCalls();
     // Before the statement is freed by a call that holds it: no call finds it any more, and
     // work that runs in it on another thread is told to stop and waited for, with no lock held.
-    void RetireAndWaitForOtherCalls();
+    // False, with nothing done, when another thread frees it already.
+    bool RetireAndWaitForOtherCalls();
     // The only cursor is forward-only: SQLSetPos is refused on it (HY109) in S6 and S7.
     SQLRETURN SetPos();
 

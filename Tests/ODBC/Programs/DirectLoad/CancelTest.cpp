@@ -522,5 +522,29 @@ TEST(StatementCancelTest, DisconnectingWhileAStatementCallRuns)
     EXPECT_EQ(SQL_INVALID_HANDLE, ExecText(stmt, "SLEEP 1"));
 }
 
+// Two threads that free one statement while a third one's call runs in it: one free succeeds
+// (the work cancelled and waited for), the other finds an invalid handle; neither waits for the
+// other for ever.
+TEST(StatementCancelTest, TwoThreadsFreeingOneStatementWhoseWorkRuns)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    handles.stmt = SQL_NULL_HSTMT;
+    const Clock::time_point start = Clock::now();
+    std::thread worker([&] { ExecText(stmt, "SLEEP 10000"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SQLRETURN results[2] = {SQL_ERROR, SQL_ERROR};
+    std::thread first([&] { results[0] = Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
+    std::thread second([&] { results[1] = Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
+    first.join();
+    second.join();
+    worker.join();
+    std::sort(std::begin(results), std::end(results));
+    EXPECT_EQ(SQL_INVALID_HANDLE, results[0]);
+    EXPECT_EQ(SQL_SUCCESS, results[1]);
+    EXPECT_LT(MillisecondsSince(start), 5000);
+}
+
 } // namespace StatementCancel
 } // namespace VaravDirectLoad
