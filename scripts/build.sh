@@ -3,10 +3,11 @@
 #   x86_64      the driver as users run it (release with debug info)
 #   x86_64-san  x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer
 #   i386        the 32-bit x86 driver (-m32)
+#   x86_64-tsan x86_64 under ThreadSanitizer, for the thread tests (not part of CI)
 # Extra arguments are passed to ninja (targets, -j).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-config=${1:?usage: build.sh x86_64|x86_64-san|i386 [ninja args]}
+config=${1:?usage: build.sh x86_64|x86_64-san|i386|x86_64-tsan [ninja args]}
 shift || true
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -19,6 +20,9 @@ case "$config" in
   x86_64) ;;
   x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
   i386) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake") ;;
+  x86_64-tsan)
+    args+=(-DVARAV_DEBUG_INFO=OFF "-DCMAKE_C_FLAGS=-fsanitize=thread -g1" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -g1"
+      -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread) ;;
   *) echo "build.sh: unknown configuration $config" >&2; exit 2 ;;
 esac
 # VARAV_CMAKE_OPTIONS: more cmake options for a tree configured now (.ci/run's, for example).
