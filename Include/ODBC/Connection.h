@@ -207,7 +207,9 @@ private:
     DiagManager m_diagnostics;
     // Taken in the order the transaction manager lists beside its locks: m_lock first, then
     // the transaction manager's end lock, then m_statementLock, then a statement's lock; never
-    // m_lock or m_statementLock while a statement's lock is held.
+    // m_lock or m_statementLock while a statement's lock is held. The handle maps' locks
+    // (statements, then application, then implementation descriptors) come after m_lock and
+    // are held only briefly; a statement's task mutex is only tried under them.
     Support::CriticalSection m_lock;
     Support::CriticalSection m_statementLock;
     Support::CriticalSection m_cancelLock;
