@@ -234,6 +234,11 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         CriticalSectionGuard guard(m_lock);
         std::vector<Descriptor*>::iterator found =
             std::find(m_descriptors.begin(), m_descriptors.end(), in_descriptor);
+        if ((m_descriptors.end() == found) && map.IsRetired(in_handle))
+        {
+            // Another thread frees it already (and waits for this call to end).
+            return SQL_INVALID_HANDLE;
+        }
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
