@@ -119,7 +119,7 @@ public:
     using TestRelation::TestRelation;
     void Open(DSI::DSICursorType in_cursorType) override
     {
-        if (IsOpen())
+        if (IsReallyOpen())
         {
             TestRelation::Close();
             --m_closes;
