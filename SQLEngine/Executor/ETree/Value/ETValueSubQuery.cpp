@@ -39,7 +39,7 @@ const uint64_t ANSWER_OVERHEAD = 96;
 ETValueSubQuery::ETValueSubQuery(AutoPtr<ETRelationalExpr> in_subQuery, SqlTypeMetadata* in_type,
                                  bool in_isCorrelated)
     : ETUnaryExprT<ETValueExpr, ETRelationalExpr, AutoPtr<ETRelationalExpr>>(std::move(in_subQuery)),
-      m_keyScan(nullptr), m_answerBytes(0), m_chargedBytes(0), m_isAnswersFull(false),
+      m_keyScan(nullptr), m_answerBytes(0), m_chargedBytes(0), m_isAnswersFull(false), m_isValueKept(false),
       m_isCorrelated(in_isCorrelated)
 {
     m_value.CreateSqlData(in_type, true);
@@ -76,12 +76,15 @@ void ETValueSubQuery::Open()
     ETRelationalExpr* subQuery = GetOperand();
     // A value shared by several expressions (the tested value of IN over a list, which becomes
     // one comparison per item) is opened by each of them: the first open computes it, and a
-    // second one must not read on past its only row.
-    if (m_isCorrelated || subQuery->IsOpen())
+    // second one must not read on past its only row. Whether the sub-query is open tells
+    // nothing here: a sort or a table of distinct rows holds its table, and says it is open,
+    // before anything opened it.
+    if (m_isCorrelated || m_isValueKept)
     {
         return;
     }
     ReadValue(subQuery);
+    m_isValueKept = true;
 }
 
 void ETValueSubQuery::ReadValue(ETRelationalExpr* in_subQuery)
@@ -105,6 +108,7 @@ void ETValueSubQuery::ReadValue(ETRelationalExpr* in_subQuery)
 void ETValueSubQuery::Close()
 {
     SECheckRowStackLeft();
+    m_isValueKept = false;
     GetOperand()->Close();
     for (ETCorrelatedIndexScan* scan : m_indexScans)
     {
@@ -128,16 +132,14 @@ void ETValueSubQuery::ClearAnswers()
 bool ETValueSubQuery::IsOpen() const
 {
     SECheckRowStackLeft();
-    return m_isCorrelated || GetOperand()->IsOpen();
+    return m_isCorrelated || m_isValueKept;
 }
 
 void ETValueSubQuery::Reset()
 {
-    SECheckRowStackLeft();
-    if (!m_isCorrelated)
-    {
-        GetOperand()->Reset();
-    }
+    // Nothing to rewind: an uncorrelated value holds from Open to Close, and a correlated one
+    // reopens its sub-query for every read. Rewinding the sub-query would read it again for
+    // nothing, or, before Open, reach operators that have no rows yet.
 }
 
 bool ETValueSubQuery::RetrieveData(ETDataRequest& io_request)

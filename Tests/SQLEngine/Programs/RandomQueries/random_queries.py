@@ -21,7 +21,10 @@ With --text the tables are those of Corpus/Seeds/RandomText.seed, whose characte
 multi-byte text filling their declared length, the literals and LIKE patterns are multi-byte too,
 and a query now and then ends with an ORDER BY that materialises its rows.
 
-usage: random_queries.py --seed N [--count M] [--text] --out FOLDER [--runner RUNNER DRIVER
+With --scalar the queries are those of ScalarGenerator: uncorrelated scalar sub-queries whose
+plans materialise rows (DISTINCT, GROUP BY, HAVING), in every place a value can stand.
+
+usage: random_queries.py --seed N [--count M] [--text] [--scalar] --out FOLDER [--runner RUNNER DRIVER
                           [--runner-option OPTION]...]
 """
 import argparse
@@ -428,9 +431,251 @@ class Generator:
         return text, "".join(kinds), self.quantified
 
 
-def generate(seed, count, db, text=False):
-    """The records: (letters, engine text, quantified, values in rowsort order)."""
-    generator = Generator(seed, text)
+# ---- Uncorrelated scalar sub-queries whose plans materialise their rows (--scalar)
+
+
+class ScalarGenerator(Generator):
+    """Queries around scalar sub-queries that read no outer column and whose plans materialise
+    rows: DISTINCT, GROUP BY with and without HAVING, an aggregate made distinct, UNION, joins
+    and derived tables inside. They stand in the select list, in WHERE (comparisons, BETWEEN, IN
+    lists, IS NULL), in CASE, in a join condition, in a derived table, beside the groups and in
+    the HAVING of a grouped query, and under a correlated sub-query. Each sub-query is asked of
+    SQLite first: one that gives no row or one row is kept, one of several rows is the
+    cardinality error (21000) when it stands in the select list, else it is written anew."""
+
+    def __init__(self, seed, text, db):
+        super().__init__(seed, text)
+        self.db = db
+        self.many_rows = False
+
+    def one_table_condition(self, alias, table):
+        return self.simple_condition(Scope([(alias, table)]))
+
+    def scalar_text(self, kind):
+        """One uncorrelated sub-query of one column of the kind, of materialising shape."""
+        tables = [t for t, cols in TABLES.items() if any(k == kind for _, k in cols)]
+        table = self.rnd.choice(tables)
+        alias = self.new_alias("Q")
+        column = self.rnd.choice([c for c, k in TABLES[table] if k == kind])
+        value = f"{alias}.{column}"
+        source = f"{table} {alias}"
+        if self.chance(0.2):
+            # A join inside: the other table, empty now and then through a condition.
+            other = self.rnd.choice(list(TABLES))
+            other_alias = self.new_alias("Q")
+            left = self.rnd.choice([c for c, k in TABLES[table] if k == "I"])
+            right = self.rnd.choice([c for c, k in TABLES[other] if k == "I"])
+            join = self.rnd.choice(["JOIN", "LEFT JOIN", "RIGHT JOIN"])
+            source = f"{source} {join} {other} {other_alias} ON {alias}.{left} = {other_alias}.{right}"
+        elif self.chance(0.1):
+            inner = self.new_alias("Q")
+            where = self.one_table_condition(inner, table).engine
+            source = f"(SELECT * FROM {table} {inner} WHERE {where}) {alias}"
+        where = ""
+        if self.chance(0.7):
+            where = " WHERE " + self.one_table_condition(alias, table).engine
+        roll = self.rnd.random()
+        if roll < 0.3:
+            return f"SELECT DISTINCT {value} FROM {source}{where}"
+        if roll < 0.55:
+            key_kind, key = self.rnd.choice([(k, c) for c, k in TABLES[table]])
+            aggregate = self.scalar_aggregate(kind, value)
+            having = ""
+            if self.chance(0.7):
+                if self.chance(0.5):
+                    literal = self.literal(key_kind).engine
+                    having = f" HAVING {alias}.{key} {self.rnd.choice(OPERATORS)} {literal}"
+                else:
+                    having = f" HAVING COUNT(*) {self.rnd.choice(OPERATORS)} {self.rnd.randint(0, 3)}"
+            return f"SELECT {aggregate} FROM {source}{where} GROUP BY {alias}.{key}{having}"
+        if roll < 0.7:
+            having = ""
+            if self.chance(0.6):
+                having = f" HAVING COUNT(*) {self.rnd.choice(OPERATORS)} {self.rnd.randint(0, 3)}"
+            return f"SELECT {value} FROM {source}{where} GROUP BY {value}{having}"
+        if roll < 0.85:
+            distinct = "DISTINCT " if self.chance(0.5) else ""
+            aggregate = self.scalar_aggregate(kind, value, distinct_inside=True)
+            having = ""
+            if self.chance(0.3):
+                having = f" HAVING COUNT(*) {self.rnd.choice(OPERATORS)} {self.rnd.randint(0, 3)}"
+            return f"SELECT {distinct}{aggregate} FROM {source}{where}{having}"
+        other = self.rnd.choice(tables)
+        other_alias = self.new_alias("Q")
+        other_column = self.rnd.choice([c for c, k in TABLES[other] if k == kind])
+        other_where = " WHERE " + self.one_table_condition(other_alias, other).engine
+        return (f"SELECT {value} FROM {source}{where} UNION "
+                f"SELECT {other_alias}.{other_column} FROM {other} {other_alias}{other_where}")
+
+    def scalar_aggregate(self, kind, value, distinct_inside=False):
+        if kind == "T":
+            return f"{self.rnd.choice(['MIN', 'MAX'])}({value})"
+        function = self.rnd.choice(["COUNT", "SUM", "MIN", "MAX"])
+        if self.chance(0.15):
+            return "COUNT(*)"
+        distinct = "DISTINCT " if distinct_inside and function in ("COUNT", "SUM") and self.chance(0.4) else ""
+        return f"{function}({distinct}{value})"
+
+    def scalar(self, kind, allow_many=False):
+        """The text of a parenthesised sub-query; several rows only where allow_many says."""
+        for _ in range(40):
+            text = self.scalar_text(kind)
+            rows = self.db.execute(text).fetchall()
+            # Most of the sub-queries kept give a value: a NULL alone would hide a wrong one.
+            if len(rows) == 1 or (not rows and self.chance(0.3)):
+                return f"({text})"
+            if len(rows) > 1 and allow_many and self.chance(0.1):
+                self.many_rows = True
+                return f"({text})"
+        return "(SELECT NULL)" if kind == "T" else "(SELECT COUNT(*) FROM T1 WHERE 1 = 0)"
+
+    def compared(self, scope, kind):
+        """A condition that reads a sub-query of the kind."""
+        sub = self.scalar(kind)
+        picked = self.column(scope, kind)
+        other = picked[0].engine if picked is not None and self.chance(0.7) else self.literal(kind).engine
+        roll = self.rnd.random()
+        if roll < 0.45:
+            op = self.rnd.choice(OPERATORS)
+            return f"{sub} {op} {other}" if self.chance(0.5) else f"{other} {op} {sub}"
+        if roll < 0.6:
+            negated = " NOT" if self.chance(0.3) else ""
+            return f"{sub} IS{negated} NULL"
+        if roll < 0.8:
+            values = [self.literal(kind).engine for _ in range(self.rnd.randint(0, 2))] + [sub]
+            self.rnd.shuffle(values)
+            negated = " NOT" if self.chance(0.3) else ""
+            return f"{other}{negated} IN ({', '.join(values)})"
+        if kind == "I":
+            low, high = (sub, other) if self.chance(0.5) else (other, sub)
+            return f"{self.literal('I').engine} BETWEEN {low} AND {high}"
+        return f"{sub} = {other}"
+
+    def placed(self):
+        """The query, its result letters, and whether a sub-query of it gives several rows."""
+        from_text, scope, where_extra = self.from_clause()
+        conditions = [w.engine for w in where_extra]
+        kinds = []
+        items = []
+        roll = self.rnd.random()
+        if roll < 0.3:
+            # In the select list, beside columns; here alone a sub-query may give several rows.
+            pairs = []
+            for _ in range(self.rnd.randint(1, 2)):
+                kind = self.rnd.choice(["I", "I", "T"])
+                pairs.append((self.scalar(kind, allow_many=not conditions), kind))
+            for _ in range(self.rnd.randint(0, 2)):
+                picked = self.column(scope)
+                pairs.append((picked[0].engine, picked[1]))
+            self.rnd.shuffle(pairs)
+            items += [item for item, _ in pairs]
+            kinds += [kind for _, kind in pairs]
+        elif roll < 0.5:
+            kind = "T" if self.chance(0.3) and scope.columns("T") else "I"
+            conditions.append(self.compared(scope, kind))
+        elif roll < 0.6:
+            kind = self.rnd.choice(["I", "T"])
+            test = self.condition(scope, depth=1, allow_sub=False)
+            other = self.column(scope, kind)
+            other = other[0].engine if other is not None else self.literal(kind).engine
+            items.append(f"CASE WHEN {test.engine} THEN {self.scalar(kind)} ELSE {other} END")
+            kinds.append(kind)
+        elif roll < 0.7:
+            # A grouped query: the value beside the groups, or compared in HAVING.
+            key = self.rnd.choice(scope.columns())
+            items.append(f"{key[0]}.{key[1]}")
+            kinds.append(key[2])
+            if self.chance(0.5):
+                items.append(self.scalar("I"))
+                kinds.append("I")
+                having = ""
+            else:
+                items.append("COUNT(*)")
+                kinds.append("I")
+                having = f" HAVING COUNT(*) {self.rnd.choice(OPERATORS)} {self.scalar('I')}"
+            text = f"SELECT {', '.join(items)} FROM {from_text.engine}"
+            if conditions:
+                text += " WHERE " + " AND ".join(conditions)
+            return f"{text} GROUP BY {key[0]}.{key[1]}{having}", "".join(kinds)
+        elif roll < 0.8:
+            # Under a correlated sub-query, run again for every outer row.
+            table = self.rnd.choice(list(TABLES))
+            alias = self.new_alias("Y")
+            inner = Scope([(alias, table)], outer=scope)
+            link = self.rnd.choice([c for c, k in TABLES[table] if k == "I"])
+            outer = self.column(scope, "I")[0].engine
+            test = self.compared(inner, "I" if self.chance(0.7) else "T") if inner.columns("T") else \
+                self.compared(inner, "I")
+            if self.chance(0.5):
+                negated = "NOT " if self.chance(0.3) else ""
+                conditions.append(f"{negated}EXISTS (SELECT * FROM {table} {alias} WHERE {alias}.{link} = {outer} "
+                                  f"AND {test})")
+            else:
+                items.append(f"(SELECT MAX({alias}.{link}) FROM {table} {alias} WHERE {alias}.{link} = {outer} "
+                             f"AND {test})")
+                kinds.append("I")
+        elif roll < 0.9:
+            # In a derived table, read by the outer query.
+            table = self.rnd.choice(list(TABLES))
+            alias = self.new_alias("Z")
+            kind = self.rnd.choice(["I", "T"])
+            distinct = "DISTINCT " if self.chance(0.3) else ""
+            column, column_kind = self.rnd.choice(TABLES[table])
+            derived = self.new_alias("D")
+            text = f"(SELECT {distinct}{alias}.{column} AS C1, {self.scalar(kind)} AS C2 FROM {table} {alias}"
+            if self.chance(0.4):
+                text += f" WHERE {self.one_table_condition(alias, table).engine}"
+            text += f") {derived}"
+            # A comma binds looser than JOIN: the condition reads the last FROM item alone.
+            last = Scope(scope.items[-1:])
+            join_column = self.rnd.choice(last.columns(column_kind) or [None])
+            if join_column is not None and self.chance(0.6):
+                from_text = Text(f"{from_text.engine} JOIN {text} ON {derived}.C1 = {join_column[0]}.{join_column[1]}")
+            else:
+                from_text = Text(f"{from_text.engine} CROSS JOIN {text}")
+            items += [f"{derived}.C1", f"{derived}.C2"]
+            kinds += [column_kind, kind]
+            if self.chance(0.4):
+                conditions.append(f"{derived}.C2 {self.rnd.choice(OPERATORS)} {self.literal(kind).engine}")
+        else:
+            # In the condition of a join of the first FROM item with one more table.
+            table = self.rnd.choice(list(TABLES))
+            alias = self.new_alias("X")
+            kind = self.rnd.choice([k for _, k in TABLES[table]])
+            column = self.rnd.choice([c for c, k in TABLES[table] if k == kind])
+            join = self.rnd.choice(["JOIN", "LEFT JOIN"])
+            on = f"{alias}.{column} = {self.scalar(kind)}"
+            picked = Scope(scope.items[-1:]).columns("I")
+            if picked and self.chance(0.6):
+                a, c, _ = self.rnd.choice(picked)
+                on_link = self.rnd.choice([c2 for c2, k2 in TABLES[table] if k2 == "I"])
+                on = f"{a}.{c} = {alias}.{on_link} AND {on}"
+            from_text = Text(f"{from_text.engine} {join} {table} {alias} ON {on}")
+            items.append(f"{alias}.{column}")
+            kinds.append(kind)
+        if not items:
+            picked = self.column(scope)
+            items.append(picked[0].engine)
+            kinds.append(picked[1])
+        if self.chance(0.3):
+            conditions.append(self.simple_condition(scope).engine)
+        distinct = "DISTINCT " if self.chance(0.15) else ""
+        text = f"SELECT {distinct}{', '.join(items)} FROM {from_text.engine}"
+        if conditions:
+            text += " WHERE " + " AND ".join(conditions)
+        return text, "".join(kinds)
+
+    def query(self):
+        self.quantified = False
+        self.many_rows = False
+        text, letters = self.placed()
+        return Text(text), letters, False
+
+
+def generate(seed, count, db, text=False, scalar=False):
+    """The records: (letters, engine text, quantified, values in rowsort order); values None
+    for a query whose scalar sub-query gives several rows (the cardinality error)."""
+    generator = ScalarGenerator(seed, text, db) if scalar else Generator(seed, text)
     records = []
     attempts = 0
     while len(records) < count:
@@ -438,6 +683,9 @@ def generate(seed, count, db, text=False):
         if attempts > count * 50:
             raise RuntimeError("too many rejected queries")
         text, letters, quantified = generator.query()
+        if scalar and generator.many_rows:
+            records.append((letters, text.engine, False, None))
+            continue
         try:
             rows = db.execute(text.lite).fetchall()
         except Exception as error:  # a generator fault: the query must be valid in both
@@ -450,21 +698,25 @@ def generate(seed, count, db, text=False):
     return records
 
 
-def write_folder(seed, count, out, text=False):
+def write_folder(seed, count, out, text=False, scalar=False):
     seed_file = TEXT_SEED_FILE if text else SEED_FILE
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
     shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
     db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", seed_file)))
-    records = generate(seed, count, db, text)
+    records = generate(seed, count, db, text, scalar)
     db.close()
     lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
-             f"# --seed {seed} --count {count}{' --text' if text else ''}.", f"seed {seed_file}", ""]
-    for letters, text, quantified, values in records:
+             f"# --seed {seed} --count {count}{' --text' if text else ''}{' --scalar' if scalar else ''}.",
+             f"seed {seed_file}", ""]
+    for letters, query, quantified, values in records:
+        if values is None:
+            lines += ["skipif sqlite scalar-subquery-rows", "statement error 21000", query, ""]
+            continue
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
-        lines += [f"query {letters} rowsort", text, "----"] + values + [""]
-    path = os.path.join(out, f"Random{'Text' if text else ''}{seed}.test")
+        lines += [f"query {letters} rowsort", query, "----"] + values + [""]
+    path = os.path.join(out, f"Random{'Text' if text else ''}{'Scalar' if scalar else ''}{seed}.test")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     return path
@@ -476,12 +728,14 @@ def main(argv):
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--text", action="store_true",
                         help="queries over Seeds/RandomText.seed (multi-byte text filling its columns)")
+    parser.add_argument("--scalar", action="store_true",
+                        help="queries around uncorrelated scalar sub-queries with DISTINCT, GROUP BY, HAVING")
     parser.add_argument("--out", required=True)
     parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
     parser.add_argument("--runner-option", action="append", default=[],
                         help="an option for the runner, before its other arguments")
     arguments = parser.parse_args(argv)
-    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text)
+    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar)
     if sqlite_check.main(["--quiet", path]) != 0:
         print(f"random_queries: the SQLite check of {path} failed")
         return 1

@@ -44,11 +44,13 @@ public:
     ETNodeType GetNodeType() const override { return ET_NT_VALUE_SUBQUERY; }
     Support::varav_wstring GetLogString() const override;
 
-    // Uncorrelated: runs the sub-query and keeps its value (a second row throws 21000).
-    // Correlated: nothing.
+    // Uncorrelated: runs the sub-query and keeps its value (a second row throws 21000), once
+    // until Close however often it is opened. Correlated: nothing.
     void Open() override;
     void Close() override;
+    // Correlated: always. Uncorrelated: while the value is kept, from Open to Close.
     bool IsOpen() const override;
+    // Nothing: the kept value stays, and a correlated sub-query is run again for every read.
     void Reset() override;
 
     bool RetrieveData(ETDataRequest& io_request) override;
@@ -82,6 +84,8 @@ private:
     uint64_t m_chargedBytes;
     // The budget refused more answers: the rest of the execution computes each one.
     bool m_isAnswersFull;
+    // An uncorrelated value was read by Open and holds until Close.
+    bool m_isValueKept;
     // The correlated index scans of the sub-query not owned by a nested sub-query.
     std::vector<ETCorrelatedIndexScan*> m_indexScans;
     bool m_isCorrelated;

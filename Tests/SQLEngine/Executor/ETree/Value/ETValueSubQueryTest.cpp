@@ -111,6 +111,54 @@ TEST(ETValueSubQueryTest, ACorrelatedSubQueryRunsForEveryReadAnUncorrelatedOnePe
     EXPECT_EQ("ETValueSubQuery", uncorrelated->GetLogString().GetAsUTF8());
 }
 
+// Rows that say they are open before anything opened them, as a sort or a table of distinct
+// rows does once it holds its (still empty) table; opening them again is allowed.
+class OpenFromTheStartRelation : public TestRelation
+{
+public:
+    using TestRelation::TestRelation;
+    void Open(DSI::DSICursorType in_cursorType) override
+    {
+        if (IsReallyOpen())
+        {
+            TestRelation::Close();
+            --m_closes;
+        }
+        TestRelation::Open(in_cursorType);
+    }
+    bool IsOpen() const override { return true; }
+    bool IsReallyOpen() const { return TestRelation::IsOpen(); }
+};
+
+TEST(ETValueSubQueryTest, AnUncorrelatedValueIsReadOnceFromOpenToCloseWhateverItsRowsSay)
+{
+    OpenFromTheStartRelation* rows = new OpenFromTheStartRelation({SQL_SMALLINT}, {{TestCell::Int(34)}});
+    AutoPtr<SqlTypeMetadata> type = MakeType(SQL_SMALLINT);
+    SharedPtr<ETValueExpr> value(new ETValueSubQuery(AutoPtr<ETRelationalExpr>(rows), type.Get(), false));
+    EXPECT_FALSE(value->IsOpen());
+    // Rewinding before Open reaches nothing below.
+    value->Reset();
+    EXPECT_EQ(0, rows->m_resets);
+    value->Open();
+    EXPECT_TRUE(value->IsOpen());
+    EXPECT_EQ(1, rows->m_opens);
+    EXPECT_EQ("34", ReadSubQueryInteger(*value));
+    // A second opener (a value shared by several comparisons) and a rewind keep the value read.
+    rows->m_rows[0][0] = TestCell::Int(52);
+    value->Open();
+    value->Reset();
+    EXPECT_EQ(1, rows->m_opens);
+    EXPECT_EQ(0, rows->m_resets);
+    EXPECT_EQ("34", ReadSubQueryInteger(*value));
+    value->Close();
+    EXPECT_FALSE(value->IsOpen());
+    EXPECT_FALSE(rows->IsReallyOpen());
+    value->Open();
+    EXPECT_EQ("52", ReadSubQueryInteger(*value));
+    EXPECT_EQ(2, rows->m_opens);
+    value->Close();
+}
+
 TEST(ETValueSubQueryTest, AKeptLongValueIsServedInPiecesFromItsCopy)
 {
     const std::string text(300, 'x');
