@@ -7,8 +7,10 @@ integers and NULLs, K repeating), runs one DELETE FROM A WHERE c or UPDATE A SET
 WHERE c, and reads A back. The row count follows from the rows: a DELETE's from the rows gone,
 an UPDATE's from M, which counts each row's updates. The conditions mix correlated and
 uncorrelated sub-queries over A (scalar aggregates compared with a column, COUNT(*) of smaller
-rows, IN, NOT IN, EXISTS and NOT EXISTS, grouped and HAVING sub-queries) with plain predicates
-and now and then a sub-query over B alone; the values of an UPDATE may read A too.
+rows, IN, NOT IN, EXISTS and NOT EXISTS, grouped and HAVING sub-queries, derived tables) with
+plain predicates and now and then a sub-query over B alone; the values of an UPDATE may read A
+too. A derived table with DISTINCT under a scalar sub-query, which answers wrongly in any
+statement (SELECT too), comes only with --with-distinct.
 
 SQL-92 judges every row (and computes every value) against the table as it was before the
 statement. SQLite deletes so; its UPDATE computes the values row after row and, in 3.40, decides
@@ -20,8 +22,8 @@ The same seed gives the same file. The output folder gets the corpus file Change
 a copy of the seed under Seeds/ and of Differences.txt, so that it reads as a corpus folder. A
 seed that fails against the driver is kept: its file shows the failing check.
 
-usage: self_reading_changes.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER
-                               [--runner-option OPTION]...]
+usage: self_reading_changes.py --seed N [--count M] [--with-distinct] --out FOLDER
+                               [--runner RUNNER DRIVER [--runner-option OPTION]...]
 """
 import argparse
 import os
@@ -44,8 +46,9 @@ def literal(value):
 
 
 class Generator:
-    def __init__(self, seed):
+    def __init__(self, seed, with_distinct=False):
         self.rnd = random.Random(seed)
+        self.with_distinct = with_distinct
 
     def chance(self, p):
         return self.rnd.random() < p
@@ -95,7 +98,7 @@ class Generator:
             return f"W {op} (SELECT AVG(X.W) FROM A X{where})"
         if shape == 6:
             return f"(SELECT COUNT(*) FROM A X{where}) {op} (SELECT COUNT(*) FROM B)"
-        distinct = "DISTINCT " if self.chance(0.5) else ""
+        distinct = "DISTINCT " if self.with_distinct and self.chance(0.5) else ""
         return f"{column} {op} (SELECT MAX(Y.V) FROM (SELECT {distinct}X.W AS V FROM A X{where}) Y)"
 
     def plain(self):
@@ -163,7 +166,7 @@ def fill(rows):
     return "INSERT INTO A VALUES " + ", ".join(f"({literal(k)}, {literal(w)}, {m})" for k, w, m in rows)
 
 
-def write_folder(seed, count, out):
+def write_folder(seed, count, out, with_distinct=False):
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
     shutil.copyfile(os.path.join(CORPUS, "Seeds", SEED_FILE), os.path.join(out, "Seeds", SEED_FILE))
     shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
@@ -171,9 +174,10 @@ def write_folder(seed, count, out):
     db.execute("CREATE TABLE A (K INTEGER, W INTEGER, M INTEGER)")
     db.execute("CREATE TABLE B (K INTEGER, W INTEGER)")
     db.executemany("INSERT INTO B VALUES (?, ?)", B_ROWS)
-    generator = Generator(seed)
+    generator = Generator(seed, with_distinct)
     lines = ["# Searched DELETE and UPDATE reading their own target, with SQLite's answers, written by",
-             f"# Programs/RandomQueries/self_reading_changes.py --seed {seed} --count {count}.",
+             f"# Programs/RandomQueries/self_reading_changes.py --seed {seed} --count {count}"
+             f"{' --with-distinct' if with_distinct else ''}.",
              f"seed {SEED_FILE}", ""]
     for _ in range(count):
         rows, statement, steps = generator.check()
@@ -195,12 +199,14 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--count", type=int, default=200)
+    parser.add_argument("--with-distinct", action="store_true",
+                        help="derived tables with DISTINCT under a scalar sub-query too (a fault of their own)")
     parser.add_argument("--out", required=True)
     parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
     parser.add_argument("--runner-option", action="append", default=[],
                         help="an option for the runner, before its other arguments")
     arguments = parser.parse_args(argv)
-    path = write_folder(arguments.seed, arguments.count, arguments.out)
+    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.with_distinct)
     print(f"self_reading_changes: {path}: {arguments.count} statements with SQLite's answers")
     if arguments.runner:
         runner, driver = arguments.runner

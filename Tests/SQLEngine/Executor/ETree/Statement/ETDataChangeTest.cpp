@@ -255,7 +255,7 @@ TEST_F(ETDataChangeTest, AConditionThatReadsItsTargetSeesNoneOfTheStatementsChan
 }
 
 // Parameter sets of such a statement each decide their rows on the table the sets before them
-// left; a set that breaks the primary key is undone alone and the next set runs.
+// left; a set that breaks the primary key is undone alone, the sets before it stay.
 TEST_F(ETDataChangeTest, ParameterSetsOfAStatementThatReadsItsTargetDecideTheirRowsEachAlone)
 {
     for (const char* indexes : {"N", "Y"})
@@ -264,22 +264,22 @@ TEST_F(ETDataChangeTest, ParameterSetsOfAStatementThatReadsItsTargetDecideTheirR
         ETQueryOptions options;
         options.m_engineSettings["engine.9"] = indexes;
         ETQueryHarness harness(options);
+        // The least age of the department bound: one row each.
         EXPECT_EQ("count 1 1 0",
                   Change(harness,
-                         "DELETE FROM STORE.PEOPLE WHERE ID = (SELECT MIN(ID) FROM STORE.PEOPLE P2 WHERE "
-                         "P2.DEPT_ID = ?)",
-                         {{ETDataChangeTestInteger("10")},
-                          {ETDataChangeTestInteger("20")},
+                         "DELETE FROM STORE.PEOPLE WHERE DEPT_ID = ? AND AGE = (SELECT MIN(AGE) FROM "
+                         "STORE.PEOPLE P2 WHERE P2.DEPT_ID = PEOPLE.DEPT_ID)",
+                         {{ETDataChangeTestInteger("20")},
+                          {ETDataChangeTestInteger("10")},
                           {ETDataChangeTestInteger("99")}}));
         EXPECT_EQ("3\n4\n5\n6\n7\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
-        // The second set would give the least key, 4, the key 5 of another row.
-        const std::string change =
-            Change(harness, "UPDATE STORE.PEOPLE SET ID = ? WHERE ID = (SELECT MIN(ID) FROM STORE.PEOPLE P2)",
-                   {{ETDataChangeTestInteger("70")},
-                    {ETDataChangeTestInteger("5")},
-                    {ETDataChangeTestInteger("90")}});
-        EXPECT_EQ(0U, change.find("count 1 ")) << change;
-        EXPECT_NE(std::string::npos, change.find("posted 23000")) << change;
-        EXPECT_EQ("5\n6\n7\n70\n90\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
+        // The least key gets the value bound; the second set would give the least key, 4, the key
+        // 5 of another row: it is undone.
+        EXPECT_EQ("count 1, posted 23000 TestStoreKeyRepeated 2",
+                  Change(harness,
+                         "UPDATE STORE.PEOPLE SET ID = ? WHERE 1 > (SELECT COUNT(*) FROM STORE.PEOPLE P2 WHERE "
+                         "P2.ID < PEOPLE.ID)",
+                         {{ETDataChangeTestInteger("70")}, {ETDataChangeTestInteger("5")}}));
+        EXPECT_EQ("4\n5\n6\n7\n70\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
     }
 }
