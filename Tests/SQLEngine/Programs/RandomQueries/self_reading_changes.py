@@ -13,10 +13,12 @@ too. A derived table with DISTINCT under a scalar sub-query, which answers wrong
 statement (SELECT too), comes only with --with-distinct.
 
 SQL-92 judges every row (and computes every value) against the table as it was before the
-statement. SQLite deletes so; its UPDATE computes the values row after row and, in 3.40, decides
-the rows in one pass when the condition is correlated. So an UPDATE's reference answer comes
-from SQLite in two steps: the rows and their values chosen by a SELECT into a temporary table,
-then an UPDATE of those rows by rowid.
+statement. SQLite's UPDATE computes the values row after row, and SQLite 3.40 (Debian 12's)
+changes rows in one pass in some shapes, so that the condition sees the rows changed before: an
+UPDATE whose condition is a correlated sub-query, a DELETE whose condition is an OR with an
+uncorrelated one. So the reference answer comes from SQLite in two steps: the rows (and an
+UPDATE's values) chosen by a SELECT into a temporary table, then a DELETE or UPDATE of those rows
+by rowid.
 
 The same seed gives the same file. The output folder gets the corpus file Changes<seed>.test,
 a copy of the seed under Seeds/ and of Differences.txt, so that it reads as a corpus folder. A
@@ -143,7 +145,10 @@ class Generator:
         condition = self.condition()
         if self.chance(0.5):
             statement = f"DELETE FROM A WHERE {condition}"
-            return rows, statement, [statement]
+            steps = ["DROP TABLE IF EXISTS temp.CHOSEN",
+                     f"CREATE TEMP TABLE CHOSEN AS SELECT rowid AS R FROM A WHERE {condition}",
+                     "DELETE FROM A WHERE rowid IN (SELECT R FROM temp.CHOSEN)"]
+            return rows, statement, steps
         value = self.value()
         statement = f"UPDATE A SET W = {value}, M = M + 1 WHERE {condition}"
         steps = ["DROP TABLE IF EXISTS temp.CHOSEN",
