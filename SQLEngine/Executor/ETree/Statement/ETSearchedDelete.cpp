@@ -17,8 +17,8 @@ ETSearchedDelete::ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr> in_target,
                                    AutoPtr<ETBooleanExpr> in_condition,
                                    const std::atomic<bool>* in_isCanceled, bool in_decidesFirst)
     : ETUnaryExprT(std::move(in_target)), m_condition(std::move(in_condition)),
-      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled),
-      m_decidesFirst(in_decidesFirst)
+      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false),
+      m_isCanceled(in_isCanceled), m_decidesFirst(in_decidesFirst)
 {
     if (m_condition.IsNull())
     {

@@ -58,8 +58,8 @@ ETSearchedUpdate::ETSearchedUpdate(AutoPtr<ETUpdatableRelationalExpr> in_target,
                                    AutoPtr<ETBooleanExpr> in_condition,
                                    const std::atomic<bool>* in_isCanceled, bool in_decidesFirst)
     : ETBinaryExprT(std::move(in_target), std::move(in_setClauses)), m_condition(std::move(in_condition)),
-      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled),
-      m_decidesFirst(in_decidesFirst)
+      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false),
+      m_isCanceled(in_isCanceled), m_decidesFirst(in_decidesFirst)
 {
     if (m_condition.IsNull() || in_columns.IsNull())
     {

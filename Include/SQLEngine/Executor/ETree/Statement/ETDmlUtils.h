@@ -1,7 +1,7 @@
 // What INSERT, UPDATE and DELETE share: the start and end of a batch on their target, the scan
-// of the rows a condition selects (in one walk, or deciding them in a first walk and changing them
-// in a second), the piece size of a column's request, the truncation error and
-// the copy of one value, piece by piece, from its producer into the table.
+// of the rows a condition selects (in one walk, or deciding them in a first walk and changing
+// them in a second), the piece size of a column's request, the truncation error and the copy of
+// one value, piece by piece, from its producer into the table.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLUTILS_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLUTILS_H
 
@@ -111,7 +111,9 @@ public:
     // The second walk: walks the target, reset again and so walked in the same order, polling
     // the cancel flag before each row, and calls in_action(i) on the row at in_places[i] (in
     // increasing order), counting it in io_rowCount (set to 0 first). It stops after the last
-    // place; rows changed before it are behind the walk and never met again.
+    // place; rows changed before it are behind the walk and never met again. A walk that ends
+    // before the last place (a target that broke its promise) is refused (InvalidOperation)
+    // rather than leave rows unchanged.
     template <class ActionT>
     static void ForEachFoundRow(ETUpdatableRelationalExpr& io_target, const std::vector<uint64_t>& in_places,
                                 const std::atomic<bool>* in_isCanceled, uint32_t& io_rowCount,
@@ -126,7 +128,7 @@ public:
             ETCancelCheck::Check(in_isCanceled);
             if (!io_target.Move(next))
             {
-                break;
+                ThrowWalkEnded();
             }
             if (place == in_places[found])
             {
@@ -137,6 +139,9 @@ public:
             ++place;
         }
     }
+
+    // InvalidOperation: the second walk of a statement that decided its rows first ended early.
+    [[noreturn]] static void ThrowWalkEnded();
 
     // Whether values of the type are long (LONGVARCHAR, WLONGVARCHAR, LONGVARBINARY): they
     // travel in pieces and are never held whole.

@@ -5,9 +5,8 @@
 // held too). So SET a = b, b = a swaps, also over a table that writes in place. When the condition
 // or a value reads the target table itself (a sub-query over it), one walk decides the rows and
 // computes all their values before a second writes them, so that nothing the statement reads
-// sees its own changes. The cancel flag
-// is polled before each row; a row that fails half way is never finished, so the table drops
-// it, and rows done before it stay.
+// sees its own changes. The cancel flag is polled before each row; a row that fails half way is
+// never finished, so the table drops it, and rows done before it stay.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETSEARCHEDUPDATE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETSEARCHEDUPDATE_H
 

@@ -205,8 +205,8 @@ TEST_F(ETDataChangeTest, AConditionThatReadsItsTargetSeesNoneOfTheStatementsChan
         // An uncorrelated sub-query: the least key of the table, not of what is left of it.
         {"DELETE FROM STORE.PEOPLE WHERE ID = (SELECT MIN(ID) FROM STORE.PEOPLE)", "count 1", kIds,
          "2\n3\n4\n5\n6\n7\n"},
-        {"DELETE FROM STORE.PEOPLE WHERE ID IN (SELECT MIN(P2.ID) FROM STORE.PEOPLE P2) OR AGE > 50", "count 2",
-         kIds, "2\n3\n4\n5\n7\n"},
+        {"DELETE FROM STORE.PEOPLE WHERE ID IN (SELECT MIN(P2.ID) FROM STORE.PEOPLE P2) OR AGE > 50",
+         "count 2", kIds, "2\n3\n4\n5\n7\n"},
         {"UPDATE STORE.PEOPLE SET AGE = 100 WHERE AGE = (SELECT MIN(AGE) FROM STORE.PEOPLE P2 WHERE "
          "P2.DEPT_ID = PEOPLE.DEPT_ID)",
          "count 4", kAges, "1|100\n2|100\n3|NULL\n4|100\n5|27\n6|52\n7|100\n"},
@@ -277,8 +277,8 @@ TEST_F(ETDataChangeTest, ParameterSetsOfAStatementThatReadsItsTargetDecideTheirR
         // 5 of another row: it is undone.
         EXPECT_EQ("count 1, posted 23000 TestStoreKeyRepeated 2",
                   Change(harness,
-                         "UPDATE STORE.PEOPLE SET ID = ? WHERE 1 > (SELECT COUNT(*) FROM STORE.PEOPLE P2 WHERE "
-                         "P2.ID < PEOPLE.ID)",
+                         "UPDATE STORE.PEOPLE SET ID = ? WHERE 1 > (SELECT COUNT(*) FROM STORE.PEOPLE P2 "
+                         "WHERE P2.ID < PEOPLE.ID)",
                          {{ETDataChangeTestInteger("70")}, {ETDataChangeTestInteger("5")}}));
         EXPECT_EQ("4\n5\n6\n7\n70\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
     }

@@ -412,6 +412,37 @@ TEST_F(ETSearchedDeleteTest, ARowDecidedFirstIsJudgedOnTheTableBeforeTheStatemen
     }
 }
 
+// A table whose walk after the first Reset of a set is one row shorter, as a store that broke
+// the promise of the same walk again would be.
+class ETSearchedDeleteTestShrinking : public FakeDmlTable
+{
+public:
+    using FakeDmlTable::FakeDmlTable;
+
+protected:
+    void DoReset() override
+    {
+        if (1 == ++m_resets)
+        {
+            return;
+        }
+        m_rows.pop_back();
+    }
+
+private:
+    int m_resets = 0;
+};
+
+TEST_F(ETSearchedDeleteTest, ASecondWalkThatEndsEarlyIsRefused)
+{
+    SharedPtr<ETSearchedDeleteTestShrinking> table(
+        new ETSearchedDeleteTestShrinking({{1, 10, 20}, {2, 11, 21}, {3, 12, 22}}));
+    AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(table.Get()), false));
+    AutoPtr<ETBooleanExpr> condition(new ETSearchedUpdateTestBelow(target.Get(), 1, 100));
+    ETSearchedDelete del(std::move(target), std::move(condition), &m_cancel, true);
+    EXPECT_EQ("InvalidOperation -1 -1", RunStatement(&del));
+}
+
 } // namespace
 } // namespace ETDmlTest
 } // namespace Tests
