@@ -1,7 +1,8 @@
 // INSERT, UPDATE and DELETE end to end through the in-process harness over the seeded store
 // (whose changes last for the harness's connection): row counts, the rows the queries after them
 // see, an INSERT that reads its own target, a swap in one UPDATE, UNKNOWN conditions, values too
-// long for their column (no row half written), parameters, and a cancel from another thread.
+// long for their column (no row half written), parameters, a cancel from another thread, and
+// DELETE and UPDATE whose condition or values read their own target, in every engine mode.
 #include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
 #include "ODBC/ScopedChunkSizes.h"
