@@ -6,6 +6,7 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
@@ -428,6 +429,24 @@ AENode* AEUtils::FindNextAENodeOfType(AENode* in_root, AENodeType in_type)
         }
     }
     return nullptr;
+}
+
+bool AEUtils::ReadsDataEngineTable(AENode* in_root, const AETable* in_table)
+{
+    if (nullptr == in_root)
+    {
+        return false;
+    }
+    for (AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if ((AE_NT_TABLE == node->GetNodeType()) &&
+            in_table->IsSameDataEngineTable(node->GetAsRelationalExpr()->GetAsTable()))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 PSParseNode* AEUtils::FindNextParseNodeOfType(PSParseNode* in_root, PSDataType in_type,

@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/DSIConnPropertyKey.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
@@ -162,13 +163,16 @@ void ETDmlMaterializer::VisitInsertDefaults(AEInsertDefaults* in_node)
 
 AutoPtr<ETRelationalExpr>
 ETDmlMaterializer::MaterializeSearchedTarget(AETable* in_table, AEBooleanExpr* in_condition,
-                                             AutoVector<IPushDownFilter>& io_filters,
+                                             bool in_decidesFirst, AutoVector<IPushDownFilter>& io_filters,
                                              ETPushDownContainer& io_container)
 {
     ETMaterializerUtils::SplitFilterForPushDown(in_condition, io_filters);
     for (IPushDownFilter* filter : io_filters)
     {
-        io_container.AddFilter(filter);
+        if (!in_decidesFirst || !AEUtils::ReadsDataEngineTable(filter->GetFilter(), in_table))
+        {
+            io_container.AddFilter(filter);
+        }
     }
     AutoPtr<ETRelationalExpr> target(m_materializer->MaterializeRelationalExpr(in_table, &io_container));
     target->SetCanReopenAfterClose();
@@ -194,25 +198,30 @@ ETDmlMaterializer::MaterializeRemainingCondition(AEBooleanExpr* in_condition,
 
 void ETDmlMaterializer::VisitSearchedDelete(AESearchedDelete* in_node)
 {
+    // A condition that reads the target table must not see the statement's own deletions.
+    const bool decidesFirst = AEUtils::ReadsDataEngineTable(in_node->GetCondition(), in_node->GetTable());
     ETPushDownContainer container(nullptr);
     AutoVector<IPushDownFilter> filters;
-    AutoPtr<ETRelationalExpr> target(
-        MaterializeSearchedTarget(in_node->GetTable(), in_node->GetCondition(), filters, container));
+    AutoPtr<ETRelationalExpr> target(MaterializeSearchedTarget(in_node->GetTable(), in_node->GetCondition(),
+                                                               decidesFirst, filters, container));
     ETUpdatableRelationalExpr* updatable = target->GetAsUpdatableRelationalExpr();
 
     AutoPtr<ETBooleanExpr> condition(MaterializeRemainingCondition(in_node->GetCondition(), container));
     target.Detach();
     m_result = new ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr>(updatable), std::move(condition),
-                                    &m_materializer->GetExecutorContext()->IsCanceled());
+                                    &m_materializer->GetExecutorContext()->IsCanceled(), decidesFirst);
 }
 
 void ETDmlMaterializer::VisitSearchedUpdate(AESearchedUpdate* in_node)
 {
+    AETable* tableNode = in_node->GetTable();
+    // Neither the condition nor a value may see the statement's own changes.
+    const bool decidesFirst = AEUtils::ReadsDataEngineTable(in_node->GetCondition(), tableNode) ||
+                              AEUtils::ReadsDataEngineTable(in_node->GetSetClauseList(), tableNode);
     ETPushDownContainer container(nullptr);
     AutoVector<IPushDownFilter> filters;
-    AETable* tableNode = in_node->GetTable();
     AutoPtr<ETRelationalExpr> target(
-        MaterializeSearchedTarget(tableNode, in_node->GetCondition(), filters, container));
+        MaterializeSearchedTarget(tableNode, in_node->GetCondition(), decidesFirst, filters, container));
     ETUpdatableRelationalExpr* updatable = target->GetAsUpdatableRelationalExpr();
 
     AutoPtr<ETSetClauseList> clauses(m_materializer->MaterializeSetClauseList(in_node->GetSetClauseList()));
@@ -221,7 +230,7 @@ void ETDmlMaterializer::VisitSearchedUpdate(AESearchedUpdate* in_node)
     target.Detach();
     m_result = new ETSearchedUpdate(AutoPtr<ETUpdatableRelationalExpr>(updatable), std::move(columns),
                                     std::move(clauses), std::move(condition),
-                                    &m_materializer->GetExecutorContext()->IsCanceled());
+                                    &m_materializer->GetExecutorContext()->IsCanceled(), decidesFirst);
 }
 
 } // namespace SQLEngine

@@ -35,6 +35,7 @@ namespace SQLEngine
 {
 
 class AENode;
+class AETable;
 class DSIExtDataEngineContext;
 class PSParseNode;
 
@@ -69,6 +70,10 @@ public:
 
     // The first node of the type in the subtree, the root first, in pre-order; null if none.
     static AENode* FindNextAENodeOfType(AENode* in_root, AENodeType in_type);
+
+    // Whether the subtree (null: nothing) reads the data-engine table that in_table reads, under
+    // any correlation name and at any depth (a sub-query of a condition, a derived table).
+    static bool ReadsDataEngineTable(AENode* in_root, const AETable* in_table);
 
     // The first parse node of the data kind in pre-order; an identifier must also have the name
     // as its text. Null if none.

@@ -61,9 +61,11 @@ private:
     // to the statement being materialized), or an always-true node.
     // The target of a searched UPDATE or DELETE, reopenable for each parameter set, materialized
     // with the parts of the condition offered to it through io_container; the offered filters
-    // are kept in io_filters, which must outlive the container's use.
+    // are kept in io_filters, which must outlive the container's use. With in_decidesFirst a
+    // part that reads the target table is not offered: the target's walk must meet the same rows
+    // again after the statement's first walk.
     Support::AutoPtr<ETRelationalExpr>
-    MaterializeSearchedTarget(AETable* in_table, AEBooleanExpr* in_condition,
+    MaterializeSearchedTarget(AETable* in_table, AEBooleanExpr* in_condition, bool in_decidesFirst,
                               Support::AutoVector<IPushDownFilter>& io_filters,
                               ETPushDownContainer& io_container);
 

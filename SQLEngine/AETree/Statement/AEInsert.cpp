@@ -1,7 +1,6 @@
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
-#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Statement/AECloneValidator.h"
@@ -288,18 +287,7 @@ bool AEInsert::IsRecursive()
     }
     // The target's alias says nothing about the table read: the source may read the same
     // data-engine table under another name, at any depth.
-    AETable* target = GetTable();
-    bool isRecursive = false;
-    for (AETreeWalker walker(GetSource()); walker.HasMore();)
-    {
-        AENode* node = walker.GetNext();
-        if ((AE_NT_TABLE == node->GetNodeType()) &&
-            target->IsSameDataEngineTable(node->GetAsRelationalExpr()->GetAsTable()))
-        {
-            isRecursive = true;
-            break;
-        }
-    }
+    const bool isRecursive = AEUtils::ReadsDataEngineTable(GetSource(), GetTable());
     m_isRecursive = isRecursive;
     m_isRecursionKnown = true;
     return m_isRecursive;

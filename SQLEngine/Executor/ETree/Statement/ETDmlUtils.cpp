@@ -3,6 +3,7 @@
 #include "DSI/DSIDriverSingleton.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <sql.h>
@@ -31,6 +32,11 @@ void ETDmlUtils::FinishBatch(ETUpdatableRelationalExpr& io_target, bool& io_isBa
         io_target.OnFinishDMLBatch();
     }
     io_target.Close();
+}
+
+void ETDmlUtils::ThrowWalkEnded()
+{
+    SETHROW_INVALID_OPR_IN("ForEachFoundRow", "ETree/Statement/ETDmlUtils");
 }
 
 bool ETDmlUtils::IsLongType(const SqlTypeMetadata* in_metadata)

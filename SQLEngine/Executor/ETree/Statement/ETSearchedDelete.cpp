@@ -4,6 +4,8 @@
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Statement/ETDmlUtils.h"
 
+#include <vector>
+
 using namespace Varav::Support;
 
 namespace Varav
@@ -13,9 +15,10 @@ namespace SQLEngine
 
 ETSearchedDelete::ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr> in_target,
                                    AutoPtr<ETBooleanExpr> in_condition,
-                                   const std::atomic<bool>* in_isCanceled)
+                                   const std::atomic<bool>* in_isCanceled, bool in_decidesFirst)
     : ETUnaryExprT(std::move(in_target)), m_condition(std::move(in_condition)),
-      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled)
+      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false),
+      m_isCanceled(in_isCanceled), m_decidesFirst(in_decidesFirst)
 {
     if (m_condition.IsNull())
     {
@@ -70,8 +73,17 @@ void ETSearchedDelete::DoExecuteCurrentParamSet()
     ETUpdatableRelationalExpr* target = GetOperand();
     m_rowCount = 0;
     target->Reset();
-    ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
-                                   [target]() { target->DeleteRow(); });
+    if (!m_decidesFirst)
+    {
+        ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
+                                       [target]() { target->DeleteRow(); });
+        return;
+    }
+    std::vector<uint64_t> places;
+    ETDmlUtils::FindMatchingRows(*target, *m_condition, m_isCanceled, places, []() {});
+    target->Reset();
+    ETDmlUtils::ForEachFoundRow(*target, places, m_isCanceled, m_rowCount,
+                                [target](size_t) { target->DeleteRow(); });
 }
 
 void ETSearchedDelete::DoEndExecution()

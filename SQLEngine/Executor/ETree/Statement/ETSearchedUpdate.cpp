@@ -56,9 +56,10 @@ bool CollectReads(ETNode* in_node, ETRelationalExpr* in_target, std::set<uint16_
 ETSearchedUpdate::ETSearchedUpdate(AutoPtr<ETUpdatableRelationalExpr> in_target,
                                    AutoPtr<DSI::IColumns> in_columns, AutoPtr<ETSetClauseList> in_setClauses,
                                    AutoPtr<ETBooleanExpr> in_condition,
-                                   const std::atomic<bool>* in_isCanceled)
+                                   const std::atomic<bool>* in_isCanceled, bool in_decidesFirst)
     : ETBinaryExprT(std::move(in_target), std::move(in_setClauses)), m_condition(std::move(in_condition)),
-      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled)
+      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false),
+      m_isCanceled(in_isCanceled), m_decidesFirst(in_decidesFirst)
 {
     if (m_condition.IsNull() || in_columns.IsNull())
     {
@@ -186,8 +187,15 @@ void ETSearchedUpdate::DoExecuteCurrentParamSet()
     clauses->Open();
     try
     {
-        ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
-                                       [this]() { UpdateCurrentRow(); });
+        if (m_decidesFirst)
+        {
+            UpdateDecidedRows();
+        }
+        else
+        {
+            ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
+                                           [this]() { UpdateCurrentRow(); });
+        }
     }
     catch (...)
     {
@@ -195,6 +203,38 @@ void ETSearchedUpdate::DoExecuteCurrentParamSet()
         throw;
     }
     clauses->Close();
+}
+
+void ETSearchedUpdate::UpdateDecidedRows()
+{
+    ETUpdatableRelationalExpr* target = GetLeftOperand();
+    const uint32_t clauseCount = GetRightOperand()->GetChildCount();
+    // The first walk decides the rows and computes all their values, the second writes them:
+    // neither the condition nor a value sees a row the statement has changed.
+    std::vector<uint64_t> places;
+    std::vector<std::vector<HeldValue>> rows;
+    ETDmlUtils::FindMatchingRows(*target, *m_condition, m_isCanceled, places,
+                                 [this, &rows, clauseCount]()
+                                 {
+                                     rows.emplace_back(clauseCount);
+                                     for (uint32_t i = 0; i < clauseCount; ++i)
+                                     {
+                                         ReadHeldValue(i, rows.back()[i]);
+                                     }
+                                 });
+    target->Reset();
+    ETDmlUtils::ForEachFoundRow(*target, places, m_isCanceled, m_rowCount,
+                                [this, target, &rows, clauseCount](size_t in_found)
+                                {
+                                    target->OnStartRowUpdate();
+                                    for (uint32_t i = 0; i < clauseCount; ++i)
+                                    {
+                                        WriteHeldValue(i, rows[in_found][i]);
+                                    }
+                                    // Reached only when every clause was written.
+                                    target->OnFinishRowUpdate();
+                                    std::vector<HeldValue>().swap(rows[in_found]);
+                                });
 }
 
 void ETSearchedUpdate::UpdateCurrentRow()
@@ -209,14 +249,14 @@ void ETSearchedUpdate::UpdateCurrentRow()
     {
         if (m_isHeld[i])
         {
-            ReadHeldValue(i);
+            ReadHeldValue(i, m_held[i]);
         }
     }
     for (uint32_t i = 0; i < clauseCount; ++i)
     {
         if (m_isHeld[i])
         {
-            WriteHeldValue(i);
+            WriteHeldValue(i, m_held[i]);
         }
     }
     for (uint32_t i = 0; i < clauseCount; ++i)
@@ -233,14 +273,13 @@ void ETSearchedUpdate::UpdateCurrentRow()
     target->OnFinishRowUpdate();
 }
 
-void ETSearchedUpdate::ReadHeldValue(uint32_t in_clause)
+void ETSearchedUpdate::ReadHeldValue(uint32_t in_clause, HeldValue& out_held)
 {
     ETSetClauseList* clauses = GetRightOperand();
     ETDataRequest& request = *m_requests[clauses->GetColumnIndex(in_clause)];
-    HeldValue& held = m_held[in_clause];
-    held.m_pieces.clear();
-    held.m_isDefault = false;
-    held.m_isNull = false;
+    out_held.m_pieces.clear();
+    out_held.m_isDefault = false;
+    out_held.m_isNull = false;
     request.GetSqlData()->SetNull(false);
     request.SetDefault(false);
     int32_t offset = 0;
@@ -251,24 +290,23 @@ void ETSearchedUpdate::ReadHeldValue(uint32_t in_clause)
         more = clauses->RetrieveData(in_clause, request);
         if (request.IsDefault())
         {
-            held.m_isDefault = true;
+            out_held.m_isDefault = true;
             return;
         }
         SqlData* data = request.GetSqlData();
-        held.m_isNull = data->IsNull();
-        const uint32_t length = held.m_isNull ? 0 : data->GetLength();
-        held.m_pieces.emplace_back(static_cast<const char*>(data->GetBuffer()), length);
+        out_held.m_isNull = data->IsNull();
+        const uint32_t length = out_held.m_isNull ? 0 : data->GetLength();
+        out_held.m_pieces.emplace_back(static_cast<const char*>(data->GetBuffer()), length);
         offset += static_cast<int32_t>(length);
     }
 }
 
-void ETSearchedUpdate::WriteHeldValue(uint32_t in_clause)
+void ETSearchedUpdate::WriteHeldValue(uint32_t in_clause, const HeldValue& in_held)
 {
     ETUpdatableRelationalExpr* target = GetLeftOperand();
     const uint16_t column = GetRightOperand()->GetColumnIndex(in_clause);
-    const HeldValue& held = m_held[in_clause];
     const int32_t errorColumn = static_cast<int32_t>(in_clause) + 1;
-    if (held.m_isDefault)
+    if (in_held.m_isDefault)
     {
         if (target->WriteData(column, nullptr, 0, true))
         {
@@ -278,10 +316,10 @@ void ETSearchedUpdate::WriteHeldValue(uint32_t in_clause)
     }
     SqlData* data = m_requests[column]->GetSqlData();
     int32_t offset = 0;
-    for (const std::string& piece : held.m_pieces)
+    for (const std::string& piece : in_held.m_pieces)
     {
-        data->SetNull(held.m_isNull);
-        if (!held.m_isNull)
+        data->SetNull(in_held.m_isNull);
+        if (!in_held.m_isNull)
         {
             data->SetLength(static_cast<uint32_t>(piece.size()));
             if (!piece.empty())

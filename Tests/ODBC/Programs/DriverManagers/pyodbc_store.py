@@ -1,7 +1,8 @@
 """pyodbc over unixODBC against the test data store seeded with the corpus seed (VARAV_TEST_SEED,
 Tests/SQLEngine/Corpus/Seeds/Store.seed): statements that would break the seed's keys or a created
 table's fail with 23000 and change nothing; with auto-commit off a rollback undoes the
-transaction and a commit keeps it; table and column names match without regard to case, quoted or
+transaction and a commit keeps it; a DELETE or UPDATE whose condition reads its own table judges
+every row before changing any; table and column names match without regard to case, quoted or
 not; CREATE TABLE needs no setting; and an error raised while rows are fetched (1/0) reaches the
 application as 22012."""
 import os
@@ -87,6 +88,15 @@ connection.commit()
 cursor.execute("DELETE FROM PEOPLE WHERE ID = 2")
 connection.rollback()
 check("after commit and rollback", value(cursor, "SELECT COUNT(*) FROM PEOPLE"), before[0] - 1)
+
+# A DELETE or UPDATE whose condition reads its own table judges every row against the table as it
+# was: the least key of the table (2, ID 1 being gone), not each next one after it, and rolled back.
+before = contents(cursor)
+for sql, count in (("DELETE FROM PEOPLE WHERE ID = (SELECT MIN(P2.ID) FROM PEOPLE P2)", 1),
+                   ("UPDATE PEOPLE SET ID = ID + 100 WHERE 3 > (SELECT COUNT(*) FROM PEOPLE P2 WHERE P2.ID < PEOPLE.ID)", 3)):
+    check(f"row count of {sql}", cursor.execute(sql).rowcount, count)
+    connection.rollback()
+    check(f"rows after {sql} rolled back", contents(cursor), before)
 connection.close()
 
 if failures:

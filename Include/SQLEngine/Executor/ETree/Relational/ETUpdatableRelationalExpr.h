@@ -1,6 +1,9 @@
 // A relation that DML statements write to. Once per execution the statement opens it with
 // DSI_FORWARD_ONLY, calls OnStartDMLBatch before the first row and OnFinishDMLBatch after the
-// last; each parameter set starts with Reset (a data store may undo a failing set's rows).
+// last; each parameter set starts with Reset (a data store may undo a failing set's rows). A
+// statement that decides its rows before changing them walks the target twice in a set, with a
+// Reset before each walk and changes in the second only: a Reset with no change since the last
+// one must give the same walk again.
 // Inserting: AppendRow, then every column in order through one or more WriteData calls, then
 // OnFinishRowUpdate. Updating the current row: OnStartRowUpdate, WriteData of the changed
 // columns, OnFinishRowUpdate. Deleting: DeleteRow. A column taking its default is written with

@@ -1,5 +1,8 @@
 // DELETE of the rows of a target for which the condition is TRUE (FALSE and UNKNOWN keep the
-// row). The cancel flag is polled before each row; rows deleted before a failure stay deleted.
+// row). A condition that reads the target table itself (a sub-query over it) is judged on every
+// row before the first is deleted, so that it never sees the statement's own deletions: one walk
+// decides the rows, a second deletes them. The cancel flag is polled before each row; rows
+// deleted before a failure stay deleted.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETSEARCHEDDELETE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETSEARCHEDDELETE_H
 
@@ -22,10 +25,11 @@ class ETSearchedDelete : public ETUnaryExprT<ETRowCountStatement, ETUpdatableRel
 {
 public:
     // Takes both over; a null target or condition is refused (InvalidArgument). The cancel flag
-    // (null: never cancelled) must outlive the statement.
+    // (null: never cancelled) must outlive the statement. in_decidesFirst: the condition reads
+    // the target table, so the rows are all decided before the first is deleted.
     ETSearchedDelete(Support::AutoPtr<ETUpdatableRelationalExpr> in_target,
                      Support::AutoPtr<ETBooleanExpr> in_condition,
-                     const std::atomic<bool>* in_isCanceled = nullptr);
+                     const std::atomic<bool>* in_isCanceled = nullptr, bool in_decidesFirst = false);
 
     // Ends a running execution, ignoring its errors.
     ~ETSearchedDelete() override;
@@ -40,6 +44,9 @@ public:
 
     ETBooleanExpr* GetDeleteCond() const { return m_condition.Get(); }
 
+    // Whether the rows are all decided before the first is deleted.
+    bool DecidesFirst() const { return m_decidesFirst; }
+
     uint32_t GetRowCount() override { return m_rowCount; }
 
 protected:
@@ -52,6 +59,7 @@ private:
     uint32_t m_rowCount;
     bool m_isBatchStarted;
     const std::atomic<bool>* m_isCanceled;
+    bool m_decidesFirst;
 };
 
 } // namespace SQLEngine

@@ -1,7 +1,8 @@
 // INSERT, UPDATE and DELETE end to end through the in-process harness over the seeded store
 // (whose changes last for the harness's connection): row counts, the rows the queries after them
 // see, an INSERT that reads its own target, a swap in one UPDATE, UNKNOWN conditions, values too
-// long for their column (no row half written), parameters, and a cancel from another thread.
+// long for their column (no row half written), parameters, a cancel from another thread, and
+// DELETE and UPDATE whose condition or values read their own target, in every engine mode.
 #include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
 #include "ODBC/ScopedChunkSizes.h"
@@ -16,6 +17,9 @@
 #include <sqlext.h>
 
 #include <chrono>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace Varav;
 using namespace Varav::Tests;
@@ -30,23 +34,35 @@ protected:
     // number of the error).
     std::string Change(const std::string& in_sql, const std::vector<ETQueryParameterSet>& in_sets = {})
     {
+        return Change(m_harness, in_sql, in_sets);
+    }
+
+    // The same on another harness; errors of later parameter sets follow as "posted STATE KEY row".
+    static std::string Change(ETQueryHarness& io_harness, const std::string& in_sql,
+                              const std::vector<ETQueryParameterSet>& in_sets = {})
+    {
+        ETQueryOutcome outcome;
         try
         {
-            m_harness.Prepare(in_sql);
-            m_harness.Execute(in_sets);
+            io_harness.Prepare(in_sql);
+            outcome = io_harness.Execute(in_sets);
         }
         catch (const Support::ErrorException& e)
         {
             return "error " + AEBuildTest::AEBuildErrorOf(e).m_state + " " +
                    AEBuildTest::AEBuildErrorOf(e).m_key + " " + std::to_string(e.GetColumnNumber());
         }
-        DSI::IResults* results = m_harness.Executor()->GetResults();
+        DSI::IResults* results = io_harness.Executor()->GetResults();
         results->Reset();
         std::string text = "count";
         for (DSI::IResult* result = results->GetCurrentResult(); nullptr != result;
              result = results->Next() ? results->GetCurrentResult() : nullptr)
         {
             text += " " + std::to_string(result->GetRowCount());
+        }
+        for (const std::string& posted : outcome.m_posted)
+        {
+            text += ", posted " + posted;
         }
         return text;
     }
@@ -161,4 +177,110 @@ TEST_F(ETDataChangeTest, LongValuesMoveInPiecesAndReadTheRowBeforeTheUpdate)
     // Read while it is written: it reads no column the statement writes.
     EXPECT_EQ("count 1", Change("UPDATE STORE.TEXTS SET LV = V || 'xyz' WHERE ID = 3"));
     EXPECT_EQ("pad  xyz\n", m_harness.RunText("SELECT LV FROM STORE.TEXTS WHERE ID = 3"));
+}
+
+// A DELETE or UPDATE whose condition or values read the target table itself judges every row
+// against the table as it was before the statement: the rows it deletes or changes first never
+// alter the answer for the rows after them. In every mode of the engine that chooses another
+// access path (the store's indexes, filters pushed into the scan, join reordering, caching).
+TEST_F(ETDataChangeTest, AConditionThatReadsItsTargetSeesNoneOfTheStatementsChanges)
+{
+    struct Case
+    {
+        const char* m_change;
+        const char* m_count;
+        const char* m_query;
+        const char* m_rows;
+    };
+    const char* const kIds = "SELECT ID FROM STORE.PEOPLE ORDER BY ID";
+    const char* const kAges = "SELECT ID, AGE FROM STORE.PEOPLE ORDER BY ID";
+    const Case kCases[] = {
+        // The least age of each department (a department's second row is not its least once
+        // the first is gone).
+        {"DELETE FROM STORE.PEOPLE WHERE AGE = (SELECT MIN(AGE) FROM STORE.PEOPLE P2 WHERE P2.DEPT_ID = "
+         "PEOPLE.DEPT_ID)",
+         "count 4", kIds, "3\n5\n6\n"},
+        // Fewer than three smaller keys: the first three rows only.
+        {"DELETE FROM STORE.PEOPLE WHERE 3 > (SELECT COUNT(*) FROM STORE.PEOPLE P2 WHERE P2.ID < PEOPLE.ID)",
+         "count 3", kIds, "4\n5\n6\n7\n"},
+        // An uncorrelated sub-query: the least key of the table, not of what is left of it.
+        {"DELETE FROM STORE.PEOPLE WHERE ID = (SELECT MIN(ID) FROM STORE.PEOPLE)", "count 1", kIds,
+         "2\n3\n4\n5\n6\n7\n"},
+        {"DELETE FROM STORE.PEOPLE WHERE ID IN (SELECT MIN(P2.ID) FROM STORE.PEOPLE P2) OR AGE > 50",
+         "count 2", kIds, "2\n3\n4\n5\n7\n"},
+        {"UPDATE STORE.PEOPLE SET AGE = 100 WHERE AGE = (SELECT MIN(AGE) FROM STORE.PEOPLE P2 WHERE "
+         "P2.DEPT_ID = PEOPLE.DEPT_ID)",
+         "count 4", kAges, "1|100\n2|100\n3|NULL\n4|100\n5|27\n6|52\n7|100\n"},
+        // A key condition beside the one that reads the target: it may still choose the access path.
+        {"UPDATE STORE.PEOPLE SET AGE = AGE + 1 WHERE ID > 1 AND AGE = (SELECT MIN(P2.AGE) FROM "
+         "STORE.PEOPLE P2 WHERE P2.ID > 1 AND P2.AGE > 20)",
+         "count 2", kAges, "1|34\n2|28\n3|NULL\n4|41\n5|28\n6|52\n7|19\n"},
+        // The values come from the table before the update too.
+        {"UPDATE STORE.PEOPLE SET AGE = (SELECT COUNT(*) FROM STORE.PEOPLE P2 WHERE P2.AGE < PEOPLE.AGE) "
+         "WHERE ID < 4",
+         "count 3", kAges, "1|3\n2|1\n3|0\n4|41\n5|27\n6|52\n7|19\n"},
+        {"UPDATE STORE.PEOPLE SET DEPT_ID = (SELECT MAX(P2.DEPT_ID) FROM STORE.PEOPLE P2) + ID", "count 7",
+         "SELECT ID, DEPT_ID FROM STORE.PEOPLE ORDER BY ID", "1|41\n2|42\n3|43\n4|44\n5|45\n6|46\n7|47\n"},
+        // A condition that reads only other tables, or none, walks the target once as before.
+        {"DELETE FROM STORE.PEOPLE WHERE DEPT_ID IN (SELECT DEPT_ID FROM STORE.DEPTS WHERE TITLE = "
+         "'Research')",
+         "count 2", kIds, "1\n3\n4\n5\n7\n"},
+    };
+    const std::vector<std::map<std::string, std::string>> kModes = {
+        {},
+        {{"engine.9", "Y"}},
+        {{"engine.9", "Y"}, {"engine.10", "N"}},
+        {{"engine.3", "N"}},
+        {{"engine.3", "Y"}, {"engine.operations", "all"}},
+        {{"engine.5", "Y"}},
+        {{"engine.2", "Y"}},
+        {{"engine.2", "N"}},
+    };
+    for (const std::map<std::string, std::string>& mode : kModes)
+    {
+        std::string modeText;
+        for (const auto& setting : mode)
+        {
+            modeText += setting.first + "=" + setting.second + " ";
+        }
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(modeText + c.m_change);
+            ETQueryOptions options;
+            options.m_engineSettings = mode;
+            ETQueryHarness harness(options);
+            EXPECT_EQ(c.m_count, Change(harness, c.m_change));
+            EXPECT_EQ(c.m_rows, harness.RunText(c.m_query));
+        }
+    }
+}
+
+// Parameter sets of such a statement each decide their rows on the table the sets before them
+// left; a set that breaks the primary key is undone alone, the sets before it stay.
+TEST_F(ETDataChangeTest, ParameterSetsOfAStatementThatReadsItsTargetDecideTheirRowsEachAlone)
+{
+    for (const char* indexes : {"N", "Y"})
+    {
+        SCOPED_TRACE(std::string("engine.9=") + indexes);
+        ETQueryOptions options;
+        options.m_engineSettings["engine.9"] = indexes;
+        ETQueryHarness harness(options);
+        // The least age of the department bound: one row each.
+        EXPECT_EQ("count 1 1 0",
+                  Change(harness,
+                         "DELETE FROM STORE.PEOPLE WHERE DEPT_ID = ? AND AGE = (SELECT MIN(AGE) FROM "
+                         "STORE.PEOPLE P2 WHERE P2.DEPT_ID = PEOPLE.DEPT_ID)",
+                         {{ETDataChangeTestInteger("20")},
+                          {ETDataChangeTestInteger("10")},
+                          {ETDataChangeTestInteger("99")}}));
+        EXPECT_EQ("3\n4\n5\n6\n7\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
+        // The least key gets the value bound; the second set would give the least key, 4, the key
+        // 5 of another row: it is undone.
+        EXPECT_EQ("count 1, posted 23000 TestStoreKeyRepeated 2",
+                  Change(harness,
+                         "UPDATE STORE.PEOPLE SET ID = ? WHERE 1 > (SELECT COUNT(*) FROM STORE.PEOPLE P2 "
+                         "WHERE P2.ID < PEOPLE.ID)",
+                         {{ETDataChangeTestInteger("70")}, {ETDataChangeTestInteger("5")}}));
+        EXPECT_EQ("4\n5\n6\n7\n70\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
+    }
 }

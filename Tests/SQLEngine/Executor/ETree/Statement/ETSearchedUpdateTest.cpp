@@ -61,11 +61,48 @@ public:
 
     bool m_isOpen = false;
 
+protected:
+    void SetLimit(int64_t in_limit) { m_limit = in_limit; }
+
 private:
     ETRelationalExpr* m_target;
     uint16_t m_column;
     int64_t m_limit;
     ETDataRequest m_value;
+};
+
+// TRUE when the target's column holds the least value of that column in the whole table, as a
+// sub-query over the target itself would find it (NULL: UNKNOWN), else FALSE.
+class ETSearchedUpdateTestLeast : public ETSearchedUpdateTestBelow
+{
+public:
+    ETSearchedUpdateTestLeast(ETRelationalExpr* in_target, const FakeDmlTable& in_table, uint16_t in_column)
+        : ETSearchedUpdateTestBelow(in_target, in_column, 0), m_table(in_table), m_column(in_column)
+    {
+    }
+
+    ETBoolean Evaluate() override
+    {
+        int64_t least = INT64_MAX;
+        for (const IntRow& row : m_table.m_rows)
+        {
+            if (kNull != row.at(m_column))
+            {
+                least = std::min(least, row.at(m_column));
+            }
+        }
+        if (INT64_MAX == least)
+        {
+            return ETBoolean(ET_FALSE);
+        }
+        // No row's value is below the least: below least + 1 is equal to it.
+        SetLimit(least + 1);
+        return ETSearchedUpdateTestBelow::Evaluate();
+    }
+
+private:
+    const FakeDmlTable& m_table;
+    uint16_t m_column;
 };
 
 // One SET clause: the column and either a constant or (when m_fromColumn >= 0) another column of
@@ -319,6 +356,91 @@ TEST_F(ETSearchedDeleteTest, ChildrenAndRefusals)
     EXPECT_THROW(del->GetChild(2), SEInvalidArgumentException);
     AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(m_table.Get()), false));
     EXPECT_THROW(ETSearchedDelete(std::move(target), AutoPtr<ETBooleanExpr>()), SEInvalidArgumentException);
+}
+
+// A condition that reads the target table (the least a of the table): deciding the rows first
+// changes the one row whose a is least in the table as it was; walking once, each change makes
+// the next row the least, and every row with an a is deleted or updated.
+TEST_F(ETSearchedDeleteTest, ARowDecidedFirstIsJudgedOnTheTableBeforeTheStatement)
+{
+    struct Case
+    {
+        bool decidesFirst;
+        uint32_t deleteCount;
+        std::vector<IntRow> deleted;
+        uint32_t updateCount;
+        std::vector<IntRow> updated;
+    };
+    const Case cases[] = {
+        {true,
+         1,
+         {{2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}},
+         1,
+         {{1, 20, 20}, {2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
+        {false,
+         4,
+         {{3, kNull, 22}},
+         4,
+         {{1, 20, 20}, {2, 21, 21}, {3, kNull, 22}, {4, 23, 23}, {5, 24, 24}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.decidesFirst ? "decided first" : "one walk");
+        MakeTable();
+        AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(m_table.Get()), false));
+        AutoPtr<ETBooleanExpr> condition(new ETSearchedUpdateTestLeast(target.Get(), *m_table, 1));
+        ETSearchedDelete del(std::move(target), std::move(condition), &m_cancel, c.decidesFirst);
+        EXPECT_EQ(c.decidesFirst, del.DecidesFirst());
+        EXPECT_EQ("", RunStatement(&del));
+        EXPECT_EQ(c.deleteCount, del.GetRowCount());
+        EXPECT_EQ(c.deleted, m_table->m_rows);
+
+        // UPDATE ... SET a = b WHERE a is the least a.
+        MakeTable();
+        AutoPtr<ETTable> updated(new ETTable(SharedPtr<DSIExtResultSet>(m_table.Get()), false));
+        AutoPtr<ETSetClauseList> clauses(new ETSetClauseList());
+        clauses->AddNode(SharedPtr<ETSetClause>(
+            new ETSetClause(1, SharedPtr<ETValueExpr>(new ETColumnRef(updated.Get(), 2, false)))));
+        AutoPtr<ETBooleanExpr> least(new ETSearchedUpdateTestLeast(updated.Get(), *m_table, 1));
+        AutoPtr<DSI::IColumns> columns(MakeColumns({SQL_INTEGER, SQL_INTEGER, SQL_INTEGER}));
+        ETSearchedUpdate update(std::move(updated), std::move(columns), std::move(clauses), std::move(least),
+                                &m_cancel, c.decidesFirst);
+        EXPECT_EQ(c.decidesFirst, update.DecidesFirst());
+        EXPECT_EQ("", RunStatement(&update));
+        EXPECT_EQ(c.updateCount, update.GetRowCount());
+        EXPECT_EQ(c.updated, m_table->m_rows);
+    }
+}
+
+// A table whose walk after the first Reset of a set is one row shorter, as a store that broke
+// the promise of the same walk again would be.
+class ETSearchedDeleteTestShrinking : public FakeDmlTable
+{
+public:
+    using FakeDmlTable::FakeDmlTable;
+
+protected:
+    void DoReset() override
+    {
+        if (1 == ++m_resets)
+        {
+            return;
+        }
+        m_rows.pop_back();
+    }
+
+private:
+    int m_resets = 0;
+};
+
+TEST_F(ETSearchedDeleteTest, ASecondWalkThatEndsEarlyIsRefused)
+{
+    SharedPtr<ETSearchedDeleteTestShrinking> table(
+        new ETSearchedDeleteTestShrinking({{1, 10, 20}, {2, 11, 21}, {3, 12, 22}}));
+    AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(table.Get()), false));
+    AutoPtr<ETBooleanExpr> condition(new ETSearchedUpdateTestBelow(target.Get(), 1, 100));
+    ETSearchedDelete del(std::move(target), std::move(condition), &m_cancel, true);
+    EXPECT_EQ("InvalidOperation -1 -1", RunStatement(&del));
 }
 
 } // namespace
