@@ -146,7 +146,8 @@ TEST_F(ParamArraysRandomTest, ArraysAnswerAsTheirSetsOneByOne)
 
     uint64_t failures = 0;
     uint64_t failedSets = 0;
-    for (uint64_t check = 0; (check < count) && (failures < 20); ++check)
+    uint64_t check = 0;
+    for (; (check < count) && (failures < 20); ++check)
     {
         const size_t mode = static_cast<size_t>(m_random() % connections.size());
         PA::ArrayConnection& connection = *connections[mode];
@@ -219,7 +220,7 @@ TEST_F(ParamArraysRandomTest, ArraysAnswerAsTheirSetsOneByOne)
                           << singleRows;
         }
     }
-    std::cout << "ParamArraysRandomTest: seed " << seed << ", " << count << " checks, " << failedSets
+    std::cout << "ParamArraysRandomTest: seed " << seed << ", " << check << " checks, " << failedSets
               << " with a failing set, " << failures << " mismatches\n";
 }
 
