@@ -205,8 +205,9 @@ SQLRETURN QueryExecutor::Execute()
     if (nullptr != processed)
     {
         // After a failed set the sets left unused were not processed.
-        *processed = (0 == numParams) ? setCount
-                                      : (hasFailedSet ? statuses.GetProcessedCount() : statuses.GetSetsToProcess());
+        *processed = (0 == numParams)
+                         ? setCount
+                         : (hasFailedSet ? statuses.GetProcessedCount() : statuses.GetSetsToProcess());
     }
     ReturnCodeForResult(code);
     return code;

@@ -39,7 +39,8 @@ const uint64_t CELL_VALUE_OFFSET = 8;
 ETCachedBookmarkSource::ETCachedBookmarkSource(AutoPtr<ETBookmarkSource> in_child, bool in_isReadAtEveryReset)
     : ETBookmarkSource(GetBookmarkComparatorHelper(in_child.Get())), m_child(std::move(in_child)),
       m_columnOffset(0), m_currentBlock(nullptr), m_rowNumber(0), m_isRestart(true),
-      m_bookmarkSize(GetBookmarkComparator()->GetBookmarkSize()), m_isReadAtEveryReset(in_isReadAtEveryReset)
+      m_bookmarkSize(GetBookmarkComparator()->GetBookmarkSize()),
+      m_isReadAtEveryReset(in_isReadAtEveryReset)
 {
     using namespace ETCachedBookmarkSourceDetail;
     AutoPtr<SqlTypeMetadata> type =

@@ -21,7 +21,8 @@ const uint32_t MERGE_FAN_IN = 256;
 } // namespace ETSortedBookmarkSourceDetail
 
 ETSortedBookmarkSource::ETSortedBookmarkSource(AutoPtr<ETBookmarkSource> in_child,
-                                               const std::atomic<bool>& in_isCanceled, bool in_isReadAtEveryReset)
+                                               const std::atomic<bool>& in_isCanceled,
+                                               bool in_isReadAtEveryReset)
     : ETCachedBookmarkSource(std::move(in_child), in_isReadAtEveryReset), m_isCanceled(in_isCanceled),
       m_keySet(new ETKeySet(GetBookmarkComparator(), GetColumnOffset()))
 {

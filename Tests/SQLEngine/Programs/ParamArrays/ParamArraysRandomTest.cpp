@@ -58,7 +58,9 @@ const Shape kShapes[] = {
     {"UPDATE T SET NAME = ? WHERE CODE = ? AND ID / ? > 0",
      {SQL_VARCHAR, SQL_INTEGER, SQL_INTEGER},
      {Draw::Name, Draw::Code, Draw::Divisor}},
-    {"INSERT INTO T VALUES (?, ?, ?)", {SQL_INTEGER, SQL_VARCHAR, SQL_INTEGER}, {Draw::Id, Draw::Name, Draw::Code}},
+    {"INSERT INTO T VALUES (?, ?, ?)",
+     {SQL_INTEGER, SQL_VARCHAR, SQL_INTEGER},
+     {Draw::Id, Draw::Name, Draw::Code}},
     {"INSERT INTO T (ID, CODE) VALUES (?, 6 / ?)", {SQL_INTEGER, SQL_INTEGER}, {Draw::Id, Draw::Divisor}},
 };
 
@@ -102,7 +104,8 @@ protected:
     }
 
     // Fills the table anew with the rows (INSERT statements' values); false when that fails.
-    bool Fill(PA::ArrayConnection& io_connection, const std::string& in_table, const std::vector<std::string>& in_rows)
+    bool Fill(PA::ArrayConnection& io_connection, const std::string& in_table,
+              const std::vector<std::string>& in_rows)
     {
         const SQLRETURN deleted = io_connection.Direct("DELETE FROM " + in_table).m_rc;
         if (!SQL_SUCCEEDED(deleted) && (SQL_NO_DATA != deleted))
@@ -111,7 +114,8 @@ protected:
         }
         for (const std::string& row : in_rows)
         {
-            if (!SQL_SUCCEEDED(io_connection.Direct("INSERT INTO " + in_table + " VALUES (" + row + ")").m_rc))
+            const std::string sql = "INSERT INTO " + in_table + " VALUES (" + row + ")";
+            if (!SQL_SUCCEEDED(io_connection.Direct(sql).m_rc))
             {
                 return false;
             }
@@ -136,11 +140,13 @@ TEST_F(ParamArraysRandomTest, ArraysAnswerAsTheirSetsOneByOne)
         ASSERT_TRUE(connections.back()->Open(kModes[m])) << kModes[m];
         tables.push_back("RX" + std::to_string(m));
         connections.back()->Direct("DROP TABLE " + tables.back());
-        const SeededOdbc::Diagnostic created = connections.back()->Direct(
-            "CREATE TABLE " + tables.back() + " (ID INTEGER NOT NULL, NAME VARCHAR(4), CODE INTEGER, PRIMARY KEY (ID))");
+        const SeededOdbc::Diagnostic created =
+            connections.back()->Direct("CREATE TABLE " + tables.back() +
+                                       " (ID INTEGER NOT NULL, NAME VARCHAR(4), CODE INTEGER, "
+                                       "PRIMARY KEY (ID))");
         ASSERT_EQ(SQL_SUCCESS, created.m_rc) << created.m_state << " " << created.m_message;
-        const SeededOdbc::Diagnostic indexed =
-            connections.back()->Direct("CREATE INDEX IX_" + tables.back() + " ON " + tables.back() + " (CODE)");
+        const SeededOdbc::Diagnostic indexed = connections.back()->Direct(
+            "CREATE INDEX IX_" + tables.back() + " ON " + tables.back() + " (CODE)");
         ASSERT_EQ(SQL_SUCCESS, indexed.m_rc) << indexed.m_state << " " << indexed.m_message;
     }
 
@@ -163,8 +169,10 @@ TEST_F(ParamArraysRandomTest, ArraysAnswerAsTheirSetsOneByOne)
                 continue;
             }
             const uint32_t code = static_cast<uint32_t>(m_random() % 5);
-            rows.push_back(std::to_string(id) + ", " + ((0 == m_random() % 6) ? std::string("NULL") : "'n" + std::to_string(id) + "'") +
-                           ", " + ((4 == code) ? std::string("NULL") : std::to_string(code)));
+            const std::string name =
+                (0 == m_random() % 6) ? std::string("NULL") : "'n" + std::to_string(id) + "'";
+            rows.push_back(std::to_string(id) + ", " + name + ", " +
+                           ((4 == code) ? std::string("NULL") : std::to_string(code)));
         }
         std::vector<std::vector<PA::Value>> sets(1 + m_random() % 5);
         for (std::vector<PA::Value>& set : sets)
@@ -206,15 +214,17 @@ TEST_F(ParamArraysRandomTest, ArraysAnswerAsTheirSetsOneByOne)
                 break;
             }
         }
-        const std::string singleRows = connection.Rows("SELECT ID, NAME, CODE FROM " + table + " ORDER BY ID");
+        const std::string singleRows =
+            connection.Rows("SELECT ID, NAME, CODE FROM " + table + " ORDER BY ID");
 
         const bool agrees = (PA::StatusesText(statuses) == PA::StatusesText(array.m_statuses)) &&
                             (processed == array.m_processed) && (singleRows == arrayRows);
         if (!agrees)
         {
             ++failures;
-            ADD_FAILURE() << described << "\n  array: " << PA::StatusesText(array.m_statuses) << ", processed "
-                          << array.m_processed << ", " << array.m_state << " " << array.m_message << "\n"
+            ADD_FAILURE() << described << "\n  array: " << PA::StatusesText(array.m_statuses)
+                          << ", processed " << array.m_processed << ", " << array.m_state << " "
+                          << array.m_message << "\n"
                           << arrayRows << "  one by one: " << PA::StatusesText(statuses) << ", processed "
                           << processed << "\n"
                           << singleRows;

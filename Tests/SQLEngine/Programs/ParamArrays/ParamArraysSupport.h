@@ -135,8 +135,9 @@ public:
         SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &outcome.m_processed, 0);
         for (size_t p = 0; p < in_types.size(); ++p)
         {
-            SQLBindParameter(m_statement, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, SQL_C_CHAR, in_types[p],
-                             kValueSize, 0, &m_values[p * sets * kValueSize], kValueSize, &m_lengths[p * sets]);
+            SQLBindParameter(m_statement, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                             in_types[p], kValueSize, 0, &m_values[p * sets * kValueSize], kValueSize,
+                             &m_lengths[p * sets]);
         }
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         outcome.m_rc = executed.m_rc;
@@ -168,8 +169,10 @@ public:
             {
                 char value[64] = {0};
                 SQLLEN indicator = 0;
-                SQLGetData(m_statement, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, value, sizeof(value), &indicator);
-                text += ((1 == c) ? "" : "|") + ((SQL_NULL_DATA == indicator) ? std::string("NULL") : std::string(value));
+                SQLGetData(m_statement, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, value, sizeof(value),
+                           &indicator);
+                text += ((1 == c) ? "" : "|") +
+                        ((SQL_NULL_DATA == indicator) ? std::string("NULL") : std::string(value));
             }
             text += "\n";
         }
@@ -185,8 +188,8 @@ private:
     {
         SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)),
-                       0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
     }

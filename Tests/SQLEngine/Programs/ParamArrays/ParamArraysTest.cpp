@@ -240,14 +240,16 @@ TEST(ParamArraysFailingSetTest, SetsBeforeTheFailingOneKeepTheirChanges)
                                            .m_rc);
                 for (const char* row : {"1, 'a', 10", "2, 'b', 20", "3, 'c', 30"})
                 {
-                    ASSERT_EQ(SQL_SUCCESS, connection.Direct(std::string("INSERT INTO PX VALUES (") + row + ")").m_rc);
+                    const std::string sql = std::string("INSERT INTO PX VALUES (") + row + ")";
+                    ASSERT_EQ(SQL_SUCCESS, connection.Direct(sql).m_rc);
                 }
                 std::vector<std::vector<PA::Value>> sets = c.m_sets;
                 sets[failing] = c.m_failing;
                 const PA::ArrayOutcome outcome = connection.Execute(c.m_sql, c.m_types, sets);
 
                 // What the sets before the failing one leave, row by row.
-                std::map<int, std::pair<std::string, int>> rows = {{1, {"a", 10}}, {2, {"b", 20}}, {3, {"c", 30}}};
+                std::map<int, std::pair<std::string, int>> rows = {
+                    {1, {"a", 10}}, {2, {"b", 20}}, {3, {"c", 30}}};
                 std::vector<SQLUSMALLINT> statuses;
                 for (size_t s = 0; s < sets.size(); ++s)
                 {
@@ -277,7 +279,8 @@ TEST(ParamArraysFailingSetTest, SetsBeforeTheFailingOneKeepTheirChanges)
                     expected += std::to_string(row.first) + "|" + row.second.first + "|" +
                                 std::to_string(row.second.second) + "\n";
                 }
-                EXPECT_EQ((0 == failing) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO, outcome.m_rc) << outcome.m_message;
+                EXPECT_EQ((0 == failing) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO, outcome.m_rc)
+                    << outcome.m_message;
                 EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
                 EXPECT_EQ(PA::StatusesText(statuses), PA::StatusesText(outcome.m_statuses));
                 EXPECT_EQ(failing + 1, outcome.m_processed);

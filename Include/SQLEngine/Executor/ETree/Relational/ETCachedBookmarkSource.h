@@ -29,7 +29,8 @@ public:
     // keeps 64 KiB blocks, as many resident as the memory manager allows. With
     // in_isReadAtEveryReset the child is read again at every reset: the rows of its bookmarks
     // are changed between resets.
-    explicit ETCachedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child, bool in_isReadAtEveryReset = false);
+    explicit ETCachedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child,
+                                    bool in_isReadAtEveryReset = false);
     ~ETCachedBookmarkSource() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

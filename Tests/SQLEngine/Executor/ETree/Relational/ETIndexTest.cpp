@@ -310,7 +310,8 @@ TEST_F(ETIndexTest, AnOuterJoinIndexWithoutARowReadsNull)
 // change's parameter set starts there) and leaves no row current.
 TEST_F(ETIndexTest, AnIndexOnAPaddedSideReadsNullAndResetsItsTable)
 {
-    std::shared_ptr<TestStore::TestStoreTableCounters> counters = std::make_shared<TestStore::TestStoreTableCounters>();
+    std::shared_ptr<TestStore::TestStoreTableCounters> counters =
+        std::make_shared<TestStore::TestStoreTableCounters>();
     TestStore::TestStoreTableKnobs knobs;
     knobs.counters = counters;
     m_index = NewPeopleByDeptIndex(m_log);
