@@ -191,11 +191,8 @@ SQLRETURN QueryExecutor::Execute()
         throw;
     }
     m_pushed.clear();
-    if (nullptr != processed)
-    {
-        *processed = (0 == numParams) ? setCount : statuses.GetSetsToProcess();
-    }
     SQLRETURN code = SQL_SUCCESS;
+    bool hasFailedSet = false;
     for (uint32_t set = 1; set <= statuses.GetStatusSetCount(); ++set)
     {
         const DSI::DSIParamSetStatus status = statuses.GetStatus(set);
@@ -203,6 +200,14 @@ SQLRETURN QueryExecutor::Execute()
         {
             code = SQL_SUCCESS_WITH_INFO;
         }
+        hasFailedSet = hasFailedSet || (DSI::DSI_PARAM_SET_ERROR == status);
+    }
+    if (nullptr != processed)
+    {
+        // After a failed set the sets left unused were not processed.
+        *processed = (0 == numParams)
+                         ? setCount
+                         : (hasFailedSet ? statuses.GetProcessedCount() : statuses.GetSetsToProcess());
     }
     ReturnCodeForResult(code);
     return code;

@@ -775,6 +775,9 @@ AERelationalExpr* AETreeManipulator::ConvertJoinToCrossJoin(AERelationalExpr* in
     AutoPtr<AERelationalExpr> left = join->TakeLeftOperand();
     AutoPtr<AERelationalExpr> right = join->TakeRightOperand();
     AERelationalExpr* crossJoin = new AECrossJoin(std::move(left), std::move(right));
+    // An operand of an outer join stays one: the materializer reads that mark to know which
+    // tables an outer join may pad.
+    crossJoin->SetIsOuterJoinExpr(join->IsOuterJoinExpr());
     ReplaceRelExprOperand(parent, join, AutoPtr<AERelationalExpr>(crossJoin));
     return crossJoin;
 }
@@ -809,6 +812,7 @@ AEJoin* AETreeManipulator::ConvertCrossJoinToJoin(AERelationalExpr* in_crossJoin
     AutoPtr<AERelationalExpr> right = cross->TakeRightOperand();
     AutoPtr<AEBooleanExpr> condition = select->TakeSelectCond();
     AEJoin* join = new AEJoin(AE_INNER_JOIN, std::move(left), std::move(right), std::move(condition));
+    join->SetIsOuterJoinExpr(select->IsOuterJoinExpr() || cross->IsOuterJoinExpr());
     ReplaceRelExprOperand(parent, select, AutoPtr<AERelationalExpr>(join));
     return join;
 }

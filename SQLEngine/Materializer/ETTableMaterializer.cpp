@@ -372,11 +372,12 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
         const bool isInOrder = index->IsBookmarkOrdered() && dataIndex->IsBookmarkOrdered();
         if ((nullptr != dataIndex->GetBookmarkComparator()) && !isInOrder)
         {
-            source = new ETSortedBookmarkSource(source, executorContext->IsCanceled());
+            source = new ETSortedBookmarkSource(source, executorContext->IsCanceled(), isKeyUpdate);
         }
         else if (isKeyUpdate)
         {
-            source = new ETCachedBookmarkSource(source);
+            // Read again for every parameter set: the sets before it moved the rows.
+            source = new ETCachedBookmarkSource(source, true);
         }
 
         manager.Book(plan, screeningFilters);

@@ -77,6 +77,29 @@ TEST(AETreeManipulatorRewriteTest, TheJoinAskedForIsConvertedWhenBothOperandsQua
     EXPECT_EQ("", tree.Problems());
 }
 
+// An inner join that is an operand of an outer join stays marked as one when it becomes a cross
+// join and back: the materializer reads the mark to know which tables the outer join may pad.
+TEST(AETreeManipulatorRewriteTest, ConvertedJoinsKeepTheOuterJoinOperandMark)
+{
+    AEPreparedTree tree("SELECT D.DEPT_ID FROM (PEOPLE P JOIN DEPTS X ON P.DEPT_ID = X.DEPT_ID) "
+                        "FULL JOIN DEPTS D ON X.DEPT_ID = D.DEPT_ID");
+    AEJoin* inner = nullptr;
+    for (size_t i = 0; i < tree.Count(AE_NT_JOIN); ++i)
+    {
+        AEJoin* join = tree.Find(AE_NT_JOIN, i)->GetAsRelationalExpr()->GetAsJoin();
+        if (AE_INNER_JOIN == join->GetJoinType())
+        {
+            inner = join;
+        }
+    }
+    ASSERT_NE(nullptr, inner);
+    ASSERT_TRUE(inner->IsOuterJoinExpr());
+    AutoPtr<AEBooleanExpr> taken = AENodeExtractor::ExtractFilterFromRelationalExpr(inner);
+    AERelationalExpr* cross = AETreeManipulator::ConvertJoinToCrossJoin(inner);
+    EXPECT_TRUE(cross->IsOuterJoinExpr());
+    EXPECT_EQ("", tree.Problems());
+}
+
 TEST(AETreeManipulatorRewriteTest, JoinsThatAreNotEmptyInnerJoinsStay)
 {
     const char* const kSql[] = {

@@ -492,6 +492,26 @@ TEST_F(TestStoreIndexTest, ChangesThroughTheIndexAndTheTableAreSeen)
     AutoPtr<DSIExtSeekCondition> both = Condition(*table, tens);
     index->Seek(both.Get());
     EXPECT_EQ((std::vector<uint64_t>{2, 6}), Slots(*index));
+
+    // A reset after the rows changed (a later parameter set of the same statement, say) seeks
+    // again, the condition of the last seek as it was then: a row appended since comes, a row
+    // deleted or moved out of the condition since does not.
+    AutoPtr<DSIExtSeekCondition> ones = Condition(*table, kSeekCases[0]);
+    index->Seek(ones.Get());
+    ones->SetSegment(0, Segment(kSeekCases[4].equalities[0]), true);
+    table->AppendRow();
+    table->WriteData(0, value.Get(), 0, false);
+    table->OnFinishRowUpdate();
+    index->Reset();
+    EXPECT_EQ((std::vector<uint64_t>{2, 6, 10, 11}), Slots(*index));
+    uint64_t six = 6;
+    ASSERT_TRUE(table->GotoBookmark(reinterpret_cast<const uint8_t*>(&six)));
+    table->DeleteRow();
+    index->Reset();
+    EXPECT_EQ((std::vector<uint64_t>{2, 10, 11}), Slots(*index));
+    // Unchanged rows: the same slots again.
+    index->Reset();
+    EXPECT_EQ((std::vector<uint64_t>{2, 10, 11}), Slots(*index));
 }
 
 TEST_F(TestStoreIndexTest, DescriptionsAnswerTheEngine)

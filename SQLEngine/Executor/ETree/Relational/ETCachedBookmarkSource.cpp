@@ -36,10 +36,11 @@ const uint64_t CELL_VALUE_OFFSET = 8;
 
 } // namespace ETCachedBookmarkSourceDetail
 
-ETCachedBookmarkSource::ETCachedBookmarkSource(AutoPtr<ETBookmarkSource> in_child)
+ETCachedBookmarkSource::ETCachedBookmarkSource(AutoPtr<ETBookmarkSource> in_child, bool in_isReadAtEveryReset)
     : ETBookmarkSource(GetBookmarkComparatorHelper(in_child.Get())), m_child(std::move(in_child)),
       m_columnOffset(0), m_currentBlock(nullptr), m_rowNumber(0), m_isRestart(true),
-      m_bookmarkSize(GetBookmarkComparator()->GetBookmarkSize())
+      m_bookmarkSize(GetBookmarkComparator()->GetBookmarkSize()),
+      m_isReadAtEveryReset(in_isReadAtEveryReset)
 {
     using namespace ETCachedBookmarkSourceDetail;
     AutoPtr<SqlTypeMetadata> type =
@@ -170,7 +171,7 @@ bool ETCachedBookmarkSource::MoveNext()
 bool ETCachedBookmarkSource::Reset()
 {
     ReleaseCurrentBlock();
-    const bool isChanged = m_child->Reset();
+    const bool isChanged = m_child->Reset() || m_isReadAtEveryReset;
     if (isChanged)
     {
         RetrieveAndCache();

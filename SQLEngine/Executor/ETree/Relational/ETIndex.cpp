@@ -108,6 +108,10 @@ void ETIndex::Close()
 
 void ETIndex::Reset()
 {
+    // The index stands in for the table: the table hears the reset as a scan of it would make
+    // it (a data change's parameter set starts there), and no row stays current.
+    m_resultSet->Reset();
+    m_hasRow = false;
     SeekAndReset();
 }
 

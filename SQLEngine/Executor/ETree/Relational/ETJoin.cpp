@@ -3,6 +3,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
 #include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
 #include "SQLEngine/Executor/ETree/Relational/ETSubQuery.h"
 #include "SQLEngine/Executor/ETree/Relational/ETTable.h"
@@ -169,10 +170,12 @@ void ETJoin::ForEachPaddedScan(ETRelationalExpr* in_operand, bool in_mark)
     {
         return;
     }
-    // The scans that column references read: tables and derived tables.
+    // The scans that column references read: tables, indexes read in place of their tables and
+    // derived tables.
     ETTable* table = dynamic_cast<ETTable*>(in_operand);
+    ETIndex* index = dynamic_cast<ETIndex*>(in_operand);
     ETSubQuery* subQuery = dynamic_cast<ETSubQuery*>(in_operand);
-    if ((nullptr != table) || (nullptr != subQuery))
+    if ((nullptr != table) || (nullptr != index) || (nullptr != subQuery))
     {
         if (!in_mark)
         {
@@ -181,6 +184,10 @@ void ETJoin::ForEachPaddedScan(ETRelationalExpr* in_operand, bool in_mark)
         else if (nullptr != table)
         {
             table->SetOuterJoin();
+        }
+        else if (nullptr != index)
+        {
+            index->SetOuterJoin();
         }
         else
         {

@@ -21,8 +21,9 @@ const uint32_t MERGE_FAN_IN = 256;
 } // namespace ETSortedBookmarkSourceDetail
 
 ETSortedBookmarkSource::ETSortedBookmarkSource(AutoPtr<ETBookmarkSource> in_child,
-                                               const std::atomic<bool>& in_isCanceled)
-    : ETCachedBookmarkSource(std::move(in_child)), m_isCanceled(in_isCanceled),
+                                               const std::atomic<bool>& in_isCanceled,
+                                               bool in_isReadAtEveryReset)
+    : ETCachedBookmarkSource(std::move(in_child), in_isReadAtEveryReset), m_isCanceled(in_isCanceled),
       m_keySet(new ETKeySet(GetBookmarkComparator(), GetColumnOffset()))
 {
 }

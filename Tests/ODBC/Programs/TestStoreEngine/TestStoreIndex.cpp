@@ -223,6 +223,15 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
     {
         m_switches("Seek");
     }
+    // The condition stays the caller's: a copy serves a reset after the rows changed.
+    m_condition = (nullptr == in_condition) ? AutoPtr<DSIExtSeekCondition>() : in_condition->Clone();
+    m_hasSeek = true;
+    Find(m_condition.Get());
+}
+
+void TestStoreIndex::Find(DSIExtSeekCondition* in_condition)
+{
+    m_seekVersion = m_rows->GetVersion();
     m_result.clear();
     m_next = 0;
     m_wholeEnd = 0;
@@ -299,6 +308,13 @@ bool TestStoreIndex::MoveToNextRow()
 
 void TestStoreIndex::Reset()
 {
+    // Rows changed since the seek (by an earlier parameter set of the statement, say) may have
+    // entered or left it: the seek is made again, as an index that reads its live rows would.
+    if (m_hasSeek && (m_rows->GetVersion() != m_seekVersion))
+    {
+        Find(m_condition.Get());
+        return;
+    }
     m_next = 0;
     m_tableBookmark = nullptr;
 }

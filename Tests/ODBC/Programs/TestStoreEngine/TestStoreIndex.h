@@ -4,7 +4,8 @@
 // leading columns equal the condition's values (a NULL value matches only NULL keys) and whose
 // next column satisfies its range or IN set, each found by binary search; the rows of a seek
 // come in bookmark order when the index says it is bookmark ordered (a seek of every row walks
-// the slots themselves, sorting nothing), in key order otherwise.
+// the slots themselves, sorting nothing), in key order otherwise. A reset after the rows changed
+// seeks again.
 // Reads and changes go to the table row through a table of its own over the same rows.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
@@ -17,6 +18,8 @@
 #include "SQLEngine/DSIExt/DSIExtColumnCondition.h"
 #include "SQLEngine/DSIExt/DSIExtIndex.h"
 #include "SQLEngine/DSIExt/DSIExtKeySegment.h"
+#include "SQLEngine/DSIExt/DSIExtSeekCondition.h"
+#include "Support/AutoPtr.h"
 #include "Support/SharedPtr.h"
 
 #include <memory>
@@ -54,6 +57,8 @@ public:
                       int32_t in_maxSize) override;
     bool WriteData(uint16_t in_indexColumn, Support::SqlData* in_data, int32_t in_offset,
                    bool in_isDefault) override;
+    // Back before the first row of the last seek; the seek is made again when the rows changed
+    // since.
     void Reset() override;
     bool CanBeBookmarkSource() override { return m_canBeBookmarkSource; }
     bool IsBookmarkOrdered() override { return m_isBookmarkOrdered; }
@@ -79,6 +84,8 @@ private:
                   const std::vector<SQLEngine::DSIExtKeySegment>& in_segments, uint16_t in_indexColumn,
                   const SQLEngine::DSIExtColumnCondition& in_condition);
     void RequireRow(const char* in_operation) const;
+    // Takes the slots of the condition's rows (every row for null) as they are now.
+    void Find(SQLEngine::DSIExtSeekCondition* in_condition);
 
     const TestStoreIndexMetadata& m_metadata;
     Support::SharedPtr<SQLEngine::DSIExtResultSet> m_owner;
@@ -95,6 +102,11 @@ private:
     // every row in bookmark order leaves m_result empty and takes the slots below m_wholeEnd
     // (0 otherwise) in turn.
     std::vector<uint32_t> m_result;
+    // The condition of the last seek (null: every row), whether there was one, and the rows'
+    // version when its slots were taken.
+    Support::AutoPtr<SQLEngine::DSIExtSeekCondition> m_condition;
+    bool m_hasSeek = false;
+    uint64_t m_seekVersion = 0;
     uint64_t m_next;
     uint64_t m_wholeEnd;
     uint8_t m_bookmark[8];

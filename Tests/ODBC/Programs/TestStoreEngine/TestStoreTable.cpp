@@ -109,7 +109,7 @@ void TestStoreTable::ClearIndexDescriptions()
 
 void TestStoreTable::Changed(uint64_t in_slot, uint64_t in_before)
 {
-    m_batchChanges.emplace_back(in_slot, in_before);
+    m_batch->m_changes.emplace_back(in_slot, in_before);
     if (m_onRowChanged)
     {
         m_onRowChanged(in_slot, in_before);
@@ -135,10 +135,10 @@ void TestStoreTable::RefuseBatch(const char* in_messageKey, const varav_wstring&
 
 void TestStoreTable::UndoBatch()
 {
-    while (m_batchChanges.size() > m_setStart)
+    while (m_batch->m_changes.size() > m_batch->m_setStart)
     {
-        const std::pair<uint64_t, uint64_t> change = m_batchChanges.back();
-        m_batchChanges.pop_back();
+        const std::pair<uint64_t, uint64_t> change = m_batch->m_changes.back();
+        m_batch->m_changes.pop_back();
         const uint64_t undone = m_rows->Restore(change.first, change.second);
         if (m_onRowChanged)
         {
@@ -199,6 +199,7 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
     lookup->m_uniqueKeys = m_uniqueKeys;
     lookup->m_notNull = m_notNull;
     lookup->m_onRowChanged = m_onRowChanged;
+    lookup->m_batch = m_batch;
     return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), lookup, m_switches,
                               !m_knobs.noIndexBookmarkSource, !m_knobs.indexNotBookmarkOrdered);
 }
@@ -488,13 +489,13 @@ void TestStoreTable::DeleteRow()
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
     DiscardPendingRow();
-    m_batchChanges.clear();
-    m_setStart = 0;
+    m_batch->m_changes.clear();
+    m_batch->m_setStart = 0;
 }
 
 void TestStoreTable::Reset()
 {
-    m_setStart = m_batchChanges.size();
+    m_batch->m_setStart = m_batch->m_changes.size();
     DSIExtSimpleResultSet::Reset();
 }
 
@@ -508,8 +509,8 @@ void TestStoreTable::OnFinishDMLBatch()
         UndoBatch();
     }
     // The room goes too: a large batch's list is not kept for the table's life.
-    std::vector<std::pair<uint64_t, uint64_t>>().swap(m_batchChanges);
-    m_setStart = 0;
+    std::vector<std::pair<uint64_t, uint64_t>>().swap(m_batch->m_changes);
+    m_batch->m_setStart = 0;
 }
 
 void TestStoreTable::OnStartRowUpdate()

@@ -10,6 +10,7 @@
 // every change of the DML batch's parameter set (each starts with Reset) is undone first, so the
 // statement changes nothing; a batch that ends while its statement's failure is handled (any
 // failure) has its last parameter set undone too. Earlier sets stay, as they reported success.
+// Rows changed through an index the table opened count in the table's batch.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -207,8 +208,14 @@ private:
     RowChangeListener m_onRowChanged;
     // The changes of the current DML batch: the slot and the stored row it held before; those
     // from m_setStart on belong to the current parameter set.
-    std::vector<std::pair<uint64_t, uint64_t>> m_batchChanges;
-    size_t m_setStart = 0;
+    struct BatchChanges
+    {
+        std::vector<std::pair<uint64_t, uint64_t>> m_changes;
+        size_t m_setStart = 0;
+    };
+    // Shared with the tables through which the indexes this table opens change its rows: the
+    // engine resets this table when a parameter set starts, whichever of them makes the changes.
+    std::shared_ptr<BatchChanges> m_batch = std::make_shared<BatchChanges>();
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
     mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;

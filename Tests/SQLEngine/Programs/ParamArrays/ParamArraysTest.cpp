@@ -5,12 +5,16 @@
 // its column) between others: SQL_SUCCESS_WITH_INFO with 22001, the first set's row kept, the
 // failed set marked SQL_PARAM_ERROR and the one after it SQL_PARAM_UNUSED. The driver library,
 // the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
-// VARAV_TEST_WORK, VARAV_TEST_SEED).
+// VARAV_TEST_WORK, VARAV_TEST_SEED). A set that fails keeps the sets before it whatever the
+// statement (INSERT, UPDATE, DELETE) and however the engine reads its target (a scan, an index
+// that hands out bookmarks, an index read in place of the table).
+#include "ParamArrays/ParamArraysSupport.h"
 #include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,115 @@ TEST_F(ParamArraysTest, SetThatRepeatsAKeyKeepsTheSetsBeforeIt)
     EXPECT_EQ(SQL_PARAM_SUCCESS, m_statuses[1]);
     EXPECT_EQ(SQL_PARAM_ERROR, m_statuses[2]);
     EXPECT_EQ("1:a; 2:b", Rows());
+}
+
+// INSERT, UPDATE and DELETE over three sets, one of which fails (a name too long for its column,
+// a division by zero), first, in the middle or last: the sets before it succeed and keep their
+// changes, the failing one changes nothing and the ones after it stay unused; with the engine
+// reading the store's indexes or not (with engine.9 a DELETE reads the primary key's index in
+// place of the table: its sets used to be undone with the failing one).
+TEST(ParamArraysFailingSetTest, SetsBeforeTheFailingOneKeepTheirChanges)
+{
+    namespace PA = Varav::Tests::ParamArrays;
+    SeededOdbc::RegisterSeeded(0);
+    struct Case
+    {
+        const char* m_kind;
+        const char* m_sql;
+        std::vector<SQLSMALLINT> m_types;
+        // The sets that succeed, and the set that fails in its place.
+        std::vector<std::vector<PA::Value>> m_sets;
+        std::vector<PA::Value> m_failing;
+        const char* m_state;
+    };
+    const Case kCases[] = {
+        {"insert",
+         "INSERT INTO PX VALUES (?, ?, ?)",
+         {SQL_INTEGER, SQL_VARCHAR, SQL_INTEGER},
+         {{PA::Text("4"), PA::Text("d"), PA::Text("40")},
+          {PA::Text("5"), PA::Text("e"), PA::Text("50")},
+          {PA::Text("6"), PA::Text("f"), PA::Text("60")}},
+         {PA::Text("7"), PA::Text("far too long"), PA::Text("70")},
+         "22001"},
+        {"update",
+         "UPDATE PX SET CODE = CODE + 1 WHERE ID / ? = 1",
+         {SQL_INTEGER},
+         {{PA::Text("1")}, {PA::Text("2")}, {PA::Text("3")}},
+         {PA::Text("0")},
+         "22012"},
+        {"delete",
+         "DELETE FROM PX WHERE ID / ? = 1",
+         {SQL_INTEGER},
+         {{PA::Text("1")}, {PA::Text("2")}, {PA::Text("3")}},
+         {PA::Text("0")},
+         "22012"},
+    };
+    const char* const kModes[] = {"", "engine.9=Y", "engine.9=Y;engine.10=Y", "engine.9=Y;engine.10=N"};
+    for (const char* mode : kModes)
+    {
+        PA::ArrayConnection connection;
+        ASSERT_TRUE(connection.Open(mode)) << mode;
+        for (const Case& c : kCases)
+        {
+            for (size_t failing = 0; failing < c.m_sets.size(); ++failing)
+            {
+                SCOPED_TRACE(std::string(c.m_kind) + ", failing set " + std::to_string(failing) + ", mode '" +
+                             mode + "'");
+                connection.Direct("DROP TABLE PX");
+                ASSERT_EQ(SQL_SUCCESS, connection
+                                           .Direct("CREATE TABLE PX (ID INTEGER NOT NULL, NAME VARCHAR(8), "
+                                                   "CODE INTEGER, PRIMARY KEY (ID))")
+                                           .m_rc);
+                for (const char* row : {"1, 'a', 10", "2, 'b', 20", "3, 'c', 30"})
+                {
+                    const std::string sql = std::string("INSERT INTO PX VALUES (") + row + ")";
+                    ASSERT_EQ(SQL_SUCCESS, connection.Direct(sql).m_rc);
+                }
+                std::vector<std::vector<PA::Value>> sets = c.m_sets;
+                sets[failing] = c.m_failing;
+                const PA::ArrayOutcome outcome = connection.Execute(c.m_sql, c.m_types, sets);
+
+                // What the sets before the failing one leave, row by row.
+                std::map<int, std::pair<std::string, int>> rows = {
+                    {1, {"a", 10}}, {2, {"b", 20}}, {3, {"c", 30}}};
+                std::vector<SQLUSMALLINT> statuses;
+                for (size_t s = 0; s < sets.size(); ++s)
+                {
+                    statuses.push_back((s < failing) ? SQL_PARAM_SUCCESS
+                                                     : ((s == failing) ? SQL_PARAM_ERROR : SQL_PARAM_UNUSED));
+                    if (s >= failing)
+                    {
+                        continue;
+                    }
+                    const int value = std::stoi(sets[s][0].m_text);
+                    if (0 == std::strcmp("insert", c.m_kind))
+                    {
+                        rows[value] = {sets[s][1].m_text, std::stoi(sets[s][2].m_text)};
+                    }
+                    else if (0 == std::strcmp("update", c.m_kind))
+                    {
+                        rows[value].second += 1;
+                    }
+                    else
+                    {
+                        rows.erase(value);
+                    }
+                }
+                std::string expected;
+                for (const auto& row : rows)
+                {
+                    expected += std::to_string(row.first) + "|" + row.second.first + "|" +
+                                std::to_string(row.second.second) + "\n";
+                }
+                EXPECT_EQ((0 == failing) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO, outcome.m_rc)
+                    << outcome.m_message;
+                EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
+                EXPECT_EQ(PA::StatusesText(statuses), PA::StatusesText(outcome.m_statuses));
+                EXPECT_EQ(failing + 1, outcome.m_processed);
+                EXPECT_EQ(expected, connection.Rows("SELECT ID, NAME, CODE FROM PX ORDER BY ID"));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Copies every bookmark of its child into a row store that spills to swap files, and replays
 // them on later passes: the child is read again only when its Reset says its bookmarks may have
-// changed. Stored bookmarks are handed out in place, from the store's block.
+// changed, or at every reset for the rows of an UPDATE that changes the index's key (the rows an
+// earlier parameter set moved). Stored bookmarks are handed out in place, from the store's block.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETCACHEDBOOKMARKSOURCE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETCACHEDBOOKMARKSOURCE_H
 
@@ -25,8 +26,11 @@ class ETCachedBookmarkSource : public ETBookmarkSource
 {
 public:
     // Takes the child over, also when it throws (a null child: InvalidArgument). The store
-    // keeps 64 KiB blocks, as many resident as the memory manager allows.
-    explicit ETCachedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child);
+    // keeps 64 KiB blocks, as many resident as the memory manager allows. With
+    // in_isReadAtEveryReset the child is read again at every reset: the rows of its bookmarks
+    // are changed between resets.
+    explicit ETCachedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child,
+                                    bool in_isReadAtEveryReset = false);
     ~ETCachedBookmarkSource() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
@@ -46,7 +50,8 @@ public:
     bool MoveNext() override;
     bool MustRespectOrder() override;
     // Resets the child and refills the store when the child's bookmarks may have changed (its
-    // answer, which is returned); otherwise the stored ones are replayed.
+    // answer, or always when read at every reset; true then); otherwise the stored ones are
+    // replayed.
     bool Reset() override;
 
     // The number of bookmarks stored (for tests and the log).
@@ -72,6 +77,7 @@ private:
     uint64_t m_rowNumber;
     bool m_isRestart;
     uint16_t m_bookmarkSize;
+    bool m_isReadAtEveryReset;
 };
 
 } // namespace SQLEngine

@@ -46,8 +46,12 @@ public:
     void Open(DSI::DSICursorType in_cursorType) override;
     void Close() override;
     bool IsOpen() const override { return m_isOpen; }
-    // SeekAndReset.
+    // Resets the table, leaves no row current and seeks again (SeekAndReset).
     void Reset() override;
+
+    // Marks the node as read on the NULL-padded side of an outer join: without a current row its
+    // columns read as NULL.
+    void SetOuterJoin() { m_isOuterJoin = true; }
 
     // The table's columns, not only those the index carries.
     DSI::IColumn* GetColumn(uint16_t in_column) override;

@@ -18,10 +18,10 @@ class ETKeySet;
 class ETSortedBookmarkSource : public ETCachedBookmarkSource
 {
 public:
-    // See ETCachedBookmarkSource; the cancel flag must outlive the source. A set flag stops a
-    // sort with "OperationCanceled".
+    // See ETCachedBookmarkSource (in_isReadAtEveryReset too); the cancel flag must outlive the
+    // source. A set flag stops a sort with "OperationCanceled".
     ETSortedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child,
-                           const std::atomic<bool>& in_isCanceled);
+                           const std::atomic<bool>& in_isCanceled, bool in_isReadAtEveryReset = false);
     ~ETSortedBookmarkSource() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

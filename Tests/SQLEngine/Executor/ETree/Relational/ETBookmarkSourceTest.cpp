@@ -217,6 +217,26 @@ TEST_F(ETCachedBookmarkSourceTest, ReplaysWithoutAskingTheChildAgainUntilItChang
     cached.Close();
 }
 
+// A source over the rows of an UPDATE that changes the index's key is read again at every reset,
+// whatever the child answers: the parameter sets before moved the rows. The sorted source too.
+TEST_F(ETCachedBookmarkSourceTest, ReadAtEveryResetAsksTheChildAgainEachTime)
+{
+    for (const bool isSorted : {false, true})
+    {
+        SCOPED_TRACE(isSorted ? "sorted" : "cached");
+        ListBookmarkSource* child = new ListBookmarkSource(&m_comparator, {7, 2, 9}, false);
+        AutoPtr<ETCachedBookmarkSource> cached(
+            isSorted ? new ETSortedBookmarkSource(AutoPtr<ETBookmarkSource>(child), m_canceled, true)
+                     : new ETCachedBookmarkSource(AutoPtr<ETBookmarkSource>(child), true));
+        cached->Open();
+        EXPECT_EQ(isSorted ? Numbers({2, 7, 9}) : Numbers({7, 2, 9}), Drain(*cached));
+        child->Change({5, 3}, false);
+        EXPECT_TRUE(cached->Reset());
+        EXPECT_EQ(isSorted ? Numbers({3, 5}) : Numbers({5, 3}), Drain(*cached));
+        cached->Close();
+    }
+}
+
 TEST_F(ETCachedBookmarkSourceTest, AChildWithoutBookmarksLeavesNothing)
 {
     ETCachedBookmarkSource cached(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {}, true)));

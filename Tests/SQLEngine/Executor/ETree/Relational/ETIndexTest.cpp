@@ -10,7 +10,9 @@
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanTrue.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETScreeningPredicate.h"
+#include "SQLEngine/Executor/ETree/Relational/ETFullOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndexBookmarkSource.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleColumnCondition.h"
@@ -22,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +302,32 @@ TEST_F(ETIndexTest, AnOuterJoinIndexWithoutARowReadsNull)
     EXPECT_EQ(Texts({"1", "3", "2", "6", "4", "7"}), Ids(*node));
     EXPECT_EQ("NULL", ETTreeTest::ETReadValue(node.Get(), 4, 'I'));
     EXPECT_EQ(6, m_log.m_retrieves);
+    node->Close();
+}
+
+// An index read in place of its table on a padded side of an outer join: the join marks it as it
+// marks tables, so that without a row it reads NULL; its reset resets the table too (a data
+// change's parameter set starts there) and leaves no row current.
+TEST_F(ETIndexTest, AnIndexOnAPaddedSideReadsNullAndResetsItsTable)
+{
+    std::shared_ptr<TestStore::TestStoreTableCounters> counters =
+        std::make_shared<TestStore::TestStoreTableCounters>();
+    TestStore::TestStoreTableKnobs knobs;
+    knobs.counters = counters;
+    m_index = NewPeopleByDeptIndex(m_log);
+    ETIndex* node = new ETIndex(ResultSet("STORE", "PEOPLE", knobs), AutoPtr<DSIExtIndex>(m_index),
+                                AutoPtr<ETSeekConditionGenerator>(), false);
+    ETFullOuterJoin join(Table("STORE", "DEPTS"), AutoPtr<ETRelationalExpr>(node),
+                         AutoPtr<ETBooleanExpr>(new ETBooleanTrue()));
+    node->Open(DSI::DSI_FORWARD_ONLY);
+    EXPECT_EQ("NULL", ETTreeTest::ETReadValue(node, 0, 'I'));
+    ASSERT_TRUE(node->Move(ETMoveRequest()));
+    EXPECT_EQ("1", ETTreeTest::ETReadValue(node, 0, 'I'));
+    const uint64_t resets = counters->resets;
+    node->Reset();
+    EXPECT_EQ(resets + 1, counters->resets);
+    EXPECT_EQ("NULL", ETTreeTest::ETReadValue(node, 0, 'I'));
+    EXPECT_EQ(Texts({"1", "3", "2", "6", "4", "7"}), Ids(*node));
     node->Close();
 }
 
