@@ -359,7 +359,7 @@ protected:
                                  : SharedPtr<ETValueExpr>(new TestValue(T("a%")));
         m_like.Attach(new ETLikePredicate(m_algebra.Get(), false,
                                           SharedPtr<ETValueExpr>(new ETColumnRef(m_rows.get(), 0, false)),
-                                          patternNode, SharedPtr<ETValueExpr>()));
+                                          patternNode, SharedPtr<ETValueExpr>(), false));
         m_rows->Open(DSI::DSI_FORWARD_ONLY);
         m_like->Open();
     }
