@@ -774,6 +774,7 @@ OWN_FEATURES = {
     "decsum": ("decimal-limits",),
     "castchar": ("pieces-cast",),
     "joinfilter": ("pieces-cast", "decimal-limits"),
+    "likecast": ("pieces-cast", "decimal-limits"),
 }
 
 # Sizes in type names, which stay as they are.
