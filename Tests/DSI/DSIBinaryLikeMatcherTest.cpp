@@ -75,15 +75,15 @@ const LikeCase kUtf8Cases[] = {
     // "_" is one character, whatever its bytes: two, three or four of them, or one.
     {"caf_", nullptr, "caf\xc3\xa9", true},
     {"caf__", nullptr, "caf\xc3\xa9", false},
-    {"Stra_e", nullptr, "Stra\xc3\x9f" "e", true},
+    {"Stra_e", nullptr, "Stra\xc3\x9f\x65", true},
     {"___", nullptr, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", true},
     {"__", nullptr, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", false},
     {"x_y", nullptr, "x\xf0\x9f\x98\x80y", true},
     {"x__y", nullptr, "x\xf0\x9f\x98\x80y", false},
     {"%_", nullptr, "\xf0\x9f\x98\x80", true},
     {"_%", nullptr, "\xf0\x9f\x98\x80", true},
-    {"%\xc3\x9f_", nullptr, "Stra\xc3\x9f" "e", true},
-    {"%_\xc3\x9f_", nullptr, "Stra\xc3\x9f" "e", true},
+    {"%\xc3\x9f_", nullptr, "Stra\xc3\x9f\x65", true},
+    {"%_\xc3\x9f_", nullptr, "Stra\xc3\x9f\x65", true},
     {"_\xc3\xa9", nullptr, "\xc3\xa9\xc3\xa9", true},
     {"__ ", nullptr, "\xc3\xa9\xc3\xa9 ", true},
     {"%\xc3\xa9", nullptr, "caf\xc3\xa9", true},
@@ -147,7 +147,8 @@ TEST(DSIBinaryLikeMatcherTest, Utf16UnderscoreIsOneCharacter)
     EXPECT_TRUE(Match(Utf16("x_y"), "", Utf16("x") + smileLe + Utf16("y"), ENC_UTF16_LE));
     EXPECT_FALSE(Match(Utf16("x__y"), "", Utf16("x") + smileLe + Utf16("y"), ENC_UTF16_LE));
     EXPECT_TRUE(Match(Utf16("%_"), "", smileLe, ENC_UTF16_LE));
-    EXPECT_TRUE(Match(std::string("\0x\0_\0y", 6), "", std::string("\0x\xd8\x3d\xde\x00\0y", 8), ENC_UTF16_BE));
+    EXPECT_TRUE(
+        Match(std::string("\0x\0_\0y", 6), "", std::string("\0x\xd8\x3d\xde\x00\0y", 8), ENC_UTF16_BE));
     // A lone surrogate is one character too.
     EXPECT_TRUE(Match(Utf16("_"), "", std::string("\x3d\xd8", 2), ENC_UTF16_LE));
     // A wildcard byte inside a code unit is no wildcard: U+2500 has the low byte 0x00 and

@@ -160,8 +160,7 @@ void ETLikePredicate::InitializeOwnEncoding(AELikePredicate* in_node, bool in_is
     AEValueExpr* valueExpr = in_node->GetLeftOperand();
     // Below the operand's own CAST lies the value before the cast: another type, another text.
     if (!in_isValueConverted || !m_escapeOperand.IsNull() || (ET_NT_CONVERT != value->GetNodeType()) ||
-        (nullptr == valueExpr) ||
-        (DSI::DSIBinaryCollation::GetBinaryTypeID() != m_collation->GetTypeID()))
+        (nullptr == valueExpr) || (DSI::DSIBinaryCollation::GetBinaryTypeID() != m_collation->GetTypeID()))
     {
         return;
     }

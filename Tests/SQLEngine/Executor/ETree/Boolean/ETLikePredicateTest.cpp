@@ -384,12 +384,12 @@ TEST_F(ETLikePredicateScanTest, TheValuesOwnCastIsMatchedAsItsResult)
         ETBooleanCode m_expected[3]; // for 12, -5 and NULL
     };
     const Case kCases[] = {
-        {"1%", {ET_TRUE, ET_FALSE, ET_UNKNOWN}},  {"%2", {ET_TRUE, ET_FALSE, ET_UNKNOWN}},
-        {"-_", {ET_FALSE, ET_TRUE, ET_UNKNOWN}},  {"%", {ET_TRUE, ET_TRUE, ET_UNKNOWN}},
-        {"12", {ET_TRUE, ET_FALSE, ET_UNKNOWN}},  {"%5%", {ET_FALSE, ET_TRUE, ET_UNKNOWN}},
+        {"1%", {ET_TRUE, ET_FALSE, ET_UNKNOWN}}, {"%2", {ET_TRUE, ET_FALSE, ET_UNKNOWN}},
+        {"-_", {ET_FALSE, ET_TRUE, ET_UNKNOWN}}, {"%", {ET_TRUE, ET_TRUE, ET_UNKNOWN}},
+        {"12", {ET_TRUE, ET_FALSE, ET_UNKNOWN}}, {"%5%", {ET_FALSE, ET_TRUE, ET_UNKNOWN}},
     };
-    const std::vector<TestRow> rows = {{T("x"), TestCell::Int(12)}, {T("x"), TestCell::Int(-5)},
-                                       {T("x"), kNull}};
+    const std::vector<TestRow> rows = {
+        {T("x"), TestCell::Int(12)}, {T("x"), TestCell::Int(-5)}, {T("x"), kNull}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_pattern);
@@ -399,12 +399,13 @@ TEST_F(ETLikePredicateScanTest, TheValuesOwnCastIsMatchedAsItsResult)
         m_table->SetMaterializedExpr(m_rows.get());
         // The algebra's left operand stands for the cast: a VARCHAR in UTF-8.
         m_algebra.Attach(new AELikePredicate(nullptr, SharedPtr<AEValueExpr>(new AEColumn(m_table.Get(), 0)),
-                                             AEAlgebraTest::Value("p", SQL_VARCHAR), SharedPtr<AEValueExpr>()));
+                                             AEAlgebraTest::Value("p", SQL_VARCHAR),
+                                             SharedPtr<AEValueExpr>()));
         m_algebra->GetColumnMetadata()->m_collation = Binary();
         ::testing::NiceMock<MockWarningListener> listener;
         AutoPtr<SqlTypeMetadata> integer = MakeType(SQL_INTEGER);
-        SharedPtr<ETValueExpr> cast(
-            new ETConvert(integer.Get(), SharedPtr<ETValueExpr>(new ETColumnRef(m_rows.get(), 1, false)), &listener));
+        SharedPtr<ETValueExpr> cast(new ETConvert(
+            integer.Get(), SharedPtr<ETValueExpr>(new ETColumnRef(m_rows.get(), 1, false)), &listener));
         m_like.Attach(new ETLikePredicate(m_algebra.Get(), false, cast,
                                           SharedPtr<ETValueExpr>(new TestValue(T(c.m_pattern))),
                                           SharedPtr<ETValueExpr>(), false));
