@@ -24,6 +24,33 @@ std::string EncodeOneCharacter(const char* in_character, EncodingType in_encodin
     return unit;
 }
 
+// The bytes of the character that starts at in_bytes (in_length > 0, at least one code unit), no
+// more than remain: a UTF-8 lead byte with its continuation bytes, a UTF-16 unit or surrogate pair.
+int32_t CharacterLength(const unsigned char* in_bytes, int32_t in_length, EncodingType in_encoding)
+{
+    if (ENC_UTF8 == in_encoding)
+    {
+        int32_t length = 1;
+        while ((length < in_length) && (0x80 == (in_bytes[length] & 0xC0)))
+        {
+            ++length;
+        }
+        return length;
+    }
+    const bool isLittleEndian = (ENC_UTF16_LE == in_encoding);
+    const unsigned int high = isLittleEndian ? in_bytes[1] : in_bytes[0];
+    const bool isLeadSurrogate = (0xD8 == (high & 0xFC));
+    if (isLeadSurrogate && (in_length >= 4))
+    {
+        const unsigned int nextHigh = isLittleEndian ? in_bytes[3] : in_bytes[2];
+        if (0xDC == (nextHigh & 0xFC))
+        {
+            return 4;
+        }
+    }
+    return 2;
+}
+
 bool UnitAt(const std::string& in_text, int32_t in_offset, const std::string& in_unit)
 {
     const size_t offset = static_cast<size_t>(in_offset);
@@ -242,9 +269,28 @@ bool DSIBinaryLikeHelper::StartsWith(const unsigned char* in_literal, int32_t in
     return true;
 }
 
-bool DSIBinaryLikeHelper::SkipN(const unsigned char*, int32_t in_valueLength, int32_t in_offset,
+bool DSIBinaryLikeHelper::SkipN(const unsigned char* in_value, int32_t in_valueLength, int32_t in_offset,
                                 int32_t in_count, int32_t& out_skipped)
 {
+    // "_" stands for one character: in UTF-8 its lead byte and continuation bytes, in UTF-16 a
+    // surrogate pair as well as a single unit. Where the pattern was given in the value's own
+    // encoding, this is what it answers over the value converted to a wide type.
+    const EncodingType encoding = GetEncoding();
+    if ((ENC_UTF8 == encoding) || (ENC_UTF16_LE == encoding) || (ENC_UTF16_BE == encoding))
+    {
+        int32_t offset = in_offset;
+        for (int32_t k = 0; k < in_count; ++k)
+        {
+            if ((offset < 0) || (offset + m_unitSize > in_valueLength))
+            {
+                out_skipped = 0;
+                return false;
+            }
+            offset += CharacterLength(in_value + offset, in_valueLength - offset, encoding);
+        }
+        out_skipped = offset - in_offset;
+        return true;
+    }
     const int64_t skipped = static_cast<int64_t>(in_count) * m_unitSize;
     if (static_cast<int64_t>(in_offset) + skipped > in_valueLength)
     {

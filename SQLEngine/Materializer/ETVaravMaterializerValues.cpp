@@ -156,7 +156,11 @@ AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeLikePredicate(AELikePredi
     AEValueExpr* patternExpr = in_node->GetRightOperand();
     SharedPtr<ETValueExpr> value(MaterializeValueExpr(valueExpr));
     SharedPtr<ETValueExpr> pattern(MaterializeValueExpr(patternExpr));
+    // Only a conversion placed here stands between the value and the match: the value's own
+    // CAST or CONVERT (an ETConvert too) is part of the value.
+    const ETValueExpr* ownValue = value.Get();
     ETMaterializerUtils::AddConversionNode(valueExpr, *type, value, listener);
+    const bool isValueConverted = (ownValue != value.Get());
     ETMaterializerUtils::AddConversionNode(patternExpr, *type, pattern, listener);
     const bool isEmptyStringNull = ETMaterializerUtils::IsEmptyStringNull(this);
     SharedPtr<ETValueExpr> escape;
@@ -166,7 +170,8 @@ AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeLikePredicate(AELikePredi
         escape = MaterializeValueExpr(escapeExpr);
         ETMaterializerUtils::AddConversionNode(escapeExpr, *type, escape, listener);
     }
-    return AutoPtr<ETBooleanExpr>(new ETLikePredicate(in_node, isEmptyStringNull, value, pattern, escape));
+    return AutoPtr<ETBooleanExpr>(
+        new ETLikePredicate(in_node, isEmptyStringNull, value, pattern, escape, isValueConverted));
 }
 
 AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNot(AENot* in_node)

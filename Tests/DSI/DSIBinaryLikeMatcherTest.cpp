@@ -1,5 +1,5 @@
 // Byte-wise LIKE matching through the binary collation: wildcards, escapes, the trailing-blank
-// rules and code-unit widths.
+// rules, code-unit widths and "_" as one character of UTF-8 and UTF-16 text.
 
 #include "DSI/DSIBinaryCollation.h"
 #include "DSI/DSIPatternUtilities.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -71,8 +72,20 @@ const LikeCase kUtf8Cases[] = {
     {"a\\b", "\\", "a\\b", true},
     {"T\\_B", nullptr, "T\\xB", true},
     {"caf\xc3\xa9", nullptr, "caf\xc3\xa9", true},
-    {"caf_", nullptr, "caf\xc3\xa9", false},
-    {"caf__", nullptr, "caf\xc3\xa9", true},
+    // "_" is one character, whatever its bytes: two, three or four of them, or one.
+    {"caf_", nullptr, "caf\xc3\xa9", true},
+    {"caf__", nullptr, "caf\xc3\xa9", false},
+    {"Stra_e", nullptr, "Stra\xc3\x9f\x65", true},
+    {"___", nullptr, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", true},
+    {"__", nullptr, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", false},
+    {"x_y", nullptr, "x\xf0\x9f\x98\x80y", true},
+    {"x__y", nullptr, "x\xf0\x9f\x98\x80y", false},
+    {"%_", nullptr, "\xf0\x9f\x98\x80", true},
+    {"_%", nullptr, "\xf0\x9f\x98\x80", true},
+    {"%\xc3\x9f_", nullptr, "Stra\xc3\x9f\x65", true},
+    {"%_\xc3\x9f_", nullptr, "Stra\xc3\x9f\x65", true},
+    {"_\xc3\xa9", nullptr, "\xc3\xa9\xc3\xa9", true},
+    {"__ ", nullptr, "\xc3\xa9\xc3\xa9 ", true},
     {"%\xc3\xa9", nullptr, "caf\xc3\xa9", true},
     {"caf%", nullptr, "CAF\xc3\xa9", false},
 };
@@ -111,14 +124,15 @@ TEST(DSIBinaryLikeMatcherTest, Utf8Table)
     }
 }
 
-TEST(DSIBinaryLikeMatcherTest, Utf16UnderscoreIsOneCodeUnit)
+TEST(DSIBinaryLikeMatcherTest, Utf16UnderscoreIsOneCharacter)
 {
     for (const LikeCase& c : kUtf8Cases)
     {
         const std::string pattern(c.pattern);
         const std::string value(c.value);
         // Only the ASCII rows: the others are byte-exact UTF-8 rows.
-        if (std::string::npos != (pattern + value).find_first_of("\x80\xc3\xa9"))
+        const std::string both = pattern + value;
+        if (std::any_of(both.begin(), both.end(), [](char in_c) { return 0 != (in_c & 0x80); }))
         {
             continue;
         }
@@ -128,6 +142,15 @@ TEST(DSIBinaryLikeMatcherTest, Utf16UnderscoreIsOneCodeUnit)
     }
     // U+00E9 is one UTF-16 code unit, two UTF-8 bytes.
     EXPECT_TRUE(Match(Utf16("caf_"), "", Utf16("caf") + std::string("\xe9\x00", 2), ENC_UTF16_LE));
+    // U+1F600 is a surrogate pair: one character for "_", in either byte order.
+    const std::string smileLe("\x3d\xd8\x00\xde", 4);
+    EXPECT_TRUE(Match(Utf16("x_y"), "", Utf16("x") + smileLe + Utf16("y"), ENC_UTF16_LE));
+    EXPECT_FALSE(Match(Utf16("x__y"), "", Utf16("x") + smileLe + Utf16("y"), ENC_UTF16_LE));
+    EXPECT_TRUE(Match(Utf16("%_"), "", smileLe, ENC_UTF16_LE));
+    EXPECT_TRUE(
+        Match(std::string("\0x\0_\0y", 6), "", std::string("\0x\xd8\x3d\xde\x00\0y", 8), ENC_UTF16_BE));
+    // A lone surrogate is one character too.
+    EXPECT_TRUE(Match(Utf16("_"), "", std::string("\x3d\xd8", 2), ENC_UTF16_LE));
     // A wildcard byte inside a code unit is no wildcard: U+2500 has the low byte 0x00 and
     // U+255F has the byte 0x5F of "_".
     EXPECT_FALSE(Match(std::string("\x5f\x25", 2), "", std::string("\x41\x00", 2), ENC_UTF16_LE));

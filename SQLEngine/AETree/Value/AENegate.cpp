@@ -78,6 +78,9 @@ AENegate::AENegate(Support::SharedPtr<AEValueExpr> in_operand)
 {
     // The negation of a parameter's value changes with it, as a sum over it does.
     SetDynamicParameterFlag(GetOperand()->IsDynamicParameterExpr());
+    // Whether the operand is a count is known from the start: the aggregate is later replaced by
+    // a column of the aggregation that stands for it, and the type may first be asked for then.
+    m_isCountOperand = IsCount(GetOperand());
 }
 
 AENegate::AENegate(const AENegate& in_other)

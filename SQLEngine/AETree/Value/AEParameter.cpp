@@ -262,6 +262,16 @@ bool AEParameter::IsSubQueryResult()
     return false;
 }
 
+bool AEParameter::IsScalarFnArgument() const
+{
+    const AENode* node = GetParent();
+    while ((nullptr != node) && (AE_NT_VALUE_LIST == node->GetNodeType()))
+    {
+        node = node->GetParent();
+    }
+    return (nullptr != node) && (AE_NT_SCALAR_FN == node->GetNodeType());
+}
+
 bool AEParameter::IsArithmeticOperand()
 {
     AENode* from = this;
@@ -306,9 +316,15 @@ void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_boun
         m_placeType = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
     }
     const bool isText = in_bound->IsCharacterType() || in_bound->IsWideCharacterType();
+    // An argument of a scalar function bound with a type that never converts to the one the
+    // function gave it (a number where a date/time function wants a timestamp) is typed as bound
+    // wherever it stands: the function then refuses it as it does at the top level, instead of
+    // each value failing to convert.
     const bool keepsPlaceType =
         (DSI::PARAM_INPUT == m_parameterType) && !m_placeType.IsNull() &&
-        ((isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand()) || IsSubQueryResult());
+        ((isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand()) || IsSubQueryResult()) &&
+        (AEUtils::IsConversionLegal(in_bound->GetSqlType(), m_placeType->GetSqlType()) ||
+         !IsScalarFnArgument());
     if (!keepsPlaceType)
     {
         m_boundValueType.Clear();

@@ -114,7 +114,9 @@ public:
     // the parameter's, as SetBoundMetadata does, unless the type the parameter's place gave it
     // holds the value instead: for a text bound where arithmetic wants a number, and for any
     // value of a sub-query's result (IsSubQueryResult). Then the type stays the place's, which
-    // SQLDescribeParam gave, and SetConvertedInputData converts each value to it.
+    // SQLDescribeParam gave, and SetConvertedInputData converts each value to it; except for an
+    // argument of a scalar function bound with a type that does not convert to the place's,
+    // which takes the bound type, so that the function refuses it as it does anywhere else.
     void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound);
 
     // Whether the bound values are converted to the parameter's own type (TakeBinding).
@@ -143,6 +145,9 @@ private:
     // Whether the parameter (under any signs) is an operand of arithmetic whose other operand
     // holds no parameter, so that its type is that operand's own.
     bool IsArithmeticOperand();
+
+    // Whether the parameter is an argument of a built-in scalar function.
+    bool IsScalarFnArgument() const;
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);

@@ -86,11 +86,11 @@ void Keep(std::string& out_kept, const void* in_bytes, uint32_t in_length)
 
 ETLikePredicate::ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull,
                                  SharedPtr<ETValueExpr> in_value, SharedPtr<ETValueExpr> in_pattern,
-                                 SharedPtr<ETValueExpr> in_escape)
+                                 SharedPtr<ETValueExpr> in_escape, bool in_isValueConverted)
     : ETLikePredicate(ETLikePredicateHelpers::TypeOf(in_node), ETLikePredicateHelpers::CollationOf(in_node),
                       in_isEmptyStringNull, std::move(in_value), std::move(in_pattern), std::move(in_escape))
 {
-    InitializeOwnEncoding(in_node);
+    InitializeOwnEncoding(in_node, in_isValueConverted);
     SetMatchListeners(in_node->GetLeftOperand(), nullptr);
     SetPatternEscapeListeners(in_node->GetRightOperand(), nullptr);
     if (in_node->HasEscapeCharacter())
@@ -154,12 +154,13 @@ void ETLikePredicate::Initialize(SqlTypeMetadata& in_type)
     }
 }
 
-void ETLikePredicate::InitializeOwnEncoding(AELikePredicate* in_node)
+void ETLikePredicate::InitializeOwnEncoding(AELikePredicate* in_node, bool in_isValueConverted)
 {
     ETValueExpr* value = GetLeftOperand();
     AEValueExpr* valueExpr = in_node->GetLeftOperand();
-    if (!m_escapeOperand.IsNull() || (ET_NT_CONVERT != value->GetNodeType()) || (nullptr == valueExpr) ||
-        (DSI::DSIBinaryCollation::GetBinaryTypeID() != m_collation->GetTypeID()))
+    // Below the operand's own CAST lies the value before the cast: another type, another text.
+    if (!in_isValueConverted || !m_escapeOperand.IsNull() || (ET_NT_CONVERT != value->GetNodeType()) ||
+        (nullptr == valueExpr) || (DSI::DSIBinaryCollation::GetBinaryTypeID() != m_collation->GetTypeID()))
     {
         return;
     }

@@ -58,6 +58,35 @@ CASES = [
     ("INSERT INTO PEOPLE (ID, NAME) VALUES (1)", (), "21S01"),
 ]
 
+# A negated count is a signed BIGINT however the statement runs: executed directly or prepared
+# with a parameter, COUNT of an expression as COUNT(*).
+CASES += [
+    ("SELECT - COUNT(AGE) AS N FROM PEOPLE", (), [("N", int, 19, 0)]),
+    ("SELECT - COUNT(AGE) AS N FROM PEOPLE WHERE AGE > ?", (20,), [("N", int, 19, 0)]),
+    ("SELECT - COUNT(*) AS N, -(COUNT(NAME)) AS M FROM PEOPLE WHERE ID > ?", (0,),
+     [("N", int, 19, 0), ("M", int, 19, 0)]),
+    ("SELECT DEPT_ID, - COUNT(AGE) AS N FROM PEOPLE GROUP BY DEPT_ID HAVING COUNT(*) > ?", (0,),
+     [("DEPT_ID", int, 10, 0), ("N", int, 19, 0)]),
+]
+
+# A date/time function over a parameter bound as a number refuses it with 22018 wherever the
+# function stands: at the top level, in WHERE, in EXISTS, in a derived table, a scalar sub-query
+# and an IN sub-query.
+CASES += [
+    (sql, (value,), "22018")
+    for sql in (
+        "SELECT YEAR(?) FROM PEOPLE",
+        "SELECT ID FROM PEOPLE WHERE YEAR(?) = 1",
+        "SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE YEAR(?) = 1)",
+        "SELECT C1 FROM (SELECT YEAR(?) AS C1 FROM DEPTS) AS A3",
+        "SELECT (SELECT YEAR(?) FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE",
+        "SELECT ID FROM PEOPLE WHERE ID IN (SELECT YEAR(?) FROM DEPTS)",
+        "SELECT C1 FROM (SELECT EXTRACT(YEAR FROM ?) AS C1 FROM DEPTS) AS A3",
+        "SELECT C1 FROM (SELECT {fn DAYNAME(?)} AS C1 FROM DEPTS) AS A3",
+    )
+    for value in (100, 2.5)
+]
+
 seed = os.environ["VARAV_TEST_SEED"]
 connection = pyodbc.connect(f"DSN=VaravTest;UID=tester;PWD=secret;SEED={seed}", autocommit=True)
 for sql, params, expected in CASES:
@@ -80,6 +109,19 @@ for sql, params, expected in CASES:
         described = [(d[0], d[1], d[3], d[5]) for d in (cursor.description or [])]
         check(sql, described == expected, f"described as {described}")
     cursor.close()
+
+# The refused binding leaves the statement as it was prepared: bound with a date next, the same
+# statement answers.
+cursor = connection.cursor()
+YEAR_IN_DERIVED = "SELECT C1 FROM (SELECT YEAR(?) AS C1 FROM DEPTS) AS A3"
+for value, expected in ((100, "22018"), (datetime.date(2021, 5, 6), [(2021,)] * 4), (2.5, "22018"),
+                        ("2022-01-01", [(2022,)] * 4)):
+    try:
+        got = [tuple(row) for row in cursor.execute(YEAR_IN_DERIVED, value).fetchall()]
+    except pyodbc.Error as error:
+        got = error.args[0]
+    check(f"{YEAR_IN_DERIVED} with {value!r}", got == expected, f"expected {expected}, got {got}")
+cursor.close()
 connection.close()
 
 # Statements of one connection on four threads at once (the driver is registered with Threading=0,

@@ -27,6 +27,10 @@ so whatever rows the engine gives, the two sides must agree.
   joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
              operands of inner joins gives the rows it gives with the optimizer's rewrites off
              (engine.3=N): never an error on a row the join drops
+  likecast   LIKE over casts, CONVERT and expressions of the columns (numbers, dates and
+             doubles made text, text cut to fewer characters, multi-byte text) gives the same rows
+             with the pattern bound as a parameter, written as a literal and read from a column:
+             every form matches the value the cast gives
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
@@ -59,7 +63,7 @@ import random_queries  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter", "textcase"]
+           "joinfilter", "textcase", "likecast"]
 # The oracles whose every check the engine must refuse: the state it gives while preparing the
 # statement (the expected statements, with literals, must prepare).
 EXPECTED_REFUSAL = {"subparam": "42000"}
@@ -662,6 +666,79 @@ class Oracles:
         statement = f"SELECT {', '.join(items)} FROM {from_text} WHERE {' AND '.join(conditions)}"
         return "RandomTypes.seed", Check(statement, [statement], "T" * len(items), "set engine.3=N")
 
+    # ---- LIKE over casts and expressions, with the pattern as parameter, literal and column
+
+    # Values to match, per seed: (table, key column, expressions of the alias X).
+    LIKECAST_VALUES = {
+        "RandomTypes.seed": [
+            ("N", "K", [
+                "CAST(X.K AS VARCHAR(20))", "CAST(X.K AS CHAR(3))", "CAST(X.K + 1 AS VARCHAR(20))",
+                "CAST(ABS(X.K) AS VARCHAR(20))", "CAST(X.K + 0.5 AS VARCHAR(10))", "CAST(-X.K AS VARCHAR(5))",
+                "{fn CONVERT(X.K, SQL_VARCHAR)}", "{fn CONVERT(X.SI, SQL_VARCHAR)}", "CAST(X.TI AS CHAR(6))",
+                "CAST(X.BI AS VARCHAR(25))", "CAST(X.U AS VARCHAR(12))", "CAST(X.D3 AS VARCHAR(10))",
+                "CAST(X.D3 * 2 AS VARCHAR(12))", "{fn CONVERT(X.D2, SQL_VARCHAR)}", "CAST(X.D1 AS VARCHAR(45))",
+                "CAST(X.F AS VARCHAR(24))", "{fn CONVERT(X.F, SQL_VARCHAR)}", "CAST(X.F * 2 AS VARCHAR(24))",
+                "CAST(X.K * 1.5E0 AS VARCHAR(24))", "CAST(X.DT AS VARCHAR(10))", "CAST(X.DT AS CHAR(12))",
+                "{fn CONVERT(X.DT, SQL_VARCHAR)}", "CAST(X.TS AS VARCHAR(30))", "CAST(X.TS AS CHAR(26))",
+                "CAST(X.V AS VARCHAR(2))", "CAST(X.V AS VARCHAR(1))", "CAST(X.V AS CHAR(2))", "CAST(X.C AS VARCHAR(1))",
+                "CAST(X.V AS CHAR(6))", "{fn CONVERT(X.V, SQL_WVARCHAR)}", "CAST(X.V AS WVARCHAR(2))",
+                "UPPER(X.V)", "X.V || X.C", "CAST(X.K AS VARCHAR(20)) || X.V", "SUBSTRING(X.V, 2, 2)",
+                "RTRIM(X.C)", "X.C", "X.V", "CAST(X.V || 'xy' AS VARCHAR(3))", "LOWER(CAST(X.V AS CHAR(3)))",
+                "CAST(CAST(X.K AS VARCHAR(20)) AS CHAR(4))", "CAST(X.SI + X.TI AS VARCHAR(12))",
+            ]),
+            ("M", "K", [
+                "CAST(X.K AS VARCHAR(20))", "CAST(X.K + 1 AS VARCHAR(20))", "CAST(X.D3 AS VARCHAR(10))",
+                "{fn CONVERT(X.D3, SQL_VARCHAR)}", "CAST(X.DT AS VARCHAR(10))", "CAST(X.V AS VARCHAR(2))",
+                "CAST(X.V AS CHAR(4))", "X.V",
+            ]),
+        ],
+        "RandomText.seed": [
+            ("T4", "K", ["CAST(X.S AS VARCHAR(3))", "CAST(X.S AS VARCHAR(1))", "CAST(X.S AS CHAR(4))",
+                         "CAST(X.S AS WVARCHAR(2))", "{fn CONVERT(X.S, SQL_WVARCHAR)}", "UPPER(CAST(X.S AS VARCHAR(4)))",
+                         "X.S", "CAST(X.K AS VARCHAR(4)) || X.S", "SUBSTRING(X.S, 2, 3)", "X.S || X.S"]),
+            ("T1", "A", ["CAST(X.S AS VARCHAR(2))", "CAST(X.S AS VARCHAR(1))", "CAST(X.S AS CHAR(5))", "X.S",
+                         "CAST(X.A AS VARCHAR(5))", "CAST(X.B + 0.5 AS VARCHAR(8))"]),
+            ("T2", "A", ["CAST(X.S AS VARCHAR(2))", "CAST(X.S AS CHAR(2))", "X.S", "CAST(X.C AS CHAR(3))"]),
+        ],
+    }
+    # Patterns without blanks or quotes (a parameter's value is one word of the record's header).
+    LIKECAST_PATTERNS = [
+        "%", "%1", "1%", "2%", "%0", "%0%", "%5", "-%", "%-%", "%.%", "%.5", "%5%", "_", "__", "___%", "%_",
+        "_1", "1_", "%9", "%E%", "%e%", "20%", "%-01", "%-29", "%:%", "%.125", "2000-01-01", "%00%", "1.5",
+        "%a%", "a%", "%b", "ab", "a_", "%B%", "A%", "%z", "%x%", "%ß%", "%ß", "S%", "Str%", "%é%", "%😀%", "_😀%",
+        "%日%", "日%", "%語", "__%", "%ßß%", "ß_", "%b😀%", "%Z%",
+    ]
+
+    def likecast(self, typed):
+        seed = self.rnd.choice(["RandomTypes.seed", "RandomTypes.seed", "RandomText.seed"])
+        table, key, values = self.rnd.choice(self.LIKECAST_VALUES[seed])
+        value = self.rnd.choice(values)
+        if self.chance(0.15):
+            value = f"CAST({value} AS VARCHAR({self.rnd.randint(1, 6)}))"
+        pattern = self.rnd.choice(self.LIKECAST_PATTERNS)
+        negated = "NOT " if self.chance(0.2) else ""
+        # The pattern from a column: the one row of a derived table over a table of the seed.
+        source = {"RandomTypes.seed": "M", "RandomText.seed": "T3"}[seed]
+        column_from = f"{table} X, (SELECT MAX('{pattern}') AS P FROM {source}) Y"
+        where = f" AND X.{key} < 4" if self.chance(0.2) else ""
+        literal = f"SELECT X.{key} FROM {table} X WHERE {value} {negated}LIKE '{pattern}'{where}"
+        roll = self.rnd.random()
+        if roll < 0.45:
+            statement = f"SELECT X.{key} FROM {table} X WHERE {value} {negated}LIKE ?{where}"
+            return seed, Check(statement, [literal], "T", f"param char '{pattern}'")
+        if roll < 0.6:
+            # The value in the select list, matched row by row.
+            statement = f"SELECT X.{key}, CASE WHEN {value} LIKE ? THEN 1 ELSE 0 END FROM {table} X"
+            expected = f"SELECT X.{key}, CASE WHEN {value} LIKE '{pattern}' THEN 1 ELSE 0 END FROM {table} X"
+            return seed, Check(statement, [expected], "TT", f"param char '{pattern}'")
+        if roll < 0.85:
+            statement = f"SELECT X.{key} FROM {column_from} WHERE {value} {negated}LIKE Y.P{where}"
+            return seed, Check(statement, [literal], "T")
+        # The parameter with an escape that the pattern does not use against the column without.
+        statement = f"SELECT X.{key} FROM {table} X WHERE {value} {negated}LIKE ? ESCAPE '!'{where}"
+        expected = f"SELECT X.{key} FROM {column_from} WHERE {value} {negated}LIKE Y.P{where}"
+        return seed, Check(statement, [expected], "T", f"param char '{pattern}'")
+
     def make(self, oracle):
         forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid)
                      if a in FORBIDDEN and a not in OWN_FEATURES.get(oracle, ())]
@@ -697,6 +774,7 @@ OWN_FEATURES = {
     "decsum": ("decimal-limits",),
     "castchar": ("pieces-cast",),
     "joinfilter": ("pieces-cast", "decimal-limits"),
+    "likecast": ("pieces-cast", "decimal-limits"),
 }
 
 # Sizes in type names, which stay as they are.

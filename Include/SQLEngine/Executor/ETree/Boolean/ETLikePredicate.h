@@ -54,9 +54,14 @@ public:
     // which must be materialized already: the listeners are registered with them here. The
     // escape may be null (no ESCAPE clause); a null value or pattern is refused
     // (InvalidArgument). in_isEmptyStringNull: the data engine stores empty strings as NULL.
+    // in_isValueConverted: the value is a conversion the materializer put over the left operand
+    // to bring it to the node's type, whose operand therefore gives the left operand's own value
+    // (read in its own encoding where that answers alike); without it the value is taken as it
+    // is, even when it is an ETConvert (the operand's own CAST or CONVERT, whose result is the
+    // value to match).
     ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull,
                     Support::SharedPtr<ETValueExpr> in_value, Support::SharedPtr<ETValueExpr> in_pattern,
-                    Support::SharedPtr<ETValueExpr> in_escape);
+                    Support::SharedPtr<ETValueExpr> in_escape, bool in_isValueConverted);
 
     // Without an algebra node: the type (copied) and the collation are given, null ones refused
     // (InvalidArgument). Nothing is registered: the caller registers GetMatchListener() with
@@ -132,8 +137,9 @@ private:
     // The result of the value under the matcher, given again while neither moved.
     ETBoolean Match(uint32_t in_code, Support::SqlData& in_value, DSI::ILikeMatcher& in_matcher, bool in_isOwn);
 
-    // Sets up reading the value in its own encoding when the node allows it (see above).
-    void InitializeOwnEncoding(AELikePredicate* in_node);
+    // Sets up reading the value in its own encoding when the node allows it (see above) and the
+    // value is the conversion the materializer added.
+    void InitializeOwnEncoding(AELikePredicate* in_node, bool in_isValueConverted);
 
     // The matcher of the pattern in the value's own encoding, or null where the pattern does
     // not allow one.

@@ -2,6 +2,7 @@
 // what the collation decides (case, trailing blanks), NOT LIKE, and how often the matcher is
 // compiled and called as the operands' relations move.
 #include "AETree/AEAlgebraTestSupport.h"
+#include "Common/MockWarningListener.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include "DSI/DSIBinaryCollation.h"
@@ -13,6 +14,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETNot.h"
 #include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
 #include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +361,7 @@ protected:
                                  : SharedPtr<ETValueExpr>(new TestValue(T("a%")));
         m_like.Attach(new ETLikePredicate(m_algebra.Get(), false,
                                           SharedPtr<ETValueExpr>(new ETColumnRef(m_rows.get(), 0, false)),
-                                          patternNode, SharedPtr<ETValueExpr>()));
+                                          patternNode, SharedPtr<ETValueExpr>(), false));
         m_rows->Open(DSI::DSI_FORWARD_ONLY);
         m_like->Open();
     }
@@ -370,6 +372,53 @@ protected:
     CountingCollation* m_collation = nullptr;
     AutoPtr<ETLikePredicate> m_like;
 };
+
+// The value is the left operand's own CAST of an INTEGER column to VARCHAR (an ETConvert the
+// materializer did not add): whatever the pattern, the cast's text is matched, never the integer
+// below it read as text.
+TEST_F(ETLikePredicateScanTest, TheValuesOwnCastIsMatchedAsItsResult)
+{
+    struct Case
+    {
+        const char* m_pattern;
+        ETBooleanCode m_expected[3]; // for 12, -5 and NULL
+    };
+    const Case kCases[] = {
+        {"1%", {ET_TRUE, ET_FALSE, ET_UNKNOWN}}, {"%2", {ET_TRUE, ET_FALSE, ET_UNKNOWN}},
+        {"-_", {ET_FALSE, ET_TRUE, ET_UNKNOWN}}, {"%", {ET_TRUE, ET_TRUE, ET_UNKNOWN}},
+        {"12", {ET_TRUE, ET_FALSE, ET_UNKNOWN}}, {"%5%", {ET_FALSE, ET_TRUE, ET_UNKNOWN}},
+    };
+    const std::vector<TestRow> rows = {
+        {T("x"), TestCell::Int(12)}, {T("x"), TestCell::Int(-5)}, {T("x"), kNull}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_pattern);
+        m_like.Clear();
+        m_algebra.Clear();
+        m_rows.reset(new TestRelation({SQL_VARCHAR, SQL_INTEGER}, rows));
+        m_table->SetMaterializedExpr(m_rows.get());
+        // The algebra's left operand stands for the cast: a VARCHAR in UTF-8.
+        m_algebra.Attach(new AELikePredicate(nullptr, SharedPtr<AEValueExpr>(new AEColumn(m_table.Get(), 0)),
+                                             AEAlgebraTest::Value("p", SQL_VARCHAR),
+                                             SharedPtr<AEValueExpr>()));
+        m_algebra->GetColumnMetadata()->m_collation = Binary();
+        ::testing::NiceMock<MockWarningListener> listener;
+        AutoPtr<SqlTypeMetadata> integer = MakeType(SQL_INTEGER);
+        SharedPtr<ETValueExpr> cast(new ETConvert(
+            integer.Get(), SharedPtr<ETValueExpr>(new ETColumnRef(m_rows.get(), 1, false)), &listener));
+        m_like.Attach(new ETLikePredicate(m_algebra.Get(), false, cast,
+                                          SharedPtr<ETValueExpr>(new TestValue(T(c.m_pattern))),
+                                          SharedPtr<ETValueExpr>(), false));
+        m_rows->Open(DSI::DSI_FORWARD_ONLY);
+        m_like->Open();
+        for (const ETBooleanCode expected : c.m_expected)
+        {
+            ASSERT_TRUE(m_rows->Move(ETMoveRequest()));
+            EXPECT_EQ(expected, m_like->Evaluate().GetCode());
+        }
+        m_like->Close();
+    }
+}
 
 struct ScanStep
 {
@@ -533,7 +582,7 @@ TEST(ETLikePredicateTest, NodeShapeAndRefusals)
                                          ETLikePredicate like(static_cast<AELikePredicate*>(nullptr), false,
                                                               SharedPtr<ETValueExpr>(new TestValue(T("a"))),
                                                               SharedPtr<ETValueExpr>(new TestValue(T("a"))),
-                                                              SharedPtr<ETValueExpr>());
+                                                              SharedPtr<ETValueExpr>(), false);
                                      })
                                      .m_key);
 }
