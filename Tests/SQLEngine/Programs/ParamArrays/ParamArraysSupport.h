@@ -80,6 +80,17 @@ inline std::string StatusesText(const std::vector<SQLUSMALLINT>& in_statuses)
     return text;
 }
 
+// Closes the statement's cursor and drops its parameter bindings and array attributes.
+inline void DropArrayBindings(SQLHSTMT in_statement)
+{
+    SQLFreeStmt(in_statement, SQL_CLOSE);
+    SQLFreeStmt(in_statement, SQL_RESET_PARAMS);
+    SQLSetStmtAttr(in_statement, SQL_ATTR_PARAMSET_SIZE,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+    SQLSetStmtAttr(in_statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(in_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+}
+
 class ArrayConnection : public SeededOdbc::Session
 {
 public:
@@ -183,16 +194,7 @@ public:
 private:
     static const SQLLEN kValueSize = 32;
 
-    // Closes the cursor and drops the bindings and the array attributes.
-    void Unbind()
-    {
-        SQLFreeStmt(m_statement, SQL_CLOSE);
-        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
-    }
+    void Unbind() { DropArrayBindings(m_statement); }
 
     std::vector<char> m_values;
     std::vector<SQLLEN> m_lengths;

@@ -95,12 +95,7 @@ protected:
     // The rows of PA as "ID:NAME", ordered by ID, "; " between them.
     std::string Rows()
     {
-        SQLFreeStmt(m_statement, SQL_CLOSE);
-        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        Varav::Tests::ParamArrays::DropArrayBindings(m_statement);
         std::string text;
         const SeededOdbc::Diagnostic selected = Direct("SELECT ID, NAME FROM PA ORDER BY ID");
         if (!SQL_SUCCEEDED(selected.m_rc))

@@ -740,13 +740,17 @@ def main(argv):
         print(f"random_queries: the SQLite check of {path} failed")
         return 1
     print(f"random_queries: {path}: {arguments.count} queries, SQLite agrees")
+    return run_driver("random_queries", arguments, path)
+
+
+def run_driver(program, arguments, path):
+    """Runs the corpus file through the driver's corpus runner when --runner names one; 1 if it fails."""
     if arguments.runner:
         runner, driver = arguments.runner
         work = os.path.join(arguments.out, "driver.work")
         result = subprocess.run([runner] + arguments.runner_option + [driver, work, path])
         if result.returncode != 0:
-            print(f"random_queries: seed {arguments.seed} fails against the driver; keep {path} as a "
-                  "corpus file")
+            print(f"{program}: seed {arguments.seed} fails against the driver; keep {path} as a corpus file")
             return 1
     return 0
 

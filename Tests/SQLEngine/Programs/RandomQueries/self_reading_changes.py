@@ -32,11 +32,13 @@ import os
 import random
 import shutil
 import sqlite3
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "Corpus"))
+sys.path.insert(0, HERE)
+import random_queries  # noqa: E402
+
 SEED_FILE = "RandomChanges.seed"
 B_ROWS = [(1, 10), (2, 20), (2, None), (None, 30), (3, 12)]
 OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
@@ -213,15 +215,7 @@ def main(argv):
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.with_distinct)
     print(f"self_reading_changes: {path}: {arguments.count} statements with SQLite's answers")
-    if arguments.runner:
-        runner, driver = arguments.runner
-        work = os.path.join(arguments.out, "driver.work")
-        result = subprocess.run([runner] + arguments.runner_option + [driver, work, path])
-        if result.returncode != 0:
-            print(f"self_reading_changes: seed {arguments.seed} fails against the driver; keep {path} as a "
-                  "corpus file")
-            return 1
-    return 0
+    return random_queries.run_driver("self_reading_changes", arguments, path)
 
 
 if __name__ == "__main__":
