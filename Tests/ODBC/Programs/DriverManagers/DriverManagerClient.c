@@ -2,7 +2,8 @@
  * unixODBC (linked, 2-byte SQLWCHAR) or, built with VARAV_DM_IODBC, iODBC (loaded with dlopen,
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
- * information values and disconnects. Prints what went wrong and exits non-zero on a failure.
+ * information values and disconnects; on a seeded connection it sets the current catalog. Prints
+ * what went wrong and exits non-zero on a failure.
  *
  * usage: DriverManagerClient <driver library> <work folder> */
 #include <sql.h>
@@ -59,6 +60,8 @@ typedef SQLRETURN (*BindColFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, 
 typedef SQLRETURN (*GetDataFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
 typedef SQLRETURN (*RowCountFn)(SQLHSTMT, SQLLEN*);
 typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+typedef SQLRETURN (*SetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*GetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
 
 static struct
 {
@@ -95,6 +98,8 @@ static struct
     GetDataFn GetData;
     RowCountFn RowCount;
     PrepareFn Prepare;
+    SetConnectAttrFn SetConnectAttr;
+    GetConnectAttrFn GetConnectAttr;
 } dm;
 
 static int failures = 0;
@@ -158,6 +163,8 @@ static void LoadManager(void)
     dm.GetData = (GetDataFn)Resolve(library, "SQLGetData");
     dm.RowCount = (RowCountFn)Resolve(library, "SQLRowCount");
     dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
+    dm.SetConnectAttr = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttr");
+    dm.GetConnectAttr = (GetConnectAttrFn)Resolve(library, "SQLGetConnectAttr");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -193,6 +200,8 @@ static void LoadManager(void)
     dm.GetData = SQLGetData;
     dm.RowCount = SQLRowCount;
     dm.Prepare = SQLPrepare;
+    dm.SetConnectAttr = SQLSetConnectAttr;
+    dm.GetConnectAttr = SQLGetConnectAttr;
 #endif
 }
 
@@ -828,6 +837,82 @@ static void CheckStatements(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* The first value of a one-row query, as text ("" when it fails). */
+static void QueryText(SQLHDBC dbc, const char* sql, char* out, SQLLEN size)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLLEN indicator = 0;
+    out[0] = '\0';
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    if (dm.ExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS) != SQL_SUCCESS || dm.Fetch(stmt) != SQL_SUCCESS ||
+        dm.GetData(stmt, 1, SQL_C_CHAR, out, size, &indicator) != SQL_SUCCESS)
+    {
+        Fail(sql, FirstState(SQL_HANDLE_STMT, stmt));
+        out[0] = '\0';
+    }
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+/* On a seeded store whose connection string names the database ("connection.22"), the current
+ * catalog an application sets holds for the connection's later statements: DATABASE() and the
+ * attribute answer it, not the connection string's name again. */
+static void CheckCurrentCatalog(SQLHENV env)
+{
+    static const char* const kSteps[] = {"FIRST", "OTHER", "THIRD"};
+    const char* seed = getenv("VARAV_TEST_SEED");
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    char connection[4096];
+    char answer[64];
+    SQLINTEGER length = 0;
+    size_t i;
+    if (!seed)
+    {
+        Fail("current catalog", "VARAV_TEST_SEED is not set");
+        return;
+    }
+    if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS)
+    {
+        Fail("allocation", NULL);
+        return;
+    }
+    snprintf(connection, sizeof(connection),
+             "DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret;SEED=%s;connection.22=FIRST", seed);
+    if (!SQL_SUCCEEDED(dm.DriverConnect(dbc, NULL, (SQLCHAR*)connection, SQL_NTS, NULL, 0, NULL,
+                                        SQL_DRIVER_NOPROMPT)))
+    {
+        Fail("seeded connect", FirstState(SQL_HANDLE_DBC, dbc));
+        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+        return;
+    }
+    for (i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); ++i)
+    {
+        if (i > 0)
+            Expect("SQLSetConnectAttr(SQL_ATTR_CURRENT_CATALOG)",
+                   dm.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER)kSteps[i], SQL_NTS),
+                   SQL_SUCCESS, SQL_HANDLE_DBC, dbc, NULL);
+        /* Twice: the statement after the first must not bring the connection string's name back. */
+        QueryText(dbc, "SELECT {fn DATABASE()}", answer, sizeof(answer));
+        if (strcmp(answer, kSteps[i]) != 0)
+            Fail("DATABASE() after setting the current catalog", answer);
+        QueryText(dbc, "SELECT {fn DATABASE()}", answer, sizeof(answer));
+        if (strcmp(answer, kSteps[i]) != 0)
+            Fail("DATABASE() at the next statement", answer);
+        answer[0] = '\0';
+        if (!SQL_SUCCEEDED(
+                dm.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, answer, sizeof(answer), &length)) ||
+            strcmp(answer, kSteps[i]) != 0)
+            Fail("SQLGetConnectAttr(SQL_ATTR_CURRENT_CATALOG)", answer);
+        printf("%s: current catalog [%s]\n", DM_NAME, answer);
+    }
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect of the seeded connection", NULL);
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -855,6 +940,7 @@ int main(int argc, char** argv)
     CheckRefusedLogin(dbc);
     CheckDriverConnect(dbc);
     CheckBrowseConnect(dbc);
+    CheckCurrentCatalog(env);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {
