@@ -105,7 +105,7 @@ void POAvatica15JSONClient::ConnectInternal()
         throw;
     }
     rapidjson::Document answer;
-    CheckResponseKind(response, "openConnection", answer);
+    CheckConnectAnswer(response, "openConnection", answer);
     // The connection is open on the server from here: Connect closes it if the rest of the
     // set-up fails.
     m_isConnected = true;

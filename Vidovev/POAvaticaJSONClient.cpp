@@ -419,10 +419,6 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     {
         SendTimedRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response, in_timeoutSeconds,
                          in_timeoutState);
-        if (!m_hasSpokenAvatica)
-        {
-            noteAnswer();
-        }
     }
     catch (const ErrorException& e)
     {
@@ -443,6 +439,28 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
         Throw(Support::DIAG_GENERAL_ERROR, in_failKey,
               {out_response.empty() ? DescribeError(e) : DescribeResponse(out_response)});
     }
+    RefuseOversizedAnswer(out_response);
+    if (!m_hasSpokenAvatica)
+    {
+        noteAnswer();
+    }
+}
+
+void POAvaticaJSONClient::RefuseOversizedAnswer(const std::string& in_response)
+{
+    const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
+    const uint64_t values = Utils::CountValues(in_response);
+    const uint64_t perValue = 2 * sizeof(rapidjson::Value);
+    if ((in_response.size() <= limit) && (values <= (limit - in_response.size()) / perValue))
+    {
+        return;
+    }
+    if (m_restAction)
+    {
+        m_restAction->LoseLink();
+    }
+    Throw(Support::DIAG_COMM_LINK_FAILURE, "POAnswerTooLargeDecoded",
+          {std::to_string(limit / (1024 * 1024))});
 }
 
 void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, const char* in_kind,
@@ -458,6 +476,33 @@ void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, cons
                             ? RESTAction::PrintableAnswer(
                                   std::string(response->GetString(), response->GetStringLength()), 200)
                             : std::string()});
+    }
+}
+
+void POAvaticaJSONClient::CheckConnectAnswer(const std::string& in_response, const char* in_kind,
+                                             rapidjson::Document& out_document)
+{
+    ThrowIfErrorResponse(in_response);
+    out_document.Parse(in_response.data(), in_response.size());
+    const rapidjson::Value* response = nullptr;
+    std::string fault;
+    if (out_document.HasParseError())
+    {
+        fault = in_response.empty() ? "it is empty" : "it is not JSON";
+    }
+    else if (!Utils::GetMemberElementValue(out_document, "response", &response) || !response->IsString())
+    {
+        fault = "it has no \"response\" text";
+    }
+    else if (!IsEqualCI(*response, in_kind))
+    {
+        const std::string kind(response->GetString(), response->GetStringLength());
+        fault = "it is a \"" + RESTAction::PrintableAnswer(kind, 200) + "\" answer";
+    }
+    if (!fault.empty())
+    {
+        Throw(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, "POConnectAnswerUnusable",
+              {in_kind, fault, RESTAction::PrintableAnswer(in_response, 200)});
     }
 }
 

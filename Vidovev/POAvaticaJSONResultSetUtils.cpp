@@ -196,6 +196,49 @@ const rapidjson::Value* POAvaticaJSONResultSetUtils::GetFrame(const Document& in
     return frame;
 }
 
+uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
+{
+    // Every value but the first follows a comma, an opening bracket or brace, or the colon
+    // after a member's name (the name itself ends with one).
+    uint64_t count = 1;
+    bool inString = false;
+    const char* at = in_text.data();
+    const char* const end = at + in_text.size();
+    for (; at < end; ++at)
+    {
+        const char c = *at;
+        if (inString)
+        {
+            if ('\\' == c)
+            {
+                ++at;
+            }
+            else if ('"' == c)
+            {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c)
+        {
+        case '"':
+            inString = true;
+            break;
+        case ',':
+        case '[':
+        case '{':
+            ++count;
+            break;
+        case ':':
+            count += 2;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
 {
     // A document's allocator never gives back what it handed out, so parsing one answer after

@@ -1,4 +1,5 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POAvaticaProtobufWireReader.h"
 #include "Vidovev/POParameterValueReader.h"
 
 #include "DriverSupport/DSConversionUtils.h"
@@ -684,6 +685,9 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     }
     std::string response;
     Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response, context);
+    // WireMessage.wrapped_message, ExecuteResponse.results, ResultSetResponse.first_frame.
+    static const uint32_t FIRST_FRAME_PATH[] = {2, 1, 5};
+    RefuseExtraRows(response, FIRST_FRAME_PATH, 3, "ExecuteRequest", request.max_row_count());
     Protobuf::ExecuteResponse answer;
     ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
     if (0 == answer.results_size())
@@ -725,6 +729,9 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         request.set_offset(in_offset);
         request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
         Exchange(request, "FetchRequest", "POAvaticaFetchError", buffer.m_response, context);
+        // WireMessage.wrapped_message, FetchResponse.frame.
+        static const uint32_t FRAME_PATH[] = {2, 1};
+        RefuseExtraRows(buffer.m_response, FRAME_PATH, 2, "FetchRequest", request.fetch_max_row_count());
     }
     catch (const ErrorException& e)
     {
@@ -735,6 +742,28 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
                                        std::vector<varav_wstring>(1, varav_wstring(buffer.m_response))));
     }
+}
+
+void POAvaticaProtobufClient::RefuseExtraRows(const std::string& in_answer, const uint32_t* in_path,
+                                              size_t in_depth, const char* in_requestName, uint64_t in_asked)
+{
+    // Frame.rows.
+    const uint32_t ROWS = 3;
+    uint64_t rows = 0;
+    if (!POAvaticaProtobufWireReader::CountNested(in_answer.data(), in_answer.size(), in_path, in_depth, ROWS,
+                                                  in_asked, rows) ||
+        (rows <= in_asked))
+    {
+        // Bytes that are no answer are named by the decoding that follows.
+        return;
+    }
+    if (m_restAction)
+    {
+        m_restAction->LoseLink();
+    }
+    throw ErrorException(Support::DIAG_COMM_LINK_FAILURE, 101, varav_wstring("POFrameTooManyRows"),
+                         std::vector<varav_wstring>{varav_wstring(in_requestName),
+                                                    varav_wstring(std::to_string(in_asked))});
 }
 
 void POAvaticaProtobufClient::CloseStatement(const IExecutionContext& in_context)

@@ -357,7 +357,8 @@ void POAvaticaProtobufResultSet::ReadCell(uint16_t in_column, POAvaticaProtobufR
     }
     if (!m_isRowLoaded)
     {
-        if (!m_rowReader.Load(m_currentBuffer->GetRowData(row), m_currentBuffer->GetRowLength(row)))
+        if (!m_rowReader.Load(m_currentBuffer->GetRowData(row), m_currentBuffer->GetRowLength(row),
+                              m_context->GetColumnMetadata()->GetColumnCount()))
         {
             RaiseUndecodableRow();
         }

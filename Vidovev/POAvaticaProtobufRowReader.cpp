@@ -121,13 +121,13 @@ void Finish(bool in_null, POAvaticaProtobufRowReader::Cell& io_cell)
 
 } // namespace
 
-bool POAvaticaProtobufRowReader::Load(const char* in_data, uint32_t in_length)
+bool POAvaticaProtobufRowReader::Load(const char* in_data, uint32_t in_length, size_t in_maxCells)
 {
     m_cells.clear();
     POAvaticaProtobufWireReader reader(in_data, in_length);
     while (reader.Next())
     {
-        if ((ROW_VALUE == reader.GetFieldNumber()) &&
+        if ((ROW_VALUE == reader.GetFieldNumber()) && (m_cells.size() < in_maxCells) &&
             (POAvaticaProtobufWireReader::WIRE_LENGTH_DELIMITED == reader.GetWireType()))
         {
             m_cells.push_back(Span{reader.GetData(), reader.GetLength()});

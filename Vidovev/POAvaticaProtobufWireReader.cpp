@@ -46,6 +46,31 @@ bool POAvaticaProtobufWireReader::ReadVarint(uint64_t& out_value)
     return false;
 }
 
+bool POAvaticaProtobufWireReader::CountNested(const char* in_data, size_t in_length, const uint32_t* in_path,
+                                              size_t in_depth, uint32_t in_countField, uint64_t in_limit,
+                                              uint64_t& io_count)
+{
+    POAvaticaProtobufWireReader reader(in_data, in_length);
+    const uint32_t wanted = (0 == in_depth) ? in_countField : in_path[0];
+    while ((io_count <= in_limit) && reader.Next())
+    {
+        if ((WIRE_LENGTH_DELIMITED != reader.GetWireType()) || (wanted != reader.GetFieldNumber()))
+        {
+            continue;
+        }
+        if (0 == in_depth)
+        {
+            ++io_count;
+        }
+        else if (!CountNested(reader.GetData(), reader.GetLength(), in_path + 1, in_depth - 1, in_countField,
+                              in_limit, io_count))
+        {
+            return false;
+        }
+    }
+    return !reader.IsMalformed();
+}
+
 bool POAvaticaProtobufWireReader::Fail()
 {
     m_isMalformed = true;

@@ -94,6 +94,7 @@ IPOClient* POClientFactory::CreateClient()
             if ((Support::DIAG_INVALID_AUTH_SPEC == e.GetStateKey()) ||
                 (Support::DIAG_UNABLE_TO_ESTABLISH_CONN == e.GetStateKey()) ||
                 (varav_wstring("POAnswerTooLarge") == e.GetMessageKeyOrText()) ||
+                (varav_wstring("POAnswerTooLargeDecoded") == e.GetMessageKeyOrText()) ||
                 (Support::DIAG_TIMEOUT_EXPIRED == e.GetStateKey()) ||
                 (Support::DIAG_CONN_TIMEOUT_EXPIRED == e.GetStateKey()))
             {

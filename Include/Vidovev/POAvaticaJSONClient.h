@@ -137,6 +137,20 @@ protected:
     void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
                   const IExecutionContext& in_context);
 
+    // Refuses an answer whose document would take more memory than an answer may (every JSON
+    // value costs a node however few bytes it has on the wire, and a parse holds the values of
+    // an array twice while it builds it), before anything parses it: 08S01
+    // "POAnswerTooLargeDecoded", the connection lost.
+    void RefuseOversizedAnswer(const std::string& in_response);
+
+    // The same for the answer that opens the connection: an answer the server gave with an
+    // accepted status that is not the one expected (no JSON, no "response", another kind)
+    // fails the connect with 08001 "POConnectAnswerUnusable", naming what is wrong with it and
+    // showing its start, so that no later protocol's attempt hides it; an Avatica error
+    // answer raises the server's error.
+    void CheckConnectAnswer(const std::string& in_response, const char* in_kind,
+                            rapidjson::Document& out_document);
+
     // Parses an answer and checks that it is of the kind expected (compared without case).
     void CheckResponseKind(const std::string& in_response, const char* in_kind,
                            rapidjson::Document& out_document);

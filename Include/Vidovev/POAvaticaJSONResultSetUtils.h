@@ -51,6 +51,11 @@ public:
     // frame of an execute answer's one result; null when it carries none.
     static const Value* GetFrame(const Document& in_document);
 
+    // At least as many values as parsing the text would make (names of members counted), read
+    // from its punctuation outside strings without parsing it: what a document of it costs is
+    // known before the document is made.
+    static uint64_t CountValues(const std::string& in_text);
+
     // Parses the text into the document; raises "RapidJSONParseError" with the library's
     // English text and the offset of the fault.
     static void Parse(const std::string& in_text, Document& io_document);

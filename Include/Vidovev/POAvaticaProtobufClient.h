@@ -136,6 +136,13 @@ private:
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
                   const char* in_failKey, std::string& out_response, const IExecutionContext& in_context);
 
+    // Refuses an answer whose frame (at in_path, field numbers from the WireMessage to the
+    // frame) holds more rows than in_asked, the rows the request asked for, before anything
+    // decodes it: 08S01 "POFrameTooManyRows", the connection lost. A decoded row costs more
+    // than its bytes on the wire, so the answer's byte bound alone would not bound it.
+    void RefuseExtraRows(const std::string& in_answer, const uint32_t* in_path, size_t in_depth,
+                         const char* in_requestName, uint64_t in_asked);
+
     // The limit of the requests that are not part of connecting or executing.
     uint32_t ConnectionTimeout() const { return m_settings.m_connectionTimeout; }
 

@@ -41,8 +41,10 @@ public:
         uint32_t bytesLength;
     };
 
-    // Finds the row's cells; false when the bytes are not a row.
-    bool Load(const char* in_data, uint32_t in_length);
+    // Finds the row's cells; false when the bytes are not a row. Keeps the first in_maxCells
+    // (the result's columns: later cells are never read, and a row of a million tiny cells
+    // must not cost a place for each), though the whole row is checked.
+    bool Load(const char* in_data, uint32_t in_length, size_t in_maxCells = SIZE_MAX);
 
     size_t GetCellCount() const { return m_cells.size(); }
 

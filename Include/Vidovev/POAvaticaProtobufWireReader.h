@@ -72,6 +72,13 @@ public:
         return ReadFixed();
     }
 
+    // The number of fields in_countField (length-delimited) inside the messages that
+    // in_path leads to from the message in_data: each number of the path names a
+    // length-delimited field (every occurrence is followed, as protobuf merges or repeats
+    // them). Stops counting past in_limit; false when the bytes on the way are not a message.
+    static bool CountNested(const char* in_data, size_t in_length, const uint32_t* in_path, size_t in_depth,
+                            uint32_t in_countField, uint64_t in_limit, uint64_t& io_count);
+
     bool IsMalformed() const { return m_isMalformed; }
     uint32_t GetFieldNumber() const { return m_fieldNumber; }
     uint32_t GetWireType() const { return m_wireType; }

@@ -66,6 +66,10 @@ public:
     // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
     void InterruptResponse();
 
+    // Refuses the answer that came, whole (one the client will not decode, 08S01): what
+    // follows on this connection cannot be trusted, so the link counts as lost (IsLinkLost).
+    void LoseLink() { m_isLinkLost = true; }
+
     // One time limit over every exchange until EndTimeLimit (the login time-out over all the
     // requests of a connect): each exchange waits at most until in_end, and one that would
     // wait longer fails with in_state and in_seconds in its message. Nothing is sent once

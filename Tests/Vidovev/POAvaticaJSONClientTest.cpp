@@ -241,17 +241,23 @@ TEST_F(POAvaticaJSONClientTest, ConnectFailuresLeaveTheClientUnconnected)
     {
         std::vector<std::string> answers;
         const char* key;
+        const char* state;
     };
+    // An answer to openConnection that is none fails the connect (08001) itself, so that no
+    // later protocol's attempt hides it; the server's own error answer is the server's error.
     const Case kCases[] = {
-        {{"{\"response\":\"error\"}"}, "POAvaticaResponseMismatchError"},
-        {{""}, "RapidJSONParseError"},
-        {{"{}"}, "GetMemberElementValueRequiredError"},
+        {{"{\"response\":\"error\",\"errorMessage\":\"no\"}"}, "POAvaticaAPIErr", "HY000"},
+        {{""}, "POConnectAnswerUnusable", "08001"},
+        {{"\xFF{"}, "POConnectAnswerUnusable", "08001"},
+        {{"{}"}, "POConnectAnswerUnusable", "08001"},
+        {{"{\"response\":7}"}, "POConnectAnswerUnusable", "08001"},
+        {{"{\"response\":\"fetch\"}"}, "POConnectAnswerUnusable", "08001"},
         {{"{\"response\":\"OpenConnection\"}", "{\"response\":\"closeConnection\"}"},
-         "POAvaticaResponseMismatchError"},
+         "POAvaticaResponseMismatchError", "HY000"},
         {{"{\"response\":\"openConnection\"}", "{\"response\":\"connectionSync\"}", "[]",
           "{\"response\":\"closeConnection\"}"},
-         "POGetTableTypesError"},
-        {{"!<html><title>Error 500 Server Error</title></html>"}, "POHttpErr"},
+         "POGetTableTypesError", "HY000"},
+        {{"!<html><title>Error 500 Server Error</title></html>"}, "POHttpErr", "HY000"},
     };
     for (const Case& c : kCases)
     {
@@ -261,7 +267,9 @@ TEST_F(POAvaticaJSONClientTest, ConnectFailuresLeaveTheClientUnconnected)
         {
             client.Then(answer);
         }
-        EXPECT_EQ(c.key, KeyOf([&]() { client.Connect(); }));
+        std::string state;
+        EXPECT_EQ(c.key, KeyOf([&]() { client.Connect(); }, &state));
+        EXPECT_EQ(c.state, state);
         EXPECT_FALSE(client.IsConnected());
         EXPECT_TRUE(client.m_answers.empty());
     }
@@ -427,6 +435,27 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     }
     EXPECT_EQ("Error 500 boom",
               POAvaticaJSONClient::DescribeResponse("<html><title>Error 500 boom</title></html>"));
+    // An answer whose document would take more than the bound of an answer (1 MiB here, at two
+    // nodes of 16 bytes a value) is refused unparsed: 08S01, the connection lost.
+    m_settings.m_maxAnswerSizeMB = 1;
+    const auto frameOf = [](size_t in_rows)
+    {
+        std::string rows;
+        for (size_t i = 0; i < in_rows; ++i)
+        {
+            rows += (rows.empty() ? "[0]" : ",[0]");
+        }
+        return "{\"response\":\"fetch\",\"frame\":{\"done\":false,\"rows\":[" + rows + "]}}";
+    };
+    client->Then(frameOf(12000));
+    client->Fetch(context, 3, buffer);
+    EXPECT_EQ(nullptr, buffer.GetError());
+    client->Then(frameOf(20000));
+    client->Fetch(context, 3, buffer);
+    ASSERT_NE(nullptr, buffer.GetError());
+    EXPECT_EQ("POAnswerTooLargeDecoded", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+    EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE, buffer.GetError()->GetStateKey());
+    m_settings.m_maxAnswerSizeMB = 0;
     m_settings.m_rowsFetchPerBlock = 10000;
     client->Then(CLOSED);
 }

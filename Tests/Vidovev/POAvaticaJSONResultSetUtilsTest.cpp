@@ -161,6 +161,57 @@ TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
     }
 }
 
+// The values a parse makes, names of members counted.
+uint64_t ParsedValues(const rapidjson::Value& in_value)
+{
+    uint64_t count = 1;
+    if (in_value.IsArray())
+    {
+        for (const rapidjson::Value& element : in_value.GetArray())
+        {
+            count += ParsedValues(element);
+        }
+    }
+    else if (in_value.IsObject())
+    {
+        for (const auto& member : in_value.GetObject())
+        {
+            count += 1 + ParsedValues(member.value);
+        }
+    }
+    return count;
+}
+
+// What a document of an answer costs is known before it is parsed: never fewer values than the
+// parse makes, punctuation inside strings (escaped quotes and backslashes too) not counted.
+TEST(POAvaticaJSONResultSetUtilsTest, CountsValuesBeforeParsing)
+{
+    struct Case
+    {
+        const char* text;
+        uint64_t expected;
+    };
+    const Case kCases[] = {
+        {"1", 1},
+        {"[]", 2},
+        {"[1,2,3]", 4},
+        {"{\"a\":1}", 4},
+        {"\"a,b[{:\"", 1},
+        {"\"\\\"[,\"", 1},
+        {"[\"x\\\\\",1]", 3},
+        {"{\"frame\":{\"rows\":[[1,\"a\"],[2,null],[3,\"}\"]]},\"done\":true}", 19},
+        {"[[],[],[]]", 7},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.expected, Utils::CountValues(c.text));
+        rapidjson::Document document;
+        Utils::Parse(c.text, document);
+        EXPECT_LE(ParsedValues(document), Utils::CountValues(c.text));
+    }
+}
+
 // A result reads frame after frame into one document: each answer must free the memory of
 // the one before, or a long result keeps every frame it ever read.
 TEST(POAvaticaJSONResultSetUtilsTest, EachAnswerFreesTheOneBefore)

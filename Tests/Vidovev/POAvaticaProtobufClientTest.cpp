@@ -509,6 +509,123 @@ TEST_F(POAvaticaProtobufClientTest, FetchLeavesFailuresInTheBuffer)
     EXPECT_EQ(10000u, request.fetch_max_row_count());
 }
 
+// A frame of more rows than the request asked for (RowsFetchPerBlock) is refused before it is
+// decoded, at fetch and in an execute answer's first frame (two frames of one answer counted
+// together, as protobuf merges them): 08S01, the connection lost.
+TEST_F(POAvaticaProtobufClientTest, FramesOfMoreRowsThanAskedAreRefused)
+{
+    struct Case
+    {
+        int32_t asked;
+        std::vector<int> frames; // rows of each frame met in the answer
+        bool refused;
+    };
+    const Case kCases[] = {
+        {3, {3}, false}, {3, {0}, false}, {3, {4}, true}, {1, {2}, true},
+        {3, {2, 1}, false}, {3, {2, 2}, true}, {10000, {10001}, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.asked) + " asked, " + std::to_string(c.frames.size()) + " frames, " +
+                     std::to_string(c.frames.front()) + " rows first");
+        m_settings.m_rowsFetchPerBlock = c.asked;
+        const auto check = [&c](const ErrorException* in_error)
+        {
+            if (!c.refused)
+            {
+                EXPECT_EQ(nullptr, in_error);
+                return;
+            }
+            ASSERT_NE(nullptr, in_error);
+            EXPECT_EQ("POFrameTooManyRows", in_error->GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE, in_error->GetStateKey());
+            EXPECT_EQ(std::to_string(c.asked), in_error->GetMessageParams().back().GetAsUTF8());
+        };
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        {
+            // FetchResponse.frame, each frame a field 1 of its own.
+            std::string fetch;
+            for (int rows : c.frames)
+            {
+                Protobuf::Frame frame;
+                for (int i = 0; i < rows; ++i)
+                {
+                    frame.add_rows()->add_value()->mutable_scalar_value()->set_number_value(i);
+                }
+                Protobuf::FetchResponse one;
+                *one.mutable_frame() = frame;
+                fetch += one.SerializeAsString();
+            }
+            Protobuf::FetchResponse answer;
+            ASSERT_TRUE(answer.ParseFromString(fetch));
+            // The merged frames come back as one: write the fields as they were met instead.
+            std::string wire = Answer(answer, "FetchResponse");
+            Protobuf::WireMessage message;
+            ASSERT_TRUE(message.ParseFromString(wire));
+            message.set_wrapped_message(fetch);
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+            _POAvaticaBuffer buffer;
+            client.Then(message.SerializeAsString());
+            client.Fetch(context, 3, buffer);
+            check(buffer.GetError());
+        }
+        {
+            std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+            client.Then(PrepareAnswer(SignatureOf({"INTEGER"}, 0)));
+            std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
+            Protobuf::ResultSetResponse result;
+            *result.mutable_signature() = SignatureOf({"INTEGER"}, 0);
+            std::string resultBytes = result.SerializeAsString();
+            for (int rows : c.frames)
+            {
+                Protobuf::ResultSetResponse withFrame;
+                Protobuf::Frame* frame = withFrame.mutable_first_frame();
+                frame->set_done(true);
+                for (int i = 0; i < rows; ++i)
+                {
+                    frame->add_rows()->add_value()->mutable_scalar_value()->set_number_value(i);
+                }
+                resultBytes += withFrame.SerializeAsString();
+            }
+            Protobuf::ExecuteResponse answer;
+            answer.add_results();
+            std::string wire = Answer(answer, "ExecuteResponse");
+            Protobuf::WireMessage message;
+            ASSERT_TRUE(message.ParseFromString(wire));
+            // ExecuteResponse.results, one result whose frames are written as they were met.
+            std::string execute;
+            execute += static_cast<char>(0x0A);
+            std::string length;
+            for (uint64_t n = resultBytes.size(); ; n >>= 7)
+            {
+                length += static_cast<char>((n & 0x7F) | ((n >> 7) ? 0x80 : 0));
+                if (0 == (n >> 7))
+                {
+                    break;
+                }
+            }
+            execute += length + resultBytes;
+            message.set_wrapped_message(execute);
+            client.Then(message.SerializeAsString());
+            const ErrorException* error = nullptr;
+            std::unique_ptr<ErrorException> caught;
+            try
+            {
+                std::unique_ptr<Varav::DSI::IResult> executed(client.Execute(*context, nullptr));
+            }
+            catch (const ErrorException& e)
+            {
+                caught.reset(new ErrorException(e));
+                error = caught.get();
+            }
+            check(error);
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+    }
+    m_settings.m_rowsFetchPerBlock = 10000;
+}
+
 TEST_F(POAvaticaProtobufClientTest, CloseConnectionOnce)
 {
     ScriptedProtobufClient client(m_settings, m_log);

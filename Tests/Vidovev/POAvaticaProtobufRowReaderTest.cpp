@@ -139,6 +139,30 @@ TEST(POAvaticaProtobufRowReaderTest, MergedValuesAndUnknownFields)
     EXPECT_EQ("kept", std::string(read.text, read.textLength));
 }
 
+// A row of more cells than the result has columns keeps a place for the columns' cells only;
+// the cells past them are still checked.
+TEST(POAvaticaProtobufRowReaderTest, CellsPastTheColumnsTakeNoPlace)
+{
+    Protobuf::Row row;
+    for (int i = 0; i < 1000; ++i)
+    {
+        row.add_value()->mutable_scalar_value()->set_number_value(i);
+    }
+    const std::string bytes = row.SerializeAsString();
+    POAvaticaProtobufRowReader reader;
+    ASSERT_TRUE(reader.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), 2));
+    EXPECT_EQ(2u, reader.GetCellCount());
+    ReaderCell read;
+    ASSERT_TRUE(reader.ReadCell(1, read));
+    EXPECT_EQ(1, read.numberValue);
+    ASSERT_TRUE(reader.ReadCell(5, read));
+    EXPECT_EQ(POAvaticaProtobufRowReader::Cell::CELL_NULL, read.kind);
+    ASSERT_TRUE(reader.Load(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(1000u, reader.GetCellCount());
+    const std::string cut = bytes.substr(0, bytes.size() - 1);
+    EXPECT_FALSE(reader.Load(cut.data(), static_cast<uint32_t>(cut.size()), 2));
+}
+
 TEST(POAvaticaProtobufRowReaderTest, BytesThatAreNoRowOrNoCellAreRefused)
 {
     Protobuf::Row row;

@@ -581,9 +581,12 @@ TEST_P(JsonClientFaultTest, ConnectFaults)
         const char* mode;
         const char* sqlState;
     };
+    // An answer to openConnection that is none fails the connect with 08001; an older server,
+    // which opens no connection, finds it at its first request.
+    const char* const unusable = Is13() ? "HY000" : "08001";
     const Case kCases[] = {
-        {"status:500", "HY000"}, {"garbage", "HY000"},    {"truncate", "HY000"},
-        {"body:", "HY000"},      {"status:401", "28000"}, {"status:403", "28000"},
+        {"status:500", "HY000"}, {"garbage", unusable},   {"truncate", unusable},
+        {"body:", unusable},     {"status:401", "28000"}, {"status:403", "28000"},
     };
     for (const Case& c : kCases)
     {

@@ -253,6 +253,12 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
          DEAD, 64, 0},
         {"a declared length past the bound", AT_EXECUTE, "huge when=ExecuteRequest", "", -1, 0, "08S01",
          kTooLarge, DEAD, 64, 0},
+        // A million short rows in one frame (of a fetch answer, or an execute answer's first),
+        // each as short as the server's: within the bound on the wire, refused undecoded.
+        {"a frame of a million rows at fetch", AT_FETCH, "rows:1000000 when=FetchRequest", "", -1, 0, "08S01",
+         "more rows than the driver asked for (2)", DEAD, 64, 0},
+        {"a frame of a million rows at execute", AT_EXECUTE, "rows:1000000 when=ExecuteRequest", "", -1, 0,
+         "08S01", "more rows than the driver asked for (2)", DEAD, 64, 0},
         {"endless answer with a bound of 8 MiB", AT_EXECUTE, "endless when=ExecuteRequest",
          ";MaxAnswerSizeMB=8", -1, 0, "08S01", "(8 MiB", DEAD, 8, 0},
         {"trickling answer at connect, login time-out", AT_CONNECT, "endless:100000", "", 2, 0, "HYT00", "",

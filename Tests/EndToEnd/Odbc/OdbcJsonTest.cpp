@@ -440,6 +440,48 @@ enum Phase
     STOP_AT_FETCH, // the proxy stops (the server is gone) once the statement ran
 };
 
+// An answer to openConnection that is no openConnection answer fails the connect with 08001
+// naming what is wrong with it; the driver's next attempt (the protocol of older servers, which
+// this server answers with its own error) does not hide it.
+TEST_P(OdbcJsonTest, AnUnusableAnswerToOpenConnectionIsWhatTheConnectReports)
+{
+    if (Is13())
+    {
+        GTEST_SKIP() << "an older server opens no connection";
+    }
+    struct Case
+    {
+        const char* mode;
+        const char* fault; // part of the diagnostic
+    };
+    const Case kCases[] = {
+        {"garbage when=openConnection", "it is not JSON ('\\xFF\\xFF"},
+        {"truncate when=openConnection", "it is not JSON ('{"},
+        {"body: when=openConnection", "it is empty"},
+        {"body:%5B1%5D when=openConnection", "no \"response\" text ('[1]')"},
+        {"body:%7B%22response%22%3A%22fetch%22%7D when=openConnection", "a \"fetch\" answer"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        TemporaryDirectory folder("varav-odbc-json-open");
+        FaultProxy proxy;
+        FaultProxy::Options options;
+        options.mode = c.mode;
+        const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), options);
+        OdbcTestConnection connection;
+        ASSERT_EQ(SQL_ERROR, connection.Connect(OdbcTestConnection::ConnectionString(url)));
+        const std::vector<std::string> lines =
+            OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("08001", lines.front().substr(0, 5)) << lines.front();
+        EXPECT_NE(std::string::npos, lines.front().find("answer to openConnection cannot be used"))
+            << lines.front();
+        EXPECT_NE(std::string::npos, lines.front().find(c.fault)) << lines.front();
+        EXPECT_EQ(std::string::npos, lines.front().find("Connection id is null")) << lines.front();
+    }
+}
+
 TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
 {
     // A 1.3 server runs a SELECT as a fetch; later frames come by fetch from both.
@@ -482,6 +524,9 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         {"query time-out at fetch", AT_FETCH, "hang " + fetch, -1, 2, kSelect, "HYT00", ""},
         {"HTTP 500 at fetch", AT_FETCH, "status:500 " + fetch, -1, 0, kSelect, "HY000", ""},
         {"cut answer at fetch", AT_FETCH, "cut:20 " + fetch, -1, 0, kSelect, "08S01", ""},
+        // A million short rows: few bytes on the wire, far more once parsed; refused unparsed.
+        {"a frame of a million rows at fetch", AT_FETCH, "rows:1000000 " + fetch, -1, 0, kSelect, "08S01",
+         "too large once decoded"},
         {"a frame without done", AT_FETCH,
          "body:%7B%22response%22%3A%22fetch%22%2C%22frame%22%3A%7B%22rows%22%3A%5B%5D%7D%7D " + fetch, -1, 0,
          kSelect, "", ""},

@@ -89,6 +89,8 @@ const ModeCase kModeCases[] = {
     {"truncate", CURLE_OK, 200, false, ""},
     {"garbage", CURLE_OK, 200, false, ""},
     {"body:%7B%22response%22%3A%22fetch%22%7D", CURLE_OK, 200, false, "{\"response\":\"fetch\"}"},
+    // An answer without a frame passes as it came (the frames it lengthens: OdbcFaultsTest).
+    {"rows:5", CURLE_OK, 200, true, ""},
 };
 
 TEST_F(FaultProxyModes, EachModeAnswersAsNamed)

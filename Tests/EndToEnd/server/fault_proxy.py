@@ -30,6 +30,10 @@ MODE is one of:
                          client reads, or RATE bytes a second
     huge                 answer 200 declaring a Content-Length of a terabyte, then send bytes
                          without end
+    rows:N               forward, and answer with the frame of a fetch answer (protobuf or
+                         JSON; or a protobuf execute answer's first frame) made N rows long by
+                         repeating its rows (a frame of more rows than the request asked
+                         for, each as short as the server's)
     headers              answer 200 with header lines without end
     stall                answer 200 with its headers (a Content-Length of 1000) and then
                          nothing, never closing (until the client gives up)
@@ -197,6 +201,90 @@ class Proxy:
             conn.close()
 
 
+def read_varint(data, at):
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+def varint(value):
+    out = bytearray()
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+def fields(data):
+    """The (number, wire type, raw bytes of the field, payload) of a protobuf message's fields."""
+    at = 0
+    while at < len(data):
+        start = at
+        tag, at = read_varint(data, at)
+        number, wire = tag >> 3, tag & 7
+        if wire == 0:
+            _, at = read_varint(data, at)
+            payload = None
+        elif wire == 1:
+            at += 8
+            payload = None
+        elif wire == 5:
+            at += 4
+            payload = None
+        elif wire == 2:
+            length, at = read_varint(data, at)
+            payload = data[at:at + length]
+            at += length
+        else:
+            raise ValueError("unsupported wire type")
+        yield number, wire, data[start:at], payload
+
+
+def delimited(number, payload):
+    return varint(number << 3 | 2) + varint(len(payload)) + payload
+
+
+def repeat_protobuf_rows(body, count):
+    """WireMessage(2: FetchResponse(1: Frame(3: rows))) with the frame's rows repeated, or the
+    first frame of an ExecuteResponse (1: results, 5: first_frame)."""
+    def rebuild(data, path, inner):
+        out = bytearray()
+        for number, wire, raw, payload in fields(data):
+            if wire == 2 and number == path[0]:
+                out += delimited(number, inner(payload) if len(path) == 1 else rebuild(payload, path[1:], inner))
+            else:
+                out += raw
+        return bytes(out)
+
+    def frame(data):
+        rows = [raw for number, wire, raw, _ in fields(data) if number == 3 and wire == 2]
+        rest = b"".join(raw for number, wire, raw, _ in fields(data) if number != 3)
+        if not rows:
+            return data
+        return rest + b"".join(rows[i % len(rows)] for i in range(count))
+
+    names = [payload for number, wire, _, payload in fields(body) if number == 1 and wire == 2]
+    execute = bool(names) and names[0].endswith(b"ExecuteResponse")
+    return rebuild(body, [2, 1, 5] if execute else [2, 1], frame)
+
+
+def repeat_json_rows(body, count):
+    answer = json.loads(body)
+    frame = answer.get("frame") if isinstance(answer, dict) else None
+    rows = frame.get("rows") if isinstance(frame, dict) else None
+    if not rows:
+        return body
+    frame["rows"] = [rows[i % len(rows)] for i in range(count)]
+    return json.dumps(answer, separators=(",", ":")).encode()
+
+
 def make_handler(proxy):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -287,6 +375,15 @@ def make_handler(proxy):
                     status, reason, back, data = proxy.forward(self.command, self.path,
                                                                self.headers, body)
                     self.send(200, "OK", back, data[:len(data) // 2])
+                elif kind == "rows":
+                    status, reason, back, data = proxy.forward(self.command, self.path,
+                                                               self.headers, body)
+                    try:
+                        data = (repeat_json_rows(data, int(arg)) if data[:1] == b"{"
+                                else repeat_protobuf_rows(data, int(arg)))
+                    except (ValueError, IndexError):
+                        pass
+                    self.send(status, reason, back, data)
                 elif kind == "garbage":
                     self.send(200, "OK", [("Content-Type", "application/octet-stream")], GARBAGE)
                 elif kind == "body":

@@ -2,7 +2,8 @@
  * unixODBC (linked, 2-byte SQLWCHAR) or, built with VARAV_DM_IODBC, iODBC (loaded with dlopen,
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
- * information values and disconnects. Prints what went wrong and exits non-zero on a failure.
+ * information values and disconnects; on a seeded connection it sets the current catalog. Prints
+ * what went wrong and exits non-zero on a failure.
  * With "threads", it instead races, for the seconds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
  * that the manager passes the calls on as they come).
@@ -66,6 +67,8 @@ typedef SQLRETURN (*GetDataFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, 
 typedef SQLRETURN (*RowCountFn)(SQLHSTMT, SQLLEN*);
 typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
 typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
+typedef SQLRETURN (*SetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*GetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
 
 static struct
 {
@@ -103,6 +106,8 @@ static struct
     RowCountFn RowCount;
     PrepareFn Prepare;
     FreeStmtFn FreeStmt;
+    SetConnectAttrFn SetConnectAttr;
+    GetConnectAttrFn GetConnectAttr;
 } dm;
 
 static int failures = 0;
@@ -167,6 +172,8 @@ static void LoadManager(void)
     dm.RowCount = (RowCountFn)Resolve(library, "SQLRowCount");
     dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
     dm.FreeStmt = (FreeStmtFn)Resolve(library, "SQLFreeStmt");
+    dm.SetConnectAttr = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttr");
+    dm.GetConnectAttr = (GetConnectAttrFn)Resolve(library, "SQLGetConnectAttr");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -203,6 +210,8 @@ static void LoadManager(void)
     dm.RowCount = SQLRowCount;
     dm.Prepare = SQLPrepare;
     dm.FreeStmt = SQLFreeStmt;
+    dm.SetConnectAttr = SQLSetConnectAttr;
+    dm.GetConnectAttr = SQLGetConnectAttr;
 #endif
 }
 
@@ -1053,6 +1062,82 @@ static void RunRace(SQLHENV env, const char* seed, int seconds)
         Fail("race", "fewer than 3 rounds");
 }
 
+/* The first value of a one-row query, as text ("" when it fails). */
+static void QueryText(SQLHDBC dbc, const char* sql, char* out, SQLLEN size)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLLEN indicator = 0;
+    out[0] = '\0';
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    if (dm.ExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS) != SQL_SUCCESS || dm.Fetch(stmt) != SQL_SUCCESS ||
+        dm.GetData(stmt, 1, SQL_C_CHAR, out, size, &indicator) != SQL_SUCCESS)
+    {
+        Fail(sql, FirstState(SQL_HANDLE_STMT, stmt));
+        out[0] = '\0';
+    }
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+/* On a seeded store whose connection string names the database ("connection.22"), the current
+ * catalog an application sets holds for the connection's later statements: DATABASE() and the
+ * attribute answer it, not the connection string's name again. */
+static void CheckCurrentCatalog(SQLHENV env)
+{
+    static const char* const kSteps[] = {"FIRST", "OTHER", "THIRD"};
+    const char* seed = getenv("VARAV_TEST_SEED");
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    char connection[4096];
+    char answer[64];
+    SQLINTEGER length = 0;
+    size_t i;
+    if (!seed)
+    {
+        Fail("current catalog", "VARAV_TEST_SEED is not set");
+        return;
+    }
+    if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS)
+    {
+        Fail("allocation", NULL);
+        return;
+    }
+    snprintf(connection, sizeof(connection),
+             "DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret;SEED=%s;connection.22=FIRST", seed);
+    if (!SQL_SUCCEEDED(dm.DriverConnect(dbc, NULL, (SQLCHAR*)connection, SQL_NTS, NULL, 0, NULL,
+                                        SQL_DRIVER_NOPROMPT)))
+    {
+        Fail("seeded connect", FirstState(SQL_HANDLE_DBC, dbc));
+        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+        return;
+    }
+    for (i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); ++i)
+    {
+        if (i > 0)
+            Expect("SQLSetConnectAttr(SQL_ATTR_CURRENT_CATALOG)",
+                   dm.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER)kSteps[i], SQL_NTS),
+                   SQL_SUCCESS, SQL_HANDLE_DBC, dbc, NULL);
+        /* Twice: the statement after the first must not bring the connection string's name back. */
+        QueryText(dbc, "SELECT {fn DATABASE()}", answer, sizeof(answer));
+        if (strcmp(answer, kSteps[i]) != 0)
+            Fail("DATABASE() after setting the current catalog", answer);
+        QueryText(dbc, "SELECT {fn DATABASE()}", answer, sizeof(answer));
+        if (strcmp(answer, kSteps[i]) != 0)
+            Fail("DATABASE() at the next statement", answer);
+        answer[0] = '\0';
+        if (!SQL_SUCCEEDED(
+                dm.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, answer, sizeof(answer), &length)) ||
+            strcmp(answer, kSteps[i]) != 0)
+            Fail("SQLGetConnectAttr(SQL_ATTR_CURRENT_CATALOG)", answer);
+        printf("%s: current catalog [%s]\n", DM_NAME, answer);
+    }
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect of the seeded connection", NULL);
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -1090,6 +1175,7 @@ int main(int argc, char** argv)
     CheckRefusedLogin(dbc);
     CheckDriverConnect(dbc);
     CheckBrowseConnect(dbc);
+    CheckCurrentCatalog(env);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {

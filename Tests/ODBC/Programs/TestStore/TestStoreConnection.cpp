@@ -1,5 +1,6 @@
 #include "TestStoreConnection.h"
 
+#include "TestStoreConnectionSettings.h"
 #include "TestStoreDefinedTables.h"
 #include "TestStoreSeedLoader.h"
 #include "TestStoreSettings.h"
@@ -145,6 +146,9 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
         const bool ignoreCase =
             (nullptr == identifierCase) || (SQL_IC_SENSITIVE != identifierCase->GetUInt16Value());
         m_definedTables = std::make_shared<TestStoreDefinedTables>(m_seed, ignoreCase);
+        // Once, here: a statement's engine applying them again would undo what the application
+        // set since (the current catalog over "connection.22").
+        TestStoreConnectionSettings::Apply(this, m_overrides);
     }
     m_connectionSettings = in_settings;
 }

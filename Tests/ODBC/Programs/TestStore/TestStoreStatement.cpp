@@ -100,8 +100,9 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
         return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));
     };
     const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
+    // The connection applied its connection settings when it connected.
     AutoPtr<TestStoreSqlDataEngine> engine(new TestStoreSqlDataEngine(
-        this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
+        this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo, false));
     engine->SetDefinedTables(connection->GetDefinedTables());
     {
         std::lock_guard<std::mutex> lock(m_cancelForwarderLock);

@@ -28,7 +28,9 @@ class TestStoreConnectionSettings
 public:
     // Sets each of those connection properties: to the number the settings give (lower-case
     // names), or to its default when they give none or a value that is not a number the
-    // property can hold; the database and user names to the text the settings give.
+    // property can hold; the database and user names to the text the settings give. A store
+    // connection applies them once, when it connects, so that what an application sets later
+    // (SQL_ATTR_CURRENT_CATALOG over the database name) holds for its statements.
     static void Apply(DSI::IConnection* in_connection, const std::map<std::string, std::string>& in_settings);
 };
 

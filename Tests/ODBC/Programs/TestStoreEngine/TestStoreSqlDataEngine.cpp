@@ -54,7 +54,8 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
                                                std::shared_ptr<const TestStoreSeed> in_seed,
                                                TestStoreSwitches in_switches,
                                                const std::map<std::string, std::string>& in_settings,
-                                               bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
+                                               bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo,
+                                               bool in_appliesConnectionSettings)
     : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)),
       m_definitions(std::make_shared<TestStoreDefinedTables>(m_seed, EngineIgnoresCase(in_statement))),
       m_switches(std::move(in_switches)),
@@ -83,7 +84,10 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
         in_statement->GetParentConnection()->SetProperty(
             DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, AttributeData::MakeNewWStringAttributeData(varav_wstring("Y")));
     }
-    TestStoreConnectionSettings::Apply(in_statement->GetParentConnection(), in_settings);
+    if (in_appliesConnectionSettings)
+    {
+        TestStoreConnectionSettings::Apply(in_statement->GetParentConnection(), in_settings);
+    }
     for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
     {
         const auto found = in_settings.find("engine." + std::to_string(key));

@@ -38,11 +38,14 @@ public:
     // "engine.operations" gives the engine the store's operation handlers and says how they answer
     // offers ("all", "none", "clauses", "first", "fewersorts", "notop", "throw", "throwlater",
     // "noresult", "wrongcolumns"; see TestStoreOperationHandlerFactory).
-    // "connection.<key>" sets a connection property (TestStoreConnectionSettings).
+    // "connection.<key>" sets a connection property (TestStoreConnectionSettings): an engine of
+    // its own applies them to its statement's connection; a store connection applies them once,
+    // when it connects, and passes in_appliesConnectionSettings false, so that what an
+    // application sets afterwards (SQL_ATTR_CURRENT_CATALOG) survives its next statements.
     TestStoreSqlDataEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStoreSeed> in_seed,
                            TestStoreSwitches in_switches,
                            const std::map<std::string, std::string>& in_settings, bool in_catalogs,
-                           TestStoreTypeInfoFactory in_typeInfo);
+                           TestStoreTypeInfoFactory in_typeInfo, bool in_appliesConnectionSettings = true);
 
     // A new table over the seed's rows (or a table made by CREATE TABLE), as the connection's
     // definitions show it; null when there is no such table. Runs the "OpenTable" switches first.
