@@ -730,10 +730,7 @@ def main(argv):
                         help="queries over Seeds/RandomText.seed (multi-byte text filling its columns)")
     parser.add_argument("--scalar", action="store_true",
                         help="queries around uncorrelated scalar sub-queries with DISTINCT, GROUP BY, HAVING")
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
-    parser.add_argument("--runner-option", action="append", default=[],
-                        help="an option for the runner, before its other arguments")
+    add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar)
     if sqlite_check.main(["--quiet", path]) != 0:
@@ -741,6 +738,14 @@ def main(argv):
         return 1
     print(f"random_queries: {path}: {arguments.count} queries, SQLite agrees")
     return run_driver("random_queries", arguments, path)
+
+
+def add_driver_arguments(parser):
+    """The folder the corpus file goes to, and the corpus runner and driver that run it."""
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
+    parser.add_argument("--runner-option", action="append", default=[],
+                        help="an option for the runner, before its other arguments")
 
 
 def run_driver(program, arguments, path):

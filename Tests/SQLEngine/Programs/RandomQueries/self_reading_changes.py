@@ -208,10 +208,7 @@ def main(argv):
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--with-distinct", action="store_true",
                         help="derived tables with DISTINCT under a scalar sub-query too (a fault of their own)")
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
-    parser.add_argument("--runner-option", action="append", default=[],
-                        help="an option for the runner, before its other arguments")
+    random_queries.add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.with_distinct)
     print(f"self_reading_changes: {path}: {arguments.count} statements with SQLite's answers")
