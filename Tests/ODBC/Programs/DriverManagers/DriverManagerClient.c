@@ -107,6 +107,7 @@ static struct
     PrepareFn Prepare;
     FreeStmtFn FreeStmt;
     SetConnectAttrFn SetConnectAttr;
+    SetConnectAttrFn SetConnectAttrW;
     GetConnectAttrFn GetConnectAttr;
 } dm;
 
@@ -173,6 +174,7 @@ static void LoadManager(void)
     dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
     dm.FreeStmt = (FreeStmtFn)Resolve(library, "SQLFreeStmt");
     dm.SetConnectAttr = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttr");
+    dm.SetConnectAttrW = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttrW");
     dm.GetConnectAttr = (GetConnectAttrFn)Resolve(library, "SQLGetConnectAttr");
 #else
     (void)Resolve;
@@ -211,6 +213,7 @@ static void LoadManager(void)
     dm.Prepare = SQLPrepare;
     dm.FreeStmt = SQLFreeStmt;
     dm.SetConnectAttr = SQLSetConnectAttr;
+    dm.SetConnectAttrW = SQLSetConnectAttrW;
     dm.GetConnectAttr = SQLGetConnectAttr;
 #endif
 }
@@ -1088,6 +1091,7 @@ static void QueryText(SQLHDBC dbc, const char* sql, char* out, SQLLEN size)
 static void CheckCurrentCatalog(SQLHENV env)
 {
     static const char* const kSteps[] = {"FIRST", "OTHER", "THIRD"};
+    DMWCHAR wide[16];
     const char* seed = getenv("VARAV_TEST_SEED");
     SQLHDBC dbc = SQL_NULL_HDBC;
     char connection[4096];
@@ -1115,9 +1119,17 @@ static void CheckCurrentCatalog(SQLHENV env)
     }
     for (i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); ++i)
     {
+        /* The last step is set wide. iODBC never frees the wide copy it makes of an ANSI attribute
+         * text (a leak the sanitizers report), so there every step is. */
+#ifdef VARAV_DM_IODBC
+        const int setWide = 1;
+#else
+        const int setWide = (i + 1 == sizeof(kSteps) / sizeof(kSteps[0]));
+#endif
         if (i > 0)
             Expect("SQLSetConnectAttr(SQL_ATTR_CURRENT_CATALOG)",
-                   dm.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER)kSteps[i], SQL_NTS),
+                   setWide ? dm.SetConnectAttrW(dbc, SQL_ATTR_CURRENT_CATALOG, Wide(kSteps[i], wide), SQL_NTS)
+                           : dm.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, (SQLPOINTER)kSteps[i], SQL_NTS),
                    SQL_SUCCESS, SQL_HANDLE_DBC, dbc, NULL);
         /* Twice: the statement after the first must not bring the connection string's name back. */
         QueryText(dbc, "SELECT {fn DATABASE()}", answer, sizeof(answer));
