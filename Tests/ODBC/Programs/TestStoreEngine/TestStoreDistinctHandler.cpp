@@ -40,24 +40,15 @@ SharedPtr<DSIExtResultSet> TestStoreDistinctHandler::Passdown(AEDistinct* in_dis
     {
         return SharedPtr<DSIExtResultSet>();
     }
-    std::vector<std::vector<const TestStoreSeedRow*>> rows;
+    std::vector<const TestStoreSeedRow*> tableRows;
     for (const TestStoreSeedRow& row : table->rows)
     {
-        bool seen = false;
-        for (const std::vector<const TestStoreSeedRow*>& kept : rows)
-        {
-            bool same = true;
-            for (size_t c = 0; same && (c < table->columns.size()); ++c)
-            {
-                same = (0 == TestStoreRowEvaluator::CompareValues((*kept[0])[c].get(), row[c].get(),
-                                                                  *table->columns[c]));
-            }
-            seen = seen || same;
-        }
-        if (!seen)
-        {
-            rows.push_back(std::vector<const TestStoreSeedRow*>(1, &row));
-        }
+        tableRows.push_back(&row);
+    }
+    std::vector<std::vector<const TestStoreSeedRow*>> rows;
+    for (const TestStoreSeedRow* row : TestStoreRowEvaluator::DistinctRows(tableRows, table->columns))
+    {
+        rows.push_back(std::vector<const TestStoreSeedRow*>(1, row));
     }
     std::vector<std::pair<size_t, uint16_t>> columns = TestStoreComputedResult::AllColumns(*table);
     if (TestStoreOperationHandlerFactory::MODE_WRONG_COLUMNS == m_mode)

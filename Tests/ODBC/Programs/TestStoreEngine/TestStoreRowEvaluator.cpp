@@ -20,7 +20,9 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 using namespace Varav::Support;
 using namespace Varav::SQLEngine;
@@ -319,6 +321,45 @@ int TestStoreRowEvaluator::CompareValues(const SqlData* in_left, const SqlData* 
         return order;
     }
     return (leftLength < rightLength) ? -1 : ((leftLength > rightLength) ? 1 : 0);
+}
+
+std::vector<const TestStoreSeedRow*>
+TestStoreRowEvaluator::DistinctRows(const std::vector<const TestStoreSeedRow*>& in_rows,
+                                    const std::vector<std::unique_ptr<TestStoreSeedColumn>>& in_columns)
+{
+    const auto compareRows = [&in_rows, &in_columns](size_t in_left, size_t in_right)
+    {
+        for (size_t c = 0; c < in_columns.size(); ++c)
+        {
+            const int order =
+                CompareValues((*in_rows[in_left])[c].get(), (*in_rows[in_right])[c].get(), *in_columns[c]);
+            if (0 != order)
+            {
+                return order;
+            }
+        }
+        return 0;
+    };
+    // Equal rows end up side by side, the first of them in front: keep that one.
+    std::vector<size_t> order(in_rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&compareRows](size_t in_left, size_t in_right)
+                     { return compareRows(in_left, in_right) < 0; });
+    std::vector<bool> kept(in_rows.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        kept[order[i]] = (0 == i) || (0 != compareRows(order[i - 1], order[i]));
+    }
+    std::vector<const TestStoreSeedRow*> rows;
+    for (size_t i = 0; i < in_rows.size(); ++i)
+    {
+        if (kept[i])
+        {
+            rows.push_back(in_rows[i]);
+        }
+    }
+    return rows;
 }
 
 int TestStoreRowEvaluator::Evaluate(AEBooleanExpr* in_condition,

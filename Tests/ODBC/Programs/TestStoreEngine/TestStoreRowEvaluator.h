@@ -13,6 +13,7 @@
 #include "Support/SharedPtr.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -50,6 +51,12 @@ public:
     // engine compares it, trailing blanks ignored.
     static int CompareValues(const Support::SqlData* in_left, const Support::SqlData* in_right,
                              const TestStoreSeedColumn& in_column);
+
+    // The rows that equal no row before them in every column (NULL equal to NULL, as
+    // CompareValues orders), in their order. Sorts once: no pairwise comparison of all rows.
+    static std::vector<const TestStoreSeedRow*>
+    DistinctRows(const std::vector<const TestStoreSeedRow*>& in_rows,
+                 const std::vector<std::unique_ptr<TestStoreSeedColumn>>& in_columns);
 
     // Whether the column's values can be compared here.
     static bool IsComparableColumn(const TestStoreSeedColumn& in_column);

@@ -55,27 +55,22 @@ SharedPtr<DSIExtResultSet> TestStoreUnionHandler::Passdown(AEUnion* in_union)
     {
         return SharedPtr<DSIExtResultSet>();
     }
-    std::vector<std::vector<const TestStoreSeedRow*>> rows;
+    std::vector<const TestStoreSeedRow*> bothRows;
     for (const TestStoreSeedTable* table : {left, right})
     {
         for (const TestStoreSeedRow& row : table->rows)
         {
-            bool seen = false;
-            for (size_t k = 0; !in_union->IsAllOptPresent() && !seen && (k < rows.size()); ++k)
-            {
-                bool same = true;
-                for (size_t c = 0; same && (c < left->columns.size()); ++c)
-                {
-                    same = (0 == TestStoreRowEvaluator::CompareValues((*rows[k][0])[c].get(), row[c].get(),
-                                                                      *left->columns[c]));
-                }
-                seen = same;
-            }
-            if (!seen)
-            {
-                rows.push_back(std::vector<const TestStoreSeedRow*>(1, &row));
-            }
+            bothRows.push_back(&row);
         }
+    }
+    if (!in_union->IsAllOptPresent())
+    {
+        bothRows = TestStoreRowEvaluator::DistinctRows(bothRows, left->columns);
+    }
+    std::vector<std::vector<const TestStoreSeedRow*>> rows;
+    for (const TestStoreSeedRow* row : bothRows)
+    {
+        rows.push_back(std::vector<const TestStoreSeedRow*>(1, row));
     }
     std::vector<std::pair<size_t, uint16_t>> columns = TestStoreComputedResult::AllColumns(*left);
     if (TestStoreOperationHandlerFactory::MODE_WRONG_COLUMNS == m_mode)
