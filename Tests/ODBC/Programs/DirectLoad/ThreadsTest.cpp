@@ -222,6 +222,7 @@ TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
         const char* name;
         const char* settings;
         SQLUINTEGER autoCommit;
+        SQLULEN async;
         std::function<SQLRETURN()> run;
         std::vector<std::string> states; // of the connection after the statement's call
     };
@@ -229,11 +230,13 @@ TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
         {"SQLExecDirect",
          "",
          SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
          [&] { return ExecText(handles.stmt, "COUNT 1"); },
          {"HY092"}},
         {"SQLExecute",
          "",
          SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
          [&]
          {
              const SQLRETURN rc = PrepareText(handles.stmt, "COUNT 1");
@@ -243,11 +246,27 @@ TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
         {"SQLTables",
          "",
          SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
          [&] { return Odbc().SQLTables(handles.stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         {"HY092"}},
+        {"SQLExecDirect on a worker",
+         "",
+         SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_ON,
+         [&]
+         {
+             SQLRETURN rc = SQL_STILL_EXECUTING;
+             while (SQL_STILL_EXECUTING == rc)
+             {
+                 rc = ExecText(handles.stmt, "COUNT 1");
+             }
+             return rc;
+         },
          {"HY092"}},
         {"SQLExecDirect that begins a transaction",
          "Warn.BeginTransaction=01000 begun",
          SQL_AUTOCOMMIT_OFF,
+         SQL_ASYNC_ENABLE_OFF,
          [&] { return ExecText(handles.stmt, "COUNT 1"); },
          {"HY092", "01000"}},
     };
@@ -260,6 +279,9 @@ TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
         SQLUINTEGER value = 0;
         ASSERT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr));
         ASSERT_EQ(std::vector<std::string>{"HY092"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ASYNC_ENABLE,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(c.async)), 0));
         {
             ScopedStoreSettings settings(c.settings);
             EXPECT_EQ(SQL_SUCCESS, c.run());
