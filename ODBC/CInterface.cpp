@@ -360,10 +360,14 @@ extern "C"
             {
             case SQL_HANDLE_ENV:
             {
-                Driver* driver = Driver::GetDriver();
-                EntryPointFrame::LogEntrance(FUNCTION);
+                HandleCall call;
+                Environment* environment = EntryPointFrame::FindEnvironment(Handle, FUNCTION, call);
+                if (nullptr == environment)
+                {
+                    return SQL_INVALID_HANDLE;
+                }
                 EntryPointFrame::LogInfo(FUNCTION, "Freeing environment handle.");
-                return driver->IsStarted() ? driver->FreeEnvironment(Handle) : SQL_INVALID_HANDLE;
+                return Driver::GetDriver()->FreeEnvironment(environment, Handle);
             }
             case SQL_HANDLE_DBC:
             {

@@ -27,6 +27,9 @@
 #include "Support/SingletonWrapperT.h"
 #include "Support/StartupInitException.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace Varav::Support;
 
 namespace Varav
@@ -268,20 +271,33 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
     // The data store shapes its catalog results for the API that asks: this one is ODBC.
     environment->GetDSIEnvironment()->SetProperty(DSI::DSI_ENV_CLIENT_API,
                                                   AttributeData::MakeNewInt32AttributeData(0));
-    SQLHANDLE handle = m_environments.AddEnvironment(environment.Get());
-    environment.Detach();
-    if (1 == m_environments.GetCount())
+    if (m_hasStartupWarning)
     {
-        // The first environment holds the security API until the last one lets it go.
-        VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
-        if (nullptr != security)
+        // Posted before the handle is known to anyone, so that no free can come between.
+        environment->GetDiagManager().PostWarning(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
+                                                  varav_wstring("DriverConfigurationWarningEncoding"), -1,
+                                                  -1);
+    }
+    SQLHANDLE handle = SQL_NULL_HANDLE;
+    {
+        // The count and what the first environment starts change together, apart from the frees
+        // and allocations of other threads.
+        CriticalSectionGuard guard(m_environmentCountLock);
+        handle = m_environments.AddEnvironment(environment.Get());
+        environment.Detach();
+        if (1 == m_environments.GetCount())
         {
-            security->AddRefAPI();
-        }
-        ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;
-        if (nullptr != pool)
-        {
-            pool->Start();
+            // The first environment holds the security API until the last one lets it go.
+            VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
+            if (nullptr != security)
+            {
+                security->AddRefAPI();
+            }
+            ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;
+            if (nullptr != pool)
+            {
+                pool->Start();
+            }
         }
     }
     *out_handle = handle;
@@ -289,9 +305,6 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
     {
         // The handle is live and usable: a warning lets applications and driver managers keep
         // it (and free it), where an error would leave it behind.
-        Environment* created = m_environments.MapEnvironmentHandle(handle);
-        created->GetDiagManager().PostWarning(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
-                                              varav_wstring("DriverConfigurationWarningEncoding"), -1, -1);
         ILogger* log = GetDSILog();
         if (nullptr != log)
         {
@@ -304,19 +317,21 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
     return SQL_SUCCESS;
 }
 
-SQLRETURN Driver::FreeEnvironment(SQLHANDLE in_handle)
+SQLRETURN Driver::FreeEnvironment(Environment* in_environment, SQLHANDLE in_handle)
 {
-    Environment* environment = m_environments.MapEnvironmentHandle(in_handle);
-    if (nullptr == environment)
+    const SQLRETURN retired = in_environment->RetireForFree(in_handle);
+    if (SQL_SUCCESS != retired)
     {
-        return SQL_INVALID_HANDLE;
+        return retired;
     }
-    if (!environment->CanBeFreed())
+    // A call inside it on another thread ends first; the freeing call is the one left.
+    while (1 < m_environments.GetCalls(in_handle))
     {
-        return SQL_ERROR;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    CriticalSectionGuard guard(m_environmentCountLock);
     m_environments.RemoveEnvironment(in_handle);
-    delete environment;
+    delete in_environment;
     if (0 == m_environments.GetCount())
     {
         ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;

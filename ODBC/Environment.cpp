@@ -104,6 +104,12 @@ SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)
         return PostErrorAndFail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, 3, L"InvalidNullParam");
     }
     CriticalSectionGuard guard(m_lock);
+    if (m_isRetired)
+    {
+        // A free on another thread took the handle away while this call waited: the connection
+        // would outlive its environment.
+        return SQL_INVALID_HANDLE;
+    }
     if (0 == m_odbcVersion)
     {
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
@@ -144,9 +150,13 @@ SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_han
         CriticalSectionGuard guard(m_lock);
         m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), in_connection),
                             m_connections.end());
+        ++m_connectionsBeingFreed;
     }
     Driver::GetDriver()->GetConnectionMap().RemoveConnection(in_handle);
     delete in_connection;
+    // The environment's own free may go on from here.
+    CriticalSectionGuard guard(m_lock);
+    --m_connectionsBeingFreed;
     return SQL_SUCCESS;
 }
 
@@ -238,16 +248,24 @@ void Environment::FinishTransaction()
     }
 }
 
-bool Environment::CanBeFreed()
+SQLRETURN Environment::RetireForFree(SQLHANDLE in_handle)
 {
-    m_diagnostics.Clear();
+    // Under the lock that the allocation of a connection holds: a connection is either added
+    // before this check (and the free refused) or never.
     CriticalSectionGuard guard(m_lock);
-    if (m_connections.empty())
+    if (m_isRetired)
     {
-        return true;
+        // Another thread frees it already (and waits for this call to end).
+        return SQL_INVALID_HANDLE;
     }
-    m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr", -1, -1);
-    return false;
+    m_diagnostics.Clear();
+    if (!m_connections.empty() || (0 != m_connectionsBeingFreed))
+    {
+        return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
+    }
+    m_isRetired = true;
+    Driver::GetDriver()->GetEnvironmentMap().SetRetired(in_handle, true);
+    return SQL_SUCCESS;
 }
 
 } // namespace ODBC

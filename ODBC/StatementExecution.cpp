@@ -180,13 +180,8 @@ SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
     // A data store that cannot run statements of one connection side by side gets its
     // executions one at a time: each holds the connection for its whole run.
     const std::unique_ptr<CriticalSectionGuard> connectionGuard = HoldConnectionIfOneAtATime();
-    // An execution starts the connection's diagnostics afresh, as it does the statement's. On a
-    // worker the caller's thread did so before posting: the application may meanwhile have
-    // called a function on the connection whose records must stay.
-    if (nullptr == GetTask())
-    {
-        m_connection.GetDiagManager().Clear();
-    }
+    // The connection's records stay: only a call on the connection handle starts them afresh,
+    // and another thread may not have read them yet.
     const SQLRETURN code = in_run();
     if (SQL_ERROR != code)
     {

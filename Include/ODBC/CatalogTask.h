@@ -40,13 +40,6 @@ public:
         }
     }
 
-    // A catalog function runs as an execution: posted, it starts the connection's diagnostics
-    // afresh here, on the caller's thread.
-    static void BeforePosting(Statement& io_statement)
-    {
-        io_statement.GetParentConnection().GetDiagManager().Clear();
-    }
-
     CatalogTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)
         : ODBCTask<Statement, CatalogTask<ID, CF>>(in_statement, in_function), m_parameters(in_parameters)
     {

@@ -48,7 +48,10 @@ public:
     Support::ILogger* GetDSILog();
 
     SQLRETURN CreateEnvironment(SQLHANDLE* out_handle);
-    SQLRETURN FreeEnvironment(SQLHANDLE in_handle);
+    // Frees the environment that the calling entry point holds (HandleCall): retires its handle,
+    // waits for the calls of other threads inside it, then deletes it. SQL_INVALID_HANDLE when
+    // another thread's free came first; SQL_ERROR (HY010) while it has connections.
+    SQLRETURN FreeEnvironment(Environment* in_environment, SQLHANDLE in_handle);
 
     Environment* GetEnvironment(SQLHANDLE in_handle)
     {
@@ -93,6 +96,9 @@ private:
     // The start replaced an encoding setting it could not use by its default.
     bool m_hasStartupWarning;
     Support::CriticalSection m_startLock;
+    // Held while an environment is added or removed together with what the first one starts and
+    // the last one stops.
+    Support::CriticalSection m_environmentCountLock;
     HandleGenerator m_generator;
     EnvironmentHandleMap m_environments;
     ConnectionHandleMap m_connections;

@@ -42,8 +42,11 @@ public:
     // Commits or rolls back every open connection; a failure escapes to the caller.
     SQLRETURN SQLEndTran(SQLSMALLINT in_completionType);
 
-    // False while connections remain (the application frees them first).
-    bool CanBeFreed();
+    // The first step of freeing the environment: SQL_SUCCESS when this call retired the handle
+    // (no later call finds it, and no connection is added to it any more), SQL_INVALID_HANDLE
+    // when another thread's free did so first, SQL_ERROR with HY010 while connections remain
+    // (the application frees them first; the environment stays usable).
+    SQLRETURN RetireForFree(SQLHANDLE in_handle);
 
     // The count of the environment's connections with a transaction open. A second one is
     // refused (HY000 "MultipleTransNotSupported") unless the data source allows several.
@@ -55,6 +58,11 @@ private:
     DiagManager m_diagnostics;
     Support::CriticalSection m_lock;
     std::vector<Connection*> m_connections;
+    // Connections taken off the list whose free has not yet returned: they still hold on to the
+    // environment.
+    uint32_t m_connectionsBeingFreed = 0;
+    // Set by the free that retired the handle; a call still inside then adds no connection.
+    bool m_isRetired = false;
     SQLUINTEGER m_odbcVersion;
     EnvironmentAttributes m_attributes;
     Support::CriticalSection m_transactionLock;

@@ -37,16 +37,6 @@ public:
         }
     }
 
-    // An execution starts the connection's diagnostics afresh; posted, it does so here, on the
-    // caller's thread.
-    static void BeforePosting(Statement& io_statement)
-    {
-        if ((SQL_API_SQLEXECDIRECT == ID / 2) || (SQL_API_SQLEXECUTE == ID / 2))
-        {
-            io_statement.GetParentConnection().GetDiagManager().Clear();
-        }
-    }
-
     StatementWorkTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)
         : ODBCTask<Statement, StatementWorkTask<ID, ASYNC>>(in_statement, in_function),
           m_parameters(in_parameters)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -209,40 +210,87 @@ TEST(ThreadsTest, StatementsOfOneSeededConnection)
     EXPECT_LT(kStatements, runs.load());
 }
 
-// An execution starts the connection's diagnostics afresh, as a catalog call does.
-TEST(ThreadsTest, ExecutionsClearTheConnectionsRecords)
+// A connection's records are cleared by the next call on the connection itself, never by a
+// call on one of its statements: an execution or a catalog call leaves them for the
+// application, adding only what the data store's connection reports while the statement works.
+TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
 {
     Handles handles;
     handles.ConnectAndAllocate();
     struct Case
     {
         const char* name;
+        const char* settings;
+        SQLUINTEGER autoCommit;
+        SQLULEN async;
         std::function<SQLRETURN()> run;
+        std::vector<std::string> states; // of the connection after the statement's call
     };
     const Case kCases[] = {
-        {"SQLExecDirect", [&] { return ExecText(handles.stmt, "COUNT 1"); }},
+        {"SQLExecDirect",
+         "",
+         SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
+         [&] { return ExecText(handles.stmt, "COUNT 1"); },
+         {"HY092"}},
         {"SQLExecute",
+         "",
+         SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
          [&]
          {
-             Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE);
              const SQLRETURN rc = PrepareText(handles.stmt, "COUNT 1");
              return (SQL_SUCCESS == rc) ? Odbc().SQLExecute(handles.stmt) : rc;
-         }},
+         },
+         {"HY092"}},
         {"SQLTables",
+         "",
+         SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_OFF,
+         [&] { return Odbc().SQLTables(handles.stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         {"HY092"}},
+        {"SQLExecDirect on a worker",
+         "",
+         SQL_AUTOCOMMIT_ON,
+         SQL_ASYNC_ENABLE_ON,
          [&]
          {
-             Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE);
-             return Odbc().SQLTables(handles.stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
-         }},
+             SQLRETURN rc = SQL_STILL_EXECUTING;
+             while (SQL_STILL_EXECUTING == rc)
+             {
+                 rc = ExecText(handles.stmt, "COUNT 1");
+             }
+             return rc;
+         },
+         {"HY092"}},
+        {"SQLExecDirect that begins a transaction",
+         "Warn.BeginTransaction=01000 begun",
+         SQL_AUTOCOMMIT_OFF,
+         SQL_ASYNC_ENABLE_OFF,
+         [&] { return ExecText(handles.stmt, "COUNT 1"); },
+         {"HY092", "01000"}},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(
+                                   handles.dbc, SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(c.autoCommit)), 0));
         SQLUINTEGER value = 0;
         ASSERT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr));
         ASSERT_EQ(std::vector<std::string>{"HY092"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
-        EXPECT_EQ(SQL_SUCCESS, c.run());
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ASYNC_ENABLE,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(c.async)), 0));
+        {
+            ScopedStoreSettings settings(c.settings);
+            EXPECT_EQ(SQL_SUCCESS, c.run());
+        }
+        EXPECT_EQ(c.states, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        // The next call on the connection starts its records afresh.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
         EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE));
     }
 }
 
@@ -351,29 +399,9 @@ TEST(StatementConcurrency, PrepareMoreResultsCloseAndFreeHoldTheConnection)
 
 // What a call on the connection or one of its statements may answer while another thread
 // disconnects or frees the connection: success, no data, an invalid handle once the statement
-// is freed, or HY010 with its record; anything else is described in out_failure. An execution
-// starts the connection's records afresh: a record of the connection may be gone when one ran
-// between the call and the reading (in_executions tells).
-struct Executions
-{
-    std::atomic<int> begun{0};
-    std::atomic<int> ended{0};
-    // Taken before a call: whether an execution may have run since.
-    struct Mark
-    {
-        int begun;
-        int ended;
-    };
-    Mark Take() const { return Mark{begun.load(), ended.load()}; }
-    bool HaveRunSince(const Mark& in_mark) const
-    {
-        return (in_mark.begun != in_mark.ended) || (begun.load() != in_mark.begun);
-    }
-};
-
+// is freed, or HY010 with its record; anything else is described in out_failure.
 bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, const char* in_call,
-                  std::string& out_failure, const Executions* in_executions = nullptr,
-                  Executions::Mark in_mark = Executions::Mark{0, 0}, int* io_cleared = nullptr)
+                  std::string& out_failure)
 {
     if (SQL_SUCCEEDED(in_rc) || (SQL_NO_DATA == in_rc) || (SQL_INVALID_HANDLE == in_rc))
     {
@@ -382,12 +410,6 @@ bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, con
     const std::vector<std::string> states = ReadStates(in_type, in_handle);
     if ((SQL_ERROR == in_rc) && (std::vector<std::string>{"HY010"} == states))
     {
-        return true;
-    }
-    if ((SQL_ERROR == in_rc) && states.empty() && (nullptr != in_executions) &&
-        in_executions->HaveRunSince(in_mark))
-    {
-        *io_cleared += 1;
         return true;
     }
     out_failure = std::string(in_call) + " answered " + std::to_string(in_rc) + " with [" +
@@ -426,8 +448,6 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     int rounds = 0;
     int refusals = 0;
     int disconnectsBesideWork = 0;
-    int cleared = 0;
-    Executions executions;
     while ((std::chrono::steady_clock::now() < end) && failure.empty())
     {
         ++rounds;
@@ -461,9 +481,7 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
                     };
                     while (!stop.load() && failed.empty())
                     {
-                        executions.begun += 1;
                         SQLRETURN rc = ExecText(stmt, "SELECT NAME, AGE FROM STORE.PEOPLE");
-                        executions.ended += 1;
                         if (!check(rc, "SQLExecDirect"))
                         {
                             break;
@@ -504,11 +522,9 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
         if (0 == rounds % 2)
         {
             // Still connected: refused, whatever the workers do.
-            const Executions::Mark before = executions.Take();
             const SQLRETURN rc = odbc.SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc);
             if ((SQL_ERROR != rc) ||
-                !IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLFreeHandle(DBC)", failed, &executions,
-                              before, &cleared))
+                !IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLFreeHandle(DBC)", failed))
             {
                 failed += " (SQLFreeHandle(DBC) of a connected handle answered " + std::to_string(rc) + ")";
             }
@@ -516,10 +532,8 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
         for (int attempt = 0; failed.empty(); ++attempt)
         {
             const bool isBesideWork = (0 != running.load());
-            const Executions::Mark before = executions.Take();
             const SQLRETURN rc = odbc.SQLDisconnect(handles.dbc);
-            if (!IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLDisconnect", failed, &executions, before,
-                              &cleared))
+            if (!IsRaceAnswer(rc, SQL_HANDLE_DBC, handles.dbc, "SQLDisconnect", failed))
             {
                 break;
             }
@@ -560,9 +574,8 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     watchdogWake.notify_all();
     watchdog.join();
     EXPECT_EQ("", failure);
-    std::printf("%d rounds, %d disconnects refused with HY010 (%d records started afresh by an "
-                "execution), %d disconnects beside running workers\n",
-                rounds, refusals, cleared, disconnectsBesideWork);
+    std::printf("%d rounds, %d disconnects refused with HY010, %d disconnects beside running workers\n",
+                rounds, refusals, disconnectsBesideWork);
     EXPECT_LT(10, rounds);
 }
 
@@ -602,6 +615,210 @@ TEST(ThreadsTest, FreeingAStatementOrDescriptorKeepsTheConnectionsRecords)
         ASSERT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(type, handle));
         EXPECT_EQ(std::vector<std::string>{"HY092"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    }
+}
+
+// A refused call on a connection keeps its record while another thread executes statements of
+// the connection, however the two interleave: every SQL_ERROR is read with its record. The
+// refusals do not depend on timing (a statement awaits a value sent at execution, and the
+// connection stays connected), so every round checks the record.
+TEST(ThreadsTest, RefusedConnectionCallsKeepTheirRecordsBesideExecutions)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLHSTMT waiting = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &waiting));
+    SQLINTEGER marker = 0;
+    SQLLEN length = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(waiting, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                   0, &marker, 0, &length));
+    ASSERT_EQ(SQL_NEED_DATA, ExecText(waiting, "ECHO 1"));
+    std::atomic<bool> stop(false);
+    std::string workerFailure;
+    std::thread worker(
+        [&]
+        {
+            while (!stop.load())
+            {
+                if ((SQL_SUCCESS != ExecText(handles.stmt, "COUNT 1")) ||
+                    (SQL_SUCCESS != Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE)))
+                {
+                    workerFailure = ReadDiagnosticText(SQL_HANDLE_STMT, handles.stmt);
+                    return;
+                }
+            }
+        });
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"SQLDisconnect", [&] { return Odbc().SQLDisconnect(handles.dbc); }, "HY010"},
+        {"SQLFreeHandle(DBC)", [&] { return Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc); }, "HY010"},
+        {"SQLGetConnectAttr",
+         [&]
+         {
+             SQLUINTEGER value = 0;
+             return Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr);
+         },
+         "HY092"},
+    };
+    constexpr int kRecordRounds = 2000;
+    int withoutRecord = 0;
+    std::string failure;
+    for (const Case& c : kCases)
+    {
+        for (int round = 0; (round < kRecordRounds) && failure.empty(); ++round)
+        {
+            const SQLRETURN rc = c.call();
+            const std::vector<std::string> states = ReadStates(SQL_HANDLE_DBC, handles.dbc);
+            if (SQL_ERROR != rc)
+            {
+                failure = std::string(c.name) + " answered " + std::to_string(rc);
+            }
+            else if (states.empty())
+            {
+                ++withoutRecord;
+            }
+            else if (std::vector<std::string>{c.state} != states)
+            {
+                failure = std::string(c.name) + " left " + ::testing::PrintToString(states);
+            }
+        }
+    }
+    stop = true;
+    worker.join();
+    EXPECT_EQ("", workerFailure);
+    EXPECT_EQ("", failure);
+    EXPECT_EQ(0, withoutRecord) << "refusals read without their record";
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(waiting));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, waiting));
+}
+
+// Runs the two calls on two threads released together and waits for both.
+void CallTogether(const std::function<void()>& in_first, const std::function<void()>& in_second)
+{
+    std::atomic<int> ready(0);
+    auto run = [&ready](const std::function<void()>* in_call)
+    {
+        ready += 1;
+        while (2 != ready.load())
+        {
+            std::this_thread::yield();
+        }
+        (*in_call)();
+    };
+    std::thread first(run, &in_first);
+    std::thread second(run, &in_second);
+    first.join();
+    second.join();
+}
+
+constexpr int kEnvironmentRounds = 2000;
+
+// A new ODBC 3 environment, or null after a failed expectation.
+SQLHENV NewEnvironment()
+{
+    SQLHENV env = SQL_NULL_HENV;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                   reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3)), 0));
+    return env;
+}
+
+// Two threads that free one environment at once: one frees it, the other finds an invalid
+// handle, on every round.
+TEST(ThreadsTest, TwoThreadsFreeingOneEnvironment)
+{
+    std::string failure;
+    for (int round = 0; (round < kEnvironmentRounds) && failure.empty(); ++round)
+    {
+        const SQLHENV env = NewEnvironment();
+        ASSERT_NE(nullptr, env);
+        SQLRETURN results[2] = {SQL_ERROR, SQL_ERROR};
+        CallTogether([&] { results[0] = Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env); },
+                     [&] { results[1] = Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env); });
+        std::sort(std::begin(results), std::end(results));
+        if ((SQL_INVALID_HANDLE != results[0]) || (SQL_SUCCESS != results[1]))
+        {
+            failure = "round " + std::to_string(round) + ": " + std::to_string(results[0]) + ", " +
+                      std::to_string(results[1]);
+        }
+    }
+    EXPECT_EQ("", failure);
+}
+
+// A call on an environment that another thread frees either runs whole before the environment
+// goes (and answers as it would alone) or finds an invalid handle; the free succeeds, unless
+// the call allocated a connection first, which the free then refuses with HY010 (the
+// environment staying usable). No connection is ever added to a freed environment.
+TEST(ThreadsTest, CallsOnAnEnvironmentThatAnotherThreadFrees)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN(SQLHENV, SQLHDBC&)> call;
+    };
+    const Case kCases[] = {
+        {"SQLGetEnvAttr",
+         [](SQLHENV in_env, SQLHDBC&)
+         {
+             SQLINTEGER version = 0;
+             return Odbc().SQLGetEnvAttr(in_env, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr);
+         }},
+        {"SQLSetEnvAttr",
+         [](SQLHENV in_env, SQLHDBC&)
+         {
+             return Odbc().SQLSetEnvAttr(in_env, SQL_ATTR_ODBC_VERSION,
+                                         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3)),
+                                         0);
+         }},
+        {"SQLEndTran(ENV)",
+         [](SQLHENV in_env, SQLHDBC&) { return Odbc().SQLEndTran(SQL_HANDLE_ENV, in_env, SQL_COMMIT); }},
+        {"SQLAllocHandle(DBC)", [](SQLHENV in_env, SQLHDBC& out_dbc)
+         { return Odbc().SQLAllocHandle(SQL_HANDLE_DBC, in_env, &out_dbc); }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        for (int round = 0; (round < kEnvironmentRounds) && failure.empty(); ++round)
+        {
+            const SQLHENV env = NewEnvironment();
+            ASSERT_NE(nullptr, env);
+            SQLHDBC dbc = SQL_NULL_HDBC;
+            SQLRETURN called = SQL_ERROR;
+            SQLRETURN freed = SQL_ERROR;
+            CallTogether([&] { called = c.call(env, dbc); },
+                         [&] { freed = Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env); });
+            const std::string answers = "round " + std::to_string(round) + ": " + std::to_string(called) +
+                                        ", free " + std::to_string(freed);
+            if ((SQL_SUCCESS != called) && (SQL_INVALID_HANDLE != called))
+            {
+                failure = answers;
+            }
+            else if (SQL_NULL_HDBC == dbc)
+            {
+                if (SQL_SUCCESS != freed)
+                {
+                    failure = answers;
+                }
+            }
+            else if ((SQL_ERROR != freed) ||
+                     (std::vector<std::string>{"HY010"} != ReadStates(SQL_HANDLE_ENV, env)))
+            {
+                failure = answers + " with a connection allocated";
+            }
+            else if ((SQL_SUCCESS != Odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc)) ||
+                     (SQL_SUCCESS != Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env)))
+            {
+                failure = answers + ": the environment refused its free stays unusable";
+            }
+        }
+        EXPECT_EQ("", failure);
     }
 }
 
