@@ -92,8 +92,7 @@ Environment::~Environment() {}
 
 SQLUINTEGER Environment::GetODBCVersion()
 {
-    CriticalSectionGuard guard(m_lock);
-    return m_odbcVersion;
+    return m_odbcVersion.load();
 }
 
 SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)

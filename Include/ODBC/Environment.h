@@ -11,6 +11,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -63,7 +64,9 @@ private:
     uint32_t m_connectionsBeingFreed = 0;
     // Set by the free that retired the handle; a call still inside then adds no connection.
     bool m_isRetired = false;
-    SQLUINTEGER m_odbcVersion;
+    // Read without the environment's lock: connections ask for it while they hold their own lock,
+    // and SQLEndTran takes the connections' locks while it holds the environment's.
+    std::atomic<SQLUINTEGER> m_odbcVersion;
     EnvironmentAttributes m_attributes;
     Support::CriticalSection m_transactionLock;
     uint32_t m_openTransactions = 0;

@@ -822,5 +822,69 @@ TEST(ThreadsTest, CallsOnAnEnvironmentThatAnotherThreadFrees)
     }
 }
 
+// SQLEndTran on an environment takes each connection's lock while a connection's own calls ask
+// the environment for its ODBC version: neither waits for the other, on every round (a deadlock
+// is ended by the watchdog).
+TEST(ThreadsTest, EnvironmentTransactionsBesideConnectionAttributes)
+{
+    const OdbcFunctions& odbc = Odbc();
+    SQLHENV env = SQL_NULL_HENV;
+    ASSERT_EQ(SQL_SUCCESS, odbc.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+    ASSERT_EQ(SQL_SUCCESS,
+              odbc.SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                 reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3_80)), 0));
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ASSERT_EQ(SQL_SUCCESS, odbc.SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc));
+    SQLCHAR dsn[] = "VaravTest";
+    SQLCHAR user[] = "tester";
+    SQLCHAR password[] = "secret";
+    ASSERT_EQ(SQL_SUCCESS, odbc.SQLConnect(dbc, dsn, SQL_NTS, user, SQL_NTS, password, SQL_NTS));
+    std::mutex watchdogLock;
+    std::condition_variable watchdogWake;
+    bool isDone = false;
+    std::thread watchdog(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(watchdogLock);
+            if (!watchdogWake.wait_for(lock, std::chrono::seconds(60), [&] { return isDone; }))
+            {
+                std::fprintf(stderr,
+                             "EnvironmentTransactionsBesideConnectionAttributes: no progress in 60 s\n");
+                std::abort();
+            }
+        });
+    constexpr int kCalls = 200000;
+    std::atomic<int> failures(0);
+    CallTogether(
+        [&]
+        {
+            for (int i = 0; i < kCalls; ++i)
+            {
+                failures += (SQL_SUCCESS != odbc.SQLEndTran(SQL_HANDLE_ENV, env, SQL_COMMIT));
+            }
+        },
+        [&]
+        {
+            for (int i = 0; i < kCalls; ++i)
+            {
+                failures +=
+                    (SQL_SUCCESS !=
+                     odbc.SQLSetConnectAttr(
+                         dbc, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_ASYNC_DBC_ENABLE_OFF)), 0));
+            }
+        });
+    {
+        std::lock_guard<std::mutex> lock(watchdogLock);
+        isDone = true;
+    }
+    watchdogWake.notify_all();
+    watchdog.join();
+    EXPECT_EQ(0, failures);
+    EXPECT_EQ(SQL_SUCCESS, odbc.SQLDisconnect(dbc));
+    EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_ENV, env));
+}
+
 } // namespace
 } // namespace VaravDirectLoad
