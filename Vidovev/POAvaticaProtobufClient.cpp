@@ -315,7 +315,27 @@ void POAvaticaProtobufClient::OpenConnection()
     Exchange(request, "OpenConnectionRequest", nullptr, response, m_settings.m_loginTimeout,
              Support::DIAG_TIMEOUT_EXPIRED);
     Protobuf::OpenConnectionResponse answer;
-    ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
+    try
+    {
+        ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
+    }
+    catch (const ErrorException& e)
+    {
+        // An answer the server gave with an accepted status that is no OpenConnectionResponse
+        // fails the connect, naming what is wrong with it; the server's own error stays its
+        // error, and a JSON answer (a server of the JSON protocol) leaves the next protocol to
+        // be tried.
+        const bool isJson = !response.empty() && ('{' == response[0]);
+        if ((varav_wstring("POAvaticaProtobufResponseError") != e.GetMessageKeyOrText()) || isJson ||
+            (e.GetMessageParams().size() < 2))
+        {
+            throw;
+        }
+        throw ErrorException(
+            Support::DIAG_UNABLE_TO_ESTABLISH_CONN, 101, varav_wstring("POConnectAnswerUnusable"),
+            std::vector<varav_wstring>{varav_wstring("OpenConnectionRequest"), e.GetMessageParams()[1],
+                                       varav_wstring(RESTAction::PrintableAnswer(response, 200))});
+    }
 
     // The connection is open on the server from here: close it if the rest of the set-up fails.
     m_isConnected = true;

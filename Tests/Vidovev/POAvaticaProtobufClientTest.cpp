@@ -191,29 +191,60 @@ TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
         const char* what;
         std::vector<std::pair<std::string, bool>> answers;
         const char* key;
+        const char* state;
         std::vector<std::string> requests;
     };
     const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
+    Protobuf::OpenConnectionResponse named;
+    named.mutable_metadata()->set_server_address("somewhere:8765");
+    const std::string longer = Answer(named, "OpenConnectionResponse");
+    // An answer to open that is none fails the connect with 08001 naming the fault, so that no
+    // later protocol's attempt hides it; a JSON answer is a server of another protocol.
     const Case kCases[] = {
         {"empty 2xx answer to open",
          {{"", false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"garbage 2xx answer to open",
+         {{"\xFF\xFF\xFEgarbage", false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"cut 2xx answer to open",
+         {{longer.substr(0, longer.size() / 2), false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"another answer to open",
+         {{Answer(Protobuf::FetchResponse(), "FetchResponse"), false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"JSON answer to open",
+         {{"{\"response\":\"error\"}", false}},
          "POAvaticaProtobufResponseError",
+         "HY000",
          {"OpenConnectionRequest"}},
         {"error answer with 2xx to open",
          {{ErrorAnswer("no", "08001"), false}},
          "POAvaticaAPIErr",
+         "08001",
          {"OpenConnectionRequest"}},
         {"HTTP 500 with an error answer",
-         {{ErrorAnswer("no", "08001"), true}},
+         {{ErrorAnswer("no", "28000"), true}},
          "POAvaticaAPIErr",
+         "28000",
          {"OpenConnectionRequest"}},
         {"HTTP 500 with a page",
          {{"<html/>", true}},
          "POAvaticaProtobufResponseError",
+         "HY000",
          {"OpenConnectionRequest"}},
         {"failed sync closes the opened connection",
          {{open, false}, {ErrorAnswer("sync refused", ""), false}},
          "POAvaticaAPIErr",
+         "HY000",
          {"OpenConnectionRequest", "ConnectionSyncRequest", "CloseConnectionRequest"}},
     };
     for (const Case& c : kCases)
@@ -232,6 +263,13 @@ TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
         catch (const ErrorException& e)
         {
             EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_STREQ(c.state, e.HasCustomState() ? e.GetCustomState().c_str()
+                                                     : Varav::Support::SQLState(e.GetStateKey()).c_str());
+            if (varav_wstring("POConnectAnswerUnusable") == e.GetMessageKeyOrText())
+            {
+                ASSERT_EQ(3u, e.GetMessageParams().size());
+                EXPECT_EQ("OpenConnectionRequest", e.GetMessageParams()[0].GetAsUTF8());
+            }
         }
         EXPECT_FALSE(client->IsConnected());
         EXPECT_EQ(c.requests, client->RequestNames());
