@@ -252,7 +252,12 @@ void POAvaticaJSONResultSetUtils::Measure(const std::string& in_text, uint64_t& 
         }
     }
     out_values = count;
-    out_nesting = deepest;
+    // A text that does not open with an array or an object parses to one value, or not at
+    // all: bytes that are no JSON have no nesting for its parse to reach.
+    const size_t first = in_text.find_first_not_of(" \t\r\n");
+    const bool isNested =
+        (std::string::npos != first) && (('[' == in_text[first]) || ('{' == in_text[first]));
+    out_nesting = isNested ? deepest : 0;
 }
 
 uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)

@@ -54,7 +54,7 @@ public:
     // The deepest nesting of arrays and objects an answer may have. Avatica answers nest a
     // few levels (arrays of arrays in a cell add some); code that walks a document may recurse
     // once a level, so the bound keeps every walk's stack small on any thread.
-    static const uint64_t MAX_NESTING = 128;
+    static constexpr uint64_t MAX_NESTING = 128;
 
     // How a document of the text would be made, read from its punctuation outside strings
     // without parsing it: at least as many values as parsing would make (names of members
@@ -78,7 +78,8 @@ public:
 
     // The flags every parse of an answer uses: no recursion (the library keeps its own stack
     // on the heap), and numbers read to the nearest double of their digits.
-    static const unsigned PARSE_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    static constexpr unsigned PARSE_FLAGS =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 };
 
 } // namespace Vidovev

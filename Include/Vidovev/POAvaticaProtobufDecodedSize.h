@@ -36,7 +36,7 @@ public:
                              uint64_t in_limit);
 
     // What one row of a frame read in place costs beside its bytes.
-    static const uint64_t ROW_PLACE_COST = 16;
+    static constexpr uint64_t ROW_PLACE_COST = 16;
 };
 
 } // namespace Vidovev

@@ -249,8 +249,16 @@ TEST(POAvaticaJSONResultSetUtilsTest, NestingIsBoundedAndNothingRecurses)
         uint64_t nesting;
     };
     const Case kCases[] = {
-        {"1", 0},     {"[]", 1}, {"[[1],{\"a\":[2]}]", 3}, {"\"[[[{\"", 0}, {"{\"a\":\"]]\\\"[\"}", 1},
+        {"1", 0},
+        {"[]", 1},
+        {"[[1],{\"a\":[2]}]", 3},
+        {"\"[[[{\"", 0},
+        {"{\"a\":\"]]\\\"[\"}", 1},
         {"[]]][", 1},
+        // Bytes that are no JSON (a binary answer) open with neither: nothing to nest.
+        {" \n[[{}]]", 3},
+        {"\xFF[[[[", 0},
+        {"x{{", 0},
     };
     for (const Case& c : kCases)
     {
