@@ -129,15 +129,28 @@ bool Unwrap(const std::string& in_body, std::string& out_name, const char*& out_
     out_wrapped = in_body.data();
     out_length = 0;
     POAvaticaProtobufWireReader reader(in_body.data(), in_body.size());
+    const char* start = in_body.data();
     while (reader.Next())
     {
+        const char* const end = reader.GetPosition();
+        const char* const field = start;
+        start = end;
         if (POAvaticaProtobufWireReader::WIRE_LENGTH_DELIMITED != reader.GetWireType())
         {
             continue;
         }
         if (WIRE_NAME == reader.GetFieldNumber())
         {
-            out_name.assign(reader.GetData(), reader.GetLength());
+            // The name is decoded by protobuf itself, which refuses (and logs) text that is
+            // not UTF-8 as it does for the whole message.
+            Protobuf::WireMessage named;
+            google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(field),
+                                                         static_cast<int>(end - field));
+            if (!named.MergeFromCodedStream(&input))
+            {
+                return false;
+            }
+            out_name = named.name();
         }
         else if (WIRE_WRAPPED_MESSAGE == reader.GetFieldNumber())
         {
