@@ -937,6 +937,8 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         // WireMessage.wrapped_message, FetchResponse.frame.
         static const uint32_t FRAME_PATH[] = {2, 1};
         RefuseExtraRows(buffer.m_response, FRAME_PATH, 2, "FetchRequest", request.fetch_max_row_count());
+        // The frame is read where it lies; only a server's error is decoded.
+        RefuseOversizedError(buffer.m_response);
     }
     catch (const ErrorException& e)
     {

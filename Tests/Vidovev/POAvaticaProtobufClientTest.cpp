@@ -361,6 +361,18 @@ TEST_F(POAvaticaProtobufClientTest, EveryAnswerIsHeldToItsBoundOnceDecoded)
     // A signature of many columns decodes into many objects, however few bytes it has.
     ScriptedProtobufClient client(m_settings, m_log);
     client.PretendConnected();
+    // The server's error in answer to a fetch, at either status.
+    for (const bool isFailing : {false, true})
+    {
+        SCOPED_TRACE(isFailing);
+        POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+        _POAvaticaBuffer buffer;
+        client.Then(errorOf(200000), isFailing);
+        client.Fetch(context, 3, buffer);
+        ASSERT_NE(nullptr, buffer.GetError());
+        EXPECT_EQ("POAnswerTooLargeDecoded", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+        EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE, buffer.GetError()->GetStateKey());
+    }
     for (const int columns : {1000, 60000})
     {
         SCOPED_TRACE(columns);
