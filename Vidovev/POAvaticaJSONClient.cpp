@@ -307,12 +307,21 @@ std::string POAvaticaJSONClient::Serialize(const rapidjson::Value& in_request)
 
 void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
 {
-    rapidjson::Document document;
-    document.Parse(in_response.data(), in_response.size());
-    const rapidjson::Value* response = nullptr;
-    if (document.HasParseError() || !Utils::GetMemberElementValue(document, "response", &response) ||
-        !IsEqualCI(*response, "error"))
+    // Only an answer that names itself an error is parsed whole.
+    std::string kind;
+    if (!Utils::ReadKind(in_response, kind) || (5 != kind.size()) ||
+        (0 != strncasecmp(kind.data(), "error", 5)))
     {
+        return;
+    }
+    rapidjson::Document document;
+    try
+    {
+        Utils::Parse(in_response, document);
+    }
+    catch (const ErrorException&)
+    {
+        // An answer that is no JSON after all is named by the caller.
         return;
     }
     std::string message;
@@ -404,13 +413,11 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
 {
     const std::string text = Serialize(in_request);
     out_response.clear();
+    // An answer of this protocol names its kind; the reading stops there.
     const auto noteAnswer = [&]()
     {
-        rapidjson::Document answer;
-        answer.Parse(out_response.data(), out_response.size());
-        const rapidjson::Value* kind = nullptr;
-        if (!answer.HasParseError() && Utils::GetMemberElementValue(answer, "response", &kind) &&
-            kind->IsString())
+        std::string kind;
+        if (Utils::ReadKind(out_response, kind))
         {
             m_hasSpokenAvatica = true;
         }
@@ -422,6 +429,11 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     }
     catch (const ErrorException& e)
     {
+        // An error answer is held to the same bounds as any other before anything reads it.
+        if (!out_response.empty())
+        {
+            RefuseOversizedAnswer(out_response);
+        }
         noteAnswer();
         if (m_log.GetLogLevel() > Support::LOG_INFO)
         {
@@ -444,14 +456,20 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     {
         noteAnswer();
     }
+    // The server's error is its error whatever the HTTP status that carried it.
+    ThrowIfErrorResponse(out_response);
 }
 
 void POAvaticaJSONClient::RefuseOversizedAnswer(const std::string& in_response)
 {
     const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
-    const uint64_t values = Utils::CountValues(in_response);
+    uint64_t values = 0;
+    uint64_t nesting = 0;
+    Utils::Measure(in_response, values, nesting);
     const uint64_t perValue = 2 * sizeof(rapidjson::Value);
-    if ((in_response.size() <= limit) && (values <= (limit - in_response.size()) / perValue))
+    const bool isTooLarge =
+        (in_response.size() > limit) || (values > (limit - in_response.size()) / perValue);
+    if (!isTooLarge && (nesting <= Utils::MAX_NESTING))
     {
         return;
     }
@@ -459,8 +477,12 @@ void POAvaticaJSONClient::RefuseOversizedAnswer(const std::string& in_response)
     {
         m_restAction->LoseLink();
     }
-    Throw(Support::DIAG_COMM_LINK_FAILURE, "POAnswerTooLargeDecoded",
-          {std::to_string(limit / (1024 * 1024))});
+    if (isTooLarge)
+    {
+        Throw(Support::DIAG_COMM_LINK_FAILURE, "POAnswerTooLargeDecoded",
+              {std::to_string(limit / (1024 * 1024))});
+    }
+    Throw(Support::DIAG_COMM_LINK_FAILURE, "POAnswerTooDeep", {std::to_string(Utils::MAX_NESTING)});
 }
 
 void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, const char* in_kind,
@@ -483,7 +505,8 @@ void POAvaticaJSONClient::CheckConnectAnswer(const std::string& in_response, con
                                              rapidjson::Document& out_document)
 {
     ThrowIfErrorResponse(in_response);
-    out_document.Parse(in_response.data(), in_response.size());
+    // The answer's nesting is bounded already (RefuseOversizedAnswer).
+    out_document.Parse<Utils::PARSE_FLAGS>(in_response.data(), in_response.size());
     const rapidjson::Value* response = nullptr;
     std::string fault;
     if (out_document.HasParseError())

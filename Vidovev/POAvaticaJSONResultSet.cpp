@@ -760,7 +760,8 @@ bool POAvaticaJSONResultSet::ExactNumberText(uint16_t in_column, std::string& ou
         m_isExactParsed = true;
         // A new document for each frame, as Utils::Parse does, so that frames do not pile up.
         rapidjson::Document exact;
-        exact.Parse<rapidjson::kParseNumbersAsStringsFlag>(m_frameText.data(), m_frameText.size());
+        exact.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(
+            m_frameText.data(), m_frameText.size());
         m_exactDocument.Swap(exact);
         m_exactRows = m_exactDocument.HasParseError() ? nullptr : RowsOf(m_exactDocument);
     }

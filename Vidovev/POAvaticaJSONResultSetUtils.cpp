@@ -4,6 +4,9 @@
 #include "Support/ErrorException.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/reader.h>
 
 #include <strings.h>
 
@@ -196,11 +199,14 @@ const rapidjson::Value* POAvaticaJSONResultSetUtils::GetFrame(const Document& in
     return frame;
 }
 
-uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
+void POAvaticaJSONResultSetUtils::Measure(const std::string& in_text, uint64_t& out_values,
+                                          uint64_t& out_nesting)
 {
     // Every value but the first follows a comma, an opening bracket or brace, or the colon
     // after a member's name (the name itself ends with one).
     uint64_t count = 1;
+    uint64_t depth = 0;
+    uint64_t deepest = 0;
     bool inString = false;
     const char* at = in_text.data();
     const char* const end = at + in_text.size();
@@ -224,9 +230,18 @@ uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
         case '"':
             inString = true;
             break;
-        case ',':
         case '[':
         case '{':
+            ++count;
+            ++depth;
+            deepest = (depth > deepest) ? depth : deepest;
+            break;
+        case ']':
+        case '}':
+            // A closing mark without its opening one is the parser's fault to name.
+            depth = (0 == depth) ? 0 : depth - 1;
+            break;
+        case ',':
             ++count;
             break;
         case ':':
@@ -236,7 +251,101 @@ uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
             break;
         }
     }
-    return count;
+    out_values = count;
+    // A text that does not open with an array or an object parses to one value, or not at
+    // all: bytes that are no JSON have no nesting for its parse to reach.
+    const size_t first = in_text.find_first_not_of(" \t\r\n");
+    const bool isNested =
+        (std::string::npos != first) && (('[' == in_text[first]) || ('{' == in_text[first]));
+    out_nesting = isNested ? deepest : 0;
+}
+
+uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
+{
+    uint64_t values = 0;
+    uint64_t nesting = 0;
+    Measure(in_text, values, nesting);
+    return values;
+}
+
+namespace
+{
+
+// Reads events until the answer's own "response" member gives its value, then stops the
+// reading: a document of the answer is never made.
+class KindReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, KindReader>
+{
+public:
+    KindReader() : m_depth(0), m_isKindNext(false), m_isFound(false) {}
+
+    bool Default() { return Value(); }
+    bool String(const char* in_text, rapidjson::SizeType in_length, bool)
+    {
+        if (m_isKindNext)
+        {
+            m_kind.assign(in_text, in_length);
+            m_isFound = true;
+        }
+        return Value();
+    }
+    bool Key(const char* in_text, rapidjson::SizeType in_length, bool)
+    {
+        m_isKindNext = (1 == m_depth) && (8 == in_length) && (0 == memcmp(in_text, "response", 8));
+        return true;
+    }
+    bool StartObject() { return Open(); }
+    bool StartArray() { return Open(); }
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+
+    bool IsFound() const { return m_isFound; }
+    const std::string& GetKind() const { return m_kind; }
+
+private:
+    // The value after the "response" name ends the reading, whatever it is; so does anything
+    // at the top that is no object.
+    bool Value()
+    {
+        const bool isKind = m_isKindNext;
+        m_isKindNext = false;
+        return !isKind && (0 != m_depth);
+    }
+    bool Open()
+    {
+        if (m_isKindNext)
+        {
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    bool Close()
+    {
+        --m_depth;
+        return true;
+    }
+
+    uint64_t m_depth;
+    bool m_isKindNext;
+    bool m_isFound;
+    std::string m_kind;
+};
+
+} // namespace
+
+bool POAvaticaJSONResultSetUtils::ReadKind(const std::string& in_text, std::string& out_kind)
+{
+    KindReader handler;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream bytes(in_text.data(), in_text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, handler);
+    if (!handler.IsFound())
+    {
+        return false;
+    }
+    out_kind = handler.GetKind();
+    return true;
 }
 
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
@@ -246,8 +355,17 @@ void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io
     // result's frames): each answer goes into a new document, and the old one is freed.
     // Numbers are read to the nearest double of their digits: the library's default reading
     // may be a unit in the last place off, so a double the server wrote exactly would change.
+    uint64_t values = 0;
+    uint64_t nesting = 0;
+    Measure(in_text, values, nesting);
+    if (nesting > MAX_NESTING)
+    {
+        io_document.SetObject();
+        throw ErrorException(Support::DIAG_COMM_LINK_FAILURE, 101, varav_wstring("POAnswerTooDeep"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(MAX_NESTING))));
+    }
     Document fresh;
-    fresh.Parse<rapidjson::kParseFullPrecisionFlag>(in_text.data(), in_text.size());
+    fresh.Parse<PARSE_FLAGS>(in_text.data(), in_text.size());
     io_document.Swap(fresh);
     if (io_document.HasParseError())
     {

@@ -1,4 +1,6 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POAvaticaProtobufDecodedSize.h"
+#include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 #include "Vidovev/POAvaticaProtobufWireReader.h"
 #include "Vidovev/POParameterValueReader.h"
 
@@ -27,6 +29,7 @@
 #include "VidovevAvaticaRequests.pb.h"
 #include "VidovevAvaticaResponses.pb.h"
 
+#include <google/protobuf/io/coded_stream.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -111,6 +114,107 @@ int16_t ParameterTypeToSend(int16_t in_sqlType)
     }
 }
 
+// ResultSetResponse.first_frame, as a path from the result to its frame.
+const uint32_t FIRST_FRAME_OF_RESULT[] = {5};
+
+// Field numbers of WireMessage.
+const uint32_t WIRE_NAME = 1;
+const uint32_t WIRE_WRAPPED_MESSAGE = 2;
+
+// The name and the wrapped message of an answer, where they lie; false when the bytes are no
+// WireMessage. A field met again replaces the one before, as protobuf decodes it.
+bool Unwrap(const std::string& in_body, std::string& out_name, const char*& out_wrapped, size_t& out_length)
+{
+    out_name.clear();
+    out_wrapped = in_body.data();
+    out_length = 0;
+    POAvaticaProtobufWireReader reader(in_body.data(), in_body.size());
+    const char* start = in_body.data();
+    while (reader.Next())
+    {
+        const char* const end = reader.GetPosition();
+        const char* const field = start;
+        start = end;
+        if (POAvaticaProtobufWireReader::WIRE_LENGTH_DELIMITED != reader.GetWireType())
+        {
+            continue;
+        }
+        if (WIRE_NAME == reader.GetFieldNumber())
+        {
+            // The name is decoded by protobuf itself, which refuses (and logs) text that is
+            // not UTF-8 as it does for the whole message.
+            Protobuf::WireMessage named;
+            google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(field),
+                                                         static_cast<int>(end - field));
+            if (!named.MergeFromCodedStream(&input))
+            {
+                return false;
+            }
+            out_name = named.name();
+        }
+        else if (WIRE_WRAPPED_MESSAGE == reader.GetFieldNumber())
+        {
+            out_wrapped = reader.GetData();
+            out_length = reader.GetLength();
+        }
+    }
+    return !reader.IsMalformed();
+}
+
+// Decodes the message's fields into io_message but for the frames at in_path (field numbers
+// to a frame), whose places (from in_base) go to io_frames while in_isKept: a field's bytes
+// are a message of that one field, so each is merged as it comes. A repeated message on the
+// path keeps the frames of its first element only.
+bool MergeAroundFrames(const char* in_base, const char* in_data, size_t in_length,
+                       google::protobuf::Message& io_message, const uint32_t* in_path, size_t in_depth,
+                       bool in_isKept, std::vector<std::pair<uint32_t, uint32_t>>& io_frames)
+{
+    POAvaticaProtobufWireReader reader(in_data, in_length);
+    const char* start = in_data;
+    bool isKept = in_isKept;
+    while (reader.Next())
+    {
+        const char* const end = reader.GetPosition();
+        const google::protobuf::FieldDescriptor* field =
+            io_message.GetDescriptor()->FindFieldByNumber(static_cast<int>(reader.GetFieldNumber()));
+        const bool isOnPath = (POAvaticaProtobufWireReader::WIRE_LENGTH_DELIMITED == reader.GetWireType()) &&
+                              (in_path[0] == reader.GetFieldNumber()) && (nullptr != field) &&
+                              (google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE == field->cpp_type());
+        if (isOnPath && (1 == in_depth))
+        {
+            if (isKept)
+            {
+                io_frames.push_back(
+                    std::make_pair(static_cast<uint32_t>(reader.GetData() - in_base), reader.GetLength()));
+            }
+        }
+        else if (isOnPath)
+        {
+            const google::protobuf::Reflection* reflection = io_message.GetReflection();
+            google::protobuf::Message* inner = field->is_repeated()
+                                                   ? reflection->AddMessage(&io_message, field)
+                                                   : reflection->MutableMessage(&io_message, field);
+            if (!MergeAroundFrames(in_base, reader.GetData(), reader.GetLength(), *inner, in_path + 1,
+                                   in_depth - 1, isKept, io_frames))
+            {
+                return false;
+            }
+            isKept = isKept && !field->is_repeated();
+        }
+        else
+        {
+            google::protobuf::io::CodedInputStream input(reinterpret_cast<const uint8_t*>(start),
+                                                         static_cast<int>(end - start));
+            if (!io_message.MergeFromCodedStream(&input))
+            {
+                return false;
+            }
+        }
+        start = end;
+    }
+    return !reader.IsMalformed();
+}
+
 } // namespace
 
 const char* const POAvaticaProtobufClient::REQUEST_NAME_PREFIX = "org.apache.calcite.avatica.proto.Requests$";
@@ -157,14 +261,17 @@ std::string POAvaticaProtobufClient::SerializeMessage(const google::protobuf::Me
 
 void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
 {
-    Protobuf::WireMessage wire;
-    if (in_body.empty() || !wire.ParseFromString(in_body) ||
-        (wire.name() != std::string(RESPONSE_NAME_PREFIX) + "ErrorResponse"))
+    // Only an answer named an error is decoded, where it lies.
+    std::string name;
+    const char* wrapped = nullptr;
+    size_t length = 0;
+    if (in_body.empty() || (in_body.size() > INT32_MAX) || !Unwrap(in_body, name, wrapped, length) ||
+        (name != std::string(RESPONSE_NAME_PREFIX) + "ErrorResponse"))
     {
         return;
     }
     Protobuf::ErrorResponse error;
-    if (!error.ParseFromString(wire.wrapped_message()))
+    if (!error.ParseFromArray(wrapped, static_cast<int>(length)))
     {
         RaiseUnusableAnswer("ErrorResponse", "the server's error could not be decoded");
     }
@@ -210,6 +317,86 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
     {
         RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
     }
+}
+
+void POAvaticaProtobufClient::DecodeAnswer(std::string& io_body, const std::string& in_requestName,
+                                           const std::string& in_responseName,
+                                           google::protobuf::Message& out_response,
+                                           const uint32_t* in_framePath, size_t in_pathDepth,
+                                           std::unique_ptr<POAvaticaProtobufFetchBuffer>* out_firstFrame,
+                                           bool in_isDoneWithoutFrame)
+{
+    if (io_body.empty())
+    {
+        RaiseUnusableAnswer(in_requestName, "the answer is empty");
+    }
+    std::string name;
+    const char* wrapped = nullptr;
+    size_t length = 0;
+    if ((io_body.size() > INT32_MAX) || !Unwrap(io_body, name, wrapped, length))
+    {
+        RaiseUnusableAnswer(in_requestName, "the answer is not an Avatica protobuf message");
+    }
+    RefuseOversizedError(io_body);
+    ThrowIfErrorResponse(io_body);
+    if (name != RESPONSE_NAME_PREFIX + in_responseName)
+    {
+        RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
+                                                RESTAction::PrintableAnswer(name, 200) + "'");
+    }
+    const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
+    const size_t pathDepth = (nullptr == out_firstFrame) ? 0 : in_pathDepth;
+    if (POAvaticaProtobufDecodedSize::Estimate(*out_response.GetDescriptor(), wrapped, length, in_framePath,
+                                               pathDepth, limit) > limit)
+    {
+        if (m_restAction)
+        {
+            m_restAction->LoseLink();
+        }
+        throw ErrorException(
+            Support::DIAG_COMM_LINK_FAILURE, 101, varav_wstring("POAnswerTooLargeDecoded"),
+            std::vector<varav_wstring>(1, varav_wstring(std::to_string(limit / (1024 * 1024)))));
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> frames;
+    const bool isDecoded = (0 == pathDepth) ? out_response.ParseFromArray(wrapped, static_cast<int>(length))
+                                            : MergeAroundFrames(io_body.data(), wrapped, length, out_response,
+                                                                in_framePath, pathDepth, true, frames);
+    if (!isDecoded)
+    {
+        RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
+    }
+    if (nullptr != out_firstFrame)
+    {
+        out_firstFrame->reset(new POAvaticaProtobufFetchBuffer());
+        if (!(*out_firstFrame)->Adopt(io_body, frames, in_isDoneWithoutFrame))
+        {
+            RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
+        }
+    }
+}
+
+void POAvaticaProtobufClient::RefuseOversizedError(const std::string& in_body)
+{
+    std::string name;
+    const char* wrapped = nullptr;
+    size_t length = 0;
+    if (!Unwrap(in_body, name, wrapped, length) ||
+        (name != std::string(RESPONSE_NAME_PREFIX) + "ErrorResponse"))
+    {
+        return;
+    }
+    const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
+    if (POAvaticaProtobufDecodedSize::Estimate(*Protobuf::ErrorResponse::descriptor(), wrapped, length,
+                                               nullptr, 0, limit) <= limit)
+    {
+        return;
+    }
+    if (m_restAction)
+    {
+        m_restAction->LoseLink();
+    }
+    throw ErrorException(Support::DIAG_COMM_LINK_FAILURE, 101, varav_wstring("POAnswerTooLargeDecoded"),
+                         std::vector<varav_wstring>(1, varav_wstring(std::to_string(limit / (1024 * 1024)))));
 }
 
 void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_length,
@@ -267,7 +454,9 @@ void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_reque
             m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, in_requestName.c_str(), "Request failed: %s",
                            DescribeError(e).c_str());
         }
-        // An error answer with an HTTP error status still carries the server's own message.
+        // An error answer with an HTTP error status still carries the server's own message,
+        // read once it is known to fit the bound of an answer.
+        RefuseOversizedError(out_response);
         ThrowIfErrorResponse(out_response);
         if ((Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState())
         {
@@ -315,7 +504,27 @@ void POAvaticaProtobufClient::OpenConnection()
     Exchange(request, "OpenConnectionRequest", nullptr, response, m_settings.m_loginTimeout,
              Support::DIAG_TIMEOUT_EXPIRED);
     Protobuf::OpenConnectionResponse answer;
-    ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
+    try
+    {
+        DecodeAnswer(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
+    }
+    catch (const ErrorException& e)
+    {
+        // An answer the server gave with an accepted status that is no OpenConnectionResponse
+        // fails the connect, naming what is wrong with it; the server's own error stays its
+        // error, and a JSON answer (a server of the JSON protocol) leaves the next protocol to
+        // be tried.
+        const bool isJson = !response.empty() && ('{' == response[0]);
+        if ((varav_wstring("POAvaticaProtobufResponseError") != e.GetMessageKeyOrText()) || isJson ||
+            (e.GetMessageParams().size() < 2))
+        {
+            throw;
+        }
+        throw ErrorException(
+            Support::DIAG_UNABLE_TO_ESTABLISH_CONN, 101, varav_wstring("POConnectAnswerUnusable"),
+            std::vector<varav_wstring>{varav_wstring("OpenConnectionRequest"), e.GetMessageParams()[1],
+                                       varav_wstring(RESTAction::PrintableAnswer(response, 200))});
+    }
 
     // The connection is open on the server from here: close it if the rest of the set-up fails.
     m_isConnected = true;
@@ -361,7 +570,7 @@ void POAvaticaProtobufClient::ConnectionSync(uint32_t in_timeoutSeconds, Support
     std::string response;
     Exchange(request, "ConnectionSyncRequest", nullptr, response, in_timeoutSeconds, in_timeoutState);
     Protobuf::ConnectionSyncResponse answer;
-    ParseResponse(response, "ConnectionSyncRequest", "ConnectionSyncResponse", answer);
+    DecodeAnswer(response, "ConnectionSyncRequest", "ConnectionSyncResponse", answer);
 }
 
 void POAvaticaProtobufClient::CloseConnection()
@@ -385,7 +594,7 @@ void POAvaticaProtobufClient::CloseConnection()
         Exchange(request, "CloseConnectionRequest", nullptr, response, timeout,
                  Support::DIAG_CONN_TIMEOUT_EXPIRED);
         Protobuf::CloseConnectionResponse answer;
-        ParseResponse(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
+        DecodeAnswer(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
     }
     catch (const ErrorException& e)
     {
@@ -424,12 +633,13 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes(uint32_t in_t
     Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response, in_timeoutSeconds,
              in_timeoutState);
     Protobuf::ResultSetResponse answer;
-    ParseResponse(response, "TableTypesRequest", "ResultSetResponse", answer);
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> frame;
+    DecodeAnswer(response, "TableTypesRequest", "ResultSetResponse", answer, FIRST_FRAME_OF_RESULT, 1, &frame,
+                 true);
     if (!answer.has_signature())
     {
         RaiseUnusableAnswer("TableTypesRequest", "the answer has no signature");
     }
-    std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
     std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
     std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
     if (answer.own_statement())
@@ -485,7 +695,8 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google
     Exchange(in_request, in_name, "POAvaticaMetadataRequestError", response, ConnectionTimeout(),
              Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::ResultSetResponse answer;
-    ParseResponse(response, in_name, "ResultSetResponse", answer);
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> frame;
+    DecodeAnswer(response, in_name, "ResultSetResponse", answer, FIRST_FRAME_OF_RESULT, 1, &frame, true);
     if (!answer.has_signature())
     {
         // The statement behind the answer is still closed.
@@ -496,12 +707,6 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google
             context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
         }
         RaiseUnusableAnswer(in_name, "the answer has no signature");
-    }
-    std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
-    if (!frame)
-    {
-        frame.reset(new Protobuf::Frame());
-        frame->set_done(true);
     }
     std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
     std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
@@ -597,7 +802,7 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     std::string response;
     Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, context);
     Protobuf::PrepareResponse answer;
-    ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
+    DecodeAnswer(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())
     {
         RaiseUnusableAnswer("PrepareRequest", "the answer has no statement");
@@ -689,7 +894,12 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     static const uint32_t FIRST_FRAME_PATH[] = {2, 1, 5};
     RefuseExtraRows(response, FIRST_FRAME_PATH, 3, "ExecuteRequest", request.max_row_count());
     Protobuf::ExecuteResponse answer;
-    ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
+    // ExecuteResponse.results, ResultSetResponse.first_frame: read where it lies. Without a
+    // frame, the rows come by fetch.
+    static const uint32_t RESULT_FIRST_FRAME_PATH[] = {1, FIRST_FRAME_OF_RESULT[0]};
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> frame;
+    DecodeAnswer(response, "ExecuteRequest", "ExecuteResponse", answer, RESULT_FIRST_FRAME_PATH, 2, &frame,
+                 false);
     if (0 == answer.results_size())
     {
         RaiseUnusableAnswer("ExecuteRequest", "the answer has no result");
@@ -697,15 +907,10 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     Protobuf::ResultSetResponse* result = answer.mutable_results(0);
     // Rows when the answer describes columns or carries a frame; otherwise a count.
     const bool hasRows =
-        result->has_first_frame() || (result->has_signature() && (0 != result->signature().columns_size()));
+        frame->HasFrame() || (result->has_signature() && (0 != result->signature().columns_size()));
     if (!hasRows)
     {
         return new POAvaticaProtobufRowCountResult(result->update_count(), ChangesRows(context.GetQuery()), m_log);
-    }
-    std::unique_ptr<Protobuf::Frame> frame(result->release_first_frame());
-    if (!frame)
-    {
-        frame.reset(new Protobuf::Frame());
     }
     return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
 }
@@ -732,6 +937,8 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         // WireMessage.wrapped_message, FetchResponse.frame.
         static const uint32_t FRAME_PATH[] = {2, 1};
         RefuseExtraRows(buffer.m_response, FRAME_PATH, 2, "FetchRequest", request.fetch_max_row_count());
+        // The frame is read where it lies; only a server's error is decoded.
+        RefuseOversizedError(buffer.m_response);
     }
     catch (const ErrorException& e)
     {
@@ -800,7 +1007,7 @@ void POAvaticaProtobufClient::CloseStatement(const IExecutionContext& in_context
     try
     {
         Protobuf::CloseStatementResponse answer;
-        ParseResponse(response, "CloseStatementRequest", "CloseStatementResponse", answer);
+        DecodeAnswer(response, "CloseStatementRequest", "CloseStatementResponse", answer);
     }
     catch (const ErrorException& e)
     {

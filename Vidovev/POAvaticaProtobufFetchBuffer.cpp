@@ -32,7 +32,8 @@ const uint32_t FRAME_ROWS = 3;
 
 std::atomic<uint64_t> POAvaticaProtobufFetchBuffer::s_releasedFrames(0);
 
-POAvaticaProtobufFetchBuffer::POAvaticaProtobufFetchBuffer() : m_isDone(true), m_holdsFrame(false)
+POAvaticaProtobufFetchBuffer::POAvaticaProtobufFetchBuffer()
+    : m_isDone(true), m_holdsFrame(false), m_hasFrame(false)
 {
 }
 
@@ -69,6 +70,27 @@ void POAvaticaProtobufFetchBuffer::Index()
     {
         SetError(ErrorException(Support::DIAG_MEM_ALLOC_ERR, 101, varav_wstring("MemAllocErr")));
     }
+}
+
+bool POAvaticaProtobufFetchBuffer::Adopt(std::string& io_answer,
+                                         const std::vector<std::pair<uint32_t, uint32_t>>& in_frames,
+                                         bool in_isDoneWithout)
+{
+    Release();
+    m_response.swap(io_answer);
+    m_hasFrame = !in_frames.empty();
+    m_isDone = in_frames.empty() ? in_isDoneWithout : false;
+    for (const std::pair<uint32_t, uint32_t>& frame : in_frames)
+    {
+        if ((frame.first > m_response.size()) || (frame.second > m_response.size() - frame.first) ||
+            !IndexFrame(m_response.data() + frame.first, frame.second))
+        {
+            m_rows.clear();
+            m_isDone = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool POAvaticaProtobufFetchBuffer::IndexAnswer()
@@ -161,6 +183,7 @@ void POAvaticaProtobufFetchBuffer::Release()
     }
     m_rows.clear();
     m_isDone = true;
+    m_hasFrame = false;
     m_response.clear();
     ClearError();
 }

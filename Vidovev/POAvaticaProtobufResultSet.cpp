@@ -101,50 +101,76 @@ bool StoreText(SqlData& io_data, const char* in_text, uint32_t in_length, int32_
 } // namespace
 
 POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
-    std::unique_ptr<Protobuf::Frame> in_firstFrame,
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> in_firstFrame,
     std::unique_ptr<POAvaticaProtobufExecutionContext> in_context, POAvaticaProtobufClient& in_client,
     VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
-      m_nextFetchOffset(0), m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)),
+      m_nextFetchOffset(0), m_fetchThreadAtEnd(false), m_log(in_log), m_firstFrame(std::move(in_firstFrame)),
       m_frameRowCount(0), m_isFrameDone(true), m_isRowLoaded(false), m_isStarted(false),
       m_isCatalogResult(true)
 {
-    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
-    {
-        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufResultSet");
-    }
-    if (!m_frame)
-    {
-        m_frame.reset(new Protobuf::Frame());
-        m_frame->set_done(true);
-    }
-    m_frameRowCount = static_cast<uint32_t>(m_frame->rows_size());
-    m_isFrameDone = m_frame->done();
-    m_nextFetchOffset = m_frameRowCount;
+    StartWithFirstFrame();
+}
+
+POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> in_firstFrame,
+    POAvaticaProtobufExecutionContext& in_context, POAvaticaProtobufClient& in_client,
+    VidovevSettings& in_settings, Support::ILogger& in_log)
+    : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
+      m_log(in_log), m_firstFrame(std::move(in_firstFrame)), m_frameRowCount(0), m_isFrameDone(true),
+      m_isRowLoaded(false), m_isStarted(false), m_isCatalogResult(false)
+{
+    StartWithFirstFrame();
+}
+
+POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
+    std::unique_ptr<Protobuf::Frame> in_firstFrame,
+    std::unique_ptr<POAvaticaProtobufExecutionContext> in_context, POAvaticaProtobufClient& in_client,
+    VidovevSettings& in_settings, Support::ILogger& in_log)
+    : POAvaticaProtobufResultSet(Encode(std::move(in_firstFrame)), std::move(in_context), in_client,
+                                 in_settings, in_log)
+{
 }
 
 POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
                                                        POAvaticaProtobufExecutionContext& in_context,
                                                        POAvaticaProtobufClient& in_client,
                                                        VidovevSettings& in_settings, Support::ILogger& in_log)
-    : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
-      m_log(in_log), m_frame(std::move(in_firstFrame)), m_frameRowCount(0), m_isFrameDone(true),
-      m_isRowLoaded(false), m_isStarted(false), m_isCatalogResult(false)
+    : POAvaticaProtobufResultSet(Encode(std::move(in_firstFrame)), in_context, in_client, in_settings, in_log)
+{
+}
+
+std::unique_ptr<POAvaticaProtobufFetchBuffer>
+POAvaticaProtobufResultSet::Encode(std::unique_ptr<Protobuf::Frame> in_frame)
+{
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> buffer(new POAvaticaProtobufFetchBuffer());
+    std::string bytes;
+    std::vector<std::pair<uint32_t, uint32_t>> frames;
+    if (in_frame)
+    {
+        bytes = in_frame->SerializeAsString();
+        frames.push_back(std::make_pair(0u, static_cast<uint32_t>(bytes.size())));
+    }
+    // An answer without a frame holds no rows.
+    buffer->Adopt(bytes, frames, true);
+    return buffer;
+}
+
+void POAvaticaProtobufResultSet::StartWithFirstFrame()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufResultSet");
     }
-    if (!m_frame)
+    if (!m_firstFrame)
     {
-        // An answer without a frame holds no rows.
-        m_frame.reset(new Protobuf::Frame());
-        m_frame->set_done(true);
+        m_firstFrame = Encode(nullptr);
     }
-    m_frameRowCount = static_cast<uint32_t>(m_frame->rows_size());
-    m_isFrameDone = m_frame->done();
+    m_currentBuffer = m_firstFrame.get();
+    m_frameRowCount = m_firstFrame->GetRowCount();
+    m_isFrameDone = m_firstFrame->IsDone();
     m_nextFetchOffset = m_frameRowCount;
 }
 
@@ -215,13 +241,13 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
     if (nullptr != m_doubleBuffer)
     {
-        if (nullptr != m_currentBuffer)
+        if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
         {
             // The frame read to its end goes back to be filled again.
             m_currentBuffer->Release();
             DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
-            m_currentBuffer = nullptr;
         }
+        m_currentBuffer = nullptr;
         buffer = static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
         if (nullptr == buffer)
         {
@@ -231,7 +257,7 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
                                "Unexpected behavior while using double-buffer manager: %s",
                                "NULL returned from DBMGetNextBuffer().");
             }
-            m_frame.reset();
+            m_firstFrame.reset();
             EndFrames();
             const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
             if (nullptr != error)
@@ -274,8 +300,8 @@ int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
 
 bool POAvaticaProtobufResultSet::TakeFetchedFrame(POAvaticaProtobufFetchBuffer& io_buffer)
 {
-    // The first frame, decoded with the execute answer, is done with.
-    m_frame.reset();
+    // The first frame, which came with the execute answer, is done with.
+    m_firstFrame.reset();
     m_currentBuffer = &io_buffer;
     if (nullptr != io_buffer.GetError())
     {
@@ -329,8 +355,9 @@ void POAvaticaProtobufResultSet::StopDoubleBuffer()
         DriverSupport::DBMJoin(m_doubleBuffer);
         DriverSupport::DBMDestroy(m_doubleBuffer);
         m_doubleBuffer = nullptr;
-        // Both buffers are the reader's again; the frames in them are dropped.
-        if (nullptr != m_currentBuffer)
+        // Both buffers are the reader's again; the frames in them are dropped (the first
+        // frame, still current, stays).
+        if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
         {
             EndFrames();
             m_currentBuffer = nullptr;
@@ -345,14 +372,7 @@ void POAvaticaProtobufResultSet::ReadCell(uint16_t in_column, POAvaticaProtobufR
     const uint32_t row = m_currentRowInFrame;
     if (nullptr == m_currentBuffer)
     {
-        const Protobuf::Row& frameRow = m_frame->rows(static_cast<int>(row));
-        if (in_column >= frameRow.value_size())
-        {
-            // A row shorter than the signature: the missing cells are NULL.
-            out_cell.kind = POAvaticaProtobufRowReader::Cell::CELL_NULL;
-            return;
-        }
-        POAvaticaProtobufRowReader::ReadCell(frameRow.value(in_column), out_cell);
+        out_cell.kind = POAvaticaProtobufRowReader::Cell::CELL_NULL;
         return;
     }
     if (!m_isRowLoaded)

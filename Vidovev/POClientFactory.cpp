@@ -95,6 +95,7 @@ IPOClient* POClientFactory::CreateClient()
                 (Support::DIAG_UNABLE_TO_ESTABLISH_CONN == e.GetStateKey()) ||
                 (varav_wstring("POAnswerTooLarge") == e.GetMessageKeyOrText()) ||
                 (varav_wstring("POAnswerTooLargeDecoded") == e.GetMessageKeyOrText()) ||
+                (varav_wstring("POAnswerTooDeep") == e.GetMessageKeyOrText()) ||
                 (Support::DIAG_TIMEOUT_EXPIRED == e.GetStateKey()) ||
                 (Support::DIAG_CONN_TIMEOUT_EXPIRED == e.GetStateKey()))
             {

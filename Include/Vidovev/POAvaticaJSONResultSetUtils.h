@@ -51,14 +51,35 @@ public:
     // frame of an execute answer's one result; null when it carries none.
     static const Value* GetFrame(const Document& in_document);
 
-    // At least as many values as parsing the text would make (names of members counted), read
-    // from its punctuation outside strings without parsing it: what a document of it costs is
-    // known before the document is made.
+    // The deepest nesting of arrays and objects an answer may have. Avatica answers nest a
+    // few levels (arrays of arrays in a cell add some); code that walks a document may recurse
+    // once a level, so the bound keeps every walk's stack small on any thread.
+    static constexpr uint64_t MAX_NESTING = 128;
+
+    // How a document of the text would be made, read from its punctuation outside strings
+    // without parsing it: at least as many values as parsing would make (names of members
+    // counted), and the deepest nesting of arrays and objects.
+    static void Measure(const std::string& in_text, uint64_t& out_values, uint64_t& out_nesting);
+
+    // The values of Measure alone: what a document of the text costs is known before the
+    // document is made.
     static uint64_t CountValues(const std::string& in_text);
 
-    // Parses the text into the document; raises "RapidJSONParseError" with the library's
-    // English text and the offset of the fault.
+    // The kind an Avatica answer names (its "response" text), read without making a
+    // document: the reading stops at the kind, wherever it stands among the members. False
+    // when the text is no JSON object with a "response" text (as far as it was read).
+    static bool ReadKind(const std::string& in_text, std::string& out_kind);
+
+    // Parses the text into the document without recursion, so that no nesting exhausts the
+    // stack; raises "POAnswerTooDeep" (08S01) for a text nested deeper than MAX_NESTING,
+    // before it is parsed, and "RapidJSONParseError" with the library's English text and the
+    // offset of the fault.
     static void Parse(const std::string& in_text, Document& io_document);
+
+    // The flags every parse of an answer uses: no recursion (the library keeps its own stack
+    // on the heap), and numbers read to the nearest double of their digits.
+    static constexpr unsigned PARSE_FLAGS =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
 };
 
 } // namespace Vidovev

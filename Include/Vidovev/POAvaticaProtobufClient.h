@@ -37,6 +37,7 @@ class TypedValue;
 } // namespace Protobuf
 
 class POAvaticaProtobufExecutionContext;
+class POAvaticaProtobufFetchBuffer;
 class POAvaticaProtobufResultSet;
 class _POAvaticaBuffer;
 
@@ -135,6 +136,23 @@ private:
     // Exchange within the statement's query time-out, or else the connection's.
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
                   const char* in_failKey, std::string& out_response, const IExecutionContext& in_context);
+
+    // Unwraps an answer as ParseResponse does, held to the bound of an answer once decoded:
+    // one whose message objects would take more than the bound (POAvaticaProtobufDecodedSize)
+    // is refused undecoded, 08S01 "POAnswerTooLargeDecoded", the connection lost. With
+    // out_firstFrame, the frames at in_framePath (field numbers from the answer's message to a
+    // frame; under the first of a repeated message only) are not decoded: the buffer takes
+    // the answer's bytes and finds their rows where they lie (an answer without a frame: no
+    // rows, and no more when in_isDoneWithoutFrame).
+    void DecodeAnswer(std::string& io_body, const std::string& in_requestName,
+                      const std::string& in_responseName, google::protobuf::Message& out_response,
+                      const uint32_t* in_framePath = nullptr, size_t in_pathDepth = 0,
+                      std::unique_ptr<POAvaticaProtobufFetchBuffer>* out_firstFrame = nullptr,
+                      bool in_isDoneWithoutFrame = true);
+
+    // Refuses an error answer whose decoding would take more than the bound of an answer,
+    // before the server's error is read from it.
+    void RefuseOversizedError(const std::string& in_body);
 
     // Refuses an answer whose frame (at in_path, field numbers from the WireMessage to the
     // frame) holds more rows than in_asked, the rows the request asked for, before anything

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Varav
@@ -25,6 +27,17 @@ public:
     // fetch answer (the server's error, another answer, bytes that are no answer) leaves the
     // buffer's error as the client's unwrapping names it. Never throws.
     void Index();
+
+    // Takes another answer (its bytes are swapped in) whose frames lie at in_frames (offset
+    // and length in the answer; several are merged as protobuf merges a message) and finds
+    // their rows: the first frame of an execute or catalog answer is read where it lies as a
+    // fetched one is. Without a frame the result has no rows, and more when in_isDoneWithout.
+    // False when a frame is not one.
+    bool Adopt(std::string& io_answer, const std::vector<std::pair<uint32_t, uint32_t>>& in_frames,
+               bool in_isDoneWithout);
+
+    // Whether the answer taken by Adopt had a frame.
+    bool HasFrame() const { return m_hasFrame; }
 
     // The frame of the indexed answer: an answer without a frame is a last frame without rows.
     bool IsDone() const { return m_isDone; }
@@ -53,6 +66,7 @@ private:
     std::vector<RowPlace> m_rows;
     bool m_isDone;
     bool m_holdsFrame;
+    bool m_hasFrame;
 
     static std::atomic<uint64_t> s_releasedFrames;
 };

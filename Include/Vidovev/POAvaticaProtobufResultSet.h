@@ -37,13 +37,25 @@ class POAvaticaProtobufExecutionContext;
 class POAvaticaProtobufResultSet : public DSI::DSISimpleResultSet
 {
 public:
-    // Catalog form: owns the frame and the context; fetches on the reader's thread.
-    POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
+    // Catalog form: owns the first frame (the answer it came in, its rows found) and the
+    // context; fetches on the reader's thread.
+    POAvaticaProtobufResultSet(std::unique_ptr<POAvaticaProtobufFetchBuffer> in_firstFrame,
                                std::unique_ptr<POAvaticaProtobufExecutionContext> in_context,
                                POAvaticaProtobufClient& in_client, VidovevSettings& in_settings,
                                Support::ILogger& in_log);
 
-    // Statement form: owns the frame, borrows the prepared statement's context.
+    // Statement form: owns the first frame, borrows the prepared statement's context.
+    POAvaticaProtobufResultSet(std::unique_ptr<POAvaticaProtobufFetchBuffer> in_firstFrame,
+                               POAvaticaProtobufExecutionContext& in_context,
+                               POAvaticaProtobufClient& in_client, VidovevSettings& in_settings,
+                               Support::ILogger& in_log);
+
+    // The same over a decoded frame (none: a last frame without rows), encoded again to be
+    // read as the others are.
+    POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
+                               std::unique_ptr<POAvaticaProtobufExecutionContext> in_context,
+                               POAvaticaProtobufClient& in_client, VidovevSettings& in_settings,
+                               Support::ILogger& in_log);
     POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
                                POAvaticaProtobufExecutionContext& in_context,
                                POAvaticaProtobufClient& in_client, VidovevSettings& in_settings,
@@ -83,6 +95,12 @@ private:
     // Ends the result: no current frame, no more frames.
     void EndFrames();
 
+    // The first frame's rows become current.
+    void StartWithFirstFrame();
+
+    // The decoded frame, encoded again in a buffer of its own.
+    static std::unique_ptr<POAvaticaProtobufFetchBuffer> Encode(std::unique_ptr<Protobuf::Frame> in_frame);
+
     // The current row's cell, read where it lies.
     void ReadCell(uint16_t in_column, POAvaticaProtobufRowReader::Cell& out_cell);
 
@@ -94,15 +112,16 @@ private:
     DriverSupport::DBMHandle m_doubleBuffer;
     POAvaticaProtobufFetchBuffer m_bufferA;
     POAvaticaProtobufFetchBuffer m_bufferB;
-    // The buffer of the current frame; null while the first frame (decoded with the execute
-    // answer) is current.
+    // The buffer of the current frame: the first frame's while it is current.
     POAvaticaProtobufFetchBuffer* m_currentBuffer;
     // The position of the next frame's first row in the whole result: the rows received so
     // far. Kept by the thread that sends the fetches (the fetch thread while it runs).
     uint64_t m_nextFetchOffset;
     std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
-    std::unique_ptr<Protobuf::Frame> m_frame;
+    // The frame that came with the execute or catalog answer, dropped once a fetched one
+    // follows.
+    std::unique_ptr<POAvaticaProtobufFetchBuffer> m_firstFrame;
     uint32_t m_frameRowCount;
     bool m_isFrameDone;
     POAvaticaProtobufRowReader m_rowReader;

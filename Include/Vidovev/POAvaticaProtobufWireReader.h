@@ -79,6 +79,10 @@ public:
     static bool CountNested(const char* in_data, size_t in_length, const uint32_t* in_path, size_t in_depth,
                             uint32_t in_countField, uint64_t in_limit, uint64_t& io_count);
 
+    // Where the next field starts: the field just read spans from the position before Next
+    // to this one.
+    const char* GetPosition() const { return m_at; }
+
     bool IsMalformed() const { return m_isMalformed; }
     uint32_t GetFieldNumber() const { return m_fieldNumber; }
     uint32_t GetWireType() const { return m_wireType; }

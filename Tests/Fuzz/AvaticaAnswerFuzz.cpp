@@ -102,6 +102,25 @@ const char* const COLUMN_TYPES[] = {
     "SMALLINT", "INTEGER", "BIGINT",    "FLOAT",        "DOUBLE",        "DECIMAL",
     "DATE",     "TIME",    "TIMESTAMP", "UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"};
 
+// A prepared statement whose result has a column of every type.
+std::unique_ptr<POAvaticaProtobufExecutionContext> Prepared(VidovevSettings& in_settings,
+                                                            Varav::Support::ILogger& in_log,
+                                                            POAvaticaProtobufClient& in_client,
+                                                            const std::string& in_body)
+{
+    std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+    for (const char* type : COLUMN_TYPES)
+    {
+        Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
+        column->mutable_type()->set_name(type);
+        column->set_display_size(static_cast<uint32_t>(in_body.size() % 40));
+    }
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+        new POAvaticaProtobufExecutionContext(in_settings, in_log, in_client));
+    context->InitializeMetadata(std::move(handle));
+    return context;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -140,19 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The body is the first frame of a result of every column type; fetches get it again.
         // Then the body is the frame of every fetch answer, read where its bytes lie.
         auto prepared = [&](POAvaticaProtobufClient& in_client)
-        {
-            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
-            for (const char* type : COLUMN_TYPES)
-            {
-                Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
-                column->mutable_type()->set_name(type);
-                column->set_display_size(static_cast<uint32_t>(body.size() % 40));
-            }
-            std::unique_ptr<POAvaticaProtobufExecutionContext> context(
-                new POAvaticaProtobufExecutionContext(settings, log, in_client));
-            context->InitializeMetadata(std::move(handle));
-            return context;
-        };
+        { return Prepared(settings, log, in_client, body); };
         Protobuf::Frame frame;
         if (frame.ParseFromString(body))
         {
@@ -182,6 +189,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VaravFuzz::ValueOrDiagnostic(
             [&]()
             { POAvaticaProtobufClient::ParseResponse(body, "PrepareRequest", "PrepareResponse", response); });
+        // The body as the answer to an execute (its first frame read where it lies, the rest
+        // decoded around it once its decoded size is known to fit) and to a catalog request.
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared(settings, log, client, body);
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, nullptr));
+                ReadAll(*result, maxSize);
+            });
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                std::unique_ptr<Varav::DSI::IResult> result(client.GetSchemasMetadata());
+                ReadAll(*result, maxSize);
+            });
         break;
     }
     }

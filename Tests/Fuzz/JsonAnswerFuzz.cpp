@@ -4,7 +4,8 @@
 // row is read cell by cell, binary cells through the base64 decoder.
 // Invariant: no sanitizer report, no leak, no hang; every answer either gives rows and cells
 // or throws an ErrorException with a diagnostic; a decoded binary value is never longer than
-// three bytes for every four characters (plus two).
+// three bytes for every four characters (plus two); the kind an answer names, read without a
+// document, is its document's "response" text.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Vidovev/CollectingLogger.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSet.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POAvaticaJSONRowCountResult.h"
 #include "Vidovev/ScriptedJSONClient.h"
 
@@ -121,6 +123,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                 }
             }
         });
+
+    // The kind read without a document is the one the document gives, and a text nested
+    // past the bound is never parsed.
+    std::string kind;
+    if (POAvaticaJSONResultSetUtils::ReadKind(answers[0], kind))
+    {
+        uint64_t values = 0;
+        uint64_t nesting = 0;
+        POAvaticaJSONResultSetUtils::Measure(answers[0], values, nesting);
+        rapidjson::Document document;
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                POAvaticaJSONResultSetUtils::Parse(answers[0], document);
+                VaravFuzz::Require(nesting <= POAvaticaJSONResultSetUtils::MAX_NESTING,
+                                   "parsed past the nesting bound");
+                const rapidjson::Value* response = nullptr;
+                VaravFuzz::Require(
+                    POAvaticaJSONResultSetUtils::GetMemberElementValue(document, "response", &response) &&
+                        response->IsString() &&
+                        (kind == std::string(response->GetString(), response->GetStringLength())),
+                    "the kind read differs from the document's");
+            });
+    }
 
     std::vector<unsigned char> bytes;
     const std::string& text = answers[0];

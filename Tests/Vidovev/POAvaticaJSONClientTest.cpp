@@ -15,6 +15,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSet.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POAvaticaJSONRowCountResult.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ using Varav::Support::AutoPtr;
 using Varav::Support::ErrorException;
 using Varav::Support::SqlData;
 using Varav::Support::SqlTypeMetadata;
+typedef POAvaticaJSONResultSetUtils Utils;
 
 namespace
 {
@@ -171,6 +173,23 @@ std::string KeyOf(const std::function<void()>& in_call, std::string* out_state =
     return "";
 }
 
+// A value nested in_depth arrays deep, made in the test: such an answer is small on the wire.
+std::string Nested(size_t in_depth, const std::string& in_inner = "1")
+{
+    return std::string(in_depth, '[') + in_inner + std::string(in_depth, ']');
+}
+
+// An error answer carrying in_values numbers: few bytes on the wire each, a node each parsed.
+std::string ErrorOfValues(size_t in_values)
+{
+    std::string values;
+    for (size_t i = 0; i < in_values; ++i)
+    {
+        values += values.empty() ? "0" : ",0";
+    }
+    return "{\"response\":\"error\",\"errorMessage\":\"big\",\"sqlState\":\"42000\",\"x\":[" + values + "]}";
+}
+
 class POAvaticaJSONClientTest : public ::testing::Test
 {
 protected:
@@ -253,15 +272,24 @@ TEST_F(POAvaticaJSONClientTest, ConnectFailuresLeaveTheClientUnconnected)
         {{"{\"response\":7}"}, "POConnectAnswerUnusable", "08001"},
         {{"{\"response\":\"fetch\"}"}, "POConnectAnswerUnusable", "08001"},
         {{"{\"response\":\"OpenConnection\"}", "{\"response\":\"closeConnection\"}"},
-         "POAvaticaResponseMismatchError", "HY000"},
+         "POAvaticaResponseMismatchError",
+         "HY000"},
         {{"{\"response\":\"openConnection\"}", "{\"response\":\"connectionSync\"}", "[]",
           "{\"response\":\"closeConnection\"}"},
-         "POGetTableTypesError", "HY000"},
+         "POGetTableTypesError",
+         "HY000"},
         {{"!<html><title>Error 500 Server Error</title></html>"}, "POHttpErr", "HY000"},
+        // Nesting past what any answer needs is refused before it is parsed, at any status
+        // (08S01 here; the connect reports it as 08001), and tries no other protocol.
+        {{"{\"response\":\"openConnection\",\"x\":" + Nested(1000000) + "}"}, "POAnswerTooDeep", "08S01"},
+        {{"!{\"response\":\"error\",\"x\":" + Nested(1000000) + "}"}, "POAnswerTooDeep", "08S01"},
+        {{"{\"response\":\"openConnection\",\"x\":" + Nested(Utils::MAX_NESTING) + "}"},
+         "POAnswerTooDeep",
+         "08S01"},
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.answers.front());
+        SCOPED_TRACE(c.answers.front().substr(0, 60));
         Scripted<POAvatica15JSONClient> client(m_settings, m_log);
         for (const std::string& answer : c.answers)
         {
@@ -458,6 +486,145 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     m_settings.m_maxAnswerSizeMB = 0;
     m_settings.m_rowsFetchPerBlock = 10000;
     client->Then(CLOSED);
+}
+
+// The server's error answer is its error for every request and whatever the HTTP status that
+// carries it: its SQLSTATE and message, never a success, an empty result or the whole answer.
+TEST_F(POAvaticaJSONClientTest, AnErrorAnswerIsTheServersErrorWhateverItsStatus)
+{
+    const std::string error = "{\"response\":\"error\",\"exceptions\":[\"java.sql.SQLException: table "
+                              "exploded\"],\"errorMessage\":\"table exploded\",\"errorCode\":42,"
+                              "\"sqlState\":\"42000\",\"severity\":\"ERROR\"}";
+    // The kind need not come first.
+    const std::string late = "{\"errorMessage\":\"table exploded\",\"sqlState\":\"42000\",\"rpcMetadata\":"
+                             "{\"response\":\"rpcMetadata\"},\"response\":\"ERROR\"}";
+    for (bool is15 : {true, false})
+    {
+        SCOPED_TRACE(is15);
+        std::unique_ptr<POAvaticaJSONClient> owner;
+        std::function<void(const std::string&)> then;
+        if (is15)
+        {
+            auto client = Connected15();
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            owner = std::move(client);
+        }
+        else
+        {
+            auto client = Connected13();
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            owner = std::move(client);
+        }
+        struct Case
+        {
+            const char* request;
+            std::function<void()> call;
+        };
+        std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
+        then(PrepareAnswer("SELECT A FROM T", {}, "{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}"));
+        std::unique_ptr<Varav::DSI::IResult>(owner->Prepare("SELECT A FROM T", *context));
+        POCatalogRestrictions none;
+        const Case kCases[] = {
+            {"prepare",
+             [&]()
+             {
+                 std::unique_ptr<IExecutionContext> fresh(owner->CreateExecutionContext());
+                 delete owner->Prepare("SELECT 1", *fresh);
+             }},
+            {"execute", [&]() { delete owner->Execute(*context, 1, {}); }},
+            {"fetch",
+             [&]()
+             {
+                 _POAvaticaBuffer buffer;
+                 owner->Fetch(*context, 0, buffer);
+                 if (nullptr != buffer.GetError())
+                 {
+                     throw *buffer.GetError();
+                 }
+             }},
+            {"getTables", [&]() { delete owner->RequestTables(none); }},
+            {"getColumns", [&]() { delete owner->RequestColumns(none); }},
+            {"getSchemas", [&]() { delete owner->RequestSchemas(); }},
+            {"connectionSync", [&]() { owner->ConnectionSync(); }},
+        };
+        for (const Case& c : kCases)
+        {
+            for (const std::string& answer : {error, "!" + error, late, "!" + late})
+            {
+                SCOPED_TRACE(std::string(c.request) + " " + answer);
+                then(answer);
+                std::string state;
+                std::string message;
+                try
+                {
+                    c.call();
+                }
+                catch (const ErrorException& e)
+                {
+                    state = e.HasCustomState() ? e.GetCustomState().c_str()
+                                               : Varav::Support::SQLState(e.GetStateKey()).c_str();
+                    EXPECT_EQ("POAvaticaAPIErr", e.GetMessageKeyOrText().GetAsUTF8());
+                    ASSERT_EQ(1u, e.GetMessageParams().size());
+                    message = e.GetMessageParams()[0].GetAsUTF8();
+                }
+                EXPECT_EQ("42000", state);
+                EXPECT_EQ("table exploded", message);
+            }
+        }
+        then(CLOSED);
+        context.reset();
+        then("{\"response\":\"closeConnection\"}");
+        owner.reset();
+    }
+}
+
+// Every answer, an error answer too, is held to the bounds of an answer before anything parses
+// it: its decoded size (MaxAnswerSizeMB) and its nesting. What passes them is read once.
+TEST_F(POAvaticaJSONClientTest, AnswersPastTheBoundsAreRefusedUnparsedErrorAnswersToo)
+{
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+    client->Then(
+        PrepareAnswer("SELECT A FROM T", {}, "{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}"));
+    std::unique_ptr<Varav::DSI::IResult>(client->Prepare("SELECT A FROM T", *context));
+    const auto executeAnswer = [](const std::string& in_cell)
+    {
+        return "{\"response\":\"executeResults\",\"results\":[{\"response\":\"resultSet\",\"statementId\":7,"
+               "\"signature\":{\"columns\":[{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}]},"
+               "\"firstFrame\":{\"done\":true,\"rows\":[[" +
+               in_cell + "]]}}]}";
+    };
+    struct Case
+    {
+        std::string answer;
+        uint32_t maxAnswerSizeMB; // 0: the default bound
+        const char* key;
+        const char* state;
+    };
+    // A bound of 1 MiB takes, at two nodes of 16 bytes a value, about 30,000 values.
+    const Case kCases[] = {
+        {ErrorOfValues(12000), 1, "POAvaticaAPIErr", "42000"},
+        {"!" + ErrorOfValues(12000), 1, "POAvaticaAPIErr", "42000"},
+        {ErrorOfValues(40000), 1, "POAnswerTooLargeDecoded", "08S01"},
+        {"!" + ErrorOfValues(40000), 1, "POAnswerTooLargeDecoded", "08S01"},
+        {executeAnswer(Nested(Utils::MAX_NESTING - 6)), 0, "", ""},
+        {executeAnswer(Nested(Utils::MAX_NESTING - 5)), 0, "POAnswerTooDeep", "08S01"},
+        {executeAnswer(Nested(1000000)), 0, "POAnswerTooDeep", "08S01"},
+        {"!" + executeAnswer(Nested(1000000)), 0, "POAnswerTooDeep", "08S01"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answer.substr(0, 100));
+        m_settings.m_maxAnswerSizeMB = c.maxAnswerSizeMB;
+        client->Then(c.answer);
+        std::string state;
+        EXPECT_EQ(c.key, KeyOf([&]() { delete client->Execute(*context, 1, {}); }, &state));
+        EXPECT_EQ(c.state, state);
+    }
+    m_settings.m_maxAnswerSizeMB = 0;
+    client->Then(CLOSED);
+    context.reset();
+    client->Then("{\"response\":\"closeConnection\"}");
 }
 
 TEST_F(POAvaticaJSONClientTest, OlderServersFetchesCarryThePositionToo)

@@ -3,11 +3,16 @@
 
 #include "CollectingLogger.h"
 #include "Support/ErrorException.h"
+#include "Support/SQLState.h"
 #include "Vidovev/POAvaticaJSONRowCountResult.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace Varav::Vidovev;
 using Varav::Support::ErrorException;
@@ -209,6 +214,137 @@ TEST(POAvaticaJSONResultSetUtilsTest, CountsValuesBeforeParsing)
         rapidjson::Document document;
         Utils::Parse(c.text, document);
         EXPECT_LE(ParsedValues(document), Utils::CountValues(c.text));
+    }
+}
+
+// Runs the call on a thread of a small stack: code that recursed once a level of nesting
+// would overflow it long before a million levels.
+void OnASmallStack(const std::function<void()>& in_call)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(0, pthread_attr_init(&attributes));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    pthread_t thread;
+    std::function<void()> call = in_call;
+    ASSERT_EQ(0, pthread_create(
+                     &thread, &attributes,
+                     [](void* in_call) -> void*
+                     {
+                         (*static_cast<std::function<void()>*>(in_call))();
+                         return nullptr;
+                     },
+                     &call));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// No answer can exhaust the stack: the nesting is known before a parse, a parse deeper than
+// the bound is refused (08S01) and reading an answer's kind never recurses, a million levels
+// deep on a small stack.
+TEST(POAvaticaJSONResultSetUtilsTest, NestingIsBoundedAndNothingRecurses)
+{
+    struct Case
+    {
+        const char* text;
+        uint64_t nesting;
+    };
+    const Case kCases[] = {
+        {"1", 0},
+        {"[]", 1},
+        {"[[1],{\"a\":[2]}]", 3},
+        {"\"[[[{\"", 0},
+        {"{\"a\":\"]]\\\"[\"}", 1},
+        {"[]]][", 1},
+        // Bytes that are no JSON (a binary answer) open with neither: nothing to nest.
+        {" \n[[{}]]", 3},
+        {"\xFF[[[[", 0},
+        {"x{{", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        uint64_t values = 0;
+        uint64_t nesting = 0;
+        Utils::Measure(c.text, values, nesting);
+        EXPECT_EQ(c.nesting, nesting);
+        EXPECT_EQ(Utils::CountValues(c.text), values);
+    }
+    const auto nested = [](size_t in_depth, const std::string& in_inner)
+    { return std::string(in_depth, '[') + in_inner + std::string(in_depth, ']'); };
+    rapidjson::Document document;
+    Utils::Parse(nested(Utils::MAX_NESTING, "1"), document);
+    EXPECT_TRUE(document.IsArray());
+    std::vector<std::string> params;
+    EXPECT_EQ("POAnswerTooDeep",
+              KeyOf([&]() { Utils::Parse(nested(Utils::MAX_NESTING + 1, "1"), document); }, &params));
+    EXPECT_EQ(std::vector<std::string>{std::to_string(Utils::MAX_NESTING)}, params);
+
+    const std::string deep = nested(1000000, "1");
+    const std::string answers[] = {
+        deep,
+        "{\"response\":\"openConnection\",\"x\":" + deep + "}",
+        "{\"x\":" + deep + ",\"response\":\"fetch\"}",
+        "{\"x\":" + deep.substr(0, deep.size() / 2),
+    };
+    OnASmallStack(
+        [&]()
+        {
+            for (const std::string& answer : answers)
+            {
+                SCOPED_TRACE(answer.substr(0, 40));
+                rapidjson::Document parsed;
+                std::string state;
+                try
+                {
+                    Utils::Parse(answer, parsed);
+                }
+                catch (const ErrorException& e)
+                {
+                    state = Varav::Support::SQLState(e.GetStateKey()).c_str();
+                    EXPECT_EQ("POAnswerTooDeep", e.GetMessageKeyOrText().GetAsUTF8());
+                }
+                EXPECT_EQ("08S01", state);
+                VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
+                EXPECT_EQ("POAnswerTooDeep",
+                          KeyOf([&]() { POAvaticaJSONRowCountResult(answer, true, log); }));
+            }
+            std::string kind;
+            EXPECT_FALSE(Utils::ReadKind(answers[0], kind));
+            EXPECT_TRUE(Utils::ReadKind(answers[1], kind));
+            EXPECT_EQ("openConnection", kind);
+            EXPECT_TRUE(Utils::ReadKind(answers[2], kind));
+            EXPECT_EQ("fetch", kind);
+            EXPECT_FALSE(Utils::ReadKind(answers[3], kind));
+        });
+}
+
+// An answer's kind is its own "response" text, read without a document; anything else is no
+// kind.
+TEST(POAvaticaJSONResultSetUtilsTest, ReadsTheKindOfAnAnswer)
+{
+    struct Case
+    {
+        const char* text;
+        const char* kind; // null: none
+    };
+    const Case kCases[] = {
+        {"{\"response\":\"fetch\",\"frame\":{}}", "fetch"},
+        {"{\"rpcMetadata\":{\"response\":\"rpcMetadata\"},\"response\":\"error\"}", "error"},
+        {"{\"response\":\"fetch\" and then anything", "fetch"},
+        {"{\"response\":7}", nullptr},
+        {"{\"response\":{\"response\":\"fetch\"}}", nullptr},
+        {"[\"response\",\"fetch\"]", nullptr},
+        {"\"response\"", nullptr},
+        {"{}", nullptr},
+        {"", nullptr},
+        {"\xFF{", nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string kind = "before";
+        EXPECT_EQ(nullptr != c.kind, Utils::ReadKind(c.text, kind));
+        EXPECT_EQ((nullptr != c.kind) ? c.kind : "before", kind);
     }
 }
 

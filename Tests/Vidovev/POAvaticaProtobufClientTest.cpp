@@ -12,6 +12,7 @@
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaProtobufDecodedSize.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
@@ -40,6 +41,9 @@ using namespace Varav::DSI;
 
 namespace
 {
+
+// A scripted answer's body, and whether the transport fails after leaving it (HTTP 500).
+typedef std::pair<std::string, bool> ScriptedAnswerOf;
 
 // A value of an SQL type, owning its metadata.
 struct Value
@@ -191,29 +195,60 @@ TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
         const char* what;
         std::vector<std::pair<std::string, bool>> answers;
         const char* key;
+        const char* state;
         std::vector<std::string> requests;
     };
     const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
+    Protobuf::OpenConnectionResponse named;
+    named.mutable_metadata()->set_server_address("somewhere:8765");
+    const std::string longer = Answer(named, "OpenConnectionResponse");
+    // An answer to open that is none fails the connect with 08001 naming the fault, so that no
+    // later protocol's attempt hides it; a JSON answer is a server of another protocol.
     const Case kCases[] = {
         {"empty 2xx answer to open",
          {{"", false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"garbage 2xx answer to open",
+         {{"\xFF\xFF\xFEgarbage", false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"cut 2xx answer to open",
+         {{longer.substr(0, longer.size() / 2), false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"another answer to open",
+         {{Answer(Protobuf::FetchResponse(), "FetchResponse"), false}},
+         "POConnectAnswerUnusable",
+         "08001",
+         {"OpenConnectionRequest"}},
+        {"JSON answer to open",
+         {{"{\"response\":\"error\"}", false}},
          "POAvaticaProtobufResponseError",
+         "HY000",
          {"OpenConnectionRequest"}},
         {"error answer with 2xx to open",
          {{ErrorAnswer("no", "08001"), false}},
          "POAvaticaAPIErr",
+         "08001",
          {"OpenConnectionRequest"}},
         {"HTTP 500 with an error answer",
-         {{ErrorAnswer("no", "08001"), true}},
+         {{ErrorAnswer("no", "28000"), true}},
          "POAvaticaAPIErr",
+         "28000",
          {"OpenConnectionRequest"}},
         {"HTTP 500 with a page",
          {{"<html/>", true}},
          "POAvaticaProtobufResponseError",
+         "HY000",
          {"OpenConnectionRequest"}},
         {"failed sync closes the opened connection",
          {{open, false}, {ErrorAnswer("sync refused", ""), false}},
          "POAvaticaAPIErr",
+         "HY000",
          {"OpenConnectionRequest", "ConnectionSyncRequest", "CloseConnectionRequest"}},
     };
     for (const Case& c : kCases)
@@ -232,10 +267,199 @@ TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
         catch (const ErrorException& e)
         {
             EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_STREQ(c.state, e.HasCustomState() ? e.GetCustomState().c_str()
+                                                     : Varav::Support::SQLState(e.GetStateKey()).c_str());
+            if (varav_wstring("POConnectAnswerUnusable") == e.GetMessageKeyOrText())
+            {
+                ASSERT_EQ(3u, e.GetMessageParams().size());
+                EXPECT_EQ("OpenConnectionRequest", e.GetMessageParams()[0].GetAsUTF8());
+            }
         }
         EXPECT_FALSE(client->IsConnected());
         EXPECT_EQ(c.requests, client->RequestNames());
     }
+}
+
+// An answer's message objects are bounded as its bytes are: one whose decoding would take more
+// than the bound of an answer (MaxAnswerSizeMB) is refused undecoded, 08S01 and the connection
+// lost, whatever the request (at connect too, which reports 08001). Frames are never decoded:
+// a frame's rows cost a place each, and cells past the result's columns nothing.
+TEST_F(POAvaticaProtobufClientTest, EveryAnswerIsHeldToItsBoundOnceDecoded)
+{
+    const auto tableTypes = [](int in_rows)
+    {
+        Protobuf::ResultSetResponse answer;
+        *answer.mutable_signature() = SignatureOf({"VARCHAR"}, 0);
+        Protobuf::Frame* frame = answer.mutable_first_frame();
+        frame->set_done(true);
+        for (int i = 0; i < in_rows; ++i)
+        {
+            frame->add_rows()->add_value()->mutable_scalar_value()->set_string_value("TABLE");
+        }
+        return Answer(answer, "ResultSetResponse");
+    };
+    const auto errorOf = [](int in_exceptions)
+    {
+        Protobuf::ErrorResponse error;
+        error.set_error_message("table exploded");
+        error.set_sql_state("42000");
+        for (int i = 0; i < in_exceptions; ++i)
+        {
+            error.add_exceptions("");
+        }
+        return Answer(error, "ErrorResponse");
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<ScriptedAnswerOf> answers; // after the open and sync answers
+        const char* key;                       // "": connected
+        const char* state;
+    };
+    const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
+    const std::string sync = Answer(Protobuf::ConnectionSyncResponse(), "ConnectionSyncResponse");
+    // A bound of 1 MiB; a row place costs 16 bytes.
+    const Case kCases[] = {
+        {"table types of 10,000 rows", {{open, false}, {sync, false}, {tableTypes(10000), false}}, "", ""},
+        {"table types of 70,000 rows",
+         {{open, false}, {sync, false}, {tableTypes(70000), false}},
+         "POAnswerTooLargeDecoded",
+         "08S01"},
+        {"an error of 1,000 exceptions", {{errorOf(1000), false}}, "POAvaticaAPIErr", "42000"},
+        {"an error of 1,000 exceptions, HTTP 500", {{errorOf(1000), true}}, "POAvaticaAPIErr", "42000"},
+        {"an error of 200,000 exceptions", {{errorOf(200000), false}}, "POAnswerTooLargeDecoded", "08S01"},
+        {"an error of 200,000 exceptions, HTTP 500",
+         {{errorOf(200000), true}},
+         "POAnswerTooLargeDecoded",
+         "08S01"},
+    };
+    m_settings.m_maxAnswerSizeMB = 1;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ScriptedProtobufClient> client(new ScriptedProtobufClient(m_settings, m_log));
+        for (const ScriptedAnswerOf& answer : c.answers)
+        {
+            client->Then(answer.first, answer.second);
+        }
+        std::string key;
+        std::string state;
+        try
+        {
+            client->Connect();
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+            state = e.HasCustomState() ? e.GetCustomState().c_str()
+                                       : Varav::Support::SQLState(e.GetStateKey()).c_str();
+        }
+        EXPECT_EQ(c.key, key);
+        EXPECT_EQ(c.state, state);
+    }
+
+    // A signature of many columns decodes into many objects, however few bytes it has.
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    // The server's error in answer to a fetch, at either status.
+    for (const bool isFailing : {false, true})
+    {
+        SCOPED_TRACE(isFailing);
+        POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+        _POAvaticaBuffer buffer;
+        client.Then(errorOf(200000), isFailing);
+        client.Fetch(context, 3, buffer);
+        ASSERT_NE(nullptr, buffer.GetError());
+        EXPECT_EQ("POAnswerTooLargeDecoded", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+        EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE, buffer.GetError()->GetStateKey());
+    }
+    for (const int columns : {1000, 60000})
+    {
+        SCOPED_TRACE(columns);
+        Protobuf::PrepareResponse answer;
+        answer.mutable_statement()->set_id(7);
+        for (int i = 0; i < columns; ++i)
+        {
+            answer.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name(
+                "INTEGER");
+        }
+        client.Then(Answer(answer, "PrepareResponse"));
+        std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+        std::string key;
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+            EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE, e.GetStateKey());
+        }
+        EXPECT_EQ((1000 == columns) ? "" : "POAnswerTooLargeDecoded", key);
+    }
+    m_settings.m_maxAnswerSizeMB = 0;
+}
+
+// An execute answer's first frame is read where it lies, merged when it comes in pieces, with
+// the rest of the answer decoded as before; rows of more cells than the result has columns
+// are read as the columns they have, and their other cells cost nothing.
+TEST_F(POAvaticaProtobufClientTest, AnExecuteAnswersFrameIsReadWhereItLies)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    client.Then(PrepareAnswer(SignatureOf({"INTEGER"}, 0)));
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
+    const int kCells = 100000;
+    Protobuf::ExecuteResponse answer;
+    Protobuf::ResultSetResponse* result = answer.add_results();
+    result->set_statement_id(7);
+    *result->mutable_signature() = SignatureOf({"INTEGER"}, 0);
+    Protobuf::Frame* frame = result->mutable_first_frame();
+    frame->set_done(true);
+    for (int row = 0; row < 4; ++row)
+    {
+        Protobuf::Row* cells = frame->add_rows();
+        for (int i = 0; i < kCells; ++i)
+        {
+            cells->add_value()->mutable_scalar_value()->set_number_value(row * 10 + (i % 7));
+        }
+    }
+    answer.add_results()->set_update_count(3);
+    const std::string body = Answer(answer, "ExecuteResponse");
+    // What the answer's decoding would take, and what it takes with its frame left in place.
+    Protobuf::WireMessage wire;
+    ASSERT_TRUE(wire.ParseFromString(body));
+    const uint32_t path[] = {1, 5};
+    const std::string& wrapped = wire.wrapped_message();
+    EXPECT_GE(POAvaticaProtobufDecodedSize::Estimate(*Protobuf::ExecuteResponse::descriptor(), wrapped.data(),
+                                                     wrapped.size(), nullptr, 0, UINT64_MAX),
+              answer.SpaceUsedLong());
+    Protobuf::ExecuteResponse withoutFrame = answer;
+    withoutFrame.mutable_results(0)->clear_first_frame();
+    const uint64_t inPlace = POAvaticaProtobufDecodedSize::Estimate(
+        *Protobuf::ExecuteResponse::descriptor(), wrapped.data(), wrapped.size(), path, 2, UINT64_MAX);
+    EXPECT_GE(inPlace, withoutFrame.SpaceUsedLong() + 4 * POAvaticaProtobufDecodedSize::ROW_PLACE_COST);
+    EXPECT_LT(inPlace, 2 * withoutFrame.SpaceUsedLong() + 4 * POAvaticaProtobufDecodedSize::ROW_PLACE_COST);
+
+    // Accepted within a bound its decoding would pass many times.
+    m_settings.m_maxAnswerSizeMB = 4;
+    client.Then(body);
+    std::unique_ptr<Varav::DSI::IResult> executed(client.Execute(*context, nullptr));
+    ASSERT_EQ(Varav::DSI::DSI_RESULT_SET, executed->GetResultType());
+    POAvaticaProtobufResultSet& rows = static_cast<POAvaticaProtobufResultSet&>(*executed);
+    Value cell(SQL_INTEGER);
+    std::vector<int32_t> values;
+    while (rows.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+    {
+        rows.RetrieveData(0, cell.data.Get(), 0, -1);
+        values.push_back(*static_cast<int32_t*>(cell.data->GetBuffer()));
+    }
+    EXPECT_EQ((std::vector<int32_t>{0, 10, 20, 30}), values);
+    m_settings.m_maxAnswerSizeMB = 0;
+    executed.reset();
+    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
 }
 
 TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)

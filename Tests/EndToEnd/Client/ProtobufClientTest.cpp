@@ -418,9 +418,9 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
     };
     const Case kCases[] = {
         // The client itself reports the refusal as a lost link; the connection above it turns
-        // that into 08001 at connect.
+        // that into 08001 at connect. An answer to open that is none fails the connect itself.
         {"refuse", "08S01"},  {"status:500", "HY000"}, {"status:502", "HY000"}, {"status:503", "HY000"},
-        {"garbage", "HY000"}, {"truncate", "HY000"},   {"body:", "HY000"},      {"status:401", "28000"},
+        {"garbage", "08001"}, {"truncate", "08001"},   {"body:", "08001"},      {"status:401", "28000"},
     };
     for (const Case& c : kCases)
     {

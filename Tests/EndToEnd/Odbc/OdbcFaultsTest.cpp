@@ -74,17 +74,22 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         {"login time-out", AT_CONNECT, "hang", 2, 0, 0, kSelect, "HYT00", "", NOT_OPEN},
         {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, 0, kSelect, "HY000",
          "503", NOT_OPEN},
-        {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "500",
+        // An answer to open that is none fails the connect, naming what is wrong with it.
+        {"garbage answer to open", AT_CONNECT, "garbage when=OpenConnectionRequest", -1, 0, 0, kSelect,
+         "08001", "answer to OpenConnectionRequest cannot be used", NOT_OPEN},
+        {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000",
+         "500", ALIVE},
+        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, 0, kSelect, "HY000",
+         "502", ALIVE},
+        {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000",
+         "503", ALIVE},
+        {"truncated answer", AT_EXECUTE, "truncate when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "",
          ALIVE},
-        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, 0, kSelect, "HY000", "502",
-         ALIVE},
-        {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "503",
-         ALIVE},
-        {"truncated answer", AT_EXECUTE, "truncate when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "", ALIVE},
         {"garbage answer", AT_EXECUTE, "garbage when=PrepareRequest", -1, 0, 0, kSelect, "HY000", "", ALIVE},
         {"connection closed", AT_EXECUTE, "close when=ExecuteRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
         {"connection reset", AT_EXECUTE, "reset when=ExecuteRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
-        {"server gone before execute", STOP_AT_EXECUTE, "forward", -1, 0, 0, kSelect, "08S01", "onnect", DEAD},
+        {"server gone before execute", STOP_AT_EXECUTE, "forward", -1, 0, 0, kSelect, "08S01", "onnect",
+         DEAD},
         {"the server's own error", AT_EXECUTE, "forward", -1, 0, 0, "SELECT * FROM NO_SUCH_TABLE_V2", "HY000",
          "Error from the query server: RuntimeException: java.sql.SQLSyntaxErrorException: user lacks "
          "privilege or "
@@ -92,10 +97,12 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
          ALIVE},
         {"query time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 2, 0, kSelect, "HYT00", "",
          ALIVE},
-        {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, 0, kSelect, "HYT00", "", ALIVE},
-        {"transport time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 0, 2, kSelect, "08S01", "",
-         DEAD},
-        {"HTTP 500 at fetch", AT_FETCH, "status:500 when=FetchRequest", -1, 0, 0, kSelect, "HY000", "500", ALIVE},
+        {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, 0, kSelect, "HYT00", "",
+         ALIVE},
+        {"transport time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 0, 2, kSelect, "08S01",
+         "", DEAD},
+        {"HTTP 500 at fetch", AT_FETCH, "status:500 when=FetchRequest", -1, 0, 0, kSelect, "HY000", "500",
+         ALIVE},
         {"cut answer at fetch", AT_FETCH, "cut:20 when=FetchRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
         {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, 0, kSelect, "08S01", "onnect", DEAD},
     };
@@ -380,6 +387,64 @@ TEST(OdbcFaultsTest, HostileAnswersAreBoundedInMemoryAndTime)
         {
             EXPECT_LT(took, 5.0);
         }
+    }
+}
+
+// Frames of as many rows as the driver asked for, in an execute answer and in the table types
+// at connect: short rows take many times their bytes once decoded, so frames are read where
+// they lie and the driver's memory grows by about their size on the wire, within twice the
+// bound of an answer.
+TEST(OdbcFaultsTest, FramesOfTheRowsAskedForTakeAboutTheirSizeOnTheWire)
+{
+    struct Case
+    {
+        const char* what;
+        const char* mode;
+        bool atConnect;
+    };
+    const Case kCases[] = {
+        {"a million rows in the execute answer's frame", "rows:1000000 when=ExecuteRequest", false},
+        {"a million table types at connect", "rows:1000000 when=TableTypesRequest", true},
+    };
+    const uint64_t kBoundMiB = 64;
+    TemporaryDirectory folder("varav-odbc-frames");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string connectionString =
+        OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1000000;MaxAnswerSizeMB=64");
+    {
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(connectionString)));
+        EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+                  connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+    }
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        proxy.SetMode(c.atConnect ? c.mode : "forward");
+        const bool isPeakReset = ResetPeakMemory();
+        const uint64_t before = isPeakReset ? ResidentKiB("VmRSS") : ResidentKiB("VmHWM");
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(connectionString)))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        if (!c.atConnect)
+        {
+            SQLHSTMT statement = connection.NewStatement();
+            proxy.SetMode(c.mode);
+            ASSERT_TRUE(SQL_SUCCEEDED(
+                SQLExecDirect(statement, (SQLCHAR*)"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", SQL_NTS)));
+            size_t rows = 0;
+            while (SQL_SUCCEEDED(SQLFetch(statement)))
+            {
+                ++rows;
+            }
+            EXPECT_EQ(1000000u, rows);
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        proxy.SetMode("forward");
+        const uint64_t grewMiB = (ResidentKiB("VmHWM") - std::min(before, ResidentKiB("VmHWM"))) / 1024;
+        EXPECT_LE(grewMiB, 2 * kBoundMiB + 16) << "grew by " << grewMiB << " MiB";
     }
 }
 

@@ -499,6 +499,11 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         const char* text; // part of the diagnostic
     };
     const char* const kSelect = "SELECT ID, INT_V FROM NUMBERS ORDER BY ID";
+    const std::string error =
+        "body:%7B%22response%22%3A%22error%22%2C%22exceptions%22%3A%5B%22java.sql.SQLException%3A%20table%20"
+        "exploded%22%5D%2C%22errorMessage%22%3A%22table%20exploded%22%2C%22errorCode%22%3A42%2C%22sqlState%"
+        "22%3A%"
+        "2242000%22%2C%22severity%22%3A%22ERROR%22%7D";
     const Case kCases[] = {
         {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "08001", "onnect"},
         {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
@@ -531,6 +536,20 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
          "body:%7B%22response%22%3A%22fetch%22%2C%22frame%22%3A%7B%22rows%22%3A%5B%5D%7D%7D " + fetch, -1, 0,
          kSelect, "", ""},
         {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "08S01", "onnect"},
+        // The server's error answer is its error at any HTTP status.
+        {"the server's error with status 200 at prepare", AT_EXECUTE, error + " when=\"prepare\"", -1, 0,
+         kSelect, "42000", "table exploded"},
+        {"the server's error with status 200 at execute", AT_EXECUTE, error + " " + execute, -1, 0, kSelect,
+         "42000", "table exploded"},
+        {"the server's error with status 200 at fetch", AT_FETCH, error + " " + fetch, -1, 0, kSelect,
+         "42000", "table exploded"},
+        // Nesting past any answer's is refused unparsed, without exhausting the stack.
+        {"an answer nested a million deep at connect", AT_CONNECT, "deep:1000000", -1, 0, kSelect, "08001",
+         "nested deeper"},
+        {"an answer nested a million deep at execute", AT_EXECUTE, "deep:1000000 " + execute, -1, 0, kSelect,
+         "08S01", "nested deeper"},
+        {"an answer nested a million deep at fetch", AT_FETCH, "deep:1000000 " + fetch, -1, 0, kSelect,
+         "08S01", "nested deeper"},
     };
     TemporaryDirectory sharedFolder("varav-odbc-json-fault");
     FaultProxy shared;

@@ -91,6 +91,7 @@ const ModeCase kModeCases[] = {
     {"body:%7B%22response%22%3A%22fetch%22%7D", CURLE_OK, 200, false, "{\"response\":\"fetch\"}"},
     // An answer without a frame passes as it came (the frames it lengthens: OdbcFaultsTest).
     {"rows:5", CURLE_OK, 200, true, ""},
+    {"deep:3", CURLE_OK, 200, false, "{\"response\":\"openConnection\",\"x\":[[[]]]}"},
 };
 
 TEST_F(FaultProxyModes, EachModeAnswersAsNamed)

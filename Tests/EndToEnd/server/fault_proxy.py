@@ -31,9 +31,11 @@ MODE is one of:
     huge                 answer 200 declaring a Content-Length of a terabyte, then send bytes
                          without end
     rows:N               forward, and answer with the frame of a fetch answer (protobuf or
-                         JSON; or a protobuf execute answer's first frame) made N rows long by
-                         repeating its rows (a frame of more rows than the request asked
-                         for, each as short as the server's)
+                         JSON; or a protobuf execute or catalog answer's first frame) made N
+                         rows long by repeating its rows (a frame of more rows than the
+                         request asked for, each as short as the server's)
+    deep:N               answer 200 with a JSON answer nested N arrays deep:
+                         {"response":"openConnection","x":[[...]]}
     headers              answer 200 with header lines without end
     stall                answer 200 with its headers (a Content-Length of 1000) and then
                          nothing, never closing (until the client gives up)
@@ -271,8 +273,12 @@ def repeat_protobuf_rows(body, count):
         return rest + b"".join(rows[i % len(rows)] for i in range(count))
 
     names = [payload for number, wire, _, payload in fields(body) if number == 1 and wire == 2]
-    execute = bool(names) and names[0].endswith(b"ExecuteResponse")
-    return rebuild(body, [2, 1, 5] if execute else [2, 1], frame)
+    name = names[0] if names else b""
+    if name.endswith(b"ExecuteResponse"):
+        return rebuild(body, [2, 1, 5], frame)
+    if name.endswith(b"ResultSetResponse"):
+        return rebuild(body, [2, 5], frame)
+    return rebuild(body, [2, 1], frame)
 
 
 def repeat_json_rows(body, count):
@@ -384,6 +390,10 @@ def make_handler(proxy):
                     except (ValueError, IndexError):
                         pass
                     self.send(status, reason, back, data)
+                elif kind == "deep":
+                    depth = int(arg)
+                    self.send(200, "OK", [("Content-Type", "application/json")],
+                              b'{"response":"openConnection","x":' + b"[" * depth + b"]" * depth + b"}")
                 elif kind == "garbage":
                     self.send(200, "OK", [("Content-Type", "application/octet-stream")], GARBAGE)
                 elif kind == "body":
