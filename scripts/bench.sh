@@ -100,8 +100,11 @@
 #       run, in memory (see EngineChangesBench): the medians of ENGINE_CHANGES_RUNS runs (default 3)
 #       of the change and of the SELECT, their ratio, SQLite's times, the engine/SQLite ratio of the
 #       changes, the growth exponent of the change's time from the previous size, whether both
-#       sides left the same rows, and the target: the change within 3x its SELECT (two walks)
-#       and growing at most 1.2.
+#       sides left the same rows and counted the same, and the target: the change within 3x its
+#       SELECT (two walks) and growing at most 0.2 more than the SELECT. Above
+#       ENGINE_CHANGES_PEER_ROWS rows (default 100000) only the engine runs, as it starts: SQLite
+#       and the store's index seeks read the rows of the outer row's key per row (the table has
+#       1000 keys), so their time grows with the square of the rows.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -848,7 +851,15 @@ db.close()
 PY
   fi
   sides="project peer"
-  for mode in ${ENGINE_CHANGES_MODES:-plain indexes}; do
+  modes=${ENGINE_CHANGES_MODES:-plain indexes}
+  # SQLite, and the engine seeking the store's index, read the rows of the outer row's key for
+  # each row: about rows/1000 each, so their time grows with the square of the rows. Above
+  # ENGINE_CHANGES_PEER_ROWS only the engine runs, in the mode that keeps one answer per key.
+  if [ "$rows" -gt "${ENGINE_CHANGES_PEER_ROWS:-100000}" ]; then
+    sides=project
+    modes=plain
+  fi
+  for mode in $modes; do
     attributes=
     if [ "$mode" = indexes ]; then
       attributes="engine.9=Y;"
@@ -874,7 +885,7 @@ for line in open(sys.argv[1]):
 def median(key):
     return statistics.median(float(r["ms"]) for r in runs[key]) if key in runs else None
 def outcome(key):
-    return {(r["rows"], r["checksum"]) for r in runs.get(key, [])}
+    return {(r["changed"], r["checksum"]) for r in runs.get(key, [])}
 print(f"{'statement':24} {'rows':>8} {'mode':7} {'change ms':>10} {'SELECT ms':>10} {'ratio':>6} "
       f"{'SQLite chg':>10} {'SQLite sel':>10} {'eng/SQLite':>10} {'growth':>6} {'same':>5} {'target':>7}")
 previous = {}
@@ -883,15 +894,19 @@ for mode, _, rows, statement in shown:
     change, select = median((statement, rows, mode, "change")), median((statement, rows, mode, "select"))
     peer_change = median((statement, rows, "sqlite", "change"))
     peer_select = median((statement, rows, "sqlite", "select"))
-    exponent = None
+    exponent = select_exponent = None
     if (statement, mode) in previous:
-        before_rows, before = previous[(statement, mode)]
+        before_rows, before, before_select = previous[(statement, mode)]
         exponent = math.log(change / before) / math.log(rows / before_rows)
-    previous[(statement, mode)] = (rows, change)
+        select_exponent = math.log(select / before_select) / math.log(rows / before_rows)
+    previous[(statement, mode)] = (rows, change, select)
     ours, theirs = outcome((statement, rows, mode, "change")), outcome((statement, rows, "sqlite", "change"))
-    same = ours == theirs if theirs else len(ours) == 1
+    # Every run of a side alike, and SQLite's when it ran: the rows each change left and what
+    # each SELECT counted.
+    selects = [outcome((statement, rows, m, "select")) for m in (mode, "sqlite")]
+    same = len(ours) == 1 and (not theirs or ours == theirs) and (not selects[1] or selects[0] == selects[1])
     ratio = change / select
-    met = ratio <= 3 and (exponent is None or exponent <= 1.2) and same
+    met = ratio <= 3 and (exponent is None or exponent <= select_exponent + 0.2) and same
     show = lambda v, width: f"{v:{width}.1f}" if v is not None else f"{'-':>{width}}"
     print(f"{statement:24} {rows:>8} {mode:7} {change:10.1f} {select:10.1f} {ratio:6.2f} {show(peer_change, 10)} "
           f"{show(peer_select, 10)} {show(change / peer_change if peer_change else None, 10)} "

@@ -11,7 +11,8 @@
 //     that is rolled back afterwards, untimed.
 // Each statement runs --runs times (default 3); after each change a SELECT of the row count and
 // the sum of W tells whether both sides changed the same rows. Prints one line per run:
-// "side=S statement=NAME kind=change|select ms=X rows=N checksum=C", the time on the clock.
+// "side=S statement=NAME kind=change|select ms=X changed=N checksum=C", the time on the clock (N
+// the rows the change reports, 1 for a SELECT).
 // Usage: EngineChangesBench --work FOLDER --seed SEED --sqlite DATABASE --driver LIBRARY
 //        [--attributes SETTINGS] [--runs N] [--sides "project peer"]
 #include "SeededOdbcSupport.h"
@@ -70,7 +71,7 @@ double ChangesBenchNowMs()
 void ChangesBenchPrint(const char* in_side, const char* in_statement, const char* in_kind, double in_ms,
                        int64_t in_rows, const std::string& in_checksum)
 {
-    std::printf("side=%s statement=%s kind=%s ms=%.3f rows=%lld checksum=%s\n", in_side, in_statement,
+    std::printf("side=%s statement=%s kind=%s ms=%.3f changed=%lld checksum=%s\n", in_side, in_statement,
                 in_kind, in_ms, static_cast<long long>(in_rows), in_checksum.c_str());
     std::fflush(stdout);
 }
