@@ -98,7 +98,8 @@
 #       engine in ENGINE_CHANGES_MODES (default "plain indexes": as the engine starts and with the
 #       store's indexes in use, property 9 "Y") and through SQLite over the same rows in the same
 #       run, in memory (see EngineChangesBench): the medians of ENGINE_CHANGES_RUNS runs (default 3)
-#       of the change and of the SELECT, their ratio, SQLite's times, the engine/SQLite ratio of the
+#       of the change and of the SELECT in processor time (the clock's in the results file), their
+#       ratio, SQLite's times, the engine/SQLite ratio of the
 #       changes, the growth exponent of the change's time from the previous size, whether both
 #       sides left the same rows and counted the same, and the target: the change within 3x its
 #       SELECT (two walks) and growing at most 0.2 more than the SELECT. Above
@@ -882,10 +883,12 @@ for line in open(sys.argv[1]):
     elif statement not in order:
         order.append(statement)
     runs.setdefault((statement, int(fields["rows"]), fields["mode"], fields["kind"]), []).append(fields)
+# Processor time: on a shared machine it shows the work better than the clock.
 def median(key):
-    return statistics.median(float(r["ms"]) for r in runs[key]) if key in runs else None
+    return statistics.median(float(r["cpu_ms"]) for r in runs[key]) if key in runs else None
 def outcome(key):
     return {(r["changed"], r["checksum"]) for r in runs.get(key, [])}
+print("milliseconds of processor time, medians of the runs (the time on the clock is in the results file)")
 print(f"{'statement':24} {'rows':>8} {'mode':7} {'change ms':>10} {'SELECT ms':>10} {'ratio':>6} "
       f"{'SQLite chg':>10} {'SQLite sel':>10} {'eng/SQLite':>10} {'growth':>6} {'same':>5} {'target':>7}")
 previous = {}

@@ -11,8 +11,8 @@
 //     that is rolled back afterwards, untimed.
 // Each statement runs --runs times (default 3); after each change a SELECT of the row count and
 // the sum of W tells whether both sides changed the same rows. Prints one line per run:
-// "side=S statement=NAME kind=change|select ms=X changed=N checksum=C", the time on the clock (N
-// the rows the change reports, 1 for a SELECT).
+// "side=S statement=NAME kind=change|select ms=X cpu_ms=Y changed=N checksum=C": the time on the
+// clock and the processor time of the process, N the rows the change reports (1 for a SELECT).
 // Usage: EngineChangesBench --work FOLDER --seed SEED --sqlite DATABASE --driver LIBRARY
 //        [--attributes SETTINGS] [--runs N] [--sides "project peer"]
 #include "SeededOdbcSupport.h"
@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,17 +63,40 @@ const ChangesBenchStatement kChangesBenchStatements[] = {
 
 constexpr const char* kChangesBenchCheck = "SELECT COUNT(*), SUM(W) FROM B";
 
-double ChangesBenchNowMs()
+// A moment, or the time between two: on the clock and in processor time of the process, which
+// shows the work done better on a shared machine (both sides run in this process).
+struct ChangesBenchTime
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+    double m_wallMs = 0;
+    double m_cpuMs = 0;
 
-void ChangesBenchPrint(const char* in_side, const char* in_statement, const char* in_kind, double in_ms,
-                       int64_t in_rows, const std::string& in_checksum)
+    static ChangesBenchTime Now()
+    {
+        ChangesBenchTime now;
+        now.m_wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        timespec cpu;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        now.m_cpuMs = static_cast<double>(cpu.tv_sec) * 1000.0 + static_cast<double>(cpu.tv_nsec) / 1e6;
+        return now;
+    }
+
+    ChangesBenchTime operator-(const ChangesBenchTime& in_start) const
+    {
+        ChangesBenchTime elapsed;
+        elapsed.m_wallMs = m_wallMs - in_start.m_wallMs;
+        elapsed.m_cpuMs = m_cpuMs - in_start.m_cpuMs;
+        return elapsed;
+    }
+};
+
+void ChangesBenchPrint(const char* in_side, const char* in_statement, const char* in_kind,
+                       const ChangesBenchTime& in_took, int64_t in_rows, const std::string& in_checksum)
 {
-    std::printf("side=%s statement=%s kind=%s ms=%.3f changed=%lld checksum=%s\n", in_side, in_statement,
-                in_kind, in_ms, static_cast<long long>(in_rows), in_checksum.c_str());
+    std::printf("side=%s statement=%s kind=%s ms=%.3f cpu_ms=%.3f changed=%lld checksum=%s\n", in_side,
+                in_statement, in_kind, in_took.m_wallMs, in_took.m_cpuMs, static_cast<long long>(in_rows),
+                in_checksum.c_str());
     std::fflush(stdout);
 }
 
@@ -111,13 +135,13 @@ public:
         {
             for (int run = 0; run < m_options.runs; ++run)
             {
-                const double start = ChangesBenchNowMs();
+                const ChangesBenchTime start = ChangesBenchTime::Now();
                 std::string value;
                 if (!Single(statement.m_select, value))
                 {
                     return false;
                 }
-                ChangesBenchPrint("project", statement.m_name, "select", ChangesBenchNowMs() - start, 1,
+                ChangesBenchPrint("project", statement.m_name, "select", ChangesBenchTime::Now() - start, 1,
                                   value);
             }
         }
@@ -131,14 +155,14 @@ public:
                 {
                     return false;
                 }
-                const double start = ChangesBenchNowMs();
+                const ChangesBenchTime start = ChangesBenchTime::Now();
                 if (!SQL_SUCCEEDED(SQLExecDirect(
                         m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.m_change)),
                         SQL_NTS)))
                 {
                     return Fail(statement.m_change);
                 }
-                const double took = ChangesBenchNowMs() - start;
+                const ChangesBenchTime took = ChangesBenchTime::Now() - start;
                 SQLLEN changed = 0;
                 SQLRowCount(m_statement, &changed);
                 SQLFreeStmt(m_statement, SQL_CLOSE);
@@ -260,13 +284,14 @@ public:
         {
             for (int run = 0; run < m_options.runs; ++run)
             {
-                const double start = ChangesBenchNowMs();
+                const ChangesBenchTime start = ChangesBenchTime::Now();
                 std::string value;
                 if (!Single(statement.m_select, value))
                 {
                     return false;
                 }
-                ChangesBenchPrint("peer", statement.m_name, "select", ChangesBenchNowMs() - start, 1, value);
+                ChangesBenchPrint("peer", statement.m_name, "select", ChangesBenchTime::Now() - start, 1,
+                                  value);
             }
         }
         for (const ChangesBenchStatement& statement : kChangesBenchStatements)
@@ -277,12 +302,12 @@ public:
                 {
                     return false;
                 }
-                const double start = ChangesBenchNowMs();
+                const ChangesBenchTime start = ChangesBenchTime::Now();
                 if (!Execute(statement.m_change))
                 {
                     return false;
                 }
-                const double took = ChangesBenchNowMs() - start;
+                const ChangesBenchTime took = ChangesBenchTime::Now() - start;
                 const int64_t changed = sqlite3_changes(m_database);
                 std::string check;
                 if (!Single(kChangesBenchCheck, check) || !Execute("ROLLBACK"))
