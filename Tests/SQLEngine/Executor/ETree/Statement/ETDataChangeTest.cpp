@@ -72,6 +72,29 @@ protected:
     ETQueryHarness m_harness;
 };
 
+// The engine's modes that choose other access paths: the store's indexes, filters pushed into the
+// scan, join reordering, every operation passed to the store, caching.
+const std::vector<std::map<std::string, std::string>> kETDataChangeTestModes = {
+    {},
+    {{"engine.9", "Y"}},
+    {{"engine.9", "Y"}, {"engine.10", "N"}},
+    {{"engine.3", "N"}},
+    {{"engine.3", "Y"}, {"engine.operations", "all"}},
+    {{"engine.5", "Y"}},
+    {{"engine.2", "Y"}},
+    {{"engine.2", "N"}},
+};
+
+std::string ETDataChangeTestModeText(const std::map<std::string, std::string>& in_mode)
+{
+    std::string text;
+    for (const auto& setting : in_mode)
+    {
+        text += setting.first + "=" + setting.second + " ";
+    }
+    return text;
+}
+
 ETQueryParameter ETDataChangeTestInteger(const char* in_text)
 {
     ETQueryParameter parameter;
@@ -228,23 +251,9 @@ TEST_F(ETDataChangeTest, AConditionThatReadsItsTargetSeesNoneOfTheStatementsChan
          "'Research')",
          "count 2", kIds, "1\n3\n4\n5\n7\n"},
     };
-    const std::vector<std::map<std::string, std::string>> kModes = {
-        {},
-        {{"engine.9", "Y"}},
-        {{"engine.9", "Y"}, {"engine.10", "N"}},
-        {{"engine.3", "N"}},
-        {{"engine.3", "Y"}, {"engine.operations", "all"}},
-        {{"engine.5", "Y"}},
-        {{"engine.2", "Y"}},
-        {{"engine.2", "N"}},
-    };
-    for (const std::map<std::string, std::string>& mode : kModes)
+    for (const std::map<std::string, std::string>& mode : kETDataChangeTestModes)
     {
-        std::string modeText;
-        for (const auto& setting : mode)
-        {
-            modeText += setting.first + "=" + setting.second + " ";
-        }
+        const std::string modeText = ETDataChangeTestModeText(mode);
         for (const Case& c : kCases)
         {
             SCOPED_TRACE(modeText + c.m_change);
@@ -333,7 +342,7 @@ TEST_F(ETDataChangeTest, ACorrelatedSubQueryOverItsTargetReadsItAsItsConditionDo
     struct Case
     {
         const char* m_change;
-        // The same condition as a query; null where the statement has none.
+        // The same condition (or value) as a query over every row.
         const char* m_query;
     };
     const Case kCases[] = {
@@ -350,27 +359,12 @@ TEST_F(ETDataChangeTest, ACorrelatedSubQueryOverItsTargetReadsItAsItsConditionDo
         {"DELETE FROM STORE.SELFB WHERE K BETWEEN 10 AND 40 AND W > (SELECT MIN(W) FROM STORE.SELFB B2 WHERE "
          "B2.K = SELFB.K)",
          "SELECT COUNT(*) FROM STORE.SELFB WHERE K BETWEEN 10 AND 40 AND W > (SELECT MIN(W) FROM STORE.SELFB "
-         "B2 "
-         "WHERE B2.K = SELFB.K)"},
-    };
-    const std::vector<std::map<std::string, std::string>> kModes = {
-        {},
-        {{"engine.9", "Y"}},
-        {{"engine.9", "Y"}, {"engine.10", "N"}},
-        {{"engine.3", "N"}},
-        {{"engine.3", "Y"}, {"engine.operations", "all"}},
-        {{"engine.5", "Y"}},
-        {{"engine.2", "Y"}},
-        {{"engine.2", "N"}},
+         "B2 WHERE B2.K = SELFB.K)"},
     };
     const int kRows = 200;
-    for (const std::map<std::string, std::string>& mode : kModes)
+    for (const std::map<std::string, std::string>& mode : kETDataChangeTestModes)
     {
-        std::string modeText;
-        for (const auto& setting : mode)
-        {
-            modeText += setting.first + "=" + setting.second + " ";
-        }
+        const std::string modeText = ETDataChangeTestModeText(mode);
         for (const Case& c : kCases)
         {
             SCOPED_TRACE(modeText + c.m_change);
