@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        eight tables (ENGINE_PARTS="prepare", "query", "index", "functions",
-#       "joins", "shapes", "indexed" or "store" for fewer).
+#   scripts/bench.sh engine        nine tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins", "shapes", "indexed", "store" or "changes" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -92,6 +92,20 @@
 #       same rows (in any order) and whether the targets hold: COUNT(*) within 2x, TOP within 3x
 #       and growing with an exponent of at most 0.2, the outer join within 2x, growing at most
 #       1.1 and within SQLite's memory plus 16 MiB.
+#       changes: DELETE and UPDATE whose condition or value is a correlated sub-query over their
+#       own table B (K INTEGER, W INTEGER, K = i mod 1000, W = i, an index on K) of ENGINE_CHANGES_ROWS
+#       rows (default "10000 100000 1000000"), each beside its condition as a SELECT, through the
+#       engine in ENGINE_CHANGES_MODES (default "plain indexes": as the engine starts and with the
+#       store's indexes in use, property 9 "Y") and through SQLite over the same rows in the same
+#       run, in memory (see EngineChangesBench): the medians of ENGINE_CHANGES_RUNS runs (default 3)
+#       of the change and of the SELECT in processor time (the clock's in the results file), their
+#       ratio, SQLite's times, the engine/SQLite ratio of the
+#       changes, the growth exponent of the change's time from the previous size, whether both
+#       sides left the same rows and counted the same, and the target: the change within 3x its
+#       SELECT (two walks) and growing at most 0.2 more than the SELECT. Above
+#       ENGINE_CHANGES_PEER_ROWS rows (default 100000) only the engine runs, as it starts: SQLite
+#       and the store's index seeks read the rows of the outer row's key per row (the table has
+#       1000 keys), so their time grows with the square of the rows.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -805,11 +819,111 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# DELETE and UPDATE whose condition or value reads their own table through a correlated sub-query,
+# beside the condition as a SELECT and beside SQLite (see the top).
+engine_changes_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-changes.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.txt"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_CHANGES_ROWS:-10000 100000 1000000}; do
+  seed="$work/changes-$rows.seed"
+  database="$work/changes-$rows.db"
+  if [ ! -f "$seed" ] || [ ! -f "$database" ]; then
+    python3 - "$rows" "$seed" "$database" <<'PY'
+import os, sqlite3, sys
+rows, seed, database = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+values = [(i % 1000, i) for i in range(rows)]
+with open(seed, "w") as out:
+    out.write("default schema STORE\ntable STORE.B\n  column K INTEGER\n  column W INTEGER\n  index IX_B_K (K)\n")
+    out.write("".join("row %d,%d\n" % row for row in values))
+    out.write("end\n")
+if os.path.exists(database):
+    os.remove(database)
+db = sqlite3.connect(database)
+db.execute("CREATE TABLE B (K INTEGER, W INTEGER)")
+db.executemany("INSERT INTO B VALUES (?, ?)", values)
+db.execute("CREATE INDEX IX_B_K ON B (K)")
+db.commit()
+db.close()
+PY
+  fi
+  sides="project peer"
+  modes=${ENGINE_CHANGES_MODES:-plain indexes}
+  # SQLite, and the engine seeking the store's index, read the rows of the outer row's key for
+  # each row: about rows/1000 each, so their time grows with the square of the rows. Above
+  # ENGINE_CHANGES_PEER_ROWS only the engine runs, in the mode that keeps one answer per key.
+  if [ "$rows" -gt "${ENGINE_CHANGES_PEER_ROWS:-100000}" ]; then
+    sides=project
+    modes=plain
+  fi
+  for mode in $modes; do
+    attributes=
+    if [ "$mode" = indexes ]; then
+      attributes="engine.9=Y;"
+    fi
+    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineChangesBench" --driver "$driver" --work "$work" \
+      --seed "$seed" --sqlite "$database" --attributes "$attributes" --runs "${ENGINE_CHANGES_RUNS:-3}" \
+      --sides "$sides" | sed "s/^/rows=$rows mode=$mode /" >>"$results"
+    # SQLite once per size.
+    sides=project
+  done
+done
+python3 - "$results" <<'PY'
+import math, re, statistics, sys
+runs, order = {}, []
+for line in open(sys.argv[1]):
+    statement = re.search(r"statement=(.*) kind=", line).group(1)
+    fields = dict(kv.split("=", 1) for kv in line.replace(f"statement={statement} ", "").split())
+    if fields["side"] == "peer":
+        fields["mode"] = "sqlite"
+    elif statement not in order:
+        order.append(statement)
+    runs.setdefault((statement, int(fields["rows"]), fields["mode"], fields["kind"]), []).append(fields)
+# Processor time: on a shared machine it shows the work better than the clock.
+def median(key):
+    return statistics.median(float(r["cpu_ms"]) for r in runs[key]) if key in runs else None
+def outcome(key):
+    return {(r["changed"], r["checksum"]) for r in runs.get(key, [])}
+print("milliseconds of processor time, medians of the runs (the time on the clock is in the results file)")
+print(f"{'statement':24} {'rows':>8} {'mode':7} {'change ms':>10} {'SELECT ms':>10} {'ratio':>6} "
+      f"{'SQLite chg':>10} {'SQLite sel':>10} {'eng/SQLite':>10} {'growth':>6} {'same':>5} {'target':>7}")
+previous = {}
+shown = sorted({(k[2], order.index(k[0]), k[1], k[0]) for k in runs if k[2] != "sqlite"})
+for mode, _, rows, statement in shown:
+    change, select = median((statement, rows, mode, "change")), median((statement, rows, mode, "select"))
+    peer_change = median((statement, rows, "sqlite", "change"))
+    peer_select = median((statement, rows, "sqlite", "select"))
+    exponent = select_exponent = None
+    if (statement, mode) in previous:
+        before_rows, before, before_select = previous[(statement, mode)]
+        exponent = math.log(change / before) / math.log(rows / before_rows)
+        select_exponent = math.log(select / before_select) / math.log(rows / before_rows)
+    previous[(statement, mode)] = (rows, change, select)
+    ours, theirs = outcome((statement, rows, mode, "change")), outcome((statement, rows, "sqlite", "change"))
+    # Every run of a side alike, and SQLite's when it ran: the rows each change left and what
+    # each SELECT counted.
+    selects = [outcome((statement, rows, m, "select")) for m in (mode, "sqlite")]
+    same = len(ours) == 1 and (not theirs or ours == theirs) and (not selects[1] or selects[0] == selects[1])
+    ratio = change / select
+    met = ratio <= 3 and (exponent is None or exponent <= select_exponent + 0.2) and same
+    show = lambda v, width: f"{v:{width}.1f}" if v is not None else f"{'-':>{width}}"
+    print(f"{statement:24} {rows:>8} {mode:7} {change:10.1f} {select:10.1f} {ratio:6.2f} {show(peer_change, 10)} "
+          f"{show(peer_select, 10)} {show(change / peer_change if peer_change else None, 10)} "
+          f"{f'{exponent:6.2f}' if exponent is not None else '':>6} {'yes' if same else 'NO':>5} "
+          f"{'met' if met else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions", "joins", "shapes", "indexed" or "store" runs fewer.
+# "functions", "joins", "shapes", "indexed", "store" or "changes" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins shapes indexed store}
+  parts=${ENGINE_PARTS:-prepare query index functions joins shapes indexed store changes}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -847,6 +961,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" store "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineStoreBench "$@" >/dev/null
     engine_store_bench
+  fi
+  if [[ " $parts " == *" changes "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineChangesBench "$@" >/dev/null
+    engine_changes_bench
   fi
   exit 0
 fi

@@ -319,6 +319,17 @@ bool AreIndexesOn(ETMaterializer* in_materializer)
            (varav_wstring(L"Y") == value->GetWStringValue());
 }
 
+// Whether the rows an index reads stay as they are while a statement of the kind runs: a query
+// changes nothing; a DELETE or UPDATE whose sub-queries read its target reads its condition and
+// values for every row before it changes one (and a sub-query over other tables reads rows it
+// never changes), and it closes them, dropping the index, before the next parameter set. An
+// INSERT may read its source while it adds to the target.
+bool IsIndexKeptByStatement(AENodeType in_type)
+{
+    return (AE_NT_QUERY == in_type) || (AE_NT_SEARCHED_DELETE == in_type) ||
+           (AE_NT_SEARCHED_UPDATE == in_type);
+}
+
 } // namespace ETCorrelatedSelectMaterializerImpl
 
 using namespace ETCorrelatedSelectMaterializerImpl;
@@ -336,8 +347,7 @@ AutoPtr<ETRelationalExpr> ETCorrelatedSelectMaterializer::Materialize(ETMaterial
     }
     AEStatement* statement = in_materializer->GetExecutorContext()->GetCurrentlyMaterializingStatement();
     AERelationalExpr* operand = in_node->GetOperand();
-    // Within a query only: a statement that changes rows reads them as it goes.
-    if ((nullptr == statement) || (AE_NT_QUERY != statement->GetNodeType()) || (nullptr == operand))
+    if ((nullptr == statement) || !IsIndexKeptByStatement(statement->GetNodeType()) || (nullptr == operand))
     {
         return AutoPtr<ETRelationalExpr>();
     }

@@ -28,8 +28,9 @@ public:
     // The execution node of the filter when its remaining condition (what push-down left of
     // the filter's own condition, owned by the caller) has key equalities with outer values and
     // nothing below the filter reads an outer row, else null; io_input (the operand's node) is
-    // then left alone. Only within a query, with join indexes on, and where the filter stands in
-    // a sub-query above no join of it.
+    // then left alone. Only within a query, a DELETE or an UPDATE (whose sub-queries read no row
+    // the statement has changed), with join indexes on, and where the filter stands in a
+    // sub-query above no join of it.
     static Support::AutoPtr<ETRelationalExpr> Materialize(ETMaterializer* in_materializer, AESelect* in_node,
                                                           const IPushDownContainer& in_container,
                                                           AEBooleanExpr* in_remaining,

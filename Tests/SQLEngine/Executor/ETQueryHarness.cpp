@@ -71,6 +71,11 @@ public:
                                             false, ETQueryHarnessTypeInfoFactory(in_options)),
           m_missing(in_options.m_missingProperties)
     {
+        for (const auto& knobs : in_options.m_tableKnobs)
+        {
+            SetTableKnobs(varav_wstring(knobs.first.first.c_str()), varav_wstring(knobs.first.second.c_str()),
+                          knobs.second);
+        }
     }
 
     const SQLEngine::DSIExtDataEnginePropertyMap& GetPropertyMap() override

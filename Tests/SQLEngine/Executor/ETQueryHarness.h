@@ -6,6 +6,7 @@
 #define VARAV_TESTS_SQLENGINE_EXECUTOR_ETQUERYHARNESS_H
 
 #include "DSIExt/QueryExecutorTestStore.h"
+#include "TestStoreTableKnobs.h"
 
 #include "DSI/Client/IParameterSource.h"
 #include "DSI/DSIConnPropertyKey.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Varav
@@ -83,6 +85,9 @@ struct ETQueryOptions
     // The engine's standard type list under its standard names, so that CREATE TABLE finds the
     // types of its columns.
     bool m_hasTypeInfo = false;
+    // The knobs (counters of what was asked of it, among others) of the tables opened by schema
+    // and name, tables created later included.
+    std::map<std::pair<std::string, std::string>, TestStore::TestStoreTableKnobs> m_tableKnobs;
 };
 
 // What an execution cancelled from another thread gave: its outcome (a refusal as its state and

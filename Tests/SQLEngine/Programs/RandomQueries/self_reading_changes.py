@@ -9,7 +9,9 @@ an UPDATE's from M, which counts each row's updates. The conditions mix correlat
 uncorrelated sub-queries over A (scalar aggregates compared with a column, COUNT(*) of smaller
 rows, IN, NOT IN, EXISTS and NOT EXISTS, grouped and HAVING sub-queries, derived tables) with
 plain predicates and now and then a sub-query over B alone; the values of an UPDATE may read A
-too. A derived table with DISTINCT under a scalar sub-query, which answers wrongly in any
+too. Half the correlated sub-queries are tied to the outer row by equalities (X.K = A.K and the
+like), which the engine answers by seeking the rows of the row's key; now and then A gets a few
+dozen rows, so that each key has many. A derived table with DISTINCT under a scalar sub-query, which answers wrongly in any
 statement (SELECT too), comes only with --with-distinct.
 
 SQL-92 judges every row (and computes every value) against the table as it was before the
@@ -61,14 +63,20 @@ class Generator:
         return self.rnd.randint(0, 25)
 
     def rows(self):
-        count = self.rnd.randint(1, 8)
+        # Now and then enough rows that every key repeats often.
+        count = self.rnd.randint(12, 30) if self.chance(0.15) else self.rnd.randint(1, 8)
         keys = [self.rnd.choice([1, 1, 2, 2, 3, None]) for _ in range(count)]
         return [(k, None if self.chance(0.12) else self.rnd.randint(5, 25), 0) for k in keys]
 
     def correlation(self):
-        """A condition of sub-query X on the outer row of A."""
-        return self.rnd.choice(["X.K = A.K", "X.W < A.W", "X.W > A.W", "X.K = A.K AND X.W < A.W",
-                                "X.K <> A.K", "X.W <= A.W"])
+        """A condition of sub-query X on the outer row of A. Equalities of X's columns with the
+        outer row's (key equalities) let the engine seek the rows of the outer row's key instead
+        of reading X again for each row: half the conditions have one."""
+        if self.chance(0.5):
+            return self.rnd.choice(["X.K = A.K", "A.K = X.K", "X.W = A.W", "X.K + 1 = A.K + 1",
+                                    "X.K = A.K AND X.W < A.W", "X.K = A.K AND X.W <> A.W",
+                                    "X.K = A.K AND X.W = A.W", "X.W = A.W - 1", "X.K = A.K OR X.W > A.W"])
+        return self.rnd.choice(["X.W < A.W", "X.W > A.W", "X.K <> A.K", "X.W <= A.W"])
 
     def inner(self, correlated):
         """The WHERE of a sub-query over A X."""

@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Varav;
@@ -69,6 +71,29 @@ protected:
 
     ETQueryHarness m_harness;
 };
+
+// The engine's modes that choose other access paths: the store's indexes, filters pushed into the
+// scan, join reordering, every operation passed to the store, caching.
+const std::vector<std::map<std::string, std::string>> kETDataChangeTestModes = {
+    {},
+    {{"engine.9", "Y"}},
+    {{"engine.9", "Y"}, {"engine.10", "N"}},
+    {{"engine.3", "N"}},
+    {{"engine.3", "Y"}, {"engine.operations", "all"}},
+    {{"engine.5", "Y"}},
+    {{"engine.2", "Y"}},
+    {{"engine.2", "N"}},
+};
+
+std::string ETDataChangeTestModeText(const std::map<std::string, std::string>& in_mode)
+{
+    std::string text;
+    for (const auto& setting : in_mode)
+    {
+        text += setting.first + "=" + setting.second + " ";
+    }
+    return text;
+}
 
 ETQueryParameter ETDataChangeTestInteger(const char* in_text)
 {
@@ -226,23 +251,9 @@ TEST_F(ETDataChangeTest, AConditionThatReadsItsTargetSeesNoneOfTheStatementsChan
          "'Research')",
          "count 2", kIds, "1\n3\n4\n5\n7\n"},
     };
-    const std::vector<std::map<std::string, std::string>> kModes = {
-        {},
-        {{"engine.9", "Y"}},
-        {{"engine.9", "Y"}, {"engine.10", "N"}},
-        {{"engine.3", "N"}},
-        {{"engine.3", "Y"}, {"engine.operations", "all"}},
-        {{"engine.5", "Y"}},
-        {{"engine.2", "Y"}},
-        {{"engine.2", "N"}},
-    };
-    for (const std::map<std::string, std::string>& mode : kModes)
+    for (const std::map<std::string, std::string>& mode : kETDataChangeTestModes)
     {
-        std::string modeText;
-        for (const auto& setting : mode)
-        {
-            modeText += setting.first + "=" + setting.second + " ";
-        }
+        const std::string modeText = ETDataChangeTestModeText(mode);
         for (const Case& c : kCases)
         {
             SCOPED_TRACE(modeText + c.m_change);
@@ -282,5 +293,86 @@ TEST_F(ETDataChangeTest, ParameterSetsOfAStatementThatReadsItsTargetDecideTheirR
                          "WHERE P2.ID < PEOPLE.ID)",
                          {{ETDataChangeTestInteger("70")}, {ETDataChangeTestInteger("5")}}));
         EXPECT_EQ("4\n5\n6\n7\n70\n", harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
+    }
+}
+
+namespace
+{
+
+// What a statement over STORE.SELFB (K INTEGER, W INTEGER, indexed on K) of in_rows rows, W the
+// row's number and K the number over 4 (four rows a key), asked of the table in the engine's
+// mode: the moves of every walk of it (the statement's own and its sub-queries').
+uint64_t ETDataChangeTestSelfReads(const std::map<std::string, std::string>& in_mode,
+                                   const std::string& in_sql, int in_rows)
+{
+    ETQueryOptions options;
+    options.m_engineSettings = in_mode;
+    options.m_hasTypeInfo = true;
+    std::shared_ptr<TestStore::TestStoreTableCounters> counters =
+        std::make_shared<TestStore::TestStoreTableCounters>();
+    options.m_tableKnobs[std::make_pair(std::string("STORE"), std::string("SELFB"))].counters = counters;
+    ETQueryHarness harness(options);
+    harness.SetConnectionProperty(DSI::DSI_CONN_CREATE_TABLE, SQL_CT_CREATE_TABLE);
+    harness.SetConnectionProperty(DSI::DSI_CONN_DDL_INDEX, SQL_DI_CREATE_INDEX);
+    EXPECT_EQ("", harness.RunText("CREATE TABLE STORE.SELFB (K INTEGER, W INTEGER)"));
+    EXPECT_EQ("", harness.RunText("CREATE INDEX IX_SELFB ON STORE.SELFB (K)"));
+    std::vector<ETQueryParameterSet> rows;
+    for (int i = 0; i < in_rows; ++i)
+    {
+        rows.push_back({ETDataChangeTestInteger(std::to_string(i / 4).c_str()),
+                        ETDataChangeTestInteger(std::to_string(i).c_str())});
+    }
+    harness.Prepare("INSERT INTO STORE.SELFB (K, W) VALUES (?, ?)");
+    harness.Execute(rows);
+    *counters = TestStore::TestStoreTableCounters();
+    const ETQueryOutcome outcome = harness.Run(in_sql);
+    EXPECT_FALSE(outcome.m_isError) << outcome.Text();
+    return counters->moves;
+}
+
+} // namespace
+
+// A DELETE or UPDATE whose condition or value is a sub-query over its own target, tied to the row
+// by an equality, reads the target about as often as its condition does as a query, twice for
+// its two walks: twice the rows, about twice the reads (a sub-query that scanned the target for
+// each row would read it four times as often). In every mode of the engine; the counts depend on
+// no clock.
+TEST_F(ETDataChangeTest, ACorrelatedSubQueryOverItsTargetReadsItAsItsConditionDoesAsAQuery)
+{
+    struct Case
+    {
+        const char* m_change;
+        // The same condition (or value) as a query over every row.
+        const char* m_query;
+    };
+    const Case kCases[] = {
+        {"DELETE FROM STORE.SELFB WHERE W = (SELECT MIN(W) FROM STORE.SELFB B2 WHERE B2.K = SELFB.K)",
+         "SELECT COUNT(*) FROM STORE.SELFB WHERE W = (SELECT MIN(W) FROM STORE.SELFB B2 WHERE B2.K = "
+         "SELFB.K)"},
+        {"UPDATE STORE.SELFB SET W = W + 1 WHERE W < (SELECT MAX(W) FROM STORE.SELFB B2 WHERE B2.K = "
+         "SELFB.K)",
+         "SELECT COUNT(*) FROM STORE.SELFB WHERE W < (SELECT MAX(W) FROM STORE.SELFB B2 WHERE B2.K = "
+         "SELFB.K)"},
+        {"UPDATE STORE.SELFB SET W = (SELECT MAX(W) FROM STORE.SELFB B2 WHERE B2.K = SELFB.K)",
+         "SELECT COUNT(*) FROM STORE.SELFB WHERE (SELECT MAX(W) FROM STORE.SELFB B2 WHERE B2.K = SELFB.K) IS "
+         "NOT NULL"},
+        {"DELETE FROM STORE.SELFB WHERE K BETWEEN 10 AND 40 AND W > (SELECT MIN(W) FROM STORE.SELFB B2 WHERE "
+         "B2.K = SELFB.K)",
+         "SELECT COUNT(*) FROM STORE.SELFB WHERE K BETWEEN 10 AND 40 AND W > (SELECT MIN(W) FROM STORE.SELFB "
+         "B2 WHERE B2.K = SELFB.K)"},
+    };
+    const int kRows = 200;
+    for (const std::map<std::string, std::string>& mode : kETDataChangeTestModes)
+    {
+        const std::string modeText = ETDataChangeTestModeText(mode);
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(modeText + c.m_change);
+            const uint64_t reads = ETDataChangeTestSelfReads(mode, c.m_change, kRows);
+            const uint64_t readsOfTwice = ETDataChangeTestSelfReads(mode, c.m_change, 2 * kRows);
+            const uint64_t queryReads = ETDataChangeTestSelfReads(mode, c.m_query, kRows);
+            EXPECT_LE(readsOfTwice, 5 * reads / 2);
+            EXPECT_LE(reads, 3 * queryReads);
+        }
     }
 }
