@@ -1,11 +1,11 @@
 // A scalar sub-query used as a value: the first column of its only row, NULL when it has no
 // row, and the cardinality error (21000) when it has a second. An uncorrelated one runs at most
 // once per Open, at the first read, and keeps its value; a correlated one runs again for every
-// read. The correlated
-// index scans it owns keep their indexes over those runs and lose them on Close. When its only
-// such scan says the answer depends on the outer row through the probe values alone (a grouped
-// aggregate of the rows of one key, say), each probe key is computed once and its answer kept
-// until Close, within the memory budget: every outer row of a key seen before reads it back.
+// read. The correlated index scans it owns keep their indexes over those runs and lose them on
+// Close. When its only such scan says the answer depends on the outer row through the probe
+// values alone (a grouped aggregate of the rows of one key, say), each probe key is computed
+// once and its answer kept until Close, within the memory budget: every outer row of a key seen
+// before reads it back.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 
