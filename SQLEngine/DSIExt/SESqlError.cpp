@@ -193,6 +193,7 @@ const SESqlError::TableEntry SESqlError::s_errorTable[] = {
     {SE_ERR_SUB_QUERY_IN_AGGR_FUNCTION_NOT_ALLOWED, DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
      "SubQueryInAggrFunctionNotAllowed"},
     {SE_ERR_INVALID_ESCAPE_SEQUENCE, DIAG_INVALID_ESCAPE_SEQ, "InvalidEscapeSequence"},
+    {SE_ERR_VALUE_SUB_QUERY_ROWS, DIAG_CARDINALITY_VIOLATION, "ValueSubQueryRows"},
 };
 
 const size_t SESqlError::s_errorTableSize = sizeof(s_errorTable) / sizeof(s_errorTable[0]);

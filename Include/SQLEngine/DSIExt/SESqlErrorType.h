@@ -151,10 +151,11 @@ enum SESqlErrorType
     SE_ERR_STATEMENT_NOT_SUPPORTED = 137,
     SE_ERR_SUB_QUERY_IN_AGGR_FUNCTION_NOT_ALLOWED = 138,
     SE_ERR_INVALID_ESCAPE_SEQUENCE = 139,
+    SE_ERR_VALUE_SUB_QUERY_ROWS = 140,
 };
 
 // The number of error type values, 0 to NUM_SE_SQL_ERROR_TYPES - 1.
-const int NUM_SE_SQL_ERROR_TYPES = 140;
+const int NUM_SE_SQL_ERROR_TYPES = 141;
 
 } // namespace SQLEngine
 } // namespace Varav

@@ -25,6 +25,7 @@ const ErrorCase kErrorCases[] = {
     {SE_ERR_INVALID_NUMBER_PARAMETERS, "07002", "InvalidNumberParameters"},
     {SE_ERR_RESTRICTED_DATA_TYPE_VIOLATION, "07006", "RestrictedDataTypeViolation"},
     {SE_ERR_INVALID_VALUE_SUB_QUERY, "21000", "InvalidValueSubQuery"},
+    {SE_ERR_VALUE_SUB_QUERY_ROWS, "21000", "ValueSubQueryRows"},
     {SE_ERR_INVALID_NUMBER_INSERT_VALUES, "21S01", "InvalidNumberInsertValues"},
     {SE_ERR_RIGHT_DATA_TRUNCATION, "22001", "RightDataTruncation"},
     {SE_ERR_MAX_PRECISION_EXCEEDED, "22003", "MaxPrecisionExceeded"},
@@ -90,7 +91,7 @@ TEST(SESqlErrorTest, TableRowsAreInTypeOrderAndEachTypeFindsItsRow)
 TEST(SESqlErrorTest, EveryTypeHasTheRowAtItsOwnIndex)
 {
     ASSERT_EQ(static_cast<size_t>(NUM_SE_SQL_ERROR_TYPES), SESqlError::s_errorTableSize);
-    ASSERT_EQ(140, NUM_SE_SQL_ERROR_TYPES);
+    ASSERT_EQ(141, NUM_SE_SQL_ERROR_TYPES);
     for (int type = 0; type < NUM_SE_SQL_ERROR_TYPES; ++type)
     {
         EXPECT_EQ(type, static_cast<int>(SESqlError::s_errorTable[type].m_type));

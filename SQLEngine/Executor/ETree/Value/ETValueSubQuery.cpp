@@ -39,8 +39,8 @@ const uint64_t ANSWER_OVERHEAD = 96;
 ETValueSubQuery::ETValueSubQuery(AutoPtr<ETRelationalExpr> in_subQuery, SqlTypeMetadata* in_type,
                                  bool in_isCorrelated)
     : ETUnaryExprT<ETValueExpr, ETRelationalExpr, AutoPtr<ETRelationalExpr>>(std::move(in_subQuery)),
-      m_keyScan(nullptr), m_answerBytes(0), m_chargedBytes(0), m_isAnswersFull(false), m_isValueKept(false),
-      m_isCorrelated(in_isCorrelated)
+      m_keyScan(nullptr), m_answerBytes(0), m_chargedBytes(0), m_isAnswersFull(false), m_isOpen(false),
+      m_isValueKept(false), m_isCorrelated(in_isCorrelated)
 {
     m_value.CreateSqlData(in_type, true);
     m_value.SetMaxSize(-1);
@@ -73,18 +73,11 @@ varav_wstring ETValueSubQuery::GetLogString() const
 void ETValueSubQuery::Open()
 {
     SECheckRowStackLeft();
-    ETRelationalExpr* subQuery = GetOperand();
-    // A value shared by several expressions (the tested value of IN over a list, which becomes
-    // one comparison per item) is opened by each of them: the first open computes it, and a
-    // second one must not read on past its only row. Whether the sub-query is open tells
-    // nothing here: a sort or a table of distinct rows holds its table, and says it is open,
-    // before anything opened it.
-    if (m_isCorrelated || m_isValueKept)
-    {
-        return;
-    }
-    ReadValue(subQuery);
-    m_isValueKept = true;
+    // Nothing is read yet: the value is due only when a row asks for it (an empty outer table, or
+    // a condition decided before it is reached, never needs it, nor meets a second row of it). A
+    // value shared by several expressions (the tested value of IN over a list, which becomes one
+    // comparison per item) is opened by each of them, and keeps what the first read gave.
+    m_isOpen = true;
 }
 
 void ETValueSubQuery::ReadValue(ETRelationalExpr* in_subQuery)
@@ -108,6 +101,7 @@ void ETValueSubQuery::ReadValue(ETRelationalExpr* in_subQuery)
 void ETValueSubQuery::Close()
 {
     SECheckRowStackLeft();
+    m_isOpen = false;
     m_isValueKept = false;
     GetOperand()->Close();
     for (ETCorrelatedIndexScan* scan : m_indexScans)
@@ -132,7 +126,7 @@ void ETValueSubQuery::ClearAnswers()
 bool ETValueSubQuery::IsOpen() const
 {
     SECheckRowStackLeft();
-    return m_isCorrelated || m_isValueKept;
+    return m_isCorrelated || m_isOpen;
 }
 
 void ETValueSubQuery::Reset()
@@ -165,11 +159,20 @@ bool ETValueSubQuery::RetrieveData(ETDataRequest& io_request)
         ValidateSQResult(next);
         return more;
     }
+    if (!m_isValueKept)
+    {
+        // The first request since Open reads the value; every later one until Close reads it
+        // back. Whether the sub-query is open tells nothing here: a sort or a table of distinct
+        // rows holds its table, and says it is open, before anything opened it.
+        ReadValue(GetOperand());
+        m_isValueKept = true;
+    }
     SqlData* kept = m_value.GetSqlData();
     return Deliver(kept->IsNull(), kept->GetBuffer(), kept->GetLength(), io_request);
 }
 
-bool ETValueSubQuery::Deliver(bool in_isNull, const void* in_bytes, uint32_t in_length, ETDataRequest& io_request)
+bool ETValueSubQuery::Deliver(bool in_isNull, const void* in_bytes, uint32_t in_length,
+                              ETDataRequest& io_request)
 {
     SqlData* target = io_request.GetSqlData();
     if (in_isNull)
@@ -213,7 +216,8 @@ bool ETValueSubQuery::RetrievePerKey(ETDataRequest& io_request)
     if (m_answers.end() != found)
     {
         const std::string& answer = found->second;
-        return Deliver('N' == answer[0], answer.data() + 1, static_cast<uint32_t>(answer.size() - 1), io_request);
+        return Deliver('N' == answer[0], answer.data() + 1, static_cast<uint32_t>(answer.size() - 1),
+                       io_request);
     }
 
     // The first outer row of the key: the whole value, as an uncorrelated sub-query keeps it.
@@ -248,7 +252,7 @@ void ETValueSubQuery::ValidateSQResult(const ETMoveRequest& in_request)
 {
     if (GetOperand()->Move(in_request))
     {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_VALUE_SUB_QUERY));
+        throw SESqlErrorException(SESqlError(SE_ERR_VALUE_SUB_QUERY_ROWS));
     }
 }
 

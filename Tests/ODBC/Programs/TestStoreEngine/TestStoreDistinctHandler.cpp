@@ -46,7 +46,7 @@ SharedPtr<DSIExtResultSet> TestStoreDistinctHandler::Passdown(AEDistinct* in_dis
         tableRows.push_back(&row);
     }
     std::vector<std::vector<const TestStoreSeedRow*>> rows;
-    for (const TestStoreSeedRow* row : TestStoreRowEvaluator::DistinctRows(tableRows, table->columns))
+    for (const TestStoreSeedRow* row : TestStoreRowEvaluator::DistinctRows(tableRows, *table))
     {
         rows.push_back(std::vector<const TestStoreSeedRow*>(1, row));
     }

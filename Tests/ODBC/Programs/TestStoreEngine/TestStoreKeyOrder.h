@@ -1,6 +1,7 @@
 // The order of an index's key over a table's values: its columns in turn, each ascending or
 // descending, NULL before every value of an ascending column (after them on a descending one).
-// Integers and floating numbers compare as their type, without a virtual call; other types
+// Integers and floating numbers compare as their type, without a virtual call (floating numbers
+// as the engine orders them: -0.0 equal to 0.0, NaN equal to NaN and after every number); other types
 // compare as the engine compares their cells, text under the column's collation (case-blind for
 // a COLLATE NOCASE column) and fixed-length text without its padding.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREKEYORDER_H
@@ -14,6 +15,7 @@
 #include "Support/SharedPtr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -65,7 +67,7 @@ public:
         case KIND_UNSIGNED:
             return Order(Unsigned(in_left, key.m_width), Unsigned(in_right, key.m_width));
         case KIND_FLOATING:
-            return Order(Floating(in_left, key.m_width), Floating(in_right, key.m_width));
+            return OrderFloating(Floating(in_left, key.m_width), Floating(in_right, key.m_width));
         case KIND_CELL:
         default:
             return key.m_cells->Compare(in_left.m_bytes, in_left.m_length, in_right.m_bytes,
@@ -108,7 +110,8 @@ public:
     // Sorts the slots in the index's order (see CompareSlots).
     template <typename ValueOf> void Sort(std::vector<uint32_t>& io_slots, const ValueOf& in_valueOf) const
     {
-        std::sort(io_slots.begin(), io_slots.end(), [this, &in_valueOf](uint32_t in_left, uint32_t in_right)
+        std::sort(io_slots.begin(), io_slots.end(),
+                  [this, &in_valueOf](uint32_t in_left, uint32_t in_right)
                   { return CompareSlots(in_left, in_right, in_valueOf) < 0; });
     }
 
@@ -138,6 +141,19 @@ private:
         return (in_left < in_right) ? -1 : ((in_right < in_left) ? 1 : 0);
     }
 
+    // As the engine orders floating numbers: a NaN is no number to compare by "<", and would
+    // otherwise equal every value.
+    static int32_t OrderFloating(double in_left, double in_right)
+    {
+        const bool leftNaN = std::isnan(in_left);
+        const bool rightNaN = std::isnan(in_right);
+        if (leftNaN || rightNaN)
+        {
+            return (leftNaN == rightNaN) ? 0 : (leftNaN ? 1 : -1);
+        }
+        return Order(in_left, in_right);
+    }
+
     template <typename T> static T Read(const Value& in_value)
     {
         T value;
@@ -146,7 +162,8 @@ private:
     }
 
     // The integer of in_width bytes (2, 4, else 8) in in_value, read as T16, T32 or T64.
-    template <typename T16, typename T32, typename T64> static T64 Integer(const Value& in_value, uint32_t in_width)
+    template <typename T16, typename T32, typename T64>
+    static T64 Integer(const Value& in_value, uint32_t in_width)
     {
         switch (in_width)
         {

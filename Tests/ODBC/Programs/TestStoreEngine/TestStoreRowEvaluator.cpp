@@ -1,5 +1,6 @@
 #include "TestStoreRowEvaluator.h"
 
+#include "TestStoreKeyOrder.h"
 #include "TestStoreTable.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
@@ -77,7 +78,8 @@ int64_t EvaluatorReadInteger(const SqlData* in_value, const TestStoreSeedColumn&
         int32_t value = 0;
         std::memcpy(&value, buffer, 4);
         // Both arms as int64_t: a uint32_t arm would make a negative value a large unsigned one.
-        return in_column.isUnsigned ? static_cast<int64_t>(static_cast<uint32_t>(value)) : static_cast<int64_t>(value);
+        return in_column.isUnsigned ? static_cast<int64_t>(static_cast<uint32_t>(value))
+                                    : static_cast<int64_t>(value);
     }
     default:
     {
@@ -285,6 +287,22 @@ bool TestStoreRowEvaluator::CanEvaluate(AEBooleanExpr* in_condition, bool in_sim
     }
 }
 
+TestStoreKeyOrder::Value TestStoreRowEvaluator::ValueOf(const SqlData* in_value)
+{
+    static const uint8_t kNothing = 0;
+    TestStoreKeyOrder::Value value;
+    if ((nullptr == in_value) || in_value->IsNull())
+    {
+        return value;
+    }
+    value.m_length = in_value->GetLength();
+    const void* bytes = const_cast<SqlData*>(in_value)->GetBuffer();
+    // An empty value is no NULL: it points at something.
+    value.m_bytes =
+        ((0 == value.m_length) || (nullptr == bytes)) ? &kNothing : static_cast<const uint8_t*>(bytes);
+    return value;
+}
+
 int TestStoreRowEvaluator::CompareValues(const SqlData* in_left, const SqlData* in_right,
                                          const TestStoreSeedColumn& in_column)
 {
@@ -325,17 +343,25 @@ int TestStoreRowEvaluator::CompareValues(const SqlData* in_left, const SqlData* 
 
 std::vector<const TestStoreSeedRow*>
 TestStoreRowEvaluator::DistinctRows(const std::vector<const TestStoreSeedRow*>& in_rows,
-                                    const std::vector<std::unique_ptr<TestStoreSeedColumn>>& in_columns)
+                                    const TestStoreSeedTable& in_table)
 {
-    const auto compareRows = [&in_rows, &in_columns](size_t in_left, size_t in_right)
+    // The order of an index over every column compares each value as the engine does; the bytes
+    // of two equal values may differ (0.0 and -0.0, 'a' and 'A' in a case-blind column).
+    std::vector<TestStoreSeedIndexColumn> every(in_table.columns.size());
+    for (size_t c = 0; c < every.size(); ++c)
     {
-        for (size_t c = 0; c < in_columns.size(); ++c)
+        every[c].column = static_cast<uint16_t>(c);
+    }
+    const TestStoreKeyOrder keyOrder(in_table, every);
+    const auto compareRows = [&in_rows, &keyOrder](size_t in_left, size_t in_right)
+    {
+        for (size_t c = 0; c < keyOrder.GetColumnCount(); ++c)
         {
-            const int order =
-                CompareValues((*in_rows[in_left])[c].get(), (*in_rows[in_right])[c].get(), *in_columns[c]);
-            if (0 != order)
+            const int32_t compared = keyOrder.CompareValues(c, ValueOf((*in_rows[in_left])[c].get()),
+                                                            ValueOf((*in_rows[in_right])[c].get()));
+            if (0 != compared)
             {
-                return order;
+                return compared;
             }
         }
         return 0;

@@ -7,6 +7,7 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREROWEVALUATOR_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREROWEVALUATOR_H
 
+#include "TestStoreKeyOrder.h"
 #include "TestStoreSeed.h"
 
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
@@ -52,16 +53,20 @@ public:
     static int CompareValues(const Support::SqlData* in_left, const Support::SqlData* in_right,
                              const TestStoreSeedColumn& in_column);
 
-    // The rows that equal no row before them in every column (NULL equal to NULL, as
-    // CompareValues orders), in their order. Sorts once: no pairwise comparison of all rows.
+    // The rows, of in_table's columns, that equal no row before them in every column, in their
+    // order. Values are equal as the engine finds them equal: NULL to NULL, text under the
+    // column's collation (case-blind for COLLATE NOCASE) without trailing blanks, 0.0 to -0.0 and
+    // NaN to NaN. Sorts once: no pairwise comparison of all rows.
     static std::vector<const TestStoreSeedRow*>
-    DistinctRows(const std::vector<const TestStoreSeedRow*>& in_rows,
-                 const std::vector<std::unique_ptr<TestStoreSeedColumn>>& in_columns);
+    DistinctRows(const std::vector<const TestStoreSeedRow*>& in_rows, const TestStoreSeedTable& in_table);
 
     // Whether the column's values can be compared here.
     static bool IsComparableColumn(const TestStoreSeedColumn& in_column);
 
 private:
+    // The value as an index order reads it (null bytes for NULL).
+    static TestStoreKeyOrder::Value ValueOf(const Support::SqlData* in_value);
+
     bool IsComparableOperand(SQLEngine::AEValueExpr* in_value, int& io_kind) const;
 
     std::vector<SQLEngine::DSIExtResultSet*> m_tables;

@@ -65,7 +65,7 @@ SharedPtr<DSIExtResultSet> TestStoreUnionHandler::Passdown(AEUnion* in_union)
     }
     if (!in_union->IsAllOptPresent())
     {
-        bothRows = TestStoreRowEvaluator::DistinctRows(bothRows, left->columns);
+        bothRows = TestStoreRowEvaluator::DistinctRows(bothRows, *left);
     }
     std::vector<std::vector<const TestStoreSeedRow*>> rows;
     for (const TestStoreSeedRow* row : bothRows)

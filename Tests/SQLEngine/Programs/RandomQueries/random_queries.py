@@ -441,7 +441,8 @@ class ScalarGenerator(Generator):
     lists, IS NULL), in CASE, in a join condition, in a derived table, beside the groups and in
     the HAVING of a grouped query, and under a correlated sub-query. Each sub-query is asked of
     SQLite first: one that gives no row or one row is kept, one of several rows is the
-    cardinality error (21000) when it stands in the select list, else it is written anew."""
+    cardinality error (21000) when it stands in the select list of a query that gives a row
+    (a query of no rows never needs the value, and answers none), else it is written anew."""
 
     def __init__(self, seed, text, db):
         super().__init__(seed, text)
@@ -674,7 +675,8 @@ class ScalarGenerator(Generator):
 
 def generate(seed, count, db, text=False, scalar=False):
     """The records: (letters, engine text, quantified, values in rowsort order); values None
-    for a query whose scalar sub-query gives several rows (the cardinality error)."""
+    for a query whose scalar sub-query gives several rows and that has a row to give (the
+    cardinality error)."""
     generator = ScalarGenerator(seed, text, db) if scalar else Generator(seed, text)
     records = []
     attempts = 0
@@ -683,13 +685,15 @@ def generate(seed, count, db, text=False, scalar=False):
         if attempts > count * 50:
             raise RuntimeError("too many rejected queries")
         text, letters, quantified = generator.query()
-        if scalar and generator.many_rows:
-            records.append((letters, text.engine, False, None))
-            continue
         try:
             rows = db.execute(text.lite).fetchall()
         except Exception as error:  # a generator fault: the query must be valid in both
             raise RuntimeError(f"SQLite refused a generated query: {error}\n{text.lite}")
+        if scalar and generator.many_rows:
+            # SQLite takes the first of the rows; here the first row of the query that needs the
+            # value fails, and a query without rows needs none.
+            records.append((letters, text.engine, False, None if rows else []))
+            continue
         values = sorted([sqlite_check.format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows)
         flat = [v for row in values for v in row]
         if len(flat) > MAX_VALUES or (not flat and generator.chance(0.6)):

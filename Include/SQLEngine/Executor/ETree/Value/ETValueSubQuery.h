@@ -1,10 +1,11 @@
 // A scalar sub-query used as a value: the first column of its only row, NULL when it has no
-// row, and the cardinality error (21000) when it has a second. An uncorrelated one runs once
-// per Open and keeps its value; a correlated one runs again for every read. The correlated
-// index scans it owns keep their indexes over those runs and lose them on Close. When its only
-// such scan says the answer depends on the outer row through the probe values alone (a grouped
-// aggregate of the rows of one key, say), each probe key is computed once and its answer kept
-// until Close, within the memory budget: every outer row of a key seen before reads it back.
+// row, and the cardinality error (21000) when it has a second. An uncorrelated one runs at most
+// once per Open, at the first read, and keeps its value; a correlated one runs again for every
+// read. The correlated index scans it owns keep their indexes over those runs and lose them on
+// Close. When its only such scan says the answer depends on the outer row through the probe
+// values alone (a grouped aggregate of the rows of one key, say), each probe key is computed
+// once and its answer kept until Close, within the memory budget: every outer row of a key seen
+// before reads it back.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
 
@@ -44,11 +45,11 @@ public:
     ETNodeType GetNodeType() const override { return ET_NT_VALUE_SUBQUERY; }
     Support::varav_wstring GetLogString() const override;
 
-    // Uncorrelated: runs the sub-query and keeps its value (a second row throws 21000), once
+    // Nothing is read: an uncorrelated value is read by the first RetrieveData after Open and kept
     // until Close however often it is opened. Correlated: nothing.
     void Open() override;
     void Close() override;
-    // Correlated: always. Uncorrelated: while the value is kept, from Open to Close.
+    // Correlated: always. Uncorrelated: from Open to Close.
     bool IsOpen() const override;
     // Nothing: the kept value stays, and a correlated sub-query is run again for every read.
     void Reset() override;
@@ -84,7 +85,9 @@ private:
     uint64_t m_chargedBytes;
     // The budget refused more answers: the rest of the execution computes each one.
     bool m_isAnswersFull;
-    // An uncorrelated value was read by Open and holds until Close.
+    // Between Open and Close.
+    bool m_isOpen;
+    // An uncorrelated value was read by a request since Open and holds until Close.
     bool m_isValueKept;
     // The correlated index scans of the sub-query not owned by a nested sub-query.
     std::vector<ETCorrelatedIndexScan*> m_indexScans;

@@ -277,7 +277,7 @@ TEST_F(ETStorePredicateTest, AScalarSubQueryOfNoRowIsNullAndOfTwoRowsFails)
                 twoRows.RetrieveData(request);
             });
         EXPECT_EQ("21000", caught.m_sqlState);
-        EXPECT_EQ("InvalidValueSubQuery", caught.m_key);
+        EXPECT_EQ("ValueSubQueryRows", caught.m_key);
         twoRows.Close();
     }
 }

@@ -73,8 +73,9 @@ TEST(ETValueSubQueryTest, ASecondRowIsACardinalityViolation)
 {
     TestRelation* rows = nullptr;
     SharedPtr<ETValueExpr> uncorrelated(AgeSubQuery({{TestCell::Int(34)}, {TestCell::Null()}}, false, &rows));
-    CaughtETError caught = CatchETError([&] { uncorrelated->Open(); });
-    EXPECT_EQ("InvalidValueSubQuery", caught.m_key);
+    uncorrelated->Open();
+    CaughtETError caught = CatchETError([&] { ReadSubQueryInteger(*uncorrelated); });
+    EXPECT_EQ("ValueSubQueryRows", caught.m_key);
     EXPECT_EQ("21000", caught.m_sqlState);
     // Only one row beyond the first is asked for.
     EXPECT_EQ(2, rows->m_moves);
@@ -83,7 +84,35 @@ TEST(ETValueSubQueryTest, ASecondRowIsACardinalityViolation)
     correlated->Open();
     caught = CatchETError([&] { ReadSubQueryInteger(*correlated); });
     EXPECT_EQ("21000", caught.m_sqlState);
-    EXPECT_EQ("InvalidValueSubQuery", caught.m_key);
+    EXPECT_EQ("ValueSubQueryRows", caught.m_key);
+}
+
+// An outer query with no row, or whose rows are decided before they reach the value, opens and
+// closes it without asking for it: the sub-query is never run, and its rows are no error.
+TEST(ETValueSubQueryTest, AValueNoRowAsksForIsNeverRead)
+{
+    for (bool correlated : {false, true})
+    {
+        SCOPED_TRACE(correlated ? "correlated" : "uncorrelated");
+        TestRelation* rows = nullptr;
+        SharedPtr<ETValueExpr> value(
+            AgeSubQuery({{TestCell::Int(34)}, {TestCell::Int(52)}}, correlated, &rows));
+        for (int round = 0; round < 2; ++round)
+        {
+            value->Open();
+            EXPECT_TRUE(value->IsOpen());
+            value->Reset();
+            value->Open();
+            value->Close();
+        }
+        EXPECT_EQ(0, rows->m_opens);
+        EXPECT_EQ(0, rows->m_moves);
+
+        // The first row that asks meets the second row of the sub-query.
+        value->Open();
+        EXPECT_EQ("21000", CatchETError([&] { ReadSubQueryInteger(*value); }).m_sqlState);
+        value->Close();
+    }
 }
 
 TEST(ETValueSubQueryTest, ACorrelatedSubQueryRunsForEveryReadAnUncorrelatedOnePerOpen)
@@ -100,8 +129,8 @@ TEST(ETValueSubQueryTest, ACorrelatedSubQueryRunsForEveryReadAnUncorrelatedOnePe
 
     SharedPtr<ETValueExpr> uncorrelated(AgeSubQuery({{TestCell::Int(34)}}, false, &rows));
     uncorrelated->Open();
-    rows->m_rows[0][0] = TestCell::Int(52);
     EXPECT_EQ("34", ReadSubQueryInteger(*uncorrelated));
+    rows->m_rows[0][0] = TestCell::Int(52);
     EXPECT_EQ("34", ReadSubQueryInteger(*uncorrelated));
     EXPECT_EQ(1, rows->m_opens);
     uncorrelated->Close();
@@ -141,8 +170,9 @@ TEST(ETValueSubQueryTest, AnUncorrelatedValueIsReadOnceFromOpenToCloseWhateverIt
     EXPECT_EQ(0, rows->m_resets);
     value->Open();
     EXPECT_TRUE(value->IsOpen());
-    EXPECT_EQ(1, rows->m_opens);
+    EXPECT_EQ(0, rows->m_opens);
     EXPECT_EQ("34", ReadSubQueryInteger(*value));
+    EXPECT_EQ(1, rows->m_opens);
     // A second opener (a value shared by several comparisons) and a rewind keep the value read.
     rows->m_rows[0][0] = TestCell::Int(52);
     value->Open();
