@@ -62,11 +62,31 @@ inline bool IsPairAt(const uint8_t* in_bytes, uint32_t in_length, uint32_t in_of
            IsLowSurrogateAt(in_bytes, in_offset + 2);
 }
 
-// Counts the surrogate pairs of UTF-16 little-endian text of an even length.
+// Whether one of the four UTF-16 little-endian code units of the eight bytes (read on a
+// little-endian host, as every target is) is a surrogate, D800 to DFFF: a 16-bit lane of the
+// word whose top five bits are 11011.
+inline bool HasSurrogate(uint64_t in_word)
+{
+    const uint64_t lanes = (in_word & UINT64_C(0xF800F800F800F800)) ^ UINT64_C(0xD800D800D800D800);
+    return 0 != ((lanes - UINT64_C(0x0001000100010001)) & ~lanes & UINT64_C(0x8000800080008000));
+}
+
+// Counts the surrogate pairs of UTF-16 little-endian text of an even length. Text of the basic
+// plane, which has none, is passed over eight bytes at a time.
 uint32_t CountUtf16Pairs(const uint8_t* in_bytes, uint32_t in_length)
 {
+    uint32_t i = 0;
+    for (; i + 8 <= in_length; i += 8)
+    {
+        uint64_t word;
+        memcpy(&word, in_bytes + i, sizeof(word));
+        if (HasSurrogate(word))
+        {
+            break;
+        }
+    }
     uint32_t pairs = 0;
-    for (uint32_t i = 0; i < in_length; i += 2)
+    for (; i < in_length; i += 2)
     {
         if (IsPairAt(in_bytes, in_length, i))
         {

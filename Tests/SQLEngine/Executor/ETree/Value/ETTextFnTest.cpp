@@ -377,6 +377,12 @@ const TextCase SUPPLEMENTARY_CASES[] = {
     {FN_INSERT, {T("😀😀"), I(3), I(1), T("x")}, "😀😀x"},
     {FN_INSERT, {T("😀😀"), I(9), I(1), T("x")}, "😀😀x"},
     {FN_INSERT, {T("😀😀"), I(0), I(-1), T("x")}, "x😀😀"},
+    // Longer values, a pair before, across and after the bounds of each four UTF-16 code units.
+    {FN_SUBSTRING_3, {T("abcd😀efg"), I(5), I(2)}, "😀e"},
+    {FN_SUBSTRING_3, {T("abc😀defgh"), I(4), I(2)}, "😀d"},
+    {FN_SUBSTRING_2, {T("abcdefgh日😀"), I(10)}, "😀"},
+    {FN_RIGHT, {T("abcdefghijk😀"), I(2)}, "k😀"},
+    {FN_LEFT, {T("abcdefghi😀jk"), I(10)}, "abcdefghi😀"},
 };
 
 // Reads the case with every argument in one shape (its encoding) and the result in another: an
@@ -446,6 +452,9 @@ const IntegerCase INTEGER_CASES[] = {
     {FN_LENGTH, T("😀😀  "), 2, 2},
     {FN_LENGTH, T("𝄞xé"), 3, 3},
     {FN_LENGTH, T("ab日😀"), 4, 4},
+    {FN_LENGTH, T("abc😀defgh"), 9, 9},
+    {FN_LENGTH, T("abcdefgh😀"), 9, 9},
+    {FN_LENGTH, T("abcdefgh日本語éabc😀"), 16, 16},
     {FN_ASCII, T("😀a"), 63, 63},
     {FN_LENGTH, NT, NULL_RESULT, NULL_RESULT},
 };
@@ -466,6 +475,29 @@ TEST(ETTextFnTest, IntegerResultsInNarrowAndWideData)
             }
         }
     }
+}
+
+// A lone surrogate in wide data is a character of its own, as ICU counts it; a pair is one.
+TEST(ETTextFnTest, LoneSurrogatesInWideDataAreOneCharacterEach)
+{
+    // U+D83D alone, 'a', U+DE00 alone, then U+1F600 as a pair, 'b': five characters.
+    const std::string bytes("\x3D\xD8"
+                            "a\0"
+                            "\x00\xDE"
+                            "\x3D\xD8\x00\xDE"
+                            "b\0",
+                            12);
+    ETScalarFnCall length;
+    length.Bytes(SQL_WVARCHAR, bytes);
+    length.Type(0)->SetEncoding(ENC_UTF16_LE);
+    EXPECT_EQ(5, length.Run<ETLengthFn<varav_wstring>>(SQL_INTEGER).As<int32_t>());
+
+    ETScalarFnCall substring;
+    substring.Bytes(SQL_WVARCHAR, bytes).Value<int32_t>(SQL_INTEGER, 3).Value<int32_t>(SQL_INTEGER, 2);
+    substring.Type(0)->SetEncoding(ENC_UTF16_LE);
+    SharedPtr<ETValueExpr> node(MakeTextNode(FN_SUBSTRING_3, true, substring));
+    EXPECT_EQ(std::string("\x00\xDE\x3D\xD8\x00\xDE", 6),
+              ETScalarFnCall::Read(node.Get(), TextType(WIDE_UTF16)).m_bytes);
 }
 
 // Single-byte narrow data are read by their bytes.
