@@ -250,7 +250,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType, int16_t in_scale, int16_t in_p
 
     PSLiteralType literalType = m_literalType;
     const bool isCharacter = types.IsAnyCharacterType(in_sqlType);
-    const uint32_t textLength = static_cast<uint32_t>(m_value.GetLength());
+    // A character literal is as long as its characters, a surrogate pair counting one.
+    const uint32_t textLength = static_cast<uint32_t>(m_value.GetLengthInCodePoints());
     if (isCharacter)
     {
         metadata->SetLengthOrIntervalPrecision(textLength);

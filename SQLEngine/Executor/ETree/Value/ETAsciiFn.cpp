@@ -35,7 +35,7 @@ template <class StringT> bool ETAsciiFn<StringT>::RetrieveData(ETDataRequest& io
     }
     ETTextFnArgument text;
     text.Read(*m_argRequest1.GetSqlData(), std::is_same<StringT, std::string>::value, true);
-    if (0 == text.GetUnits())
+    if (0 == text.GetCharacters())
     {
         return SetResultNull(io_request);
     }

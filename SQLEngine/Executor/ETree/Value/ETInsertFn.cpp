@@ -49,11 +49,11 @@ template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& i
     text.Read(*first, std::is_same<StringT, std::string>::value,
               isSecondRaw && (ETTextFnArgument::EncodingOf(*first) == encoding));
 
-    // The start clamped into [1, L + 1] (L the units of string1), the removed units into what
-    // follows it.
+    // The start clamped into [1, L + 1] (L the characters of string1), the removed characters
+    // into what follows it.
     int64_t at = static_cast<int64_t>(*m_argValue2) - 1;
     int64_t removed = *m_argValue3;
-    ETTextFnArgument::ClampWindow(text.GetUnits(), at, removed);
+    ETTextFnArgument::ClampWindow(text.GetCharacters(), at, removed);
     if (!text.IsDecoded())
     {
         // The window is taken from the three parts; the whole result is never built.
@@ -70,12 +70,15 @@ template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& i
     }
     ETTextFnArgument inserted;
     inserted.Read(*second, std::is_same<StringT, std::string>::value, false);
-    this->CheckValueSize((static_cast<uint64_t>(text.GetText().GetLength()) - static_cast<uint64_t>(removed) +
+    const int head = text.GetTextIndex(static_cast<uint32_t>(at));
+    const int tail = text.GetTextIndex(static_cast<uint32_t>(at + removed));
+    this->CheckValueSize((static_cast<uint64_t>(text.GetText().GetLength()) -
+                          static_cast<uint64_t>(tail - head) +
                           static_cast<uint64_t>(inserted.GetText().GetLength())) *
                          static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(encoding)));
-    varav_wstring result = text.GetText().Substr(0, static_cast<int>(at));
+    varav_wstring result = text.GetText().Substr(0, head);
     result += inserted.GetText();
-    result += text.GetText().Substr(static_cast<int>(at + removed));
+    result += text.GetText().Substr(tail);
     return ETTextFnArgument::WriteText(io_request, result);
 }
 

@@ -38,7 +38,7 @@ template <class StringT> bool ETLeftFn<StringT>::RetrieveData(ETDataRequest& io_
     SqlData* value = m_argRequest1.GetSqlData();
     ETTextFnArgument text;
     text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
-    return text.WriteClampedUnits(io_request, 0, *m_argValue2);
+    return text.WriteClampedCharacters(io_request, 0, *m_argValue2);
 }
 
 template class ETLeftFn<std::string>;

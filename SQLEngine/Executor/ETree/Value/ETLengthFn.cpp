@@ -38,7 +38,7 @@ template <class StringT> bool ETLengthFn<StringT>::RetrieveData(ETDataRequest& i
     SqlData* result = io_request.GetSqlData();
     result->SetNull(false);
     *static_cast<int32_t*>(result->GetBuffer()) =
-        static_cast<int32_t>(text.GetTrimmedUnits(!std::is_same<StringT, std::string>::value));
+        static_cast<int32_t>(text.GetTrimmedCharacters(!std::is_same<StringT, std::string>::value));
     return false;
 }
 

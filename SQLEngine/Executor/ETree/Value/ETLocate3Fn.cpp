@@ -4,6 +4,8 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <unicode/unistr.h>
+
 #include <string_view>
 #include <type_traits>
 
@@ -61,27 +63,40 @@ template <class T> int32_t ETLocate3Fn<T>::Locate(SqlData* in_pattern, SqlData* 
         return (std::string_view::npos == found) ? 0 : static_cast<int32_t>(found + 1);
     }
 
-    // Characters, counted in UTF-16 code units: a multi-byte character is one position, and a
-    // pattern never matches from the middle of a character.
+    // Characters: a multi-byte character or a surrogate pair is one position, and a pattern never
+    // matches from the middle of a character. Positions are turned into code-unit indexes of the
+    // decoded text, and back, only when it holds a surrogate pair.
     const varav_wstring text = varav_wstring(*in_text);
     const varav_wstring pattern = varav_wstring(*in_pattern);
-    const int64_t length = text.GetLength();
+    const int64_t units = text.GetLength();
+    const int64_t length = text.GetLengthInCodePoints();
+    const bool hasPairs = (length != units);
+    int64_t start = 0;
     if (isNarrow)
     {
         // The narrow rule for an empty pattern stays, counted in characters.
-        const int64_t start = Clamp(in_start, 1, length + 1);
+        start = Clamp(in_start, 1, length + 1);
         if (0 == pattern.GetLength())
         {
             return (start <= length) ? static_cast<int32_t>(start) : 0;
         }
-        return text.Find(pattern, static_cast<int>(start - 1)) + 1;
     }
-    const int64_t index = Clamp(in_start - 1, 0, length);
-    if (0 == pattern.GetLength())
+    else
+    {
+        start = Clamp(in_start - 1, 0, length) + 1;
+        if (0 == pattern.GetLength())
+        {
+            return 0;
+        }
+    }
+    const int index =
+        hasPairs ? text.MoveIndex32(0, static_cast<int>(start - 1)) : static_cast<int>(start - 1);
+    const int found = text.Find(pattern, index);
+    if (found < 0)
     {
         return 0;
     }
-    return text.Find(pattern, static_cast<int>(index)) + 1;
+    return (hasPairs ? text.GetImpl()->countChar32(0, found) : found) + 1;
 }
 
 template <class T> bool ETLocate3Fn<T>::RetrieveData(ETDataRequest& io_request)

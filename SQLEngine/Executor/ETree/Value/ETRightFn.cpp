@@ -39,7 +39,7 @@ template <class StringT> bool ETRightFn<StringT>::RetrieveData(ETDataRequest& io
     ETTextFnArgument text;
     text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
     const int64_t count = *m_argValue2;
-    return text.WriteClampedUnits(io_request, static_cast<int64_t>(text.GetUnits()) - count, count);
+    return text.WriteClampedCharacters(io_request, static_cast<int64_t>(text.GetCharacters()) - count, count);
 }
 
 template class ETRightFn<std::string>;

@@ -39,7 +39,8 @@ template <class StringT> bool ETSubstring2Fn<StringT>::RetrieveData(ETDataReques
     ETTextFnArgument text;
     text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
     // A start of 0 or below counts as 1; one past the end gives an empty string.
-    return text.WriteClampedUnits(io_request, static_cast<int64_t>(*m_argValue2) - 1, text.GetUnits());
+    return text.WriteClampedCharacters(io_request, static_cast<int64_t>(*m_argValue2) - 1,
+                                       text.GetCharacters());
 }
 
 template class ETSubstring2Fn<std::string>;

@@ -41,7 +41,7 @@ template <class StringT> bool ETSubstring3Fn<StringT>::RetrieveData(ETDataReques
     text.ReadFor(*value, std::is_same<StringT, std::string>::value, io_request);
     // A start of 0 or below counts as 1 and does not shorten the result; a negative length
     // gives an empty string.
-    return text.WriteClampedUnits(io_request, static_cast<int64_t>(*m_argValue2) - 1, *m_argValue3);
+    return text.WriteClampedCharacters(io_request, static_cast<int64_t>(*m_argValue2) - 1, *m_argValue3);
 }
 
 template class ETSubstring3Fn<std::string>;

@@ -32,15 +32,73 @@ inline bool IsTrimBlank(uint32_t in_code)
     return ((9 <= in_code) && (in_code <= 13)) || (32 == in_code);
 }
 
-// The bytes a UTF-8 character takes, by its (valid) lead byte, up to the basic plane's three.
+// The bytes a UTF-8 character takes, by its (valid) lead byte.
 inline uint32_t Utf8SequenceLength(uint8_t in_lead)
 {
-    return (in_lead < 0x80) ? 1 : ((in_lead < 0xE0) ? 2 : 3);
+    if (in_lead < 0x80)
+    {
+        return 1;
+    }
+    return (in_lead < 0xE0) ? 2 : ((in_lead < 0xF0) ? 3 : 4);
 }
 
-// Counts the characters of well-formed UTF-8 whose characters all lie in the basic plane; false
-// for anything else (malformed bytes or a supplementary character), which is then decoded.
-bool CountUtf8BasicPlane(const uint8_t* in_bytes, uint32_t in_length, uint32_t& out_count)
+// Whether the UTF-16 little-endian code unit at the byte offset is a high (leading) or a low
+// (trailing) surrogate: its high byte D8 to DB, or DC to DF.
+inline bool IsHighSurrogateAt(const uint8_t* in_bytes, uint32_t in_offset)
+{
+    return 0xD8 == (in_bytes[in_offset + 1] & 0xFC);
+}
+
+inline bool IsLowSurrogateAt(const uint8_t* in_bytes, uint32_t in_offset)
+{
+    return 0xDC == (in_bytes[in_offset + 1] & 0xFC);
+}
+
+// Whether a surrogate pair starts at the byte offset of UTF-16 little-endian text of in_length
+// bytes. A lone surrogate is a character of its own, as ICU counts it.
+inline bool IsPairAt(const uint8_t* in_bytes, uint32_t in_length, uint32_t in_offset)
+{
+    return IsHighSurrogateAt(in_bytes, in_offset) && (in_offset + 4 <= in_length) &&
+           IsLowSurrogateAt(in_bytes, in_offset + 2);
+}
+
+// Whether one of the four UTF-16 little-endian code units of the eight bytes (read on a
+// little-endian host, as every target is) is a surrogate, D800 to DFFF: a 16-bit lane of the
+// word whose top five bits are 11011.
+inline bool HasSurrogate(uint64_t in_word)
+{
+    const uint64_t lanes = (in_word & UINT64_C(0xF800F800F800F800)) ^ UINT64_C(0xD800D800D800D800);
+    return 0 != ((lanes - UINT64_C(0x0001000100010001)) & ~lanes & UINT64_C(0x8000800080008000));
+}
+
+// Counts the surrogate pairs of UTF-16 little-endian text of an even length. Text of the basic
+// plane, which has none, is passed over eight bytes at a time.
+uint32_t CountUtf16Pairs(const uint8_t* in_bytes, uint32_t in_length)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= in_length; i += 8)
+    {
+        uint64_t word;
+        memcpy(&word, in_bytes + i, sizeof(word));
+        if (HasSurrogate(word))
+        {
+            break;
+        }
+    }
+    uint32_t pairs = 0;
+    for (; i < in_length; i += 2)
+    {
+        if (IsPairAt(in_bytes, in_length, i))
+        {
+            ++pairs;
+            i += 2;
+        }
+    }
+    return pairs;
+}
+
+// Counts the characters of well-formed UTF-8; false for malformed bytes, which are then decoded.
+bool CountUtf8Characters(const uint8_t* in_bytes, uint32_t in_length, uint32_t& out_count)
 {
     uint32_t count = 0;
     uint32_t i = 0;
@@ -74,6 +132,23 @@ bool CountUtf8BasicPlane(const uint8_t* in_bytes, uint32_t in_length, uint32_t& 
                 return false;
             }
             i += 3;
+        }
+        else if ((lead >= 0xF0) && (lead <= 0xF4))
+        {
+            if (i + 3 >= in_length)
+            {
+                return false;
+            }
+            // No overlong form (F0) and nothing beyond U+10FFFF (F4).
+            const uint8_t second = in_bytes[i + 1];
+            const uint8_t low = (0xF0 == lead) ? 0x90 : 0x80;
+            const uint8_t high = (0xF4 == lead) ? 0x8F : 0xBF;
+            if ((second < low) || (second > high) || (0x80 != (in_bytes[i + 2] & 0xC0)) ||
+                (0x80 != (in_bytes[i + 3] & 0xC0)))
+            {
+                return false;
+            }
+            i += 4;
         }
         else
         {
@@ -210,21 +285,23 @@ void ETTextFnArgument::Read(SqlData& in_data, bool in_isNarrow, bool in_isRawAll
     m_bytes = (0 == m_length) ? nullptr : static_cast<const uint8_t*>(in_data.GetBuffer());
     m_encoding = EncodingOf(in_data);
     m_text.Clear();
+    m_hasPairs = false;
     if (in_isRawAllowed)
     {
         if (in_isNarrow && !ETStringFnUtils::IsMultiByteEncoding(m_encoding))
         {
             m_mode = TEXT_BYTES;
-            m_units = m_length;
+            m_characters = m_length;
             return;
         }
         if (EncodingInfo::IsAsciiCompatible(m_encoding) && IsAscii(m_bytes, m_length))
         {
             m_mode = TEXT_BYTES;
-            m_units = m_length;
+            m_characters = m_length;
             return;
         }
-        if ((ENC_UTF8 == m_encoding) && ETTextFnArgumentImpl::CountUtf8BasicPlane(m_bytes, m_length, m_units))
+        if ((ENC_UTF8 == m_encoding) &&
+            ETTextFnArgumentImpl::CountUtf8Characters(m_bytes, m_length, m_characters))
         {
             m_mode = TEXT_UTF8;
             return;
@@ -232,13 +309,16 @@ void ETTextFnArgument::Read(SqlData& in_data, bool in_isNarrow, bool in_isRawAll
         if ((ENC_UTF16_LE == m_encoding) && (0 == (m_length % 2)))
         {
             m_mode = TEXT_UTF16;
-            m_units = m_length / 2;
+            const uint32_t pairs = ETTextFnArgumentImpl::CountUtf16Pairs(m_bytes, m_length);
+            m_characters = m_length / 2 - pairs;
+            m_hasPairs = (0 != pairs);
             return;
         }
     }
     m_mode = TEXT_DECODED;
     m_text = ETTextFnArgumentImpl::DecodeBytes(m_bytes, m_length, m_encoding);
-    m_units = static_cast<uint32_t>(m_text.GetLength());
+    m_characters = static_cast<uint32_t>(m_text.GetLengthInCodePoints());
+    m_hasPairs = (static_cast<int>(m_characters) != m_text.GetLength());
 }
 
 void ETTextFnArgument::ReadFor(SqlData& in_data, bool in_isNarrow, const ETDataRequest& in_request)
@@ -246,24 +326,42 @@ void ETTextFnArgument::ReadFor(SqlData& in_data, bool in_isNarrow, const ETDataR
     Read(in_data, in_isNarrow, EncodingOf(in_data) == ResultEncoding(in_request));
 }
 
-uint32_t ETTextFnArgument::GetByteOffset(uint32_t in_unit) const
+uint32_t ETTextFnArgument::Advance(uint32_t in_offset, uint32_t in_count) const
 {
+    uint32_t offset = in_offset;
     switch (m_mode)
     {
     case TEXT_UTF8:
-    {
-        uint32_t offset = 0;
-        for (uint32_t unit = 0; (unit < in_unit) && (offset < m_length); ++unit)
+        for (uint32_t character = 0; (character < in_count) && (offset < m_length); ++character)
         {
             offset += ETTextFnArgumentImpl::Utf8SequenceLength(m_bytes[offset]);
         }
         return offset;
-    }
     case TEXT_UTF16:
-        return in_unit * 2;
+        if (!m_hasPairs)
+        {
+            return static_cast<uint32_t>(std::min<uint64_t>(
+                static_cast<uint64_t>(offset) + 2 * static_cast<uint64_t>(in_count), m_length));
+        }
+        for (uint32_t character = 0; (character < in_count) && (offset < m_length); ++character)
+        {
+            offset += ETTextFnArgumentImpl::IsPairAt(m_bytes, m_length, offset) ? 4 : 2;
+        }
+        return offset;
     default:
-        return in_unit;
+        return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + in_count, m_length));
     }
+}
+
+uint32_t ETTextFnArgument::GetByteOffset(uint32_t in_character) const
+{
+    return Advance(0, in_character);
+}
+
+int ETTextFnArgument::GetTextIndex(uint32_t in_character) const
+{
+    return m_hasPairs ? m_text.MoveIndex32(0, static_cast<int>(in_character))
+                      : static_cast<int>(in_character);
 }
 
 varav_wstring ETTextFnArgument::Decode() const
@@ -271,23 +369,26 @@ varav_wstring ETTextFnArgument::Decode() const
     return IsDecoded() ? m_text : ETTextFnArgumentImpl::DecodeBytes(m_bytes, m_length, m_encoding);
 }
 
-uint32_t ETTextFnArgument::GetTrimmedUnits(bool in_withTabs) const
+uint32_t ETTextFnArgument::GetTrimmedCharacters(bool in_withTabs) const
 {
+    // A blank is one code unit and one character in every mode.
     uint32_t trailing = 0;
     if (TEXT_DECODED == m_mode)
     {
         const char16_t* units = m_text.GetConstBuffer();
-        while ((trailing < m_units) && ((0x20 == units[m_units - 1 - trailing]) ||
-                                        (in_withTabs && (0x09 == units[m_units - 1 - trailing]))))
+        const uint32_t count = static_cast<uint32_t>(m_text.GetLength());
+        while ((trailing < count) && ((0x20 == units[count - 1 - trailing]) ||
+                                      (in_withTabs && (0x09 == units[count - 1 - trailing]))))
         {
             ++trailing;
         }
     }
     else if (TEXT_UTF16 == m_mode)
     {
-        while (trailing < m_units)
+        const uint32_t count = m_length / 2;
+        while (trailing < count)
         {
-            const uint32_t at = 2 * (m_units - 1 - trailing);
+            const uint32_t at = 2 * (count - 1 - trailing);
             const bool isBlank =
                 (0 == m_bytes[at + 1]) && ((0x20 == m_bytes[at]) || (in_withTabs && (0x09 == m_bytes[at])));
             if (!isBlank)
@@ -306,12 +407,12 @@ uint32_t ETTextFnArgument::GetTrimmedUnits(bool in_withTabs) const
             ++trailing;
         }
     }
-    return m_units - trailing;
+    return m_characters - trailing;
 }
 
 int32_t ETTextFnArgument::GetFirstCodePoint() const
 {
-    if (0 == m_units)
+    if (0 == m_characters)
     {
         return 0;
     }
@@ -330,18 +431,20 @@ int32_t ETTextFnArgument::GetFirstCodePoint() const
         {
             return ((lead & 0x1F) << 6) | (m_bytes[1] & 0x3F);
         }
-        return ((lead & 0x0F) << 12) | ((m_bytes[1] & 0x3F) << 6) | (m_bytes[2] & 0x3F);
+        if (lead < 0xF0)
+        {
+            return ((lead & 0x0F) << 12) | ((m_bytes[1] & 0x3F) << 6) | (m_bytes[2] & 0x3F);
+        }
+        return ((lead & 0x07) << 18) | ((m_bytes[1] & 0x3F) << 12) | ((m_bytes[2] & 0x3F) << 6) |
+               (m_bytes[3] & 0x3F);
     }
     case TEXT_UTF16:
     {
         const int32_t first = m_bytes[0] | (m_bytes[1] << 8);
-        if ((first >= 0xD800) && (first <= 0xDBFF) && (m_units > 1))
+        if (ETTextFnArgumentImpl::IsPairAt(m_bytes, m_length, 0))
         {
             const int32_t second = m_bytes[2] | (m_bytes[3] << 8);
-            if ((second >= 0xDC00) && (second <= 0xDFFF))
-            {
-                return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-            }
+            return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
         }
         return first;
     }
@@ -350,40 +453,33 @@ int32_t ETTextFnArgument::GetFirstCodePoint() const
     }
 }
 
-bool ETTextFnArgument::WriteUnits(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const
+bool ETTextFnArgument::WriteCharacters(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const
 {
     if (TEXT_DECODED == m_mode)
     {
-        return WriteText(io_request, m_text.Substr(static_cast<int>(in_start), static_cast<int>(in_count)));
+        const int begin = GetTextIndex(in_start);
+        const int end = m_hasPairs ? m_text.MoveIndex32(begin, static_cast<int>(in_count))
+                                   : begin + static_cast<int>(in_count);
+        return WriteText(io_request, m_text.Substr(begin, end - begin));
     }
     const uint32_t begin = GetByteOffset(in_start);
-    uint32_t end = begin;
-    if (TEXT_UTF8 == m_mode)
-    {
-        for (uint32_t unit = 0; (unit < in_count) && (end < m_length); ++unit)
-        {
-            end += ETTextFnArgumentImpl::Utf8SequenceLength(m_bytes[end]);
-        }
-    }
-    else
-    {
-        end = GetByteOffset(in_start + in_count);
-    }
+    const uint32_t end = Advance(begin, in_count);
     const Piece piece = {m_bytes + begin, end - begin};
     return WritePieces(io_request, &piece, 1);
 }
 
-void ETTextFnArgument::ClampWindow(uint32_t in_units, int64_t& io_start, int64_t& io_count)
+void ETTextFnArgument::ClampWindow(uint32_t in_characters, int64_t& io_start, int64_t& io_count)
 {
-    const int64_t units = in_units;
-    io_start = std::min<int64_t>(std::max<int64_t>(io_start, 0), units);
-    io_count = std::min<int64_t>(std::max<int64_t>(io_count, 0), units - io_start);
+    const int64_t characters = in_characters;
+    io_start = std::min<int64_t>(std::max<int64_t>(io_start, 0), characters);
+    io_count = std::min<int64_t>(std::max<int64_t>(io_count, 0), characters - io_start);
 }
 
-bool ETTextFnArgument::WriteClampedUnits(ETDataRequest& io_request, int64_t in_start, int64_t in_count) const
+bool ETTextFnArgument::WriteClampedCharacters(ETDataRequest& io_request, int64_t in_start,
+                                              int64_t in_count) const
 {
-    ClampWindow(m_units, in_start, in_count);
-    return WriteUnits(io_request, static_cast<uint32_t>(in_start), static_cast<uint32_t>(in_count));
+    ClampWindow(m_characters, in_start, in_count);
+    return WriteCharacters(io_request, static_cast<uint32_t>(in_start), static_cast<uint32_t>(in_count));
 }
 
 bool ETTextFnArgument::WritePieces(ETDataRequest& io_request, const Piece* in_pieces, size_t in_count)

@@ -179,6 +179,13 @@ const LiteralTypingCase kLiteralTypingCases[] = {
      "AELiteral: ; Character String Literal => CHAR p1 s0 len0 size0"},
     {"'it''s'", SQLEngine::PS_LT_CHAR_STR, "'it's'", false, true,
      "AELiteral: it's; Character String Literal => CHAR p1 s0 len4 size4"},
+    // The length counts characters: a character beyond the basic plane is one.
+    {"'a😀b'", SQLEngine::PS_LT_CHAR_STR, "'a😀b'", false, true,
+     "AELiteral: a😀b; Character String Literal => CHAR p1 s0 len3 size3"},
+    {"'😀😀' (Unicode engine)", SQLEngine::PS_LT_CHAR_STR, "'😀😀'", true, true,
+     "AELiteral: 😀😀; Character String Literal => WCHAR p0 s0 len2 size2"},
+    {"'日本'", SQLEngine::PS_LT_CHAR_STR, "'日本'", false, true,
+     "AELiteral: 日本; Character String Literal => CHAR p1 s0 len2 size2"},
     {"INTEGER", SQLEngine::PS_LT_DATATYPE, "INTEGER", true, true,
      "AELiteral: INTEGER; Character String Literal => CHAR p1 s0 len7 size7"},
     // Dates, times and timestamps, with and without fractions of a second.

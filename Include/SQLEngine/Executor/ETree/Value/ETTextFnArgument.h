@@ -1,9 +1,10 @@
 // How the text functions (LEFT, SUBSTRING, INSERT, LENGTH, ...) read one character argument and
-// write a character result. Positions and lengths are UTF-16 code units, as in varav_wstring,
-// so that narrow and wide data of the same text give the same results. An argument is read in
-// place whenever its bytes tell the positions cheaply: by bytes (a single-byte encoding, or only
-// ASCII characters in an ASCII-compatible one), by the characters of well-formed UTF-8 without
-// supplementary characters, or by the code units of UTF-16; otherwise it is decoded once.
+// write a character result. Positions and lengths count characters (Unicode code points: a
+// surrogate pair of UTF-16 or a 4-byte UTF-8 sequence is one), so that narrow and wide data of the
+// same text give the same results and no character is ever cut. An argument is read in place
+// whenever its bytes tell the positions cheaply: by bytes (a single-byte encoding, or only ASCII
+// characters in an ASCII-compatible one), by the characters of well-formed UTF-8, or by the code
+// units of UTF-16 (pairs walked only in a value that holds one); otherwise it is decoded once.
 // Results read in place are written as byte windows straight from the argument's bytes.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETTEXTFNARGUMENT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETTEXTFNARGUMENT_H
@@ -33,9 +34,9 @@ public:
     {
         // One byte a unit.
         TEXT_BYTES,
-        // Well-formed UTF-8, every character in the basic plane: one character a unit.
+        // Well-formed UTF-8: one to four bytes a character.
         TEXT_UTF8,
-        // UTF-16 little endian: two bytes a unit.
+        // UTF-16 little endian: one code unit a character, two for a surrogate pair.
         TEXT_UTF16,
         // Decoded into GetText().
         TEXT_DECODED
@@ -48,7 +49,7 @@ public:
         uint32_t m_length;
     };
 
-    ETTextFnArgument() : m_bytes(nullptr), m_length(0), m_units(0), m_mode(TEXT_BYTES) {}
+    ETTextFnArgument() : m_bytes(nullptr), m_length(0), m_characters(0), m_mode(TEXT_BYTES) {}
 
     // Reads the (non-NULL) value. in_isNarrow: the narrow instance, which reads a single-byte
     // encoding by its bytes; in_isRawAllowed: whether the value's bytes may be copied into the
@@ -65,12 +66,16 @@ public:
     const uint8_t* GetBytes() const { return m_bytes; }
     uint32_t GetByteLength() const { return m_length; }
 
-    // The length in code units (the decoded text's in TEXT_DECODED).
-    uint32_t GetUnits() const { return m_units; }
+    // The length in characters.
+    uint32_t GetCharacters() const { return m_characters; }
 
-    // The byte offset at which the unit starts; in_unit is at most GetUnits(). Not for
-    // TEXT_DECODED.
-    uint32_t GetByteOffset(uint32_t in_unit) const;
+    // The byte offset at which the character starts; in_character is at most GetCharacters().
+    // Not for TEXT_DECODED.
+    uint32_t GetByteOffset(uint32_t in_character) const;
+
+    // The code-unit index of GetText() at which the character starts; in_character is at most
+    // GetCharacters(). TEXT_DECODED only.
+    int GetTextIndex(uint32_t in_character) const;
 
     // The decoded value (TEXT_DECODED only).
     const Support::varav_wstring& GetText() const { return m_text; }
@@ -78,24 +83,24 @@ public:
     // The value decoded, in any mode.
     Support::varav_wstring Decode() const;
 
-    // The units left once trailing blanks are removed: spaces only (in_withTabs false), or
+    // The characters left once trailing blanks are removed: spaces only (in_withTabs false), or
     // spaces and tabs.
-    uint32_t GetTrimmedUnits(bool in_withTabs) const;
+    uint32_t GetTrimmedCharacters(bool in_withTabs) const;
 
     // The code point of the first character (0 when the value is empty).
     int32_t GetFirstCodePoint() const;
 
-    // Writes the units [in_start, in_start + in_count) of the value (both within the value) as
-    // the request's window: raw bytes, or the decoded text's part through the text path.
-    bool WriteUnits(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const;
+    // Writes the characters [in_start, in_start + in_count) of the value (both within the value)
+    // as the request's window: raw bytes, or the decoded text's part through the text path.
+    bool WriteCharacters(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const;
 
-    // Cuts the window [io_start, io_start + io_count) to a value of in_units units: the start
-    // into [0, in_units], the count into what follows it (a negative count gives 0).
-    static void ClampWindow(uint32_t in_units, int64_t& io_start, int64_t& io_count);
+    // Cuts the window [io_start, io_start + io_count) to a value of in_characters characters: the
+    // start into [0, in_characters], the count into what follows it (a negative count gives 0).
+    static void ClampWindow(uint32_t in_characters, int64_t& io_start, int64_t& io_count);
 
-    // As WriteUnits, for any start and count: the window [in_start, in_start + in_count) is cut
-    // to the value, a negative count giving an empty string.
-    bool WriteClampedUnits(ETDataRequest& io_request, int64_t in_start, int64_t in_count) const;
+    // As WriteCharacters, for any start and count: the window [in_start, in_start + in_count) is
+    // cut to the value, a negative count giving an empty string.
+    bool WriteClampedCharacters(ETDataRequest& io_request, int64_t in_start, int64_t in_count) const;
 
     // Writes the window [offset, offset + maximum) of the pieces joined, straight into the
     // request's value; a window cut by the maximum ends on a whole code unit of the result's
@@ -133,10 +138,17 @@ public:
     static Support::EncodingType ResultEncoding(const ETDataRequest& in_request);
 
 private:
+    // The byte offset in_count characters after the one at in_offset (a character's start), at
+    // most the length. Not for TEXT_DECODED.
+    uint32_t Advance(uint32_t in_offset, uint32_t in_count) const;
+
     const uint8_t* m_bytes;
     uint32_t m_length;
-    uint32_t m_units;
+    uint32_t m_characters;
     Mode m_mode;
+    // Whether the UTF-16 (TEXT_UTF16, TEXT_DECODED) holds a surrogate pair: only then does a
+    // character's position need a walk.
+    bool m_hasPairs = false;
     Support::EncodingType m_encoding = Support::ENC_UNSPECIFIED;
     Support::varav_wstring m_text;
 };

@@ -129,8 +129,9 @@ struct LocateCase
 
 // ODBC: the position of the first occurrence of the pattern, from the start when given. The
 // narrow instance finds an empty pattern at the start while it lies inside the string; the wide
-// instance never matches it. A narrow value in a multi-byte encoding counts characters (UTF-16
-// code units) as the wide instance does, not bytes.
+// instance never matches it. A narrow value in a multi-byte encoding counts characters as the
+// wide instance does, not bytes; a character beyond the basic plane (a surrogate pair in UTF-16)
+// is one.
 const LocateCase LOCATE_CASES[] = {
     {"b", "abcb", SEARCH_NO_START, 2, 2, 2},
     {"x", "abc", SEARCH_NO_START, 0, 0, 0},
@@ -169,7 +170,15 @@ const LocateCase LOCATE_CASES[] = {
     {"b",
      "\xF0\x9F\x98\x80"
      "b",
-     SEARCH_NO_START, SEARCH_NOT_RUN, 3, 3},
+     SEARCH_NO_START, SEARCH_NOT_RUN, 2, 2},
+    {"b", "a😀b", SEARCH_NO_START, SEARCH_NOT_RUN, 3, 3},
+    {"😀", "a😀b😀", SEARCH_NO_START, SEARCH_NOT_RUN, 2, 2},
+    {"😀", "a😀b😀", 3, SEARCH_NOT_RUN, 4, 4},
+    {"😀b", "😀😀b", SEARCH_NO_START, SEARCH_NOT_RUN, 2, 2},
+    {"b", "😀😀b", 3, SEARCH_NOT_RUN, 3, 3},
+    {"b", "😀😀b", 4, SEARCH_NOT_RUN, 0, 0},
+    {"", "😀😀", 2, SEARCH_NOT_RUN, 2, 0},
+    {"", "😀😀", 3, SEARCH_NOT_RUN, 0, 0},
     {"", "\xC3\xA9\xC3\xA9", 3, 0, 0, 0},
     {"", "\xC3\xA9\xC3\xA9", 2, 2, 2, 0},
 };

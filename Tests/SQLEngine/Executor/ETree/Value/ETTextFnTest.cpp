@@ -223,8 +223,7 @@ struct TextCase
 };
 
 // Results that are the same in narrow UTF-8 and wide UTF-16 data. Positions and lengths count
-// characters in both: a narrow multi-byte character is never cut (a character outside the basic
-// plane counts two, as in UTF-16).
+// characters in both: a narrow multi-byte character is never cut.
 const TextCase TEXT_CASES[] = {
     {FN_LEFT, {T("abc"), I(-1)}, ""},
     {FN_LEFT, {T("abc"), I(0)}, ""},
@@ -235,7 +234,7 @@ const TextCase TEXT_CASES[] = {
     {FN_LEFT, {T("éa"), I(1)}, "é"},
     {FN_LEFT, {T("日本語"), I(2)}, "日本"},
     {FN_LEFT, {T("a😀b"), I(1)}, "a"},
-    {FN_LEFT, {T("a😀b"), I(3)}, "a😀"},
+    {FN_LEFT, {T("a😀b"), I(2)}, "a😀"},
     {FN_LEFT, {NT, I(1)}, nullptr},
     {FN_LEFT, {T("abc"), NI}, nullptr},
     {FN_RIGHT, {T("abc"), I(0)}, ""},
@@ -279,7 +278,7 @@ const TextCase TEXT_CASES[] = {
     {FN_INSERT, {T("abc"), I(4), I(0), T("X")}, "abcX"},
     {FN_INSERT, {T(""), I(1), I(1), T("X")}, "X"},
     {FN_INSERT, {T("é€a"), I(2), I(1), T("Xü")}, "éXüa"},
-    {FN_INSERT, {T("a😀b"), I(2), I(2), T("-")}, "a-b"},
+    {FN_INSERT, {T("a😀b"), I(2), I(1), T("-")}, "a-b"},
     {FN_INSERT, {NT, I(1), I(1), T("X")}, nullptr},
     {FN_INSERT, {T("abc"), NI, I(1), T("X")}, nullptr},
     {FN_INSERT, {T("abc"), I(1), NI, T("X")}, nullptr},
@@ -334,6 +333,89 @@ TEST(ETTextFnTest, CharacterResultsInNarrowAndWideData)
     }
 }
 
+// A character beyond the basic plane (4 bytes in UTF-8, a surrogate pair in UTF-16) is one
+// position, at the start, inside and at the end of a value, and no function cuts it: starts,
+// counts and lengths past the end, zero and negative.
+const TextCase SUPPLEMENTARY_CASES[] = {
+    {FN_SUBSTRING_3, {T("a😀b"), I(2), I(1)}, "😀"},
+    {FN_SUBSTRING_3, {T("a😀b"), I(2), I(2)}, "😀b"},
+    {FN_SUBSTRING_3, {T("a😀b"), I(3), I(1)}, "b"},
+    {FN_SUBSTRING_3, {T("a😀b"), I(4), I(1)}, ""},
+    {FN_SUBSTRING_3, {T("a😀b"), I(0), I(2)}, "a😀"},
+    {FN_SUBSTRING_3, {T("a😀b"), I(-3), I(2)}, "a😀"},
+    {FN_SUBSTRING_3, {T("a😀b"), I(2), I(0)}, ""},
+    {FN_SUBSTRING_3, {T("a😀b"), I(2), I(-1)}, ""},
+    {FN_SUBSTRING_3, {T("😀😀"), I(1), I(1)}, "😀"},
+    {FN_SUBSTRING_3, {T("😀😀"), I(2), I(1)}, "😀"},
+    {FN_SUBSTRING_3, {T("😀😀"), I(2), I(INT_MAX)}, "😀"},
+    {FN_SUBSTRING_3, {T("😀😀"), I(3), I(1)}, ""},
+    {FN_SUBSTRING_3, {T("𝄞xé😀"), I(4), I(1)}, "😀"},
+    {FN_SUBSTRING_3, {T("𝄞xé😀"), I(2), I(2)}, "xé"},
+    {FN_SUBSTRING_2, {T("a😀b"), I(2)}, "😀b"},
+    {FN_SUBSTRING_2, {T("a😀b"), I(3)}, "b"},
+    {FN_SUBSTRING_2, {T("😀😀"), I(2)}, "😀"},
+    {FN_SUBSTRING_2, {T("😀😀"), I(3)}, ""},
+    {FN_SUBSTRING_2, {T("😀😀"), I(-1)}, "😀😀"},
+    {FN_LEFT, {T("a😀b"), I(2)}, "a😀"},
+    {FN_LEFT, {T("a😀b"), I(3)}, "a😀b"},
+    {FN_LEFT, {T("😀😀"), I(1)}, "😀"},
+    {FN_LEFT, {T("😀😀"), I(9)}, "😀😀"},
+    {FN_LEFT, {T("😀😀"), I(0)}, ""},
+    {FN_LEFT, {T("😀😀"), I(-1)}, ""},
+    {FN_RIGHT, {T("a😀b"), I(2)}, "😀b"},
+    {FN_RIGHT, {T("a😀b"), I(1)}, "b"},
+    {FN_RIGHT, {T("😀😀"), I(1)}, "😀"},
+    {FN_RIGHT, {T("ab日😀"), I(2)}, "日😀"},
+    {FN_RIGHT, {T("😀😀"), I(3)}, "😀😀"},
+    {FN_RIGHT, {T("😀😀"), I(0)}, ""},
+    {FN_RIGHT, {T("😀😀"), I(-2)}, ""},
+    {FN_INSERT, {T("a😀b"), I(2), I(1), T("x")}, "axb"},
+    {FN_INSERT, {T("a😀b"), I(2), I(2), T("-")}, "a-"},
+    {FN_INSERT, {T("a😀b"), I(3), I(0), T("😀")}, "a😀😀b"},
+    {FN_INSERT, {T("😀😀"), I(2), I(1), T("x")}, "😀x"},
+    {FN_INSERT, {T("😀😀"), I(1), I(1), T("")}, "😀"},
+    {FN_INSERT, {T("😀😀"), I(3), I(1), T("x")}, "😀😀x"},
+    {FN_INSERT, {T("😀😀"), I(9), I(1), T("x")}, "😀😀x"},
+    {FN_INSERT, {T("😀😀"), I(0), I(-1), T("x")}, "x😀😀"},
+    // Longer values, a pair before, across and after the bounds of each four UTF-16 code units.
+    {FN_SUBSTRING_3, {T("abcd😀efg"), I(5), I(2)}, "😀e"},
+    {FN_SUBSTRING_3, {T("abc😀defgh"), I(4), I(2)}, "😀d"},
+    {FN_SUBSTRING_2, {T("abcdefgh日😀"), I(10)}, "😀"},
+    {FN_RIGHT, {T("abcdefghijk😀"), I(2)}, "k😀"},
+    {FN_LEFT, {T("abcdefghi😀jk"), I(10)}, "abcdefghi😀"},
+};
+
+// Reads the case with every argument in one shape (its encoding) and the result in another: an
+// argument in the result's encoding is cut in place, any other is decoded first.
+void CheckTextCase(const TextCase& in_case, const TextShape& in_arguments, const TextShape& in_result)
+{
+    ETScalarFnCall call;
+    AddArguments(call, in_case.m_args, in_arguments);
+    SharedPtr<ETValueExpr> node = MakeTextNode(in_case.m_fn, in_result.m_isWide, call);
+    const ETScalarFnResult whole = ETScalarFnCall::Read(node.Get(), TextType(in_result));
+    ASSERT_FALSE(whole.m_isNull);
+    EXPECT_EQ(in_case.m_expected, varav_wstring(reinterpret_cast<const unsigned char*>(whole.m_bytes.data()),
+                                                static_cast<int>(whole.m_bytes.size()), in_result.m_encoding)
+                                      .GetAsUTF8());
+}
+
+TEST(ETTextFnTest, CharactersBeyondTheBasicPlaneAreOnePositionAndStayWhole)
+{
+    const TextShape shapes[][2] = {{NARROW_UTF8, NARROW_UTF8},
+                                   {WIDE_UTF16, WIDE_UTF16},
+                                   {WIDE_UTF16, NARROW_UTF8},
+                                   {NARROW_UTF8, WIDE_UTF16}};
+    for (const TextCase& c : SUPPLEMENTARY_CASES)
+    {
+        for (const auto& shape : shapes)
+        {
+            SCOPED_TRACE(Describe(c.m_fn, c.m_args) + (shape[0].m_isWide ? " wide" : " narrow") + " into " +
+                         (shape[1].m_isWide ? "wide" : "narrow"));
+            CheckTextCase(c, shape[0], shape[1]);
+        }
+    }
+}
+
 // An integer result, narrow and wide; INT_MIN expects NULL.
 struct IntegerCase
 {
@@ -364,7 +446,16 @@ const IntegerCase INTEGER_CASES[] = {
     {FN_LENGTH, T(" a b"), 4, 4},
     {FN_LENGTH, T("é"), 1, 1},
     {FN_LENGTH, T("日本 "), 2, 2},
-    {FN_LENGTH, T("😀"), 2, 2},
+    {FN_LENGTH, T("😀"), 1, 1},
+    {FN_LENGTH, T("a😀b"), 3, 3},
+    {FN_LENGTH, T("😀😀"), 2, 2},
+    {FN_LENGTH, T("😀😀  "), 2, 2},
+    {FN_LENGTH, T("𝄞xé"), 3, 3},
+    {FN_LENGTH, T("ab日😀"), 4, 4},
+    {FN_LENGTH, T("abc😀defgh"), 9, 9},
+    {FN_LENGTH, T("abcdefgh😀"), 9, 9},
+    {FN_LENGTH, T("abcdefgh日本語éabc😀"), 16, 16},
+    {FN_ASCII, T("😀a"), 63, 63},
     {FN_LENGTH, NT, NULL_RESULT, NULL_RESULT},
 };
 
@@ -384,6 +475,29 @@ TEST(ETTextFnTest, IntegerResultsInNarrowAndWideData)
             }
         }
     }
+}
+
+// A lone surrogate in wide data is a character of its own, as ICU counts it; a pair is one.
+TEST(ETTextFnTest, LoneSurrogatesInWideDataAreOneCharacterEach)
+{
+    // U+D83D alone, 'a', U+DE00 alone, then U+1F600 as a pair, 'b': five characters.
+    const std::string bytes("\x3D\xD8"
+                            "a\0"
+                            "\x00\xDE"
+                            "\x3D\xD8\x00\xDE"
+                            "b\0",
+                            12);
+    ETScalarFnCall length;
+    length.Bytes(SQL_WVARCHAR, bytes);
+    length.Type(0)->SetEncoding(ENC_UTF16_LE);
+    EXPECT_EQ(5, length.Run<ETLengthFn<varav_wstring>>(SQL_INTEGER).As<int32_t>());
+
+    ETScalarFnCall substring;
+    substring.Bytes(SQL_WVARCHAR, bytes).Value<int32_t>(SQL_INTEGER, 3).Value<int32_t>(SQL_INTEGER, 2);
+    substring.Type(0)->SetEncoding(ENC_UTF16_LE);
+    SharedPtr<ETValueExpr> node(MakeTextNode(FN_SUBSTRING_3, true, substring));
+    EXPECT_EQ(std::string("\x00\xDE\x3D\xD8\x00\xDE", 6),
+              ETScalarFnCall::Read(node.Get(), TextType(WIDE_UTF16)).m_bytes);
 }
 
 // Single-byte narrow data are read by their bytes.
