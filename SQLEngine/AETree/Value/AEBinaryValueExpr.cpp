@@ -4,6 +4,7 @@
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -57,6 +58,19 @@ bool IsArithmeticIntervalScaled(const SqlTypeMetadata& in_interval, const SqlTyp
 {
     return in_interval.IsIntervalType() &&
            (IsArithmeticNumber(in_number) || (SQL_BIT == in_number.GetSqlType()));
+}
+
+// Whether the operand is a parameter (under any signs) that still has the type its place gave it:
+// beside a literal that type came from the literal, which then has no other type to take.
+bool IsPlaceTypedParameter(AEValueExpr* in_operand)
+{
+    AENode* node = in_operand;
+    while ((nullptr != node) && (AE_NT_NEGATE == node->GetNodeType()) && (0 < node->GetChildCount()))
+    {
+        node = node->GetChild(0);
+    }
+    return (nullptr != node) && (AE_NT_PARAMETER == node->GetNodeType()) &&
+           !node->GetAsValueExpr()->GetAsParameter()->IsTypedByBinding();
 }
 
 // The operand's type; an operand that has none yet (a parameter asked again while its own type
@@ -298,7 +312,7 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
     const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "UpdateLiteralMetadata");
     const SqlTypeMetadata& rightType = ArithmeticOperandType(right, "UpdateLiteralMetadata");
     if ((leftType.GetSqlType() == rightType.GetSqlType()) || !IsArithmeticNumber(leftType) ||
-        !IsArithmeticNumber(rightType))
+        !IsArithmeticNumber(rightType) || IsPlaceTypedParameter(isLeftLiteral ? right : left))
     {
         return;
     }

@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
@@ -68,7 +69,8 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
-      m_isTypedByBinding(false), m_hasStandInType(false), m_isValueRead(false)
+      m_isBesideIntegerLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
+      m_isValueRead(false), m_literalOperation(AE_NT_ADD)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -101,8 +103,9 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
       m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
       m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
+      m_isBesideIntegerLiteralOperand(in_other.m_isBesideIntegerLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
-      m_isValueRead(in_other.m_isValueRead)
+      m_isValueRead(in_other.m_isValueRead), m_literalOperation(in_other.m_literalOperation)
 {
     if (!in_other.m_placeType.IsNull())
     {
@@ -484,6 +487,7 @@ void AEParameter::InitializeMetadata()
         return;
     }
     m_isBesideNumericLiteral = false;
+    m_isBesideIntegerLiteralOperand = false;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     if (nullptr == sibling)
     {
@@ -496,6 +500,11 @@ void AEParameter::InitializeMetadata()
     if (m_isBesideNumericLiteral)
     {
         AdoptLiteralFamilyType(*sibling);
+        return;
+    }
+    if (m_isBesideIntegerLiteralOperand)
+    {
+        AdoptArithmeticLiteralType();
         return;
     }
     AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
@@ -536,6 +545,52 @@ void AEParameter::AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_lite
         family->SetLengthOrIntervalPrecision(AE_PARAMETER_MAX_DECIMAL_PRECISION);
     }
     AdoptType(*family, family->GetLengthOrIntervalPrecision(), family->GetOctetLength());
+}
+
+void AEParameter::NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_sibling)
+{
+    AENode* literal = in_sibling;
+    while ((nullptr != literal) && (AE_NT_NEGATE == literal->GetNodeType()))
+    {
+        literal = literal->GetChild(0);
+    }
+    m_isBesideIntegerLiteralOperand = false;
+    if ((nullptr == literal) || (AE_NT_LITERAL != literal->GetNodeType()))
+    {
+        return;
+    }
+    const int16_t literalType = GetValueMetadata(literal)->GetSqlType();
+    m_isBesideIntegerLiteralOperand = (SQL_TINYINT == literalType) || (SQL_SMALLINT == literalType) ||
+                                      (SQL_INTEGER == literalType) || (SQL_BIGINT == literalType);
+    m_literalOperation = in_operation->GetNodeType();
+}
+
+void AEParameter::AdoptArithmeticLiteralType()
+{
+    // An integer literal's type is the narrowest that holds it (1 is an unsigned SMALLINT), which
+    // says nothing of the number beside it: the parameter takes the type the operation gives any
+    // two integers, a type that holds whatever the result holds. A value converted to it (in a
+    // result column of a sub-query) is then the value the operation would have met as bound.
+    AELookupTableCode operation = AE_LUT_ADD;
+    switch (m_literalOperation)
+    {
+    case AE_NT_SUBTRACT:
+        operation = AE_LUT_SUBTRACT;
+        break;
+    case AE_NT_MULTIPLY:
+        operation = AE_LUT_MULTIPLY;
+        break;
+    case AE_NT_DIVIDE:
+        operation = AE_LUT_DIVIDE;
+        break;
+    default:
+        break;
+    }
+    const int16_t resultType =
+        AESqlTypesLookupTable::GetEntry(operation, SQL_BIGINT, false, SQL_BIGINT, false);
+    Support::AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(resultType, false);
+    AdoptType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());
 }
 
 void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
@@ -725,6 +780,10 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
                 NoteLiteralSibling(node, other);
+                if (node->IsValueExpr())
+                {
+                    NoteArithmeticLiteralSibling(node, other);
+                }
                 return GetValueMetadata(other);
             }
             from = node;

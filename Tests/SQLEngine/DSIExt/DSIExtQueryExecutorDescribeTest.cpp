@@ -346,6 +346,68 @@ TEST_F(DSIExtQueryExecutorDescribeTest, DataChangesAndCallsDescribeTheirParamete
     }
 }
 
+// A parameter in arithmetic is described alike wherever the arithmetic stands: in a select list,
+// in a result column of a sub-query of any kind, in WHERE and in an UPDATE's SET. Beside an integer
+// literal (on either side, under a sign, of any width) it takes the type the operation gives two
+// integers, a signed DOUBLE, never the literal's own narrow unsigned type; beside a decimal literal
+// or a column it takes theirs.
+TEST_F(DSIExtQueryExecutorDescribeTest, AParameterInArithmeticIsDescribedAlikeInEveryPlace)
+{
+    struct Form
+    {
+        const char* m_arithmetic; // "?" for the parameter
+        const char* m_described;
+    };
+    const char* const kDouble = "1: 8(24,53,0) IO1 NULLABLE1";
+    const Form kForms[] = {
+        {"? + 1", kDouble},
+        {"1 + ?", kDouble},
+        {"? - 1", kDouble},
+        {"1 - ?", kDouble},
+        {"? * 2", kDouble},
+        {"? / 2", kDouble},
+        {"? + 100000", kDouble},
+        {"? + 5000000000", kDouble},
+        {"? + -1", kDouble},
+        {"-? + 1", kDouble},
+        {"(? + 1) * 3", kDouble},
+        {"? + 1.5", "1: 3(38,38,1) IO1 NULLABLE1"},
+        {"? + AGE", "1: 5(5,5,0) IO1 NULLABLE1"},
+    };
+    // "{}" for the arithmetic; every place reads one row of PEOPLE or DEPTS at most where a
+    // scalar sub-query needs it.
+    const char* const kPlaces[] = {
+        "SELECT {} FROM STORE.PEOPLE",
+        "SELECT (SELECT {} FROM STORE.PEOPLE WHERE ID = 1) FROM STORE.DEPTS",
+        "SELECT DEPT_ID FROM STORE.DEPTS WHERE BUDGET = (SELECT {} FROM STORE.PEOPLE WHERE ID = 1)",
+        "SELECT D.X FROM (SELECT {} AS X FROM STORE.PEOPLE) D",
+        "SELECT D.X FROM (SELECT {} AS X FROM STORE.PEOPLE UNION SELECT AGE FROM STORE.PEOPLE) D",
+        "SELECT DEPT_ID FROM STORE.DEPTS WHERE DEPT_ID IN (SELECT {} FROM STORE.PEOPLE)",
+        "SELECT DEPT_ID FROM STORE.DEPTS WHERE DEPT_ID = ANY (SELECT {} FROM STORE.PEOPLE)",
+        "SELECT DEPT_ID FROM STORE.DEPTS WHERE EXISTS (SELECT {} FROM STORE.PEOPLE)",
+        "SELECT DEPT_ID FROM STORE.DEPTS WHERE EXISTS (SELECT ID FROM STORE.PEOPLE WHERE {} > ID)",
+        "SELECT ID FROM STORE.PEOPLE WHERE {} > ID",
+        "UPDATE STORE.DEPTS SET BUDGET = (SELECT {} FROM STORE.PEOPLE WHERE ID = 1)",
+        "UPDATE STORE.PEOPLE SET AGE = {}",
+    };
+    DescribeStore store;
+    for (const Form& form : kForms)
+    {
+        for (const char* place : kPlaces)
+        {
+            std::string sql = place;
+            const std::string arithmetic = std::string("(") + form.m_arithmetic + ")";
+            sql.replace(sql.find("{}"), 2, arithmetic);
+            SCOPED_TRACE(sql);
+            AutoPtr<IQueryExecutor> executor = Prepare(store, sql);
+            ASSERT_EQ(1, executor->GetNumParams());
+            DescribingManager manager;
+            executor->PopulateParameters(&manager);
+            EXPECT_EQ(form.m_described, manager.Text());
+        }
+    }
+}
+
 TEST_F(DSIExtQueryExecutorDescribeTest, DataChangesAreRowCountsAndCallsTheProcedureResults)
 {
     const ColumnCase kCases[] = {

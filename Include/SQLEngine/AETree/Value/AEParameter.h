@@ -188,6 +188,13 @@ private:
     // Takes a signed type that holds every value of the literal's kind.
     void AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_literal);
 
+    // Marks the parameter as an operand of arithmetic (in_operation) beside an integer literal
+    // under any signs (in_sibling), or not.
+    void NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_sibling);
+
+    // Takes the type the arithmetic it is an operand of gives two integers.
+    void AdoptArithmeticLiteralType();
+
     // Widens character and binary lengths to the connection's literal limits when asked to.
     void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
                           uint32_t in_octetLength);
@@ -207,9 +214,14 @@ private:
     bool m_isTyped;
     bool m_isInferring;
     bool m_isBesideNumericLiteral;
+    bool m_isBesideIntegerLiteralOperand;
     bool m_isTypedByBinding;
     bool m_hasStandInType;
     mutable bool m_isValueRead;
+
+    // The arithmetic whose other operand is the integer literal beside the parameter, when
+    // m_isBesideIntegerLiteralOperand.
+    AENodeType m_literalOperation;
 
     // The type the parameter's place gave it, kept when a binding retypes it; null before.
     Support::AutoPtr<Support::SqlTypeMetadata> m_placeType;

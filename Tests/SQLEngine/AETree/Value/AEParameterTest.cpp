@@ -290,6 +290,22 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
      { return AutoPtr<AENode>(new SQLEngine::AEMultiply(s.Handler(), s.Param(1), s.Col("DEPTS.BUDGET"))); },
      {"SQL_DECIMAL(12,2) null 1"},
      true},
+    // Beside an integer literal, on either side and under a sign: the type the operation gives two
+    // integers, not the literal's narrow unsigned one.
+    {"SELECT ? + 1 FROM DEPTS",
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(new SQLEngine::AEAdd(s.Handler(), s.Param(1), InferenceStore::Num("1"))); },
+     {"SQL_DOUBLE null 1"},
+     true},
+    {"SELECT 100000 * -? FROM DEPTS",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AEMultiply(s.Handler(), InferenceStore::Num("100000"),
+                                       SharedPtr<AEValueExpr>(new SQLEngine::AENegate(s.Param(1)))));
+     },
+     {"SQL_DOUBLE null 1"},
+     true},
     {"SELECT TOP ? * FROM PEOPLE",
      [](InferenceStore& s)
      {

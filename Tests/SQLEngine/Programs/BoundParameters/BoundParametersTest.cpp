@@ -488,6 +488,99 @@ TEST_F(BoundParametersTest, AParameterInAResultOfASubQueryTakesItsDescribedType)
     });
 }
 
+// A parameter in arithmetic beside an integer literal holds in a sub-query's result what it holds
+// at the top level: any integer, and a fraction, as bound (the literal's own narrow type says
+// nothing of the value beside it), on either side of the literal and under every operator, in a
+// scalar sub-query, a derived table, IN, ANY and EXISTS.
+TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralHoldsItsValueInASubQuery)
+{
+    RunAll({
+        {"SELECT ? + 1 FROM T WHERE K = 1", {Int("-7")}, "-6"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Int("-7")}, "-6"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Int("70000")}, "70001"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Int("40000")}, "40001"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Dbl("2.5")}, "3.5"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Num("-2.5", 2, 1)}, "-1.5"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Text("-7")}, "-6"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T WHERE K = 1) AS A3", {Null()}, "NULL"},
+        {"SELECT MAX(C1) FROM (SELECT ? + 1 AS C1 FROM T UNION SELECT K FROM T) D", {Int("-7")}, "2"},
+        {"SELECT (SELECT ? + 1 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("-7")}, "-6"},
+        {"SELECT (SELECT 1 + ? FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "70001"},
+        {"SELECT (SELECT ? - 1 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Dbl("2.5")}, "1.5"},
+        {"SELECT (SELECT 1 - ? FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("-7")}, "8"},
+        {"SELECT (SELECT ? * 2 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("-70000")}, "-140000"},
+        {"SELECT (SELECT ? / 2 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("-7")}, "-3.5"},
+        {"SELECT (SELECT ? + 100000 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("-7")}, "99993"},
+        {"SELECT (SELECT ? + -1 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "69999"},
+        {"SELECT (SELECT -? + 1 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "-69999"},
+        {"SELECT K FROM T WHERE K = (SELECT ? + 1 FROM T1 WHERE ID = 1)", {Int("1")}, "2"},
+        {"SELECT K FROM T WHERE K = (SELECT ? + 1 FROM T1 WHERE ID = 1)", {Int("-7")}, ""},
+        {"SELECT K FROM T WHERE K IN (SELECT ? + 1 FROM T1)", {Int("1")}, "2"},
+        {"SELECT K FROM T WHERE K IN (SELECT ? - 1 FROM T1)", {Int("-7")}, ""},
+        {"SELECT K FROM T WHERE K IN (SELECT ? * 2 FROM T1)", {Dbl("0.5")}, "1"},
+        {"SELECT K FROM T WHERE K = ANY (SELECT ? + 1 FROM T1)", {Int("70000")}, ""},
+        {"SELECT K FROM T WHERE EXISTS (SELECT ? + 1 FROM T1) ORDER BY K", {Int("-7")}, "1; 2"},
+        {"SELECT K FROM T WHERE EXISTS (SELECT ID FROM T1 WHERE ID = ? + 3) ORDER BY K", {Int("-2")}, "1; 2"},
+    });
+}
+
+// SQLDescribeParam gives a parameter in arithmetic beside an integer literal the same description
+// in a sub-query as at the top level: a signed DOUBLE, which holds every value the arithmetic's
+// result holds.
+TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralIsDescribedAlikeInASubQuery)
+{
+    for (const char* sql : {"SELECT ? + 1 FROM T", "SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T) AS A3",
+                            "SELECT K FROM T WHERE K = (SELECT 1 + ? FROM T1 WHERE ID = 1)",
+                            "SELECT K FROM T WHERE K IN (SELECT ? * 2 FROM T1)",
+                            "SELECT (SELECT ? + 100000 FROM T1 WHERE ID = 1) FROM T",
+                            "UPDATE R SET G = (SELECT ? - 1 FROM T1 WHERE ID = 1) WHERE ID = 4"})
+    {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
+        EXPECT_EQ(SQL_DOUBLE, type);
+        EXPECT_EQ(15u, size);
+        SQLHDESC parameters = SQL_NULL_HDESC;
+        SQLGetStmtAttr(m_statement, SQL_ATTR_IMP_PARAM_DESC, &parameters, 0, nullptr);
+        SQLSMALLINT isUnsigned = SQL_TRUE;
+        SQLGetDescField(parameters, 1, SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
+        EXPECT_EQ(SQL_FALSE, isUnsigned);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
+}
+
+// An UPDATE whose SET value is a scalar sub-query of a parameter beside an integer literal sets
+// the value the same arithmetic gives at the top level.
+TEST_F(BoundParametersTest, AnUpdateSetsAParameterBesideAnIntegerLiteralThroughASubQuery)
+{
+    struct Case
+    {
+        Bound m_bound;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {Int("-5"), "-4"}, {Int("70000"), "70001"}, {Num("-2", 1, 0), "-1"}, {Dbl("2.0"), "3"}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_bound.m_text);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(Prepare("UPDATE R SET G = (SELECT ? + 1 FROM T1 WHERE ID = 1) WHERE ID = 4").m_rc));
+        ASSERT_EQ("", Bind({c.m_bound}));
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+        ASSERT_TRUE(SQL_SUCCEEDED(executed.m_rc)) << executed.m_state << " " << executed.m_message;
+        SQLLEN rows = 0;
+        SQLRowCount(m_statement, &rows);
+        EXPECT_EQ(1, rows);
+        EXPECT_EQ(c.m_expected, Run({"SELECT G FROM R WHERE ID = 4", {}, ""}));
+    }
+}
+
 // A text bound for a parameter whose place gives it another type (a number in arithmetic or a
 // comparison) is converted to that type, the type SQLDescribeParam gives: text that is no such
 // value is refused (22018).

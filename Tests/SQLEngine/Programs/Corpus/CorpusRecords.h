@@ -173,7 +173,8 @@ struct QueryParameter
 
 // The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
 // and those of a record whose answer is another statement's (`same`: the lines under `----` are
-// statements, one a line, whose rows together are the expected ones): `param <type> <value>`
+// statements, one a line, whose rows together are the expected ones; a data change of letters
+// `I` answers its row count): `param <type> <value>`
 // binds the record's parameters, `set <name=value>` runs the record's statement on a connection
 // with that setting of the test store too, `pieces <n>` reads its text values n bytes at a time,
 // and `fits` checks that each of its values fits the type SQLDescribeCol gives its column.

@@ -9,7 +9,8 @@
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
 // A query record with the option "same" (CorpusRecords.h) is an oracle's check: its rows must be
-// those of the statements under "----" together, whatever they are; such a record whose
+// those of the statements under "----" together, whatever they are (a data change of letters "I"
+// answers its row count); such a record whose
 // statement is refused while preparing with a class-42, class-22, 07006 or HYC00 state, or whose two
 // sides fail alike, is skipped (listed and counted).
 //
@@ -711,6 +712,16 @@ private:
         if (!answer.m_failed.Failed())
         {
             SQLNumResultCols(statement, &columns);
+            if ((0 == columns) && ("I" == in_options.m_letters))
+            {
+                // A data change answers its row count, so that one with bound parameters can be
+                // checked against the rows it should change (and its table read back after it).
+                SQLLEN rows = 0;
+                answer.m_failed = Diagnose(SQLRowCount(statement, &rows), SQL_HANDLE_STMT, statement);
+                answer.m_values.push_back(std::to_string(static_cast<long long>(rows)));
+                SQLFreeHandle(SQL_HANDLE_STMT, statement);
+                return answer;
+            }
             if (static_cast<size_t>(columns) != in_options.m_letters.size())
             {
                 answer.m_problem = std::to_string(columns) + " columns, " +

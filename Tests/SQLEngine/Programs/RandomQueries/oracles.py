@@ -27,6 +27,9 @@ so whatever rows the engine gives, the two sides must agree.
   joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
              operands of inner joins gives the rows it gives with the optimizer's rewrites off
              (engine.3=N): never an error on a row the join drops
+  subarith   a parameter in arithmetic beside integer literals in every kind of sub-query (derived
+             tables, scalar sub-queries, IN, ANY, EXISTS, an UPDATE's SET) gives what the value
+             written as a literal gives (subquery_arithmetic.py)
   likecast   LIKE over casts, CONVERT and expressions of the columns (numbers, dates and
              doubles made text, text cut to fewer characters, multi-byte text) gives the same rows
              with the pattern bound as a parameter, written as a literal and read from a column:
@@ -60,10 +63,11 @@ sys.path.insert(0, HERE)
 # The source tree stays as it is: no compiled copy of the generator beside it.
 sys.dont_write_bytecode = True
 import random_queries  # noqa: E402
+import subquery_arithmetic  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter", "textcase", "likecast"]
+           "joinfilter", "textcase", "likecast", "subarith"]
 # The oracles whose every check the engine must refuse: the state it gives while preparing the
 # statement (the expected statements, with literals, must prepare).
 EXPECTED_REFUSAL = {"subparam": "42000"}
@@ -533,6 +537,11 @@ class Oracles:
         count = statement.count("?")
         options = " ".join(f"param {kind} {value}" for _ in range(count))
         return "RandomTypes.seed", Check(statement, [expected], letters, options)
+
+    def subarith(self, typed):
+        if not hasattr(self, "arithmetic"):
+            self.arithmetic = subquery_arithmetic.SubqueryArithmetic(self.rnd)
+        return "RandomTypes.seed", Check(*self.arithmetic.next())
 
     # ---- sums and averages over DECIMAL
 
