@@ -720,10 +720,7 @@ def write_folder(seed, count, out, text=False, scalar=False):
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
         lines += [f"query {letters} rowsort", query, "----"] + values + [""]
-    path = os.path.join(out, f"Random{'Text' if text else ''}{'Scalar' if scalar else ''}{seed}.test")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    return path
+    return write_corpus_file(out, f"Random{'Text' if text else ''}{'Scalar' if scalar else ''}{seed}.test", lines)
 
 
 def main(argv):
@@ -737,11 +734,24 @@ def main(argv):
     add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar)
+    return check_and_run_driver("random_queries", arguments, path)
+
+
+def write_corpus_file(out, name, lines):
+    """Writes the lines as the corpus file out/name; its path."""
+    path = os.path.join(out, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    return path
+
+
+def check_and_run_driver(program, arguments, path):
+    """Checks the corpus file against SQLite, then runs it through the driver; 1 if either fails."""
     if sqlite_check.main(["--quiet", path]) != 0:
-        print(f"random_queries: the SQLite check of {path} failed")
+        print(f"{program}: the SQLite check of {path} failed")
         return 1
-    print(f"random_queries: {path}: {arguments.count} queries, SQLite agrees")
-    return run_driver("random_queries", arguments, path)
+    print(f"{program}: {path}: {arguments.count} queries, SQLite agrees")
+    return run_driver(program, arguments, path)
 
 
 def add_driver_arguments(parser):

@@ -204,10 +204,7 @@ def write_folder(seed, count, out, with_distinct=False):
                   "statement ok", statement, "", "query III rowsort", "SELECT K, W, M FROM A", "----"]
         lines += [v for row in values for v in row] + [""]
     db.close()
-    path = os.path.join(out, f"Changes{seed}.test")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    return path
+    return random_queries.write_corpus_file(out, f"Changes{seed}.test", lines)
 
 
 def main(argv):

@@ -231,10 +231,7 @@ def write_folder(seed, count, out):
         if odbc:
             lines.append("skipif sqlite scalar-functions")
         lines += [f"query {letters} rowsort", query, "----"] + values + [""]
-    path = os.path.join(out, f"TextFunctions{seed}.test")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    return path
+    return random_queries.write_corpus_file(out, f"TextFunctions{seed}.test", lines)
 
 
 def main(argv):
@@ -244,11 +241,7 @@ def main(argv):
     random_queries.add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out)
-    if sqlite_check.main(["--quiet", path]) != 0:
-        print(f"text_functions: the SQLite check of {path} failed")
-        return 1
-    print(f"text_functions: {path}: {arguments.count} queries, SQLite agrees")
-    return random_queries.run_driver("text_functions", arguments, path)
+    return random_queries.check_and_run_driver("text_functions", arguments, path)
 
 
 if __name__ == "__main__":
