@@ -574,7 +574,8 @@ void AEParameter::AdoptArithmeticLiteralType()
     // takes the type the operation gives any two integers; beside a decimal or approximate one, the
     // type the operation gives the literal and a DOUBLE, the widest number bound at the top level.
     // Either holds whatever the result holds, so a value converted to it (in a result column of a
-    // sub-query) is the value the operation would have met as bound, fraction and magnitude alike.
+    // sub-query) keeps its magnitude and fraction (to a DOUBLE's precision), never refused where
+    // the top level, which computes with the bound type, answers.
     AELookupTableCode operation = AE_LUT_ADD;
     switch (m_literalOperation)
     {
