@@ -69,8 +69,8 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
-      m_isBesideIntegerLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
-      m_isValueRead(false), m_literalOperation(AE_NT_ADD)
+      m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
+      m_isValueRead(false), m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -103,9 +103,10 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
       m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
       m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
-      m_isBesideIntegerLiteralOperand(in_other.m_isBesideIntegerLiteralOperand),
+      m_isBesideNumericLiteralOperand(in_other.m_isBesideNumericLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
-      m_isValueRead(in_other.m_isValueRead), m_literalOperation(in_other.m_literalOperation)
+      m_isValueRead(in_other.m_isValueRead), m_literalOperation(in_other.m_literalOperation),
+      m_literalOperandType(in_other.m_literalOperandType)
 {
     if (!in_other.m_placeType.IsNull())
     {
@@ -487,7 +488,7 @@ void AEParameter::InitializeMetadata()
         return;
     }
     m_isBesideNumericLiteral = false;
-    m_isBesideIntegerLiteralOperand = false;
+    m_isBesideNumericLiteralOperand = false;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     if (nullptr == sibling)
     {
@@ -502,7 +503,7 @@ void AEParameter::InitializeMetadata()
         AdoptLiteralFamilyType(*sibling);
         return;
     }
-    if (m_isBesideIntegerLiteralOperand)
+    if (m_isBesideNumericLiteralOperand)
     {
         AdoptArithmeticLiteralType();
         return;
@@ -554,23 +555,27 @@ void AEParameter::NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_
     {
         literal = literal->GetChild(0);
     }
-    m_isBesideIntegerLiteralOperand = false;
+    m_isBesideNumericLiteralOperand = false;
     if ((nullptr == literal) || (AE_NT_LITERAL != literal->GetNodeType()))
     {
         return;
     }
-    const int16_t literalType = GetValueMetadata(literal)->GetSqlType();
-    m_isBesideIntegerLiteralOperand = (SQL_TINYINT == literalType) || (SQL_SMALLINT == literalType) ||
-                                      (SQL_INTEGER == literalType) || (SQL_BIGINT == literalType);
+    const Support::SqlTypeMetadata& literalType = *GetValueMetadata(literal);
+    m_isBesideNumericLiteralOperand = literalType.IsIntegerType() || literalType.IsExactNumericType() ||
+                                      literalType.IsApproximateNumericType();
     m_literalOperation = in_operation->GetNodeType();
+    m_literalOperandType = literalType.GetSqlType();
 }
 
 void AEParameter::AdoptArithmeticLiteralType()
 {
-    // An integer literal's type is the narrowest that holds it (1 is an unsigned SMALLINT), which
-    // says nothing of the number beside it: the parameter takes the type the operation gives any
-    // two integers, a type that holds whatever the result holds. A value converted to it (in a
-    // result column of a sub-query) is then the value the operation would have met as bound.
+    // A literal's type is the narrowest that holds it (1 is an unsigned SMALLINT, 1.5 a DECIMAL of
+    // scale 1), which says nothing of the number beside it. Beside an integer literal the parameter
+    // takes the type the operation gives any two integers; beside a decimal or approximate one, the
+    // type the operation gives the literal and a DOUBLE, the widest number bound at the top level.
+    // Either holds whatever the result holds, so a value converted to it (in a result column of a
+    // sub-query) keeps its magnitude and fraction (to a DOUBLE's precision), never refused where
+    // the top level, which computes with the bound type, answers.
     AELookupTableCode operation = AE_LUT_ADD;
     switch (m_literalOperation)
     {
@@ -586,8 +591,12 @@ void AEParameter::AdoptArithmeticLiteralType()
     default:
         break;
     }
+    const bool isInteger = (SQL_TINYINT == m_literalOperandType) || (SQL_SMALLINT == m_literalOperandType) ||
+                           (SQL_INTEGER == m_literalOperandType) || (SQL_BIGINT == m_literalOperandType);
     const int16_t resultType =
-        AESqlTypesLookupTable::GetEntry(operation, SQL_BIGINT, false, SQL_BIGINT, false);
+        isInteger
+            ? AESqlTypesLookupTable::GetEntry(operation, SQL_BIGINT, false, SQL_BIGINT, false)
+            : AESqlTypesLookupTable::GetEntry(operation, m_literalOperandType, false, SQL_DOUBLE, false);
     Support::AutoPtr<Support::SqlTypeMetadata> type =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(resultType, false);
     AdoptType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());

@@ -349,8 +349,9 @@ TEST_F(DSIExtQueryExecutorDescribeTest, DataChangesAndCallsDescribeTheirParamete
 // A parameter in arithmetic is described alike wherever the arithmetic stands: in a select list,
 // in a result column of a sub-query of any kind, in WHERE and in an UPDATE's SET. Beside an integer
 // literal (on either side, under a sign, of any width) it takes the type the operation gives two
-// integers, a signed DOUBLE, never the literal's own narrow unsigned type; beside a decimal literal
-// or a column it takes theirs.
+// integers, a signed DOUBLE, never the literal's own narrow unsigned type; beside a decimal or
+// approximate literal, the type the operation gives the literal and a DOUBLE, never the literal's
+// own precision and scale; beside a column it takes the column's.
 TEST_F(DSIExtQueryExecutorDescribeTest, AParameterInArithmeticIsDescribedAlikeInEveryPlace)
 {
     struct Form
@@ -371,7 +372,15 @@ TEST_F(DSIExtQueryExecutorDescribeTest, AParameterInArithmeticIsDescribedAlikeIn
         {"? + -1", kDouble},
         {"-? + 1", kDouble},
         {"(? + 1) * 3", kDouble},
-        {"? + 1.5", "1: 3(38,38,1) IO1 NULLABLE1"},
+        {"? + 1.5", kDouble},
+        {"1.5 - ?", kDouble},
+        {"? * 0.25", kDouble},
+        {"? / 0.5", kDouble},
+        {"? + -1.5", kDouble},
+        {"-? * 2.75", kDouble},
+        {"? + 12345678901234567890.125", kDouble},
+        {"(? - 0.5) * 3", kDouble},
+        {"? + 1.5E0", kDouble},
         {"? + AGE", "1: 5(5,5,0) IO1 NULLABLE1"},
     };
     // "{}" for the arithmetic; every place reads one row of PEOPLE or DEPTS at most where a

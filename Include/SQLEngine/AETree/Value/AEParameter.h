@@ -188,11 +188,12 @@ private:
     // Takes a signed type that holds every value of the literal's kind.
     void AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_literal);
 
-    // Marks the parameter as an operand of arithmetic (in_operation) beside an integer literal
+    // Marks the parameter as an operand of arithmetic (in_operation) beside a numeric literal
     // under any signs (in_sibling), or not.
     void NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_sibling);
 
-    // Takes the type the arithmetic it is an operand of gives two integers.
+    // Takes the type the arithmetic it is an operand of gives two integers beside an integer
+    // literal, or the literal's type and a DOUBLE beside another numeric literal.
     void AdoptArithmeticLiteralType();
 
     // Widens character and binary lengths to the connection's literal limits when asked to.
@@ -214,14 +215,15 @@ private:
     bool m_isTyped;
     bool m_isInferring;
     bool m_isBesideNumericLiteral;
-    bool m_isBesideIntegerLiteralOperand;
+    bool m_isBesideNumericLiteralOperand;
     bool m_isTypedByBinding;
     bool m_hasStandInType;
     mutable bool m_isValueRead;
 
-    // The arithmetic whose other operand is the integer literal beside the parameter, when
-    // m_isBesideIntegerLiteralOperand.
+    // The arithmetic whose other operand is the numeric literal beside the parameter, and the
+    // literal's SQL type, when m_isBesideNumericLiteralOperand.
     AENodeType m_literalOperation;
+    int16_t m_literalOperandType;
 
     // The type the parameter's place gave it, kept when a binding retypes it; null before.
     Support::AutoPtr<Support::SqlTypeMetadata> m_placeType;

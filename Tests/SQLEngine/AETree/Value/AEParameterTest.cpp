@@ -20,6 +20,7 @@
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 #include "SQLEngine/AETree/Statement/AESetClause.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
+#include "SQLEngine/AETree/Value/AEDivide.h"
 #include "SQLEngine/AETree/Value/AEMultiply.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
@@ -303,6 +304,30 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
          return AutoPtr<AENode>(
              new SQLEngine::AEMultiply(s.Handler(), InferenceStore::Num("100000"),
                                        SharedPtr<AEValueExpr>(new SQLEngine::AENegate(s.Param(1)))));
+     },
+     {"SQL_DOUBLE null 1"},
+     true},
+    // Beside a decimal literal, on either side and under a sign: the type the operation gives the
+    // literal and a DOUBLE, not the literal's own precision and scale.
+    {"SELECT ? + 1.5 FROM DEPTS",
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(new SQLEngine::AEAdd(s.Handler(), s.Param(1), InferenceStore::Num("1.5"))); },
+     {"SQL_DOUBLE null 1"},
+     true},
+    {"SELECT 0.25 * -? FROM DEPTS",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AEMultiply(s.Handler(), InferenceStore::Num("0.25"),
+                                       SharedPtr<AEValueExpr>(new SQLEngine::AENegate(s.Param(1)))));
+     },
+     {"SQL_DOUBLE null 1"},
+     true},
+    {"SELECT ? / 12345678901234567890.5 FROM DEPTS",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AEDivide(s.Handler(), s.Param(1), InferenceStore::Num("12345678901234567890.5")));
      },
      {"SQL_DOUBLE null 1"},
      true},

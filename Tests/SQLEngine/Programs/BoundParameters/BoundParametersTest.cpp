@@ -524,16 +524,21 @@ TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralHoldsItsValueInASubQ
     });
 }
 
-// SQLDescribeParam gives a parameter in arithmetic beside an integer literal the same description
-// in a sub-query as at the top level: a signed DOUBLE, which holds every value the arithmetic's
-// result holds.
-TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralIsDescribedAlikeInASubQuery)
+// SQLDescribeParam gives a parameter in arithmetic beside an integer, decimal or approximate
+// literal the same description in a sub-query as at the top level: a signed DOUBLE, which holds
+// every value the arithmetic's result holds.
+TEST_F(BoundParametersTest, AParameterBesideANumericLiteralIsDescribedAlikeInASubQuery)
 {
     for (const char* sql : {"SELECT ? + 1 FROM T", "SELECT C1 FROM (SELECT ? + 1 AS C1 FROM T) AS A3",
                             "SELECT K FROM T WHERE K = (SELECT 1 + ? FROM T1 WHERE ID = 1)",
                             "SELECT K FROM T WHERE K IN (SELECT ? * 2 FROM T1)",
                             "SELECT (SELECT ? + 100000 FROM T1 WHERE ID = 1) FROM T",
-                            "UPDATE R SET G = (SELECT ? - 1 FROM T1 WHERE ID = 1) WHERE ID = 4"})
+                            "UPDATE R SET G = (SELECT ? - 1 FROM T1 WHERE ID = 1) WHERE ID = 4",
+                            "SELECT ? + 1.5 FROM T", "SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T) AS A3",
+                            "SELECT K FROM T WHERE K = (SELECT 1.5 - ? FROM T1 WHERE ID = 1)",
+                            "SELECT K FROM T WHERE K IN (SELECT ? * 0.25 FROM T1)",
+                            "SELECT (SELECT ? + 1.5E0 FROM T1 WHERE ID = 1) FROM T",
+                            "UPDATE R SET G = (SELECT ? / 0.5 FROM T1 WHERE ID = 1) WHERE ID = 4"})
     {
         SCOPED_TRACE(sql);
         ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
@@ -553,24 +558,35 @@ TEST_F(BoundParametersTest, AParameterBesideAnIntegerLiteralIsDescribedAlikeInAS
     }
 }
 
-// An UPDATE whose SET value is a scalar sub-query of a parameter beside an integer literal sets
-// the value the same arithmetic gives at the top level.
-TEST_F(BoundParametersTest, AnUpdateSetsAParameterBesideAnIntegerLiteralThroughASubQuery)
+// An UPDATE whose SET value is a scalar sub-query of a parameter beside an integer or decimal
+// literal sets the value the same arithmetic gives at the top level.
+TEST_F(BoundParametersTest, AnUpdateSetsAParameterBesideALiteralThroughASubQuery)
 {
     struct Case
     {
+        const char* m_sql;
         Bound m_bound;
         const char* m_expected;
     };
+    const char* const kPlusOne = "UPDATE R SET G = (SELECT ? + 1 FROM T1 WHERE ID = 1) WHERE ID = 4";
+    const char* const kPlusOneAndHalf = "UPDATE R SET G = (SELECT ? + 1.5 FROM T1 WHERE ID = 1) WHERE ID = 4";
     const Case kCases[] = {
-        {Int("-5"), "-4"}, {Int("70000"), "70001"}, {Num("-2", 1, 0), "-1"}, {Dbl("2.0"), "3"}};
+        {kPlusOne, Int("-5"), "-4"},
+        {kPlusOne, Int("70000"), "70001"},
+        {kPlusOne, Num("-2", 1, 0), "-1"},
+        {kPlusOne, Dbl("2.0"), "3"},
+        {kPlusOneAndHalf, Num("2.5", 2, 1), "4"},
+        {kPlusOneAndHalf, Num("-0.50", 3, 2), "1"},
+        {"UPDATE R SET G = (SELECT ? * 4.0 FROM T1 WHERE ID = 1) WHERE ID = 4", Num("-30864.25", 7, 2),
+         "-123457"},
+        {"UPDATE R SET G = (SELECT ? * 0.25 FROM T1 WHERE ID = 1) WHERE ID = 4", Int("70000"), "17500"},
+    };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.m_bound.m_text);
+        SCOPED_TRACE(std::string(c.m_sql) + " [" + c.m_bound.m_text + "]");
         SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-        ASSERT_TRUE(
-            SQL_SUCCEEDED(Prepare("UPDATE R SET G = (SELECT ? + 1 FROM T1 WHERE ID = 1) WHERE ID = 4").m_rc));
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(c.m_sql).m_rc));
         ASSERT_EQ("", Bind({c.m_bound}));
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         ASSERT_TRUE(SQL_SUCCEEDED(executed.m_rc)) << executed.m_state << " " << executed.m_message;
@@ -579,6 +595,35 @@ TEST_F(BoundParametersTest, AnUpdateSetsAParameterBesideAnIntegerLiteralThroughA
         EXPECT_EQ(1, rows);
         EXPECT_EQ(c.m_expected, Run({"SELECT G FROM R WHERE ID = 4", {}, ""}));
     }
+}
+
+// A parameter in arithmetic beside a decimal or approximate literal holds in a sub-query's result
+// what it holds at the top level: more fractional digits than the literal has, and more integer
+// digits than its precision, on either side and under every operator, in a scalar sub-query, a
+// derived table, IN and an UPDATE's SET. Each statement is first answered at the top level.
+TEST_F(BoundParametersTest, AParameterBesideADecimalLiteralHoldsItsValueInASubQuery)
+{
+    RunAll({
+        {"SELECT ? + 1.5 FROM T WHERE K = 1", {Num("2.55", 3, 2)}, "4.05"},
+        {"SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T WHERE K = 1) AS A3", {Num("2.55", 3, 2)}, "4.05"},
+        {"SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T WHERE K = 1) AS A3", {Dbl("2.55")}, "4.05"},
+        {"SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T WHERE K = 1) AS A3", {Text("2.55")}, "4.05"},
+        {"SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T WHERE K = 1) AS A3", {Int("-7")}, "-5.5"},
+        {"SELECT C1 FROM (SELECT ? + 1.5 AS C1 FROM T WHERE K = 1) AS A3", {Null()}, "NULL"},
+        {"SELECT ? * 0.25 FROM T WHERE K = 1", {Num("123456.5", 7, 1)}, "30864.125"},
+        {"SELECT C1 FROM (SELECT ? * 0.25 AS C1 FROM T WHERE K = 1) AS A3",
+         {Num("123456.5", 7, 1)},
+         "30864.125"},
+        {"SELECT (SELECT ? * 0.25 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "17500"},
+        {"SELECT (SELECT 1.5 - ? FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("0.125", 3, 3)}, "1.375"},
+        {"SELECT (SELECT ? / 0.5 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Dbl("-2.75")}, "-5.5"},
+        {"SELECT (SELECT ? + -1.5 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("2.75", 3, 2)}, "1.25"},
+        {"SELECT (SELECT -? + 1.5 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("2.75", 3, 2)}, "-1.25"},
+        {"SELECT (SELECT ? + 1.5E0 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("2.25", 3, 2)}, "3.75"},
+        {"SELECT K FROM T WHERE K = (SELECT ? + 0.5 FROM T1 WHERE ID = 1)", {Num("1.5", 2, 1)}, "2"},
+        {"SELECT K FROM T WHERE K IN (SELECT ? * 0.5 FROM T1)", {Num("4.00", 3, 2)}, "2"},
+        {"SELECT K FROM T WHERE K IN (SELECT ? - 0.25 FROM T1)", {Num("1.25", 3, 2)}, "1"},
+    });
 }
 
 // A text bound for a parameter whose place gives it another type (a number in arithmetic or a

@@ -27,9 +27,9 @@ so whatever rows the engine gives, the two sides must agree.
   joinfilter a condition that may raise an error (arithmetic, functions, casts) over the
              operands of inner joins gives the rows it gives with the optimizer's rewrites off
              (engine.3=N): never an error on a row the join drops
-  subarith   a parameter in arithmetic beside integer literals in every kind of sub-query (derived
-             tables, scalar sub-queries, IN, ANY, EXISTS, an UPDATE's SET) gives what the value
-             written as a literal gives (subquery_arithmetic.py)
+  subarith   a parameter in arithmetic beside integer, decimal or approximate literals in every
+             kind of sub-query (derived tables, scalar sub-queries, IN, ANY, EXISTS, an UPDATE's
+             SET) gives what the value written as a literal gives (subquery_arithmetic.py)
   likecast   LIKE over casts, CONVERT and expressions of the columns (numbers, dates and
              doubles made text, text cut to fewer characters, multi-byte text) gives the same rows
              with the pattern bound as a parameter, written as a literal and read from a column:

@@ -1,17 +1,21 @@
 """Arithmetic on a bound parameter in every kind of sub-query, for oracles.py's `subarith` checks.
 
 Each check is a statement over the tables M and N of Corpus/Seeds/RandomTypes.seed with one
-parameter in arithmetic beside integer literals (on either side, under a sign, for every operator,
-now and then beside a column too), standing in the result column of a derived table (alone, under
-an aggregate, in a UNION), of a scalar sub-query (in the select list, in WHERE, correlated), of an
-IN, NOT IN or ANY sub-query, or inside EXISTS, or in the SET sub-query of an UPDATE. Its answer is
-the same statement with the value written in as a literal, which the engine answers too. An
-UPDATE's check is two: its row count against the rows it should change, then the value it set,
-read back, against the literal arithmetic.
+parameter in arithmetic beside integer literals, or beside decimal and approximate ones (on either
+side, under a sign, for every operator, now and then beside a column too), standing in the result
+column of a derived table (alone, under an aggregate, in a UNION), of a scalar sub-query (in the
+select list, in WHERE, correlated), of an IN, NOT IN or ANY sub-query, or inside EXISTS, or in the
+SET sub-query of an UPDATE. Its answer is the same statement with the value written in as a
+literal, which the engine answers too. An UPDATE's check is two: its row count against the rows it
+should change, then the value it set, read back, against the literal arithmetic.
 
 The values are bound as an application binds them: integers as SQL_INTEGER, fractions as
 SQL_DOUBLE or SQL_NUMERIC. A value beside a column only is an integer: such a parameter takes the
 column's type, which holds no fraction.
+
+Beside a decimal literal the parameter's arithmetic is a DOUBLE's and the literal's is exact: the
+fractions bound there and the literals are sums of powers of two, so that both are exact and read
+back alike (a fraction is bound with more digits than the literal has, or more integer digits).
 """
 
 # (type, value as bound): a record's `param <type> <value>`.
@@ -25,6 +29,16 @@ VALUES = [
 # Integer literals of every width the engine gives one (the narrowest that holds it), and signed.
 LITERALS = ["1", "2", "7", "255", "256", "32768", "65536", "100000", "5000000000", "-1", "-300"]
 SMALL_LITERALS = ["1", "2", "7", "255", "256", "-1", "-300"]
+
+# Decimal and approximate literals, with the fractions bound beside them; a divisor is a power of
+# two, so that the quotient is exact too.
+DECIMAL_LITERALS = ["1.5", "0.5", "0.25", "2.75", "0.125", "100.5", "-1.5", "1.5E0", "-0.25E0"]
+DECIMAL_DIVISORS = ["0.5", "0.25", "0.125", "-0.5", "2.0"]
+DECIMAL_FRACTIONS = [
+    ("double", "2.5E0"), ("double", "-1.375E0"), ("double", "0.1875E0"), ("double", "1E10"),
+    ("numeric", "2.5625"), ("numeric", "-0.375"), ("numeric", "0.0625"), ("numeric", "12345.5"),
+    ("numeric", "1099511627776.75"),
+]
 
 # "{p}" the parameter, "{a}" and "{b}" literals; whether a fraction may be bound (a column beside
 # the parameter alone gives it the column's integer type).
@@ -72,6 +86,8 @@ class SubqueryArithmetic:
         if self.pending:
             return self.pending.pop(0)
         shape, allows_fraction = self.rnd.choice(FORMS)
+        if self.rnd.random() < 0.4:
+            return self.decimal_check(shape, allows_fraction)
         # A fraction is never divided and meets small literals only: the literal it is written as
         # is exact (2.5E0 too), so that a quotient or a wide result would be rounded otherwise
         # than the DOUBLE the parameter's arithmetic gives. The least INTEGER is not negated: at
@@ -80,6 +96,25 @@ class SubqueryArithmetic:
                                        and not (v[1] == "-2147483648" and "-{p}" in shape)])
         literals = LITERALS if kind == "int" else SMALL_LITERALS
         form = shape.format(p="{p}", a=self.rnd.choice(literals), b=self.rnd.choice(literals))
+        return self.check(form, kind, value)
+
+    def decimal_check(self, shape, allows_fraction):
+        """A check of a parameter beside decimal and approximate literals."""
+        # Zero is left out, and no fraction is a literal's value or its negation (their sum would be
+        # zero): a DOUBLE zero times a negative number is a negative zero, read back as -0.000,
+        # where the literals' arithmetic gives 0.
+        values = [v for v in VALUES if v[0] == "int" and v[1] != "0" and
+                  not (v[1] == "-2147483648" and "-{p}" in shape)]
+        if allows_fraction:
+            values += DECIMAL_FRACTIONS
+        kind, value = self.rnd.choice(values)
+        divided = "/" in shape
+        literals = DECIMAL_DIVISORS if divided else DECIMAL_LITERALS
+        form = shape.format(p="{p}", a=self.rnd.choice(literals), b=self.rnd.choice(DECIMAL_LITERALS))
+        return self.check(form, kind, value)
+
+    def check(self, form, kind, value):
+        """The check of the arithmetic (its "{p}" the parameter) bound with the value."""
         # The value as a literal: in parentheses, so that a sign stays a sign ("- (-7)", not "--7").
         written = f"({value})"
         letters, place = self.rnd.choice(PLACES)
