@@ -139,6 +139,20 @@ const PassdownOfferCase kPassdownOfferCases[] = {
      "", nullptr,
      "join inner PEOPLE DEPTS offer AEAnd -> refused\njoin inner PEOPLE DEPTS offer AEComparison: EQ -> refused\n"
      "join inner PEOPLE DEPTS offer AEComparison: GT -> taken", nullptr},
+    // Text of one width is compared in the store; a narrow column with a wide one is left to the
+    // engine, which converts one side first.
+    {"all", "SELECT ID FROM TEXTS WHERE V = WV", "", nullptr, "filter TEXTS offer AEComparison: EQ -> refused",
+     nullptr},
+    {"all", "SELECT ID FROM TEXTS WHERE WV <> V", "", nullptr, "filter TEXTS offer AEComparison: NE -> refused",
+     nullptr},
+    {"all", "SELECT ID FROM TEXTS WHERE V = 'abc' OR WV = V", "", nullptr, "filter TEXTS offer AEOr -> refused",
+     nullptr},
+    {"all", "SELECT ID FROM TEXTS WHERE V = 'abc' AND WV = 'abc'", "", nullptr,
+     "filter TEXTS offer AEAnd -> taken", nullptr},
+    {"all", "SELECT X.ID FROM TEXTS X JOIN TEXTS Y ON X.V = Y.WV", "", nullptr,
+     "join inner TEXTS TEXTS offer AEComparison: EQ -> refused", nullptr},
+    {"all", "SELECT X.ID FROM TEXTS X JOIN TEXTS Y ON X.V = Y.V AND X.WV = Y.WV", "", nullptr,
+     "join inner TEXTS TEXTS offer AEAnd -> taken", nullptr},
     // A cross join is never offered; its operands are.
     {"all", "SELECT P.NAME FROM STORE.PEOPLE P, STORE.DEPTS D WHERE P.ID > 5", "", nullptr, nullptr, "create join"},
     // Correlated sub-queries are never offered; uncorrelated ones are.

@@ -36,8 +36,12 @@ namespace TestStore
 namespace
 {
 
+// Narrow and wide text are two kinds: their values are bytes in two encodings, which one
+// collator cannot compare with each other, so a comparison of a narrow with a wide column is left
+// to the engine, which converts one side first.
 const int kEvaluatorInteger = 1;
 const int kEvaluatorText = 2;
+const int kEvaluatorWideText = 3;
 
 int EvaluatorKindOf(const TestStoreSeedColumn& in_column)
 {
@@ -49,11 +53,17 @@ int EvaluatorKindOf(const TestStoreSeedColumn& in_column)
     case SQL_BIGINT:
         return kEvaluatorInteger;
     case SQL_VARCHAR:
-    case SQL_WVARCHAR:
         return in_column.ignoresCase ? 0 : kEvaluatorText;
+    case SQL_WVARCHAR:
+        return in_column.ignoresCase ? 0 : kEvaluatorWideText;
     default:
         return 0;
     }
+}
+
+bool EvaluatorIsText(int in_kind)
+{
+    return (kEvaluatorText == in_kind) || (kEvaluatorWideText == in_kind);
 }
 
 int64_t EvaluatorReadInteger(const SqlData* in_value, const TestStoreSeedColumn& in_column)
@@ -235,7 +245,7 @@ bool TestStoreRowEvaluator::CanEvaluate(AEBooleanExpr* in_condition, bool in_sim
             return false;
         }
         // Text is compared for equality only; a literal must read as the column's kind.
-        if ((kEvaluatorText == kind) && (SE_COMP_EQUAL != comparison->GetComparisonOp()) &&
+        if (EvaluatorIsText(kind) && (SE_COMP_EQUAL != comparison->GetComparisonOp()) &&
             (SE_COMP_NOT_EQUAL != comparison->GetComparisonOp()))
         {
             return false;
@@ -252,7 +262,7 @@ bool TestStoreRowEvaluator::CanEvaluate(AEBooleanExpr* in_condition, bool in_sim
             {
                 return false;
             }
-            if ((kEvaluatorText == kind) && (PS_LT_CHAR_STR != literal->GetLiteralType()))
+            if (EvaluatorIsText(kind) && (PS_LT_CHAR_STR != literal->GetLiteralType()))
             {
                 return false;
             }
@@ -320,7 +330,7 @@ int TestStoreRowEvaluator::CompareValues(const SqlData* in_left, const SqlData* 
     }
     const uint32_t leftLength = in_left->GetLength();
     const uint32_t rightLength = in_right->GetLength();
-    if (kEvaluatorText == EvaluatorKindOf(in_column))
+    if (EvaluatorIsText(EvaluatorKindOf(in_column)))
     {
         // As the engine compares the column's values: under the default collation, whose
         // collator ignores trailing blanks ('b' = 'b  ').

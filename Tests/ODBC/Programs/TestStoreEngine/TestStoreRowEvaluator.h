@@ -1,9 +1,9 @@
 // Evaluates, over rows of the store's tables, the conditions that the store's operation handlers
 // take: comparisons of integer columns with each other or with integer literals, equality and
-// inequality of variable-length character columns (case-sensitive) with each other or with
-// character literals, IS NULL, and AND, OR and NOT over those (three-valued). Anything else
-// (parameters, expressions, outer references, other types) it cannot compute, and the handlers
-// refuse it.
+// inequality of variable-length character columns (case-sensitive) with each other (both narrow or
+// both wide) or with character literals, IS NULL, and AND, OR and NOT over those (three-valued).
+// Anything else (parameters, expressions, outer references, other types, a narrow column with a
+// wide one) it cannot compute, and the handlers refuse it.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREROWEVALUATOR_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREROWEVALUATOR_H
 
