@@ -1,7 +1,8 @@
 // Slow statements ("SLEEP <ms>" of the test store) run on the caller's thread and on the pool:
 // polling, SQLCancel from a second thread (HY008), SQLCancel with nothing running (ODBC 2 and
 // ODBC 3 meanings), the functions that never run on the pool, the functions refused while a
-// call is pending, and a statement freed or disconnected while its work still runs.
+// call is pending, where a cancelled asynchronous call's records wait, and a statement freed or
+// disconnected while its work still runs.
 #include "DirectLoad.h"
 
 #include <gtest/gtest.h>
