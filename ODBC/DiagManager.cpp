@@ -61,7 +61,8 @@ DiagManager::DiagManager(const SharedPtr<IMessageSource>& in_messageSource, cons
     : m_serverName(in_serverName), m_connectionName(in_connectionName),
       m_truncationState(DIAG_STR_RIGHT_TRUNC_WARNING), m_locale(DriverLocale()),
       m_messageSource(in_messageSource), m_truncationNativeError(-1), m_hasError(false), m_hasWarning(false),
-      m_isSorted(false), m_odbcVersion(SQL_OV_ODBC3_80)
+      m_isSorted(false), m_isHolding(false), m_heldHasError(false), m_heldHasWarning(false),
+      m_odbcVersion(SQL_OV_ODBC3_80)
 {
     SetLocale(m_locale);
 }
@@ -258,38 +259,92 @@ void DiagManager::PostDataWarningOrError(DataWarningOrError& in_exception)
 void DiagManager::Clear()
 {
     CriticalSectionGuard guard(m_lock);
+    if (IsDiverted())
+    {
+        ReturnToPool(m_heldRecords);
+        m_heldHasError = false;
+        m_heldHasWarning = false;
+        return;
+    }
     if (!m_hasError && !m_hasWarning)
     {
         return;
     }
-    if (!m_records.empty())
-    {
-        if (m_pool.empty())
-        {
-            m_pool.swap(m_records);
-        }
-        else
-        {
-            m_pool.insert(m_pool.end(), std::make_move_iterator(m_records.begin()),
-                          std::make_move_iterator(m_records.end()));
-            m_records.clear();
-        }
-    }
+    ReturnToPool(m_records);
     m_header.Reset();
     m_hasError = false;
     m_hasWarning = false;
 }
 
+void DiagManager::SetAside(std::thread::id in_worker)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (m_isHolding)
+    {
+        ReturnToPool(m_records);
+    }
+    else
+    {
+        ReturnToPool(m_heldRecords);
+        m_heldRecords.swap(m_records);
+        m_heldHasError = m_hasError;
+        m_heldHasWarning = m_hasWarning;
+        m_isHolding = true;
+    }
+    m_hasError = false;
+    m_hasWarning = false;
+    if (std::thread::id() != in_worker)
+    {
+        m_divertedWorker = in_worker;
+    }
+}
+
+void DiagManager::DivertWorker(std::thread::id in_worker)
+{
+    CriticalSectionGuard guard(m_lock);
+    m_divertedWorker = in_worker;
+}
+
+void DiagManager::EndDiversion()
+{
+    CriticalSectionGuard guard(m_lock);
+    m_divertedWorker = std::thread::id();
+}
+
+void DiagManager::TakeBackHeld()
+{
+    CriticalSectionGuard guard(m_lock);
+    if (!m_isHolding)
+    {
+        return;
+    }
+    ReturnToPool(m_records);
+    m_records.swap(m_heldRecords);
+    m_hasError = m_heldHasError;
+    m_hasWarning = m_heldHasWarning;
+    m_heldHasError = false;
+    m_heldHasWarning = false;
+    m_isSorted = false;
+    m_isHolding = false;
+    m_divertedWorker = std::thread::id();
+}
+
+bool DiagManager::IsHoldingRecords()
+{
+    CriticalSectionGuard guard(m_lock);
+    return m_isHolding;
+}
+
 bool DiagManager::HasErrorPosted()
 {
     CriticalSectionGuard guard(m_lock);
-    return m_hasError;
+    return IsDiverted() ? m_heldHasError : m_hasError;
 }
 
 bool DiagManager::HasWarningPosted()
 {
     CriticalSectionGuard guard(m_lock);
-    return m_hasWarning;
+    return IsDiverted() ? m_heldHasWarning : m_hasWarning;
 }
 
 SQLRETURN DiagManager::AdjustReturnCode(SQLRETURN in_returnCode)
@@ -300,7 +355,7 @@ SQLRETURN DiagManager::AdjustReturnCode(SQLRETURN in_returnCode)
 SQLINTEGER DiagManager::GetNumberOfRecords()
 {
     CriticalSectionGuard guard(m_lock);
-    return static_cast<SQLINTEGER>(m_records.size());
+    return static_cast<SQLINTEGER>(IsDiverted() ? m_heldRecords.size() : m_records.size());
 }
 
 void DiagManager::SetODBCVersion(SQLUINTEGER in_version)
@@ -332,7 +387,8 @@ bool DiagManager::HasRecordWithODBC3xState(const SQLState& in_state)
     const SQLState state =
         (SQL_OV_ODBC2 == m_odbcVersion) ? StateUtilities::ConvertODBC3xTo2xState(in_state) : in_state;
     CriticalSectionGuard guard(m_lock);
-    return std::any_of(m_records.begin(), m_records.end(),
+    const std::vector<std::unique_ptr<DiagRecord>>& records = IsDiverted() ? m_heldRecords : m_records;
+    return std::any_of(records.begin(), records.end(),
                        [&state](const std::unique_ptr<DiagRecord>& in_record)
                        { return in_record->GetSQLState() == state; });
 }
@@ -466,27 +522,44 @@ bool DiagManager::IsStringField(SQLSMALLINT in_diagIdentifier)
 
 DiagRecord* DiagManager::TakeRecord()
 {
-    if (m_records.empty() && (1 == m_pool.size()))
+    std::vector<std::unique_ptr<DiagRecord>>& records = IsDiverted() ? m_heldRecords : m_records;
+    if (records.empty() && (1 == m_pool.size()))
     {
-        m_records.swap(m_pool);
-        return m_records.back().get();
+        records.swap(m_pool);
+        return records.back().get();
     }
     if (m_pool.empty())
     {
         std::unique_ptr<DiagRecord> record(new DiagRecord());
-        m_records.push_back(std::move(record));
-        return m_records.back().get();
+        records.push_back(std::move(record));
+        return records.back().get();
     }
-    m_records.push_back(std::move(m_pool.back()));
+    records.push_back(std::move(m_pool.back()));
     m_pool.pop_back();
-    return m_records.back().get();
+    return records.back().get();
+}
+
+void DiagManager::ReturnToPool(std::vector<std::unique_ptr<DiagRecord>>& io_records)
+{
+    if (io_records.empty())
+    {
+        return;
+    }
+    if (m_pool.empty())
+    {
+        m_pool.swap(io_records);
+        return;
+    }
+    m_pool.insert(m_pool.end(), std::make_move_iterator(io_records.begin()),
+                  std::make_move_iterator(io_records.end()));
+    io_records.clear();
 }
 
 void DiagManager::DoPostError(DiagState in_stateKey, const SQLState& in_sqlState, int in_nativeError,
                               const varav_wstring& in_text, int in_rowNum, int in_colNum)
 {
     TakeRecord()->InitializeRecord(in_rowNum, in_colNum, in_stateKey, in_sqlState, in_nativeError, in_text);
-    m_hasError = true;
+    (IsDiverted() ? m_heldHasError : m_hasError) = true;
     m_isSorted = false;
 }
 
@@ -496,7 +569,7 @@ void DiagManager::DoPostWarning(DiagState in_stateKey, const SQLState& in_sqlSta
     // An error state posted as a warning ranks and reads its origin as a plain warning.
     const DiagState stateKey = IsErrorState(in_stateKey) ? DIAG_GENERAL_WARNING : in_stateKey;
     TakeRecord()->InitializeRecord(in_rowNum, in_colNum, stateKey, in_sqlState, in_nativeError, in_text);
-    m_hasWarning = true;
+    (IsDiverted() ? m_heldHasWarning : m_hasWarning) = true;
     m_isSorted = false;
 }
 

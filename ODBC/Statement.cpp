@@ -685,11 +685,20 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 
 SQLRETURN Statement::SQLCancel()
 {
+    // SQLCancel clears the statement's records as every function does. Of an asynchronous call
+    // the records wait for the call made again, which returns the call's end (SQL_ERROR with
+    // HY008 when the cancel stopped it) with its records: so between the two the application
+    // reads none of the cancelled call's records, however soon its worker ends. They are set
+    // aside, and what the worker posts from now on goes there too.
     {
         CriticalSectionGuard cancelGuard(m_cancelLock);
         m_isCanceled = true;
         if (m_isCancelable)
         {
+            if (m_isWorkPosted)
+            {
+                m_diagnostics.SetAside(m_worker);
+            }
             // The running work decides what follows and reports the cancel itself.
             try
             {
@@ -707,10 +716,12 @@ SQLRETURN Statement::SQLCancel()
         }
     }
     {
-        // A finished asynchronous call not yet collected keeps its result and its records.
+        // A finished asynchronous call not yet collected keeps its result, and its records
+        // wait for the poll that collects it.
         CriticalSectionGuard taskGuard(GetTaskMutex());
         if (nullptr != GetTask())
         {
+            m_diagnostics.SetAside(std::thread::id());
             return SQL_SUCCESS;
         }
     }
@@ -735,7 +746,7 @@ SQLRETURN Statement::SQLCancel()
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-void Statement::BeginCancelableWork()
+void Statement::BeginCancelableWork(bool in_isPosted)
 {
     // The data-store statement is made with the statement and lives as long: a cancel always
     // finds it.
@@ -749,27 +760,44 @@ void Statement::BeginCancelableWork()
         }
     }
     m_isCancelable = true;
+    m_isWorkPosted = in_isPosted;
+    m_worker = std::thread::id();
 }
 
 void Statement::EndCancelableWork()
 {
     CriticalSectionGuard cancelGuard(m_cancelLock);
     m_isCancelable = false;
+    if (m_isWorkPosted)
+    {
+        // The worker posts nothing more; what a cancel set aside stays there until collected.
+        m_diagnostics.EndDiversion();
+        m_isWorkPosted = false;
+        m_worker = std::thread::id();
+    }
+}
+
+void Statement::EnterWorker()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    m_worker = std::this_thread::get_id();
+    if (m_isCanceled && m_isCancelable)
+    {
+        // Cancelled before it started: even the cancel's record goes aside.
+        m_diagnostics.DivertWorker(m_worker);
+        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
+}
+
+void Statement::CollectPostedWork()
+{
+    m_diagnostics.TakeBackHeld();
 }
 
 bool Statement::IsInCancelableFunction()
 {
     CriticalSectionGuard cancelGuard(m_cancelLock);
     return m_isCancelable;
-}
-
-void Statement::CheckAndThrowCanceledOperation()
-{
-    CriticalSectionGuard cancelGuard(m_cancelLock);
-    if (m_isCancelable && m_isCanceled)
-    {
-        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
-    }
 }
 
 SQLRETURN Statement::SetPos()

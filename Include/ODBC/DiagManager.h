@@ -22,6 +22,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Varav
@@ -87,6 +88,19 @@ public:
     // a call that posted nothing it leaves the header as the owner wrote it.
     void Clear();
 
+    // The records of a cancelled asynchronous call, kept out of sight until the call is made
+    // again. SetAside moves the records present into the held area (dropping them when an area
+    // is held already: they belong to calls that have returned) and sends what in_worker posts,
+    // clears or asks from now on to the held area; a default id sends nothing there.
+    // DivertWorker sends a worker that starts later there too; EndDiversion stops sending;
+    // TakeBackHeld clears the records in sight and puts the held ones in their place. The
+    // header stays as the owner writes it throughout.
+    void SetAside(std::thread::id in_worker);
+    void DivertWorker(std::thread::id in_worker);
+    void EndDiversion();
+    void TakeBackHeld();
+    bool IsHoldingRecords();
+
     // Written by the owner (row counts); read through SQLGetDiagField.
     DiagHeader& GetHeader() { return m_header; }
 
@@ -141,8 +155,13 @@ public:
     static bool IsStringField(SQLSMALLINT in_diagIdentifier);
 
 private:
-    // Takes a record from the pool (or a new one) and appends it to the list; lock held.
+    // Takes a record from the pool (or a new one) and appends it to the list the calling thread
+    // posts to; lock held.
     DiagRecord* TakeRecord();
+    // Whether the calling thread's posts go to the held area; lock held.
+    bool IsDiverted() const { return m_divertedWorker == std::this_thread::get_id(); }
+    // Returns the records of a list to the pool; lock held.
+    void ReturnToPool(std::vector<std::unique_ptr<DiagRecord>>& io_records);
 
     void DoPostError(Support::DiagState in_stateKey, const Support::SQLState& in_sqlState, int in_nativeError,
                      const Support::varav_wstring& in_text, int in_rowNum, int in_colNum);
@@ -182,6 +201,12 @@ private:
     bool m_hasError;
     bool m_hasWarning;
     bool m_isSorted;
+    // The held area of a cancelled asynchronous call and the worker whose posts go there.
+    std::vector<std::unique_ptr<DiagRecord>> m_heldRecords;
+    std::thread::id m_divertedWorker;
+    bool m_isHolding;
+    bool m_heldHasError;
+    bool m_heldHasWarning;
     // Read by posts from workers while the environment may set it: atomic, not locked.
     std::atomic<SQLUINTEGER> m_odbcVersion;
 };

@@ -64,6 +64,7 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             {
                 return SQL_STILL_EXECUTING;
             }
+            Traits::Collect(*object);
             SQLRETURN result = static_cast<T*>(pending)->GetResults(io_parameters);
             object->SetTask(nullptr);
             return result;
@@ -78,7 +79,7 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             try
             {
                 // Begun here, so that a cancel arriving before the worker starts still counts.
-                Traits::BeginWork(*object);
+                Traits::BeginWork(*object, true);
                 try
                 {
                     Traits::PostToPool(task);
@@ -97,7 +98,7 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             }
             return SQL_STILL_EXECUTING;
         }
-        Traits::BeginWork(*object);
+        Traits::BeginWork(*object, false);
         WorkScope<H> scope(*object);
         return T::DoSynchronously(*object, io_parameters);
     }

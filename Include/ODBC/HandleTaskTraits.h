@@ -50,9 +50,10 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
     typedef HandleCall Call;
     static void PostToPool(ODBCTaskBase* in_task) { PostTaskToPool(in_task); }
     // Connection calls cannot be cancelled.
-    static void BeginWork(H&) {}
+    static void BeginWork(H&, bool) {}
     static void EndWork(H&) {}
-    static void CheckCanceled(H&) {}
+    static void StartOnWorker(H&) {}
+    static void Collect(H&) {}
 };
 
 template <> struct TaskHandleTraits<Connection> : HandleTaskTraitsBase<Connection, SQL_HANDLE_DBC>
@@ -72,9 +73,13 @@ template <> struct TaskHandleTraits<Statement> : HandleTaskTraitsBase<Statement,
     }
     static bool IsAsyncEnabled(Statement& in_object) { return in_object.IsAsyncEnabled(); }
     // Every task-based statement function is work that SQLCancel may stop.
-    static void BeginWork(Statement& in_object) { in_object.BeginCancelableWork(); }
+    static void BeginWork(Statement& in_object, bool in_isPosted)
+    {
+        in_object.BeginCancelableWork(in_isPosted);
+    }
     static void EndWork(Statement& in_object) { in_object.EndCancelableWork(); }
-    static void CheckCanceled(Statement& in_object) { in_object.CheckAndThrowCanceledOperation(); }
+    static void StartOnWorker(Statement& in_object) { in_object.EnterWorker(); }
+    static void Collect(Statement& in_object) { in_object.CollectPostedWork(); }
 };
 
 } // namespace ODBC

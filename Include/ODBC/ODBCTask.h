@@ -50,7 +50,7 @@ public:
         SQLRETURN result = SQL_ERROR;
         try
         {
-            TaskHandleTraits<H>::CheckCanceled(m_handle);
+            TaskHandleTraits<H>::StartOnWorker(m_handle);
             result = static_cast<T*>(this)->RunWork();
         }
         catch (Support::ErrorException& e)

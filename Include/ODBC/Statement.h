@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Varav
@@ -218,13 +219,17 @@ public:
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
 
     // Cancelable work: every task-based statement function runs between these two calls, from
-    // before it is posted to the pool (or run here) until its result is known. Beginning
-    // discards a cancel left from earlier, both here and in the data store.
-    void BeginCancelableWork();
+    // before it is posted to the pool (in_isPosted) or run here until its result is known.
+    // Beginning discards a cancel left from earlier, both here and in the data store.
+    void BeginCancelableWork(bool in_isPosted);
     void EndCancelableWork();
     bool IsInCancelableFunction();
-    // Throws OperationCanceledException (HY008) when a cancel arrived for the running work.
-    void CheckAndThrowCanceledOperation();
+    // On the worker, before posted work runs: the worker is known from now on (a cancel sends
+    // its records aside), and a cancel that came before it started ends the work (HY008).
+    void EnterWorker();
+    // The poll that collects a finished asynchronous call: the records a cancel set aside come
+    // back as the call's own.
+    void CollectPostedWork();
     // Whether an asynchronous call waits on the statement, running or not yet collected.
     bool HasPendingTask();
 
@@ -355,11 +360,14 @@ private:
     std::unique_ptr<SQLQueryManager> m_queryManager;
     DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 
-    // Guards the two flags below; SQLCancel takes no other lock while work runs.
+    // Guards the members below; SQLCancel takes no other lock while work runs.
     Support::CriticalSection m_cancelLock;
     // Set by SQLCancel, cleared when the next cancelable work begins.
     bool m_isCanceled = false;
     bool m_isCancelable = false;
+    // The cancelable work runs on a worker of the pool; the worker, once it started.
+    bool m_isWorkPosted = false;
+    std::thread::id m_worker;
 };
 
 } // namespace ODBC

@@ -17,13 +17,17 @@
 //       an Error line with the text of an exception that is no ErrorException;
 //   static void PostToPool(ODBCTaskBase* task);
 //       queues the task on the thread pool; when it throws, the task is not queued.
-//   static void BeginWork(H& object);
-//       the call's work begins (before it is posted, or before it runs here);
+//   static void BeginWork(H& object, bool isPosted);
+//       the call's work begins (before it is posted to a worker, or before it runs here);
 //   static void EndWork(H& object);
 //       its work has ended (on the worker: before the result is published);
-//   static void CheckCanceled(H& object);
-//       throws when the work was cancelled before the worker started it.
-// The functions other than Find, PostToPool, BeginWork and CheckCanceled never throw.
+//   static void StartOnWorker(H& object);
+//       on the worker, before the work runs; throws when the work was cancelled before the
+//       worker started it;
+//   static void Collect(H& object);
+//       the poll that collects a finished posted call, before its results are read: records
+//       a cancel kept from sight become the call's.
+// The functions other than Find, PostToPool, BeginWork and StartOnWorker never throw.
 #ifndef VARAV_ODBC_TASKHANDLETRAITS_H
 #define VARAV_ODBC_TASKHANDLETRAITS_H
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -302,10 +304,23 @@ TEST(DSIUnicodeLikeMatcherTest, AgreesWithAPlainLikeOnRandomPatterns)
     }
 }
 
+// The processor time of the calling thread: what a match costs, however busy the machine is.
+double ThreadSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 TEST(DSIUnicodeLikeMatcherTest, HostileInputFinishesInLinearTime)
 {
-    // Half a million characters (1 MiB in UTF-16) against patterns whose every retry fails.
-    const std::u16string value = std::u16string(512 * 1024 - 2, u'a') + u"bx";
+    // Half a million characters (1 MiB in UTF-16) against patterns whose every retry fails, and
+    // half as many: a linear walk takes about twice as long on the longer value, a walk that
+    // retries from every position four times as long. Compared on one machine at one moment, the
+    // two times say so whatever its speed.
+    const size_t kLength = 512 * 1024;
+    const std::u16string value = std::u16string(kLength - 2, u'a') + u"bx";
+    const std::u16string half = std::u16string(kLength / 2 - 2, u'a') + u"bx";
     std::string manyGroups;
     for (int i = 0; i < 200; ++i)
     {
@@ -319,11 +334,17 @@ TEST(DSIUnicodeLikeMatcherTest, HostileInputFinishesInLinearTime)
     {
         SCOPED_TRACE(text.substr(0, 30));
         AutoPtr<ILikeMatcher> matcher = MakeMatcher(collation, text, "", ENC_UTF16_LE);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(matcher->Match(value.data(), static_cast<uint32_t>(value.size() * 2)));
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 20.0);
+        double seconds[2] = {0, 0};
+        const std::u16string* const kValues[] = {&half, &value};
+        for (int i = 0; i < 2; ++i)
+        {
+            const double start = ThreadSeconds();
+            EXPECT_FALSE(matcher->Match(kValues[i]->data(), static_cast<uint32_t>(kValues[i]->size() * 2)));
+            seconds[i] = ThreadSeconds() - start;
+        }
+        // Below a twentieth of a second the clock's grain would decide.
+        EXPECT_LT(seconds[1], 3.0 * std::max(seconds[0], 0.05))
+            << seconds[0] << " s, then " << seconds[1] << " s";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -655,6 +656,66 @@ TEST_F(DiagManagerTest, NullMessageSourceStillRecords)
     EXPECT_NE(0, text[0]);
     EXPECT_EQ(SQL_SUCCESS, diag.SQLGetDiagRec(2, state, nullptr, text, sizeof(text), nullptr));
     EXPECT_STREQ("OtherKey", reinterpret_cast<const char*>(text));
+}
+
+// The records of a cancelled asynchronous call: set aside, out of sight, with what its worker
+// posts afterwards, until the call made again takes them back; the application's own calls
+// meanwhile post and clear in sight.
+TEST_F(DiagManagerTest, RecordsSetAsideWaitForTheirCall)
+{
+    m_diag.GetHeader().SetRowCount(4);
+    m_diag.PostWarning(DIAG_GENERAL_WARNING, 1, varav_wstring("Before"), -1, -1);
+    std::promise<void> cancelled;
+    std::future<void> isCancelled = cancelled.get_future();
+    std::vector<SQLRETURN> workerCodes;
+    std::thread worker(
+        [&]()
+        {
+            isCancelled.wait();
+            // The worker sees its own area: the cancel's error replaces what it posted before.
+            workerCodes.push_back(m_diag.AdjustReturnCode(SQL_SUCCESS));
+            m_diag.Clear();
+            m_diag.PostWarning(DIAG_GENERAL_WARNING, 1, varav_wstring("Late"), -1, -1);
+            workerCodes.push_back(m_diag.AdjustReturnCode(SQL_SUCCESS));
+            m_diag.Clear();
+            m_diag.PostError(DIAG_OPERATION_CANCELED, 1, varav_wstring("OperationCanceled"), -1, -1);
+            workerCodes.push_back(m_diag.HasErrorPosted() ? SQL_ERROR : SQL_SUCCESS);
+        });
+    m_diag.SetAside(worker.get_id());
+    EXPECT_EQ(std::vector<std::string>(), States());
+    EXPECT_EQ(SQL_SUCCESS, m_diag.AdjustReturnCode(SQL_SUCCESS));
+    EXPECT_TRUE(m_diag.IsHoldingRecords());
+    m_diag.PostError(DIAG_FUNC_SEQUENCE_ERR, 1, varav_wstring("FuncSeqErr"), -1, -1);
+    cancelled.set_value();
+    worker.join();
+    EXPECT_EQ((std::vector<SQLRETURN>{SQL_SUCCESS_WITH_INFO, SQL_SUCCESS_WITH_INFO, SQL_ERROR}), workerCodes);
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, States());
+    EXPECT_TRUE(m_diag.HasErrorPosted());
+    EXPECT_FALSE(m_diag.HasWarningPosted());
+
+    // A second cancel drops what is in sight and keeps the first one's records.
+    m_diag.EndDiversion();
+    m_diag.SetAside(std::thread::id());
+    EXPECT_EQ(std::vector<std::string>(), States());
+    m_diag.TakeBackHeld();
+    EXPECT_FALSE(m_diag.IsHoldingRecords());
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, States());
+    EXPECT_TRUE(m_diag.HasErrorPosted());
+    SQLLEN rowCount = 0;
+    EXPECT_EQ(SQL_SUCCESS, m_diag.SQLGetDiagFieldW(0, SQL_DIAG_ROW_COUNT, &rowCount, 0, nullptr));
+    EXPECT_EQ(4, rowCount);
+
+    // Nothing held: taking back changes nothing; a worker that posts nothing more gives back
+    // what was in sight at the cancel.
+    m_diag.TakeBackHeld();
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, States());
+    m_diag.Clear();
+    m_diag.PostWarning(DIAG_GENERAL_WARNING, 1, varav_wstring("Finished"), -1, -1);
+    m_diag.SetAside(std::thread::id());
+    EXPECT_EQ(std::vector<std::string>(), States());
+    m_diag.TakeBackHeld();
+    EXPECT_EQ(std::vector<std::string>{"01000"}, States());
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, m_diag.AdjustReturnCode(SQL_SUCCESS));
 }
 
 // Posts from workers while the application reads: every record arrives whole.

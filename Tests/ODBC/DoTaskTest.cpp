@@ -140,15 +140,16 @@ template <> struct TaskHandleTraits<FakeHandle>
         }
         g_pool.PostTask(in_task);
     }
-    static void BeginWork(FakeHandle& in_object) { ++in_object.m_openWork; }
+    static void BeginWork(FakeHandle& in_object, bool) { ++in_object.m_openWork; }
     static void EndWork(FakeHandle& in_object) { --in_object.m_openWork; }
-    static void CheckCanceled(FakeHandle& in_object)
+    static void StartOnWorker(FakeHandle& in_object)
     {
         if (in_object.m_canceled)
         {
             throw ErrorException(Varav::Support::DIAG_OPERATION_CANCELED, 1, L"OperationCanceled", -1, -1);
         }
     }
+    static void Collect(FakeHandle&) {}
 };
 
 } // namespace ODBC

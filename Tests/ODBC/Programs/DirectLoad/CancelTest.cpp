@@ -1,7 +1,8 @@
 // Slow statements ("SLEEP <ms>" of the test store) run on the caller's thread and on the pool:
 // polling, SQLCancel from a second thread (HY008), SQLCancel with nothing running (ODBC 2 and
 // ODBC 3 meanings), the functions that never run on the pool, the functions refused while a
-// call is pending, and a statement freed or disconnected while its work still runs.
+// call is pending, where a cancelled asynchronous call's records wait, and a statement freed or
+// disconnected while its work still runs.
 #include "DirectLoad.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,40 @@ SQLRETURN PollUntilDone(const std::function<SQLRETURN()>& in_poll, int* out_poll
         *out_polls = polls;
     }
     return rc;
+}
+
+// Waits (bounded) until an asynchronous call's worker has posted a record, which the worker
+// does before it ends its work; the call is not collected.
+bool WaitUntilRecorded(SQLHSTMT in_stmt)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    while (ReadStates(SQL_HANDLE_STMT, in_stmt).empty())
+    {
+        if (Clock::now() >= deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Waits (bounded) until an asynchronous execution's worker has opened its result (or kept its
+// count): the diagnostics header then holds the row count. The call is not collected.
+bool WaitUntilExecuted(SQLHSTMT in_stmt)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    SQLLEN count = 0;
+    while (!SQL_SUCCEEDED(
+        Odbc().SQLGetDiagField(SQL_HANDLE_STMT, in_stmt, 0, SQL_DIAG_ROW_COUNT, &count, 0, nullptr)))
+    {
+        if (Clock::now() >= deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void SetAsync(SQLHSTMT in_stmt, bool in_isOn)
@@ -418,10 +453,62 @@ TEST(StatementCancelTest, OtherFunctionsWhileACallIsPending)
 
     // A finished call not collected yet keeps its result: a cancel then changes nothing.
     ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 1"));
-    // Ample time for a one-millisecond run to end on the worker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilExecuted(stmt));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
     EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "SLEEP 1"); }));
+}
+
+// SQLCancel clears the statement's records as any call does; a cancelled asynchronous call's
+// records come with the call made again, whenever its worker ends: none shows between the two.
+TEST(StatementCancelTest, RecordsOfACancelledCallComeWithTheCallMadeAgain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        // Before the cancel: waits until the worker has ended where the case needs it.
+        std::function<bool(SQLHSTMT)> before;
+        // Between the cancel and the call made again: refused calls post their own records.
+        bool refuseBetween;
+        int cancels;
+        SQLRETURN rc;
+        std::vector<std::string> states;
+    };
+    const std::function<bool(SQLHSTMT)> running = [](SQLHSTMT) { return true; };
+    const std::function<bool(SQLHSTMT)> failed = [](SQLHSTMT in_stmt) { return WaitUntilRecorded(in_stmt); };
+    const Case kCases[] = {
+        {"cancelled while it runs", "SLEEP 10000", running, false, 1, SQL_ERROR, {"HY008"}},
+        {"cancelled twice", "SLEEP 10000", running, false, 2, SQL_ERROR, {"HY008"}},
+        {"a refusal between", "SLEEP 10000", running, true, 1, SQL_ERROR, {"HY008"}},
+        {"ended with an error first", "NO SUCH QUERY", failed, false, 1, SQL_ERROR, {"HYC00"}},
+        {"ended with an error, a refusal between", "NO SUCH QUERY", failed, true, 1, SQL_ERROR, {"HYC00"}},
+        {"ended with rows first", "ROWS 2", WaitUntilExecuted, false, 1, SQL_SUCCESS, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SetAsync(stmt, true);
+        ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, c.text));
+        ASSERT_TRUE(c.before(stmt));
+        for (int i = 0; i < c.cancels; ++i)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
+            EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_STMT, stmt));
+        }
+        if (c.refuseBetween)
+        {
+            EXPECT_EQ(SQL_ERROR, Odbc().SQLFetch(stmt));
+            EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, stmt));
+        }
+        EXPECT_EQ(c.rc, PollUntilDone([&] { return ExecText(stmt, c.text); }));
+        EXPECT_EQ(c.states, ReadStates(SQL_HANDLE_STMT, stmt));
+        // The next call on the statement starts afresh.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
+        EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_STMT, stmt));
+    }
 }
 
 TEST(StatementCancelTest, AsynchronousExecutionSetOnTheConnection)

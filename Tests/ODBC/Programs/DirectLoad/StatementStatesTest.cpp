@@ -412,7 +412,9 @@ const std::vector<Start>& Starts()
                                             reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0);
            },
            SQL_SUCCESS},
-          {"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "SLEEP 1000"); }, SQL_STILL_EXECUTING}}},
+          // Still running when the cell is read, however slow the machine; freeing the
+          // statement cancels it.
+          {"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "SLEEP 60000"); }, SQL_STILL_EXECUTING}}},
     };
     return kStarts;
 }
@@ -595,6 +597,8 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
          {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLFreeStmt(99)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, 99); },
          {"HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        // Of a pending call, SQLCancel leaves no record: the cancelled call's come with the call
+        // made again, however soon its worker ends.
         {"SQLCancel", [](SQLHSTMT h) { return Odbc().SQLCancel(h); },
          {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok>S3", "ok>S1", "ok>S3", "ok>S3", "ok"}},
         {"SQLSetCursorName", [](SQLHSTMT h) { SQLCHAR n[] = "walker"; return Odbc().SQLSetCursorName(h, n, SQL_NTS); },

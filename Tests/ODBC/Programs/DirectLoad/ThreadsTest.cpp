@@ -150,7 +150,8 @@ TEST(ThreadsTest, StatementsOfOneSeededConnection)
     constexpr SQLINTEGER kAges[] = {30, 26, 40, 18};
     constexpr SQLBIGINT kCounts[] = {3, 5, 2, 6};
     constexpr int kStatements = 4;
-    const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // A fixed number of runs for each statement, however fast the machine runs them.
+    constexpr int kRuns = 200;
     std::atomic<int> failures(0);
     std::atomic<int> runs(0);
     std::vector<std::string> firstFailure(kStatements);
@@ -161,7 +162,7 @@ TEST(ThreadsTest, StatementsOfOneSeededConnection)
             [&, t]
             {
                 const OdbcFunctions& odbc = Odbc();
-                while ((std::chrono::steady_clock::now() < end) && (0 == failures.load()))
+                for (int run = 0; (run < kRuns) && (0 == failures.load()); ++run)
                 {
                     SQLHSTMT stmt = SQL_NULL_HSTMT;
                     SQLINTEGER age = kAges[t];
@@ -207,7 +208,7 @@ TEST(ThreadsTest, StatementsOfOneSeededConnection)
         thread.join();
     }
     EXPECT_EQ(0, failures.load()) << ::testing::PrintToString(firstFailure);
-    EXPECT_LT(kStatements, runs.load());
+    EXPECT_EQ(kStatements * kRuns, runs.load());
 }
 
 // A connection's records are cleared by the next call on the connection itself, never by a
@@ -422,34 +423,45 @@ bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, con
 // until it succeeds) or first tries to free the connection still connected. A disconnect that
 // meets a call inside one of the statements answers HY010 and changes nothing; one that does
 // not frees the statements, whose later calls find an invalid handle. Nothing crashes, nothing
-// waits for ever (the watchdog aborts), and every SQL_ERROR has its record.
+// waits for ever (the watchdog aborts when a round does not end), and every SQL_ERROR has its
+// record. A fixed number of rounds, however fast the machine runs them.
 TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
 {
     std::mutex watchdogLock;
     std::condition_variable watchdogWake;
     bool isDone = false;
+    int roundsEnded = 0;
     std::thread watchdog(
         [&]
         {
             std::unique_lock<std::mutex> lock(watchdogLock);
-            if (!watchdogWake.wait_for(lock, std::chrono::seconds(60), [&] { return isDone; }))
+            for (int seen = -1; !isDone; seen = roundsEnded)
             {
-                std::fprintf(stderr, "DisconnectRacesTheCallsOfItsStatements: no progress in 60 s\n");
-                std::abort();
+                if (!watchdogWake.wait_for(lock, std::chrono::seconds(60),
+                                           [&] { return isDone || (seen != roundsEnded); }))
+                {
+                    std::fprintf(stderr, "DisconnectRacesTheCallsOfItsStatements: no progress in 60 s\n");
+                    std::abort();
+                }
             }
         });
     const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
                              ";SEED=" + VARAV_TEST_STORE_SEED;
     const OdbcFunctions& odbc = Odbc();
     std::mt19937 random(20261215);
-    const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    constexpr int kRounds = 100;
     std::string failure;
     std::mutex failureLock;
     int rounds = 0;
     int refusals = 0;
     int disconnectsBesideWork = 0;
-    while ((std::chrono::steady_clock::now() < end) && failure.empty())
+    while ((rounds < kRounds) && failure.empty())
     {
+        {
+            std::lock_guard<std::mutex> lock(watchdogLock);
+            roundsEnded = rounds;
+        }
+        watchdogWake.notify_all();
         ++rounds;
         Handles handles;
         SQLCHAR* const connectText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
@@ -576,7 +588,6 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     EXPECT_EQ("", failure);
     std::printf("%d rounds, %d disconnects refused with HY010, %d disconnects beside running workers\n",
                 rounds, refusals, disconnectsBesideWork);
-    EXPECT_LT(10, rounds);
 }
 
 // A connection freed while another thread connects it answers HY010 with its record and

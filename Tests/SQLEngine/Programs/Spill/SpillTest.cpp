@@ -397,8 +397,9 @@ protected:
         std::thread canceller(
             [&]()
             {
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-                while (!done && (std::chrono::steady_clock::now() < deadline))
+                // Until the execution ends, however long a slow machine takes to reach the
+                // first swap file.
+                while (!done)
                 {
                     if (!SpillDirectoryEntries(s_swapDirectory).empty())
                     {
