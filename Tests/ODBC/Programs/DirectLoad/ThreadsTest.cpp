@@ -418,6 +418,57 @@ bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, con
     return false;
 }
 
+// Aborts the process when the test it guards makes no progress for a minute: a call that waits
+// for ever ends the program instead of hanging the suite. Progress() marks each step done.
+class Watchdog
+{
+public:
+    explicit Watchdog(const char* in_name)
+        : m_thread(
+              [this, in_name]
+              {
+                  std::unique_lock<std::mutex> lock(m_lock);
+                  for (int seen = -1; !m_isDone; seen = m_steps)
+                  {
+                      if (!m_wake.wait_for(lock, std::chrono::seconds(60),
+                                           [&] { return m_isDone || (seen != m_steps); }))
+                      {
+                          std::fprintf(stderr, "%s: no progress in 60 s\n", in_name);
+                          std::abort();
+                      }
+                  }
+              })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_isDone = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void Progress()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            ++m_steps;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_isDone = false;
+    int m_steps = 0;
+    // Last: it starts once the members it reads are there.
+    std::thread m_thread;
+};
+
 // Rounds on connections to the seeded store: two workers execute, fetch, read and now and then
 // free statements of their own, while this thread, at a random moment, disconnects (again
 // until it succeeds) or first tries to free the connection still connected. A disconnect that
@@ -427,24 +478,7 @@ bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, con
 // record. A fixed number of rounds, however fast the machine runs them.
 TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
 {
-    std::mutex watchdogLock;
-    std::condition_variable watchdogWake;
-    bool isDone = false;
-    int roundsEnded = 0;
-    std::thread watchdog(
-        [&]
-        {
-            std::unique_lock<std::mutex> lock(watchdogLock);
-            for (int seen = -1; !isDone; seen = roundsEnded)
-            {
-                if (!watchdogWake.wait_for(lock, std::chrono::seconds(60),
-                                           [&] { return isDone || (seen != roundsEnded); }))
-                {
-                    std::fprintf(stderr, "DisconnectRacesTheCallsOfItsStatements: no progress in 60 s\n");
-                    std::abort();
-                }
-            }
-        });
+    Watchdog watchdog("DisconnectRacesTheCallsOfItsStatements");
     const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
                              ";SEED=" + VARAV_TEST_STORE_SEED;
     const OdbcFunctions& odbc = Odbc();
@@ -457,11 +491,7 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
     int disconnectsBesideWork = 0;
     while ((rounds < kRounds) && failure.empty())
     {
-        {
-            std::lock_guard<std::mutex> lock(watchdogLock);
-            roundsEnded = rounds;
-        }
-        watchdogWake.notify_all();
+        watchdog.Progress();
         ++rounds;
         Handles handles;
         SQLCHAR* const connectText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
@@ -579,12 +609,6 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
             failure = failed;
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(watchdogLock);
-        isDone = true;
-    }
-    watchdogWake.notify_all();
-    watchdog.join();
     EXPECT_EQ("", failure);
     std::printf("%d rounds, %d disconnects refused with HY010, %d disconnects beside running workers\n",
                 rounds, refusals, disconnectsBesideWork);
@@ -850,47 +874,34 @@ TEST(ThreadsTest, EnvironmentTransactionsBesideConnectionAttributes)
     SQLCHAR user[] = "tester";
     SQLCHAR password[] = "secret";
     ASSERT_EQ(SQL_SUCCESS, odbc.SQLConnect(dbc, dsn, SQL_NTS, user, SQL_NTS, password, SQL_NTS));
-    std::mutex watchdogLock;
-    std::condition_variable watchdogWake;
-    bool isDone = false;
-    std::thread watchdog(
-        [&]
-        {
-            std::unique_lock<std::mutex> lock(watchdogLock);
-            if (!watchdogWake.wait_for(lock, std::chrono::seconds(60), [&] { return isDone; }))
-            {
-                std::fprintf(stderr,
-                             "EnvironmentTransactionsBesideConnectionAttributes: no progress in 60 s\n");
-                std::abort();
-            }
-        });
     constexpr int kCalls = 200000;
     std::atomic<int> failures(0);
-    CallTogether(
-        [&]
-        {
-            for (int i = 0; i < kCalls; ++i)
-            {
-                failures += (SQL_SUCCESS != odbc.SQLEndTran(SQL_HANDLE_ENV, env, SQL_COMMIT));
-            }
-        },
-        [&]
-        {
-            for (int i = 0; i < kCalls; ++i)
-            {
-                failures +=
-                    (SQL_SUCCESS !=
-                     odbc.SQLSetConnectAttr(
-                         dbc, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
-                         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_ASYNC_DBC_ENABLE_OFF)), 0));
-            }
-        });
     {
-        std::lock_guard<std::mutex> lock(watchdogLock);
-        isDone = true;
+        Watchdog watchdog("EnvironmentTransactionsBesideConnectionAttributes");
+        CallTogether(
+            [&]
+            {
+                for (int i = 0; i < kCalls; ++i)
+                {
+                    failures += (SQL_SUCCESS != odbc.SQLEndTran(SQL_HANDLE_ENV, env, SQL_COMMIT));
+                    if (0 == i % 1000)
+                    {
+                        watchdog.Progress();
+                    }
+                }
+            },
+            [&]
+            {
+                for (int i = 0; i < kCalls; ++i)
+                {
+                    failures += (SQL_SUCCESS !=
+                                 odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                                                        reinterpret_cast<SQLPOINTER>(
+                                                            static_cast<intptr_t>(SQL_ASYNC_DBC_ENABLE_OFF)),
+                                                        0));
+                }
+            });
     }
-    watchdogWake.notify_all();
-    watchdog.join();
     EXPECT_EQ(0, failures);
     EXPECT_EQ(SQL_SUCCESS, odbc.SQLDisconnect(dbc));
     EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_DBC, dbc));
