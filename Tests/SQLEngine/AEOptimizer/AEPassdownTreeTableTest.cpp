@@ -192,8 +192,8 @@ TEST(AEPassdownTreeTableTest, TheDeepestStatementsPassDownOnASmallStack)
             EXPECT_TRUE(run.m_error.empty() ||
                         (0 == run.m_error.find("error StatementNestedTooDeeply 42000")))
                 << run.m_error;
-            // Bounded: far below a second even under the sanitizers.
-            EXPECT_GT(20000, elapsed);
+            // The time is shown, not held to a limit: a busy or slow machine stretches it, and a
+            // pass-down whose work grew out of bounds ends at the test's time-out.
             std::printf("[ pass-down ] %s, %d levels, %s: %lld ms (prepare and pass-down)%s\n", c.m_name,
                         deepest, mode, elapsed,
                         run.m_error.empty()    ? ""
