@@ -5,6 +5,8 @@
 # another compiler reads it. The fuzz targets' sources are checked too: only clang builds them
 # for fuzzing. Each file is parsed alone (-fsyntax-only, no code made), with the flags of its
 # target, from the compile commands of a configured and built tree (its generated headers).
+# Warnings are the builds' business: the files are parsed without them (-w), which spares the
+# compiler the analyses behind them; only an error fails a file.
 #   scripts/check-includes.sh BUILD_DIR [-jN]
 # Prints each file that fails with its first errors, and fails if any does.
 set -euo pipefail
@@ -56,7 +58,7 @@ for entry in json.load(open(commands)):
         if f in seen or not f.endswith(('.cpp', '.cc')) or not f.startswith(root) or '/build/' in f[len(root):]:
             continue
         seen.add(f)
-        print(shlex.join([compiler] + flags + ['-fsyntax-only', '-Wno-unused-function', f]))
+        print(shlex.join([compiler] + flags + ['-fsyntax-only', '-w', f]))
 EOF
 count=$(wc -l <"$list")
 echo "check-includes: $count files, each compiled alone with $compiler"

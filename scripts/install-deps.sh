@@ -14,6 +14,7 @@ AMD64_PKGS=(
   default-jdk-headless maven curl python3
   krb5-kdc krb5-admin-server krb5-user
   clang-14 libclang-rt-14-dev
+  mold
   python3-venv
   sqlite3 libsqlite3-dev
   libbenchmark-dev

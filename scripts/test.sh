@@ -5,8 +5,11 @@
 #
 # The end-to-end suites spend most of their time waiting on servers, time-outs and faults they
 # provoke: they run beside the builds and checks, which keep the processors busy at a lower
-# priority (nice), one suite at a time, each as soon as its configuration is built. Their output
-# follows the rest at the end. Every stage prints its time.
+# priority (nice), one suite at a time, each as soon as its configuration is built. The unit
+# tests wait too (threads, cancels, driver managers) and end on a few long programs: once the
+# sanitizer build is done they run in the foreground while the i386 build and the per-file
+# check fill the processors beside them at a lower priority still. The output of what ran
+# beside follows the rest at the end. Every stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,8 +27,10 @@ stage() {
 # The sanitizers' reports end a program at the first fault, leaks included.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# What keeps the processors busy yields to the end-to-end suites.
+# What keeps the processors busy yields to the end-to-end suites, and the builds and checks
+# beside the unit tests yield to those.
 busy=(nice -n 10)
+filler=(nice -n 15)
 
 stage "install dependencies" ./scripts/install-deps.sh
 stage "build x86_64 (driver, end-to-end programs and benchmarks)" ./scripts/build.sh x86_64 EndToEndPrograms Benchmarks
@@ -58,12 +63,20 @@ e2e=$!
 # Whatever ends the foreground, the end-to-end suites finish (or give up) and their output shows.
 finish() {
   local rc=$?
+  local beside_rc=0
+  # After a failure what runs beside ends at its next stage.
+  [ "$rc" -eq 0 ] || touch "$marks/stop"
+  if [ -n "${beside:-}" ]; then
+    wait "$beside" || beside_rc=$?
+    cat "$beside_log"
+  fi
   touch "$marks/stop"
   local e2e_rc=0
   wait "$e2e" || e2e_rc=$?
   cat "$e2e_log"
   rm -rf "$marks"
   echo "=== every stage: $SECONDS s"
+  [ "$rc" -ne 0 ] || rc=$beside_rc
   [ "$rc" -ne 0 ] || rc=$e2e_rc
   exit "$rc"
 }
@@ -71,11 +84,21 @@ trap finish EXIT
 
 stage "build x86_64 with sanitizers" "${busy[@]}" ./scripts/build.sh x86_64-san
 touch "$marks/x86_64-san"
-stage "build i386" "${busy[@]}" ./scripts/build.sh i386
-touch "$marks/i386"
-# Every file of the layers and every fuzz target compiles on its own and with clang: the builds
-# above batch the files (a missing include goes unseen there) and use gcc only.
-stage "each file alone with clang" "${busy[@]}" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
+# The i386 build, then every file of the layers and every fuzz target compiled on its own and
+# with clang (the builds batch the files, so a missing include goes unseen there, and use gcc
+# only), in the background beside the unit tests.
+beside_log="$marks/beside.log"
+(
+  set -e
+  trap '[ $? -eq 0 ] || touch "$marks/stop"' EXIT
+  stage "build i386" "${filler[@]}" ./scripts/build.sh i386
+  touch "$marks/i386"
+  [ ! -e "$marks/stop" ]
+  stage "each file alone with clang" "${filler[@]}" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
+) >"$beside_log" 2>&1 &
+beside=$!
 stage "unit tests x86_64 (ASan, UBSan)" "${busy[@]}" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
+echo "=== waiting for the i386 build"
+await i386 || { echo "=== the i386 build failed (below)"; exit 1; }
 stage "unit tests i386" "${busy[@]}" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
-echo "=== waiting for the end-to-end tests"
+echo "=== waiting for the per-file check"
