@@ -4,11 +4,11 @@
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
  * information values and disconnects; on a seeded connection it sets the current catalog. Prints
  * what went wrong and exits non-zero on a failure.
- * With "threads", it instead races, for the seconds given, a disconnect against workers that run
+ * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
  * that the manager passes the calls on as they come).
  *
- * usage: DriverManagerClient <driver library> <work folder> [threads <seed file> <seconds>] */
+ * usage: DriverManagerClient <driver library> <work folder> [threads <seed file> <rounds>] */
 #include <sql.h>
 #include <sqlext.h>
 
@@ -982,17 +982,17 @@ static void* PinnedCallRun(void* argument)
  * with its record; nothing crashes or waits for ever (the watchdog). Once the calls end, the
  * disconnect and the free succeed. A disconnect that succeeds between two calls of a worker is
  * tested without a manager (DirectLoad): unixODBC itself does not survive a statement call in
- * flight on another thread while a disconnect frees its statements. */
-static void RunRace(SQLHENV env, const char* seed, int seconds)
+ * flight on another thread while a disconnect frees its statements. A fixed number of rounds,
+ * however fast the machine runs them. */
+static void RunRace(SQLHENV env, const char* seed, int roundsWanted)
 {
     char text[4096];
-    double end = Now() + seconds;
     unsigned random = 20261215;
     int rounds = 0, refusals = 0;
     snprintf(text, sizeof(text), "DSN=VaravTest;UID=tester;PWD=secret;SEED=%s", seed);
     setenv("VARAV_TESTSTORE_SETTINGS", "Wait.ExecuteProcedure=500", 1);
     signal(SIGALRM, RaceWatchdog);
-    while (Now() < end && !__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST))
+    while (rounds < roundsWanted && !__atomic_load_n(&raceFailed, __ATOMIC_SEQ_CST))
     {
         SQLHDBC dbc = SQL_NULL_HDBC;
         struct RaceWorker workers[RACE_WORKERS];
@@ -1061,8 +1061,6 @@ static void RunRace(SQLHENV env, const char* seed, int seconds)
     printf("%s: race: %d rounds, %d calls on the connection refused with HY010 (%d records started afresh by "
            "an execution)\n",
            DM_NAME, rounds, refusals, recordsStartedAfresh);
-    if (rounds < 3)
-        Fail("race", "fewer than 3 rounds");
 }
 
 /* The first value of a one-row query, as text ("" when it fails). */
@@ -1159,7 +1157,7 @@ int main(int argc, char** argv)
     const int isRace = (argc == 6 && strcmp(argv[3], "threads") == 0);
     if (argc != 3 && !isRace)
     {
-        fprintf(stderr, "usage: %s <driver library> <work folder> [threads <seed file> <seconds>]\n", argv[0]);
+        fprintf(stderr, "usage: %s <driver library> <work folder> [threads <seed file> <rounds>]\n", argv[0]);
         return 2;
     }
     /* Narrow text is UTF-8, as the environment's locale says; the managers convert with it. */
