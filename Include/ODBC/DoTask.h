@@ -73,7 +73,6 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
         if (T::ALLOW_ASYNC && Traits::IsAsyncEnabled(*object))
         {
             Traits::ClearDiagnostics(*object);
-            T::BeforePosting(*object);
             T* task = new T(*object, io_parameters, in_function);
             object->SetTask(task);
             try

@@ -9,8 +9,6 @@
 //   static void ReadArguments(H&, TaskParameters&);  reads the application's buffers on the
 //                                           caller's thread before the call runs (by default
 //                                           nothing); what it throws is the call's error
-//   static void BeforePosting(H&);          on the caller's thread, just before the call goes
-//                                           to a worker (by default nothing)
 // Run() never lets an exception out: every failure of the work becomes one error record on
 // the handle and the published result -1.
 #ifndef VARAV_ODBC_ODBCTASK_H
@@ -87,9 +85,6 @@ public:
     // Tasks whose arguments are application buffers read them here, checked, before the work
     // runs on this thread or on a worker.
     template <class P> static void ReadArguments(H&, P&) {}
-
-    // What the call does on the caller's thread before it goes to a worker.
-    static void BeforePosting(H&) {}
 
     // The poll that collects a finished task; tasks with outputs of their own copy them here.
     template <class P> SQLRETURN GetResults(P&) { return GetResultCode(); }
