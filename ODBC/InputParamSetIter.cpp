@@ -34,7 +34,7 @@ InputParamSetIter::InputParamSetIter(DiagManager& in_diagnostics, AppDescriptor&
                                      ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
                                      DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams,
                                      const std::set<std::pair<uint32_t, uint16_t>>& in_pushed)
-    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
+    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_layout(in_layout),
       m_statuses(in_statuses), m_set(in_ipd, in_numParams, true), m_pushed(in_pushed)
 {
     // A statement without parameters has no parameter sets to walk.

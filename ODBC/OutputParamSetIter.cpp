@@ -26,7 +26,7 @@ namespace ODBC
 OutputParamSetIter::OutputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd,
                                        ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
                                        DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams)
-    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
+    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_layout(in_layout),
       m_statuses(in_statuses), m_set(in_ipd, in_numParams, false)
 {
     // A statement without parameters has no parameter sets to walk.

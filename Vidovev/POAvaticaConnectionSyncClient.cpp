@@ -9,7 +9,7 @@ namespace Vidovev
 
 POAvaticaConnectionSyncClient::POAvaticaConnectionSyncClient(VidovevSettings& in_settings,
                                                              Support::ILogger& in_log, IPOClient* in_client)
-    : m_settings(in_settings), m_log(in_log), m_client(in_client),
+    : m_client(in_client),
       m_sync(new POAvaticaConnectionSync(*in_client, in_settings.m_connectionSyncInterval, in_log))
 {
     m_sync->Start();

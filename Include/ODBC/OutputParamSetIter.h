@@ -46,7 +46,6 @@ private:
 
     DiagManager& m_diagnostics;
     AppDescriptor& m_apd;
-    ImplParamDescriptor& m_ipd;
     const ParamSetLayout& m_layout;
     DSI::IParameterSetStatusSet& m_statuses;
     ParameterSet m_set;

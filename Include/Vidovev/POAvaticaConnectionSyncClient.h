@@ -68,8 +68,6 @@ public:
 private:
     void StopSync();
 
-    VidovevSettings& m_settings;
-    Support::ILogger& m_log;
     std::unique_ptr<IPOClient> m_client;
     std::unique_ptr<POAvaticaConnectionSync> m_sync;
 };

@@ -67,7 +67,8 @@ private:
     std::vector<DSIOutputMetadataColumn*> m_columns;
     std::vector<DSICustomMetadataColumn*> m_customColumns;
     std::vector<DSIMetadataFilter*> m_filters;
-    Support::ILogger* m_log;
+    // The data engine's logger, held as handed over; the result itself writes nothing to it.
+    [[maybe_unused]] Support::ILogger* m_log;
     std::vector<bool> m_dataNeeded;
     Support::AutoPtr<DSIMetadataColumns> m_selectColumns;
     int64_t m_rowCount;

@@ -82,7 +82,7 @@ private:
     AEReorderer(const AEReorderer&) = delete;
     AEReorderer& operator=(const AEReorderer&) = delete;
 
-    DSIExtDataEngineContext* m_context;
+    [[maybe_unused]] DSIExtDataEngineContext* m_context;
 };
 
 } // namespace SQLEngine

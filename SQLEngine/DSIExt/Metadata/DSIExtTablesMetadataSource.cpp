@@ -16,8 +16,7 @@ namespace SQLEngine
 DSIExtTablesMetadataSource::DSIExtTablesMetadataSource(const DSIMetadataRestrictions& in_restrictions,
                                                        AutoPtr<DSIExtMetadataHelper> in_helper,
                                                        DSIExtSqlDataEngine* in_dataEngine)
-    : DSIExtPartiallyFilteredMetadataSource(in_restrictions, std::move(in_helper), TAG_TABLE_NAME),
-      m_dataEngine(in_dataEngine)
+    : DSIExtPartiallyFilteredMetadataSource(in_restrictions, std::move(in_helper), TAG_TABLE_NAME)
 {
     if (nullptr == in_dataEngine)
     {

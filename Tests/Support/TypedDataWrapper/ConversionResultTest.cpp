@@ -364,7 +364,9 @@ TEST(ConversionResultTest, CopiesAreIndependent)
 {
     ConversionResult copy(ConversionResult::MAKE_STRING_TRUNCATION());
     copy = ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_TOO_LARGE);
-    copy = copy;
+    // Assigning a result to itself keeps it.
+    const ConversionResult& same = copy;
+    copy = same;
     EXPECT_EQ(varav_wstring(L"NumericValOutOfRange"), copy.GetMessageKey());
     copy.SetOverflowSpecifier(CONV_OVERFLOW_TOO_SMALL);
     // The shared result is untouched.

@@ -218,7 +218,9 @@ TEST_F(VazSqlToCConverterInstanceTest, TableHandsOutTheseInstances)
         AutoPtr<ISqlToCConverter> fromTable =
             factory.CreateSqlToCConverterFromTable(*setup.sqlMetadata, *setup.target.GetMetadata());
         ASSERT_FALSE(fromTable.IsNull());
-        EXPECT_TRUE(typeid(*setup.converter) == typeid(*fromTable));
+        const ISqlToCConverter* instance = setup.converter.Get();
+        const ISqlToCConverter* tableInstance = fromTable.Get();
+        EXPECT_TRUE(typeid(*instance) == typeid(*tableInstance));
     }
 }
 

@@ -26,9 +26,6 @@ public:
                      int32_t in_maxSize) override;
 
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
-
-private:
-    DSIExtSqlDataEngine* m_dataEngine;
 };
 
 } // namespace SQLEngine

@@ -210,9 +210,9 @@ TEST(AEAlgebraCloneTest, ColumnReferencesOfACopyBindToTheCopiedRelations)
 // SELECT (SELECT (SELECT ... FROM (SELECT * FROM (... T)))) nested as deeply as the parser allows.
 TEST(AEAlgebraCloneTest, NestingAsDeepAsTheParserAllowsIsHandledOnASmallStack)
 {
-    const uint32_t depth = SQLEngine::PS_MAX_PARSE_TREE_DEPTH;
+    constexpr uint32_t depth = SQLEngine::PS_MAX_PARSE_TREE_DEPTH;
     const std::string failure = RunAlgebraOnSmallStack(
-        [depth]
+        []
         {
             AutoPtr<AERelationalExpr> relation(MakeSampleTable().Detach());
             for (uint32_t i = 0; i < depth; ++i)

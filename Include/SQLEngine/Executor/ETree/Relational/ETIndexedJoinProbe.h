@@ -33,7 +33,7 @@ namespace SQLEngine
 class DSIExtCustomBehaviorProvider;
 class ETIndexComparator;
 class ETIndexedResult;
-class ETMoveRequest;
+struct ETMoveRequest;
 class ETRelationalExpr;
 class ETValueExpr;
 

@@ -29,7 +29,7 @@ namespace SQLEngine
 {
 
 class ETCorrelatedIndexScan;
-class ETMoveRequest;
+struct ETMoveRequest;
 
 class ETValueSubQuery : public ETUnaryExprT<ETValueExpr, ETRelationalExpr, Support::AutoPtr<ETRelationalExpr>>
 {

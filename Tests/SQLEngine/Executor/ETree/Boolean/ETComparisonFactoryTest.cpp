@@ -125,7 +125,8 @@ TEST(ETComparisonFactoryTest, EveryTypeAndOperatorGetsItsNode)
             EXPECT_EQ(kFactoryLogStrings[op], comparison->GetLogString().GetAsUTF8());
             if (SE_COMP_EQUAL == kFactoryOperators[op])
             {
-                EXPECT_TRUE(typeid(*comparison) == *c.m_equalNode) << typeid(*comparison).name();
+                const ETBooleanExpr* node = comparison.Get();
+                EXPECT_TRUE(typeid(*node) == *c.m_equalNode) << typeid(*node).name();
             }
             comparison->Open();
             answers += comparison->Evaluate().IsTrue() ? 'T' : 'F';
@@ -144,10 +145,12 @@ TEST(ETComparisonFactoryTest, TheEmptyStringFlagChoosesTheCharacterMode)
     SharedPtr<ETValueExpr> value(new TestValue(TestCell::Text("a")));
     AutoPtr<ETBooleanExpr> comparison = ETComparisonFactory::MakeNewComparison(
         SE_COMP_LT, type.Get(), DSI::DSIColumnMetadata(), value, value, nullptr, true);
-    EXPECT_TRUE(typeid(*comparison) == typeid(ETCharComparisonT<ETCharLT, true>));
+    const ETBooleanExpr* node = comparison.Get();
+    EXPECT_TRUE(typeid(*node) == typeid(ETCharComparisonT<ETCharLT, true>));
     comparison = ETComparisonFactory::MakeNewComparison(SE_COMP_LT, type.Get(), DSI::DSIColumnMetadata(),
                                                         value, value, nullptr, false);
-    EXPECT_TRUE(typeid(*comparison) == typeid(ETCharComparisonT<ETCharLT, false>));
+    node = comparison.Get();
+    EXPECT_TRUE(typeid(*node) == typeid(ETCharComparisonT<ETCharLT, false>));
 }
 
 // A data engine that compares one SQL type itself and records what it is asked.
@@ -194,14 +197,16 @@ TEST(ETComparisonFactoryTest, TheDataEngineIsAskedFirstAndItsComparisonUsed)
     AutoPtr<ETBooleanExpr> comparison = ETComparisonFactory::MakeNewComparison(
         SE_COMP_GT, binary.Get(), column, SharedPtr<ETValueExpr>(new TestValue(TestCell::Text("ab"))),
         SharedPtr<ETValueExpr>(new TestValue(TestCell::Text("xy"))), &functors, false);
-    EXPECT_TRUE(typeid(*comparison) == typeid(ETComparison));
+    const ETBooleanExpr* node = comparison.Get();
+    EXPECT_TRUE(typeid(*node) == typeid(ETComparison));
     EXPECT_EQ("ETComparison: GT", comparison->GetLogString().GetAsUTF8());
     EXPECT_TRUE(comparison->Evaluate().IsTrue());
     // Where the data engine has nothing, the engine's own comparison is built.
     comparison = ETComparisonFactory::MakeNewComparison(
         SE_COMP_GT, integer.Get(), column, SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(1))),
         SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(2))), &functors, false);
-    EXPECT_TRUE(typeid(*comparison) == typeid(ETComparisonT<ETGTFunctorT<int>>));
+    node = comparison.Get();
+    EXPECT_TRUE(typeid(*node) == typeid(ETComparisonT<ETGTFunctorT<int>>));
     EXPECT_TRUE(comparison->Evaluate().IsFalse());
     ASSERT_EQ(2u, functors.m_operators.size());
     EXPECT_EQ(SE_COMP_GT, functors.m_operators[0]);

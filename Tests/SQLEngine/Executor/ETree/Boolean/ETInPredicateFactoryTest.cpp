@@ -223,7 +223,8 @@ TEST(ETInPredicateFactoryTest, EveryTypeGetsItsNodeOrItsRefusal)
                 type.Get(), column, left, std::move(subQuery), &functors, false);
             EXPECT_TRUE(subQuery.IsNull());
             EXPECT_EQ(2, left->GetRefCount());
-            EXPECT_TRUE(typeid(*predicate) == *c.m_node) << typeid(*predicate).name();
+            const ETBooleanExpr* node = predicate.Get();
+            EXPECT_TRUE(typeid(*node) == *c.m_node) << typeid(*node).name();
             EXPECT_EQ("ETInSQPredicate", predicate->GetLogString().GetAsUTF8());
             EXPECT_EQ(ET_NT_IN_SQ_PREDICATE, predicate->GetNodeType());
             predicate->Open();
@@ -247,7 +248,8 @@ TEST(ETInPredicateFactoryTest, TheEmptyStringFlagChoosesTheCharacterMode)
     AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
         type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(new TestValue(TestCell::Text("a"))),
         AutoPtr<ETRelationalExpr>(new TestRelation({SQL_CHAR}, {})), &functors, true);
-    EXPECT_TRUE(typeid(*predicate) == typeid(ETCharInSQPredicateT<ETCharEQ, true>));
+    const ETBooleanExpr* node = predicate.Get();
+    EXPECT_TRUE(typeid(*node) == typeid(ETCharInSQPredicateT<ETCharEQ, true>));
 }
 
 TEST(ETInPredicateFactoryTest, TheDataEngineIsAskedFirstAlsoForTypesTheEngineRefuses)
@@ -264,7 +266,8 @@ TEST(ETInPredicateFactoryTest, TheDataEngineIsAskedFirstAlsoForTypesTheEngineRef
             type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(1))),
             AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {TestRow{TestCell::Null()}})),
             &functors, false);
-        EXPECT_TRUE(typeid(*predicate) == typeid(ETInSQPredicate));
+        const ETBooleanExpr* node = predicate.Get();
+        EXPECT_TRUE(typeid(*node) == typeid(ETInSQPredicate));
         EXPECT_EQ("ETInSQPredicate", predicate->GetLogString().GetAsUTF8());
         predicate->Open();
         EXPECT_TRUE(predicate->Evaluate().IsTrue());

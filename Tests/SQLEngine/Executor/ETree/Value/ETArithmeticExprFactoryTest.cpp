@@ -463,11 +463,13 @@ TEST(ETArithmeticExprFactoryTest, TheDataEnginesFunctorsComeFirst)
         SharedPtr<ETValueExpr> right(new TypedValue<int32_t>(3));
         SharedPtr<ETValueExpr> subtraction(ETArithmeticExprFactory::MakeNewBinaryExpr(
             SE_ARITH_EXPR_SUBTRACT, resultType.Get(), type.Get(), left, type.Get(), right, &functors));
-        EXPECT_TRUE(typeid(ETBinaryArithmeticExpr) == typeid(*subtraction));
+        const ETValueExpr* offeredSubtraction = subtraction.Get();
+        EXPECT_TRUE(typeid(ETBinaryArithmeticExpr) == typeid(*offeredSubtraction));
         EXPECT_EQ(1007, Evaluation(*subtraction, resultType.Get()).Get<int32_t>());
         SharedPtr<ETValueExpr> negation(
             ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, &functors));
-        EXPECT_TRUE(typeid(ETUnaryArithmeticExpr) == typeid(*negation));
+        const ETValueExpr* offeredNegation = negation.Get();
+        EXPECT_TRUE(typeid(ETUnaryArithmeticExpr) == typeid(*offeredNegation));
         EXPECT_EQ(2, functors.m_asked);
     }
 
@@ -480,10 +482,12 @@ TEST(ETArithmeticExprFactoryTest, TheDataEnginesFunctorsComeFirst)
     SharedPtr<ETValueExpr> subtraction(ETArithmeticExprFactory::MakeNewBinaryExpr(
         SE_ARITH_EXPR_SUBTRACT, type.Get(), left, right, &functors));
     const std::type_info* subtractionNode = Binary<ETSubtractFunctorT<int, int, int>>();
-    EXPECT_TRUE(*subtractionNode == typeid(*subtraction));
+    const ETValueExpr* builtSubtraction = subtraction.Get();
+    EXPECT_TRUE(*subtractionNode == typeid(*builtSubtraction));
     EXPECT_EQ(7, Evaluation(*subtraction, type.Get()).Get<int32_t>());
     SharedPtr<ETValueExpr> negation(ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, &functors));
-    EXPECT_TRUE(*Negation<int>() == typeid(*negation));
+    const ETValueExpr* builtNegation = negation.Get();
+    EXPECT_TRUE(*Negation<int>() == typeid(*builtNegation));
     EXPECT_EQ(-10, Evaluation(*negation, type.Get()).Get<int32_t>());
     EXPECT_EQ(2, functors.m_asked);
 }
