@@ -12,7 +12,9 @@ namespace Varav
 namespace DSI
 {
 
-enum DSIMetadataTableID
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum DSIMetadataTableID : int
 {
     TABLES_METADATA = 0,
     CATALOG_ONLY_METADATA = 1,

@@ -9,7 +9,9 @@ namespace Varav
 namespace Support
 {
 
-enum DiagState
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum DiagState : int
 {
     DIAG_GENERAL_WARNING = 0, // 01000
     DIAG_CURSOR_OP_CONFLICT = 1, // 01001

@@ -8,7 +8,9 @@ namespace Varav
 namespace DSI
 {
 
-enum DSICursorType
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum DSICursorType : int
 {
     DSI_FORWARD_ONLY = 0
 };

@@ -7,7 +7,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-enum SEComparisonType
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum SEComparisonType : int
 {
     SE_COMP_EQUAL = 0,
     SE_COMP_NOT_EQUAL = 1,

@@ -8,7 +8,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-enum SEScalarFnID
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum SEScalarFnID : int
 {
     SE_SCALAR_FN_ASCII = 0,
     SE_SCALAR_FN_CHAR = 1,

@@ -4,7 +4,9 @@
 namespace Varav {
 namespace Support {
 
-enum FileOpenMode
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum FileOpenMode : int
 {
     OPENMODE_READONLY = 1,         // "rt"
     OPENMODE_WRITEONLY = 2,        // "wt": created or truncated

@@ -10,7 +10,9 @@
 namespace Shared
 {
 
-enum SOCK_OPT
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum SOCK_OPT : int
 {
     SOCK_OPT_KEEPALIVE = 0,
     SOCK_OPT_NODELAY = 1,

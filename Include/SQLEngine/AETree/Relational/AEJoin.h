@@ -15,7 +15,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-enum AEJoinType
+// int underneath: every int is a value of the type, so a caller may pass one the receivers do
+// not know (they refuse it) without leaving the type's range.
+enum AEJoinType : int
 {
     AE_INNER_JOIN = 0,
     AE_LEFT_OUTER_JOIN = 1,

@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -428,21 +429,21 @@ private:
 
 TEST(AESetOperationTest, EachBinaryRelationReachesItsOwnVisit)
 {
-    std::vector<std::pair<AutoPtr<AERelationalExpr>, const char*>> nodes;
-    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEUnion(nullptr, SetOpTableOf("T1", {kUnionInteger}),
+    std::vector<std::pair<std::unique_ptr<AERelationalExpr>, const char*>> nodes;
+    nodes.emplace_back(std::unique_ptr<AERelationalExpr>(new AEUnion(nullptr, SetOpTableOf("T1", {kUnionInteger}),
                                                              SetOpTableOf("T2", {kUnionInteger}), false)),
                        "VisitUnion");
-    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEExcept(SetOpTableOf("T1", {kUnionInteger}),
+    nodes.emplace_back(std::unique_ptr<AERelationalExpr>(new AEExcept(SetOpTableOf("T1", {kUnionInteger}),
                                                               SetOpTableOf("T2", {kUnionInteger}), false)),
                        "VisitExcept");
-    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEIntersect(SetOpTableOf("T1", {kUnionInteger}),
+    nodes.emplace_back(std::unique_ptr<AERelationalExpr>(new AEIntersect(SetOpTableOf("T1", {kUnionInteger}),
                                                                  SetOpTableOf("T2", {kUnionInteger}), false)),
                        "VisitIntersect");
-    nodes.emplace_back(AutoPtr<AERelationalExpr>(new SQLEngine::AEJoin(
+    nodes.emplace_back(std::unique_ptr<AERelationalExpr>(new SQLEngine::AEJoin(
                            SQLEngine::AE_INNER_JOIN, SetOpTableOf("T1", {kUnionInteger}),
                            SetOpTableOf("T2", {kUnionInteger}))),
                        "VisitJoin");
-    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AECrossJoin(SetOpTableOf("T1", {kUnionInteger}),
+    nodes.emplace_back(std::unique_ptr<AERelationalExpr>(new AECrossJoin(SetOpTableOf("T1", {kUnionInteger}),
                                                                  SetOpTableOf("T2", {kUnionInteger}))),
                        "VisitCrossJoin");
     for (auto& node : nodes)
@@ -451,7 +452,7 @@ TEST(AESetOperationTest, EachBinaryRelationReachesItsOwnVisit)
         SetOpVisitRecorder recorder;
         node.first->AcceptVisitor(recorder);
         EXPECT_EQ(node.second, recorder.m_visit);
-        EXPECT_EQ(static_cast<const void*>(node.first.Get()), recorder.m_node);
+        EXPECT_EQ(static_cast<const void*>(node.first.get()), recorder.m_node);
     }
 }
 
