@@ -1009,10 +1009,6 @@ namespace
 
 const char DigitConversion[] = "0123456789";
 
-// 10^0 to 10^9.
-const uint32_t MaximumValue[10] = {1u,      10u,      100u,      1000u,      10000u,
-                                   100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-
 const uint16_t Scalar[4] = {1, 10, 100, 1000};
 
 const uint16_t PowersOfTwo[16] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020, 0x0040, 0x0080,

@@ -25,7 +25,12 @@ function(varav_add_driver_library target)
   # (thread pool, GSS-API library, installer library) stops with the last environment.
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vidovevodbc.map"
-    "LINKER:-Bsymbolic" "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL" "LINKER:-z,nodelete")
+    "LINKER:-Bsymbolic" "LINKER:--exclude-libs,ALL" "LINKER:-z,nodelete")
+  # clang links the sanitizers' runtime into programs only: a library built with them leaves its
+  # calls to the runtime for the program that loads it.
+  if(NOT (VARAV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
   set_target_properties(${target} PROPERTIES
     LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/vidovevodbc.map")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration into build/<config>:
 #   x86_64      the driver as users run it (release with debug info)
-#   x86_64-san  x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer
+#   x86_64-san  x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang,
+#               each file of the layers compiled on its own (see below)
 #   i386        the 32-bit x86 driver (-m32)
 #   x86_64-tsan x86_64 under ThreadSanitizer, for the thread tests (not part of CI)
 # Extra arguments are passed to ninja (targets, -j).
@@ -18,7 +19,12 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 args=(-G Ninja -S "$root" -B "$root/build/$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$config" in
   x86_64) ;;
-  x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  # clang compiles this unoptimized, instrumented code in about half the time gcc takes, and
+  # the layers go file by file: the other configurations batch them (a file sees the headers
+  # the files before it in its batch included), so this tree is where a file that does not
+  # compile on its own shows, with the other compiler.
+  x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVARAV_UNITY_BUILD=OFF
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   i386) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake") ;;
   x86_64-tsan)
     args+=(-DVARAV_DEBUG_INFO=OFF "-DCMAKE_C_FLAGS=-fsanitize=thread -g1" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -g1"

@@ -7,9 +7,13 @@
 # provoke: they run beside the builds and checks, which keep the processors busy at a lower
 # priority (nice), one suite at a time, each as soon as its configuration is built. The unit
 # tests wait too (threads, cancels, driver managers) and end on a few long programs: once the
-# sanitizer build is done they run in the foreground while the i386 build and the per-file
-# check fill the processors beside them at a lower priority still. The output of what ran
-# beside follows the rest at the end. Every stage prints its time.
+# sanitizer build is done they run in the foreground while the i386 build fills the processors
+# beside them at a lower priority still. The output of what ran beside follows the rest at the
+# end. Every stage prints its time.
+#
+# The sanitizer build is also the check that every source file of the layers and every fuzz
+# target compiles on its own, with clang (scripts/build.sh): the other builds batch the files, so
+# a missing include goes unseen there, and use gcc only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -84,21 +88,16 @@ trap finish EXIT
 
 stage "build x86_64 with sanitizers" "${busy[@]}" ./scripts/build.sh x86_64-san
 touch "$marks/x86_64-san"
-# The i386 build, then every file of the layers and every fuzz target compiled on its own and
-# with clang (the builds batch the files, so a missing include goes unseen there, and use gcc
-# only), in the background beside the unit tests.
+# The i386 build, in the background beside the unit tests.
 beside_log="$marks/beside.log"
 (
   set -e
   trap '[ $? -eq 0 ] || touch "$marks/stop"' EXIT
   stage "build i386" "${filler[@]}" ./scripts/build.sh i386
   touch "$marks/i386"
-  [ ! -e "$marks/stop" ]
-  stage "each file alone with clang" "${filler[@]}" ./scripts/check-includes.sh build/x86_64-san -j"$jobs"
 ) >"$beside_log" 2>&1 &
 beside=$!
 stage "unit tests x86_64 (ASan, UBSan)" "${busy[@]}" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
 echo "=== waiting for the i386 build"
 await i386 || { echo "=== the i386 build failed (below)"; exit 1; }
 stage "unit tests i386" "${busy[@]}" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
-echo "=== waiting for the per-file check"

@@ -201,35 +201,45 @@ bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values
 // (text read as a number) may.
 bool FilterOptimizerMayRaise(const AENode* in_filter)
 {
-    switch (in_filter->GetNodeType())
-    {
-    case AE_NT_AND:
-    case AE_NT_OR:
-    case AE_NT_NOT:
-    case AE_NT_BOOLEAN_TRUE:
-        for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
-        {
-            if (FilterOptimizerMayRaise(in_filter->GetChild(i)))
-            {
-                return true;
-            }
-        }
-        return false;
-    case AE_NT_COMPARISON:
-    case AE_NT_IN_PREDICATE:
-    case AE_NT_LIKE_PREDICATE:
-    case AE_NT_NULL_PREDICATE:
-        break;
-    default:
-        return true;
-    }
+    // A list of the conditions left to look at rather than recursion: AND, OR and NOT nest as
+    // deep as the statement does.
+    std::vector<const AENode*> pending(1, in_filter);
     std::vector<const AENode*> operands;
-    for (uint32_t i = 0; i < in_filter->GetChildCount(); ++i)
+    while (!pending.empty())
     {
-        operands.push_back(in_filter->GetChild(i));
+        const AENode* filter = pending.back();
+        pending.pop_back();
+        switch (filter->GetNodeType())
+        {
+        case AE_NT_AND:
+        case AE_NT_OR:
+        case AE_NT_NOT:
+        case AE_NT_BOOLEAN_TRUE:
+            for (uint32_t i = filter->GetChildCount(); i > 0; --i)
+            {
+                pending.push_back(filter->GetChild(i - 1));
+            }
+            continue;
+        case AE_NT_COMPARISON:
+        case AE_NT_IN_PREDICATE:
+        case AE_NT_LIKE_PREDICATE:
+        case AE_NT_NULL_PREDICATE:
+            break;
+        default:
+            return true;
+        }
+        operands.clear();
+        for (uint32_t i = 0; i < filter->GetChildCount(); ++i)
+        {
+            operands.push_back(filter->GetChild(i));
+        }
+        if (!FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == filter->GetNodeType()) ||
+            !FilterOptimizerFitsCompareType(filter))
+        {
+            return true;
+        }
     }
-    return !FilterOptimizerIsOneQuietFamily(operands, AE_NT_NULL_PREDICATE == in_filter->GetNodeType()) ||
-           !FilterOptimizerFitsCompareType(in_filter);
+    return false;
 }
 
 bool FilterOptimizerFitsCompareType(const AENode* in_filter)

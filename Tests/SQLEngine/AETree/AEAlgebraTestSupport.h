@@ -15,6 +15,7 @@
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Common/SmallStack.h"
 
 #include <gtest/gtest.h>
 
@@ -232,12 +233,13 @@ inline std::string RunOnThreadOf(const pthread_attr_t& in_attributes, const std:
     return work.m_failure;
 }
 
-// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
+// Runs the call on a thread with a small stack (SmallStackBytes) and gives what it threw
+// (empty when nothing).
 inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
 {
     pthread_attr_t attributes;
     EXPECT_EQ(0, pthread_attr_init(&attributes));
-    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, SmallStackBytes()));
     const std::string failure = RunOnThreadOf(attributes, in_call);
     pthread_attr_destroy(&attributes);
     return failure;

@@ -6,6 +6,7 @@
 
 #include "DSI/CaughtError.h"
 #include "SQLEngine/Parser/HandBuiltTree.h"
+#include "Common/SmallStack.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST(PSSql92GeneratorDeepTrees, AreWrittenOrRefusedWithoutExhaustingTheStack)
     PSParseNode* shallowSum = nest(PS_NT_BINARY_PLUS_SIGN, 100);
     PSParseNode* deepMinus = nest(PS_NT_UNARY_MINUS_SIGN, 100000);
     PSParseNode* deepSum = nest(PS_NT_BINARY_PLUS_SIGN, 100000);
-    const size_t stackSize = 256 * 1024;
+    const size_t stackSize = SmallStackBytes();
     PSSql92Generator generator(false, true);
     varav_wstring text;
     EXPECT_EQ("", RunOnSmallStack([&] { text = generator.GetChildText(shallowMinus); }, stackSize).m_key);

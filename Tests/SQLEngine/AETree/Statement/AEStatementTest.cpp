@@ -337,11 +337,12 @@ TEST(AEStatementTest, AfterAResetTheReferencedTablesAreThoseOfTheTreeAsItIsThen)
 
 TEST(AEStatementTest, ACopyStartsWithoutTheCachesOfItsSource)
 {
+    // Declared first: the query's condition counts into it when the query goes, at the end.
+    int destroyed = 0;
     AutoPtr<AEQuery> query = StatementTestQuery();
     AETable* table = StatementTestTableOf(query.Get());
     SharedPtr<AEValueExpr> column(new AEColumn(table, 0));
     SharedPtr<AEValueExpr> cached = Value("v");
-    int destroyed = 0;
     query->CacheValueExpr(cached);
     query->CacheBooleanExpr(AutoPtr<SQLEngine::AEBooleanExpr>(new StatementTestCondition(&destroyed)));
     ASSERT_EQ(1u, query->GetReferencedTables().size());
