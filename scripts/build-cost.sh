@@ -26,7 +26,9 @@ done
 args=(-G Ninja -S "$root" -B "$root/build/cost-$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$config" in
   x86_64) [ ${#targets[@]} -gt 0 ] || targets=(EndToEndPrograms Benchmarks) ;;
-  x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  # As scripts/build.sh configures it: clang, the layers file by file.
+  x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVARAV_UNITY_BUILD=OFF
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   i386) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake") ;;
   *) echo "build-cost.sh: unknown configuration $config" >&2; exit 2 ;;
 esac
