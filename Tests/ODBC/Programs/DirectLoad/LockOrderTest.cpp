@@ -5,6 +5,7 @@
 // A watchdog ends the process with a failure when the rounds do not finish in time, so a lock
 // cycle fails the run instead of hanging it.
 #include "DirectLoad.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,45 +26,6 @@ namespace
 
 constexpr int kRounds = 4000;
 constexpr std::chrono::seconds kWatchdogLimit(45);
-
-// Ends the process with a failure when not stopped within the limit: the threads it watches
-// wait on each other and will never return.
-class Watchdog
-{
-public:
-    explicit Watchdog(const char* in_what)
-        : m_thread(
-              [this, in_what]
-              {
-                  std::unique_lock<std::mutex> lock(m_mutex);
-                  if (!m_done.wait_for(lock, kWatchdogLimit, [this] { return m_isStopped; }))
-                  {
-                      std::fprintf(stderr,
-                                   "%s: no progress within %lld seconds, the threads wait on each other\n",
-                                   in_what, static_cast<long long>(kWatchdogLimit.count()));
-                      std::fflush(stderr);
-                      std::_Exit(3);
-                  }
-              })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_isStopped = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_isStopped = false;
-    std::thread m_thread;
-};
 
 SQLRETURN AutoCommit(SQLHDBC in_dbc, bool in_isOn)
 {
@@ -95,7 +57,7 @@ TEST(LockOrder, DataStoreEndingTransactionsAgainstTheConnectionsOwnWork)
     ASSERT_EQ(SQL_SUCCESS, AutoCommit(dbc, false));
     std::atomic<int> oddAnswers(0);
     {
-        Watchdog watchdog("LockOrder.DataStoreEndingTransactionsAgainstTheConnectionsOwnWork");
+        Watchdog watchdog("LockOrder.DataStoreEndingTransactionsAgainstTheConnectionsOwnWork", kWatchdogLimit);
         std::vector<std::thread> threads;
         // Runs a statement during which the data store commits or rolls back by itself: the
         // statement's lock is held when the store tells the connection.

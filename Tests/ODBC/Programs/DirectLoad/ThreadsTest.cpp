@@ -1,6 +1,7 @@
 // Applications call the driver from many threads at once, each on its own handles or on
 // connections of one shared environment: every call answers as it would alone.
 #include "DirectLoad.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -418,57 +419,6 @@ bool IsRaceAnswer(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle, con
     return false;
 }
 
-// Aborts the process when the test it guards makes no progress for a minute: a call that waits
-// for ever ends the program instead of hanging the suite. Progress() marks each step done.
-class Watchdog
-{
-public:
-    explicit Watchdog(const char* in_name)
-        : m_thread(
-              [this, in_name]
-              {
-                  std::unique_lock<std::mutex> lock(m_lock);
-                  for (int seen = -1; !m_isDone; seen = m_steps)
-                  {
-                      if (!m_wake.wait_for(lock, std::chrono::seconds(60),
-                                           [&] { return m_isDone || (seen != m_steps); }))
-                      {
-                          std::fprintf(stderr, "%s: no progress in 60 s\n", in_name);
-                          std::abort();
-                      }
-                  }
-              })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_isDone = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-    void Progress()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            ++m_steps;
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_isDone = false;
-    int m_steps = 0;
-    // Last: it starts once the members it reads are there.
-    std::thread m_thread;
-};
-
 // Rounds on connections to the seeded store: two workers execute, fetch, read and now and then
 // free statements of their own, while this thread, at a random moment, disconnects (again
 // until it succeeds) or first tries to free the connection still connected. A disconnect that
@@ -478,7 +428,7 @@ private:
 // record. A fixed number of rounds, however fast the machine runs them.
 TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
 {
-    Watchdog watchdog("DisconnectRacesTheCallsOfItsStatements");
+    Watchdog watchdog("DisconnectRacesTheCallsOfItsStatements", std::chrono::seconds(60));
     const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
                              ";SEED=" + VARAV_TEST_STORE_SEED;
     const OdbcFunctions& odbc = Odbc();
@@ -877,7 +827,7 @@ TEST(ThreadsTest, EnvironmentTransactionsBesideConnectionAttributes)
     constexpr int kCalls = 200000;
     std::atomic<int> failures(0);
     {
-        Watchdog watchdog("EnvironmentTransactionsBesideConnectionAttributes");
+        Watchdog watchdog("EnvironmentTransactionsBesideConnectionAttributes", std::chrono::seconds(60));
         CallTogether(
             [&]
             {
