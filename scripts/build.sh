@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration into build/<config>:
-#   x86_64      the driver as users run it (release with debug info)
+#   x86_64      the driver as users run it (release with debug info, gcc)
 #   x86_64-san  x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang,
 #               each file of the layers compiled on its own (see below)
-#   i386        the 32-bit x86 driver (-m32)
+#   i386        the 32-bit x86 driver (-m32, clang, SSE2 arithmetic: cmake/toolchain-i386.cmake)
 #   x86_64-tsan x86_64 under ThreadSanitizer, for the thread tests (not part of CI)
 # Extra arguments are passed to ninja (targets, -j).
 set -euo pipefail

@@ -13,7 +13,7 @@
 #
 # The sanitizer build is also the check that every source file of the layers and every fuzz
 # target compiles on its own, with clang (scripts/build.sh): the other builds batch the files, so
-# a missing include goes unseen there, and use gcc only.
+# a missing include goes unseen there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
