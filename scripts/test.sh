@@ -5,7 +5,8 @@
 #
 # The end-to-end suites spend most of their time waiting on servers, time-outs and faults they
 # provoke: they run beside the builds and checks, which keep the processors busy at a lower
-# priority (nice), one suite at a time, each as soon as its configuration is built. The unit
+# priority (nice), one suite at a time, each as soon as its configuration has built the programs
+# it runs (the sanitizer and i386 builds make their ODBC end-to-end program first). The unit
 # tests wait too (threads, cancels, driver managers) and end on a few long programs: once the
 # sanitizer build is done they run in the foreground while the i386 build fills the processors
 # beside them at a lower priority still. The output of what ran beside follows the rest at the
@@ -39,8 +40,8 @@ filler=(nice -n 15)
 stage "install dependencies" ./scripts/install-deps.sh
 stage "build x86_64 (driver, end-to-end programs and benchmarks)" ./scripts/build.sh x86_64 EndToEndPrograms Benchmarks
 
-# The end-to-end suites, in the background. A configuration's suite starts when the foreground
-# marks the configuration built ($marks/<config>); $marks/stop tells them the foreground failed.
+# The end-to-end suites, in the background. A configuration's suite starts when its build marks
+# the programs it runs built ($marks/<config>-e2e); $marks/stop tells them the foreground failed.
 marks=$(mktemp -d)
 e2e_log="$marks/e2e.log"
 await() {
@@ -56,10 +57,10 @@ await() {
   stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j 1 --output-on-failure --no-tests=ignore
   # The unixODBC program also under the sanitizers and against the 32-bit driver (SQLLEN of
   # 4 bytes); ctest starts the servers it needs.
-  await x86_64-san
+  await x86_64-san-e2e
   stage "end-to-end ODBC tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L e2e \
     -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error
-  await i386
+  await i386-e2e
   stage "end-to-end ODBC tests i386" ctest --test-dir build/i386 -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' \
     -j 1 --output-on-failure --no-tests=error
 ) >"$e2e_log" 2>&1 &
@@ -86,14 +87,21 @@ finish() {
 }
 trap finish EXIT
 
-stage "build x86_64 with sanitizers" "${busy[@]}" ./scripts/build.sh x86_64-san
-touch "$marks/x86_64-san"
+# build_config CONFIG PREFIX...: builds the configuration's ODBC end-to-end program (and the
+# driver) first and marks it for the end-to-end suites, then the rest, each under PREFIX (nice).
+build_config() {
+  local config=$1; shift
+  "$@" ./scripts/build.sh "$config" EndToEndOdbcTests || return
+  touch "$marks/$config-e2e"
+  "$@" ./scripts/build.sh "$config"
+}
+stage "build x86_64 with sanitizers" build_config x86_64-san "${busy[@]}"
 # The i386 build, in the background beside the unit tests.
 beside_log="$marks/beside.log"
 (
   set -e
   trap '[ $? -eq 0 ] || touch "$marks/stop"' EXIT
-  stage "build i386" "${filler[@]}" ./scripts/build.sh i386
+  stage "build i386" build_config i386 "${filler[@]}"
   touch "$marks/i386"
 ) >"$beside_log" 2>&1 &
 beside=$!
