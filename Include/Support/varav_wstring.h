@@ -12,8 +12,9 @@
 #include <unicode/uversion.h>
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
+// <string> declares std::hash, which the specialization below needs: nearly every file includes
+// this header, and <functional> brings the searchers' containers along.
 #include <string>
 
 U_NAMESPACE_BEGIN
