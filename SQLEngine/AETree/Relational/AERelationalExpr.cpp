@@ -4,6 +4,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Varav
 {
@@ -103,11 +104,24 @@ void AERelationalExpr::AddReferencedColumn(AEColumn* in_column)
 
 void AERelationalExpr::RemoveReferencedColumn(AEColumn* in_column)
 {
-    std::vector<AEColumn*>::iterator found =
-        std::find(m_referencedColumns.begin(), m_referencedColumns.end(), in_column);
-    if (found != m_referencedColumns.end())
+    // A tree is usually freed in the order it was built or in the reverse order: the search goes
+    // from both ends at once, so that freeing the columns of a large statement does not take a
+    // pass over the list for each of them.
+    size_t front = 0;
+    size_t back = m_referencedColumns.size();
+    while (front < back)
     {
-        m_referencedColumns.erase(found);
+        if (in_column == m_referencedColumns[--back])
+        {
+            m_referencedColumns.erase(m_referencedColumns.begin() + static_cast<std::ptrdiff_t>(back));
+            return;
+        }
+        if ((front < back) && (in_column == m_referencedColumns[front]))
+        {
+            m_referencedColumns.erase(m_referencedColumns.begin() + static_cast<std::ptrdiff_t>(front));
+            return;
+        }
+        ++front;
     }
 }
 

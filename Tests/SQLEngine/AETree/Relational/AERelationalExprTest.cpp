@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
 namespace Varav
 {
 namespace Tests
@@ -143,6 +147,37 @@ TEST(AERelationalExprTest, ColumnRegistryKeepsOneEntryPerRegistration)
     second.SetNamedRelationalExpr(other.Get());
     EXPECT_EQ(std::vector<AEColumn*>{&first}, table->GetReferencedColumns());
     EXPECT_EQ(std::vector<AEColumn*>{&second}, other->GetReferencedColumns());
+}
+
+TEST(AERelationalExprTest, ColumnsLeaveTheRegistryFromAnyPlaceAndTheRestKeepTheirOrder)
+{
+    AutoPtr<AETable> table = MakeSampleTable();
+    std::vector<std::unique_ptr<AEColumn>> columns;
+    for (uint16_t i = 0; i < 6; ++i)
+    {
+        columns.emplace_back(new AEColumn(table.Get(), static_cast<uint16_t>(i % 2)));
+    }
+    const auto registered = [&](std::initializer_list<size_t> in_indexes)
+    {
+        std::vector<AEColumn*> expected;
+        for (size_t i : in_indexes)
+        {
+            expected.push_back(columns[i].get());
+        }
+        return expected;
+    };
+    // Middle, front, back, then the middle again of what is left.
+    columns[2].reset();
+    EXPECT_EQ(registered({0, 1, 3, 4, 5}), table->GetReferencedColumns());
+    columns[0].reset();
+    EXPECT_EQ(registered({1, 3, 4, 5}), table->GetReferencedColumns());
+    columns[5].reset();
+    EXPECT_EQ(registered({1, 3, 4}), table->GetReferencedColumns());
+    columns[3].reset();
+    EXPECT_EQ(registered({1, 4}), table->GetReferencedColumns());
+    columns[1].reset();
+    columns[4].reset();
+    EXPECT_TRUE(table->GetReferencedColumns().empty());
 }
 
 TEST(AERelationalExprTest, MaterializingHandsTheExecutionRelationToEveryColumnBelow)
