@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -556,6 +557,7 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         handles.ConnectAndAllocate();
         const SQLHSTMT stmt = handles.stmt;
         SetAsync(stmt, c.isAsync);
+        const SQLLEN before = SleepsBegun();
         const Clock::time_point start = Clock::now();
         SQLRETURN workResult = SQL_INVALID_HANDLE;
         std::thread worker;
@@ -567,8 +569,7 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         {
             worker = std::thread([&] { workResult = ExecText(stmt, "SLEEP 10000"); });
         }
-        // Ample time for the other thread's call to begin.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        AwaitSleepBeyond(before);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         handles.stmt = SQL_NULL_HSTMT;
         if (worker.joinable())
@@ -591,13 +592,19 @@ TEST(StatementCancelTest, DisconnectingWhileAStatementCallRuns)
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
     SQLRETURN workResult = SQL_INVALID_HANDLE;
-    std::thread worker([&] { workResult = ExecText(stmt, "SLEEP 1000"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Clock::time_point start = Clock::now();
+    std::atomic<bool> isWorkDone(false);
+    const SQLLEN before = SleepsBegun();
+    std::thread worker(
+        [&]
+        {
+            workResult = ExecText(stmt, "SLEEP 3000");
+            isWorkDone = true;
+        });
+    AwaitSleepBeyond(before);
     EXPECT_EQ(SQL_ERROR, Odbc().SQLDisconnect(handles.dbc));
     EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
-    // Answered at once, not after the sleep.
-    EXPECT_LT(MillisecondsSince(start), 500);
+    // Answered while the call still ran, not after it.
+    EXPECT_FALSE(isWorkDone.load());
     worker.join();
     EXPECT_EQ(SQL_SUCCESS, workResult);
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
@@ -618,9 +625,10 @@ TEST(StatementCancelTest, TwoThreadsFreeingOneStatementWhoseWorkRuns)
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
     handles.stmt = SQL_NULL_HSTMT;
+    const SQLLEN before = SleepsBegun();
     const Clock::time_point start = Clock::now();
     std::thread worker([&] { ExecText(stmt, "SLEEP 10000"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AwaitSleepBeyond(before);
     SQLRETURN results[2] = {SQL_ERROR, SQL_ERROR};
     std::thread first([&] { results[0] = Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
     std::thread second([&] { results[1] = Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); });

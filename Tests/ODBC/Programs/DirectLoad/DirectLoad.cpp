@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace VaravDirectLoad
 {
@@ -204,6 +206,52 @@ SQLRETURN PrepareText(SQLHSTMT in_stmt, const std::string& in_text)
 {
     std::string text(in_text);
     return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+namespace
+{
+
+SQLLEN ReadSleepsBegun(SQLHSTMT in_stmt)
+{
+    // A count of none is a statement that affected no row: SQL_NO_DATA.
+    const SQLRETURN rc = ExecText(in_stmt, "SLEEPS");
+    if ((SQL_SUCCESS != rc) && (SQL_NO_DATA != rc))
+    {
+        ADD_FAILURE() << "SLEEPS answered " << rc;
+        return -1;
+    }
+    SQLLEN count = 0;
+    if (SQL_SUCCESS == rc)
+    {
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLRowCount(in_stmt, &count));
+    }
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(in_stmt, SQL_CLOSE));
+    return count;
+}
+
+} // namespace
+
+SQLLEN SleepsBegun()
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    return ReadSleepsBegun(handles.stmt);
+}
+
+void AwaitSleepBeyond(SQLLEN in_before)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    for (;;)
+    {
+        // A count that could not be read has failed the test already.
+        const SQLLEN count = ReadSleepsBegun(handles.stmt);
+        if ((count < 0) || (count > in_before))
+        {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ScopedStoreSettings::ScopedStoreSettings(const std::string& in_text)

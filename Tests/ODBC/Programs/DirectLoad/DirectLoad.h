@@ -124,6 +124,15 @@ public:
     bool connected = false;
 };
 
+// The number of sleep statements ("SLEEP <ms>") the test store has begun in this process, read
+// with "SLEEPS" on a connection of its own.
+SQLLEN SleepsBegun();
+
+// Returns once the test store has begun more sleep statements than in_before: a sleep started on
+// another thread after in_before was read is then inside its execution, however slow the
+// machine. The test's watchdog ends a wait that never ends.
+void AwaitSleepBeyond(SQLLEN in_before);
+
 } // namespace VaravDirectLoad
 
 #endif

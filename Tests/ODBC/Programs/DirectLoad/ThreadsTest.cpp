@@ -296,41 +296,57 @@ TEST(ThreadsTest, StatementCallsKeepTheConnectionsRecords)
     }
 }
 
-// How long a statement of a connection takes to run while another statement of the same
-// connection sleeps in the data store for in_sleep milliseconds.
-std::chrono::milliseconds RunBesideASleepingStatement(int in_sleep)
+// A data store that allows it (the test store by default) runs statements of one connection
+// side by side: a statement runs and ends while another statement of the connection sleeps in
+// the data store, which is cancelled only afterwards.
+TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
 {
     Handles handles;
     handles.ConnectAndAllocate();
     SQLHSTMT other = SQL_NULL_HSTMT;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
-    std::atomic<bool> started(false);
-    std::thread sleeper(
-        [&]
-        {
-            started = true;
-            EXPECT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "SLEEP " + std::to_string(in_sleep)));
-        });
-    while (!started)
-    {
-        std::this_thread::yield();
-    }
-    // Long enough for the sleeping statement to be inside its execution.
-    std::this_thread::sleep_for(std::chrono::milliseconds(in_sleep * 3 / 10));
-    const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
+    SQLRETURN sleepResult = SQL_SUCCESS;
+    const SQLLEN before = SleepsBegun();
+    std::thread sleeper([&] { sleepResult = ExecText(handles.stmt, "SLEEP 60000"); });
+    AwaitSleepBeyond(before);
     EXPECT_EQ(SQL_SUCCESS, ExecText(other, "COUNT 1"));
-    const std::chrono::milliseconds took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(handles.stmt));
     sleeper.join();
+    // Cancelled, not run to its end: the other statement did not wait for it.
+    EXPECT_EQ(SQL_ERROR, sleepResult);
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_STMT, handles.stmt));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
-    return took;
 }
 
-// A data store that allows it (the test store by default) runs statements of one connection
-// side by side.
-TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
+// Runs in_call on in_other, a second statement of the connection, in a thread of its own while
+// the connection's first statement sleeps in the data store, and returns what the call answered.
+// With one statement of a connection at a time the call waits for the sleep, which ends by
+// SQLCancel once the call has been seen waiting.
+SQLRETURN RunWhileTheConnectionSleeps(Handles& io_handles, SQLHSTMT in_other,
+                                      const std::function<SQLRETURN(SQLHSTMT)>& in_call)
 {
-    EXPECT_GT(std::chrono::milliseconds(1000), RunBesideASleepingStatement(2000));
+    SQLRETURN sleepResult = SQL_SUCCESS;
+    const SQLLEN before = SleepsBegun();
+    std::thread sleeper([&] { sleepResult = ExecText(io_handles.stmt, "SLEEP 60000"); });
+    AwaitSleepBeyond(before);
+    std::atomic<bool> isDone(false);
+    SQLRETURN result = SQL_ERROR;
+    std::thread caller(
+        [&]
+        {
+            result = in_call(in_other);
+            isDone = true;
+        });
+    // A call that waits cannot end before the cancel, however slow the machine: the look fails
+    // only for a call that does not wait, which ends well within it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(isDone.load());
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(io_handles.stmt));
+    sleeper.join();
+    caller.join();
+    EXPECT_EQ(SQL_ERROR, sleepResult);
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_STMT, io_handles.stmt));
+    return result;
 }
 
 // A data store that runs one statement of a connection at a time: an execution holds the
@@ -339,7 +355,13 @@ TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
 TEST(StatementConcurrency, OneAtATimeHoldsTheConnection)
 {
     ScopedStoreSettings settings("StatementConcurrency=0");
-    EXPECT_LE(std::chrono::milliseconds(800), RunBesideASleepingStatement(2000));
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLHSTMT other = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
+    EXPECT_EQ(SQL_SUCCESS,
+              RunWhileTheConnectionSleeps(handles, other, [](SQLHSTMT h) { return ExecText(h, "COUNT 1"); }));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
 }
 
 // With one statement of a connection at a time, the functions that change what a statement
@@ -365,7 +387,6 @@ TEST(StatementConcurrency, PrepareMoreResultsCloseAndFreeHoldTheConnection)
         {"SQLFreeStmt(SQL_UNBIND)", nullptr, [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
          SQL_SUCCESS},
     };
-    constexpr int kSleep = 1000;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
@@ -377,24 +398,7 @@ TEST(StatementConcurrency, PrepareMoreResultsCloseAndFreeHoldTheConnection)
         {
             ASSERT_EQ(SQL_SUCCESS, ExecText(other, c.opened));
         }
-        std::atomic<bool> started(false);
-        std::thread sleeper(
-            [&]
-            {
-                started = true;
-                EXPECT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "SLEEP " + std::to_string(kSleep)));
-            });
-        while (!started)
-        {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSleep * 3 / 10));
-        const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
-        EXPECT_EQ(c.code, c.run(other));
-        const std::chrono::milliseconds took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        sleeper.join();
-        EXPECT_LE(std::chrono::milliseconds(kSleep * 4 / 10), took);
+        EXPECT_EQ(c.code, RunWhileTheConnectionSleeps(handles, other, c.run));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
     }
 }

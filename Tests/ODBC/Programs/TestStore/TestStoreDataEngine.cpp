@@ -28,6 +28,11 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
         return AutoPtr<DSI::IQueryExecutor>(new TestStoreSleepExecutor(
             milliseconds, static_cast<TestStoreStatement*>(m_statement)->GetCancelFlag()));
     }
+    if (TestStoreSleepExecutor::IsCountOfSleeps(in_sqlQuery.GetAsUTF8()))
+    {
+        const TestStoreCannedQuery query = {CANNED_COUNT, TestStoreSleepExecutor::GetSleepsBegun(), {}};
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
+    }
     std::istringstream words(in_sqlQuery.GetAsUTF8());
     std::string verb;
     uint32_t count = 0;

@@ -20,6 +20,8 @@ namespace
 const int kStoreComponent = 200;
 // How often a sleeping execution looks at the cancel flag.
 const std::chrono::milliseconds kCancelPollInterval(2);
+// The sleep statements whose execution has begun.
+std::atomic<uint32_t> g_sleepsBegun(0);
 
 } // namespace
 
@@ -61,10 +63,35 @@ bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_mil
     return true;
 }
 
+bool TestStoreSleepExecutor::IsCountOfSleeps(const std::string& in_text)
+{
+    std::istringstream stream(in_text);
+    std::string verb;
+    std::string rest;
+    if (!(stream >> verb) || (stream >> rest) || (6 != verb.size()))
+    {
+        return false;
+    }
+    for (size_t i = 0; i < verb.size(); ++i)
+    {
+        if ("SLEEPS"[i] != std::toupper(static_cast<unsigned char>(verb[i])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint32_t TestStoreSleepExecutor::GetSleepsBegun()
+{
+    return g_sleepsBegun.load();
+}
+
 void TestStoreSleepExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*,
                                      DSI::IParameterSetIter*, DSI::IParameterSetStatusSet*)
 {
     m_results.reset();
+    ++g_sleepsBegun;
     const std::chrono::steady_clock::time_point end =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_milliseconds);
     for (;;)

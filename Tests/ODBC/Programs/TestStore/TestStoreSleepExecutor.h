@@ -1,6 +1,8 @@
 // The test store's slow statement, "SLEEP <ms>": its execution takes that many milliseconds,
 // looking at the statement's cancel flag every few milliseconds, and ends early with HY008 when
 // the flag is set. A finished run leaves one generated row (see TestStoreGeneratedResult).
+// "SLEEPS" counts them: its row count is the number of sleeps the process had begun when it was
+// prepared, so that a test knows when a statement run on another thread is inside its execution.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESLEEPEXECUTOR_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESLEEPEXECUTOR_H
 
@@ -27,6 +29,12 @@ public:
     // separated by blanks); the number is stored in out_milliseconds. A number past the limit
     // or anything else after the verb is no sleep statement.
     static bool Parse(const std::string& in_text, uint32_t& out_milliseconds);
+
+    // True when the text is "SLEEPS" (case-insensitive, blanks around it allowed).
+    static bool IsCountOfSleeps(const std::string& in_text);
+
+    // The number of sleep statements whose execution has begun in this process.
+    static uint32_t GetSleepsBegun();
 
     // in_canceled is the cancel flag of the data-store statement, which outlives the executor.
     TestStoreSleepExecutor(uint32_t in_milliseconds, const std::atomic<bool>& in_canceled)
