@@ -45,12 +45,32 @@ TEST(SleepStatement, Texts)
     }
 }
 
+TEST(SleepStatement, CountTexts)
+{
+    struct Case
+    {
+        const char* text;
+        bool isCount;
+    };
+    const Case kCases[] = {
+        {"SLEEPS", true},    {" sleeps\t", true}, {"Sleeps", true},   {"SLEEPS 1", false},
+        {"SLEEP", false},    {"SLEEPSS", false},  {"SLEEP 1", false}, {"", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.isCount, TestStoreSleepExecutor::IsCountOfSleeps(c.text));
+    }
+}
+
 TEST(SleepStatement, RunsItsTimeAndLeavesOneRow)
 {
     std::atomic<bool> canceled(false);
     TestStoreSleepExecutor executor(50, canceled);
+    const uint32_t begunBefore = TestStoreSleepExecutor::GetSleepsBegun();
     const auto start = std::chrono::steady_clock::now();
     executor.Execute(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(begunBefore + 1, TestStoreSleepExecutor::GetSleepsBegun());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     ASSERT_NE(nullptr, executor.GetResults());
     DSI::IResult* result = executor.GetResults()->GetCurrentResult();
