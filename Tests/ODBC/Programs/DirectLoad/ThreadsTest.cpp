@@ -307,7 +307,8 @@ TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
     SQLRETURN sleepResult = SQL_SUCCESS;
     const SQLLEN before = SleepsBegun();
-    std::thread sleeper([&] { sleepResult = ExecText(handles.stmt, "SLEEP 60000"); });
+    // Far longer than the other statement takes; a sleep whose cancel is missed ends by itself.
+    std::thread sleeper([&] { sleepResult = ExecText(handles.stmt, "SLEEP 10000"); });
     AwaitSleepBeyond(before);
     EXPECT_EQ(SQL_SUCCESS, ExecText(other, "COUNT 1"));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(handles.stmt));
@@ -327,7 +328,7 @@ SQLRETURN RunWhileTheConnectionSleeps(Handles& io_handles, SQLHSTMT in_other,
 {
     SQLRETURN sleepResult = SQL_SUCCESS;
     const SQLLEN before = SleepsBegun();
-    std::thread sleeper([&] { sleepResult = ExecText(io_handles.stmt, "SLEEP 60000"); });
+    std::thread sleeper([&] { sleepResult = ExecText(io_handles.stmt, "SLEEP 10000"); });
     AwaitSleepBeyond(before);
     std::atomic<bool> isDone(false);
     SQLRETURN result = SQL_ERROR;
