@@ -23,6 +23,23 @@ const std::chrono::milliseconds kCancelPollInterval(2);
 // The sleep statements whose execution has begun.
 std::atomic<uint32_t> g_sleepsBegun(0);
 
+// Whether in_word is in_verb (upper case) in any case.
+bool IsVerb(const std::string& in_word, const std::string& in_verb)
+{
+    if (in_word.size() != in_verb.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < in_word.size(); ++i)
+    {
+        if (in_verb[i] != std::toupper(static_cast<unsigned char>(in_word[i])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_milliseconds)
@@ -35,16 +52,9 @@ bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_mil
     {
         return false;
     }
-    if ((5 != verb.size()) || (number.empty()) || (number.size() > 5))
+    if (!IsVerb(verb, "SLEEP") || (number.empty()) || (number.size() > 5))
     {
         return false;
-    }
-    for (size_t i = 0; i < verb.size(); ++i)
-    {
-        if ("SLEEP"[i] != std::toupper(static_cast<unsigned char>(verb[i])))
-        {
-            return false;
-        }
     }
     uint32_t value = 0;
     for (char c : number)
@@ -68,18 +78,7 @@ bool TestStoreSleepExecutor::IsCountOfSleeps(const std::string& in_text)
     std::istringstream stream(in_text);
     std::string verb;
     std::string rest;
-    if (!(stream >> verb) || (stream >> rest) || (6 != verb.size()))
-    {
-        return false;
-    }
-    for (size_t i = 0; i < verb.size(); ++i)
-    {
-        if ("SLEEPS"[i] != std::toupper(static_cast<unsigned char>(verb[i])))
-        {
-            return false;
-        }
-    }
-    return true;
+    return (stream >> verb) && !(stream >> rest) && IsVerb(verb, "SLEEPS");
 }
 
 uint32_t TestStoreSleepExecutor::GetSleepsBegun()
