@@ -49,7 +49,10 @@ void ThreadPool::PostTask(ITask* in_task)
     }
     CriticalSectionGuard guard(*m_poolCondition);
     m_taskQueue.push_back(in_task);
-    if (0 < m_idleCount)
+    // Each idle worker takes one queued task, even one already woken for a task it has not
+    // taken yet: only as many tasks as idle workers are theirs, the next needs a worker of its
+    // own, or it would wait for a busy one to end its task.
+    if (m_taskQueue.size() <= m_idleCount)
     {
         m_poolCondition->Notify();
     }

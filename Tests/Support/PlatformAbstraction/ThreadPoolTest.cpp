@@ -162,6 +162,33 @@ TEST_F(ThreadPoolTest, ManyTasksEachRunOnceAndStopDrainsTheQueue)
     EXPECT_EQ(300u, seen.size());
 }
 
+TEST_F(ThreadPoolTest, TasksPostedBackToBackRunSideBySide)
+{
+    // Without a limit no task waits for another to end. Each round's pool has one worker,
+    // which ran a first task and is on its way back to the queue or already waiting there;
+    // two tasks then come back to back, and both must run at once, whichever it is.
+    const int kRounds = 40;
+    std::vector<std::unique_ptr<RecordingTask>> tasks = MakeTasks(kRounds * 3);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        ThreadPool pool;
+        pool.Start();
+        pool.PostTask(tasks[round * 3].get());
+        ASSERT_TRUE(m_log.WaitForRuns(static_cast<size_t>(round * 3 + 1)));
+        {
+            std::lock_guard<std::mutex> lock(m_log.m_mutex);
+            m_log.m_gateOpen = false;
+        }
+        pool.PostTask(tasks[round * 3 + 1].get());
+        pool.PostTask(tasks[round * 3 + 2].get());
+        const bool bothRun = m_log.WaitForActive(2);
+        m_log.OpenGate();
+        pool.Stop();
+        ASSERT_TRUE(bothRun) << "round " << round << ": the second task waited for the first";
+    }
+    EXPECT_EQ(static_cast<size_t>(kRounds * 3), m_log.m_order.size());
+}
+
 TEST_F(ThreadPoolTest, ThrowingTaskIsLoggedAndThePoolGoesOn)
 {
     VaravTest::TestDriver driver;
