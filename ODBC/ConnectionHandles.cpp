@@ -117,6 +117,15 @@ bool Connection::HasStatementNeedingData()
                        [](const Statement* in_statement) { return in_statement->IsNeedingData(); });
 }
 
+bool Connection::HasStatementCallPending()
+{
+    // Not under the statements' task mutexes, which a call on them holds while it waits for
+    // this connection's lock.
+    CriticalSectionGuard listGuard(m_statementLock);
+    return std::any_of(m_statements.begin(), m_statements.end(),
+                       [](const Statement* in_statement) { return in_statement->IsTaskPending(); });
+}
+
 bool Connection::HasOpenCursors()
 {
     CriticalSectionGuard listGuard(m_statementLock);

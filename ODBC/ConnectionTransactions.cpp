@@ -52,9 +52,10 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
     {
         return;
     }
-    if (HasStatementNeedingData())
+    if (HasStatementNeedingData() || HasStatementCallPending())
     {
-        // An execution waiting for its data belongs to the transaction: it finishes first.
+        // An execution waiting for its data, or running asynchronously, belongs to the
+        // transaction: it finishes first (and the application has collected its result).
         Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
     if (!m_transactions->GetTransactionInProgress())

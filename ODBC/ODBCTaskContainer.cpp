@@ -11,12 +11,12 @@ ODBCTaskContainer::ODBCTaskContainer() : m_task(nullptr) {}
 
 ODBCTaskContainer::~ODBCTaskContainer()
 {
-    Free(m_task);
+    Free(m_task.load());
 }
 
 ODBCTaskBase* ODBCTaskContainer::SetTask(ODBCTaskBase* in_task)
 {
-    ODBCTaskBase* old = m_task;
+    ODBCTaskBase* old = m_task.load();
     if ((old != in_task) && (nullptr != old))
     {
         // The worker reads the pending task while it runs: it is replaced only once the worker
@@ -33,9 +33,7 @@ ODBCTaskBase* ODBCTaskContainer::SetTask(ODBCTaskBase* in_task)
 
 ODBCTaskBase* ODBCTaskContainer::TakeTask()
 {
-    ODBCTaskBase* task = m_task;
-    m_task = nullptr;
-    return task;
+    return m_task.exchange(nullptr);
 }
 
 void ODBCTaskContainer::Free(ODBCTaskBase* in_task)

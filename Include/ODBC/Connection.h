@@ -128,6 +128,8 @@ public:
 
     // Whether a statement of the connection waits for values sent at execution (S8 to S10).
     bool HasStatementNeedingData();
+    // Whether a statement of the connection has an asynchronous call pending (S11, S12).
+    bool HasStatementCallPending();
     // Whether a statement of the connection has an open cursor (S5 to S7). Under auto-commit a
     // connection with one is in its transaction state as much as one with an open transaction.
     bool HasOpenCursors();

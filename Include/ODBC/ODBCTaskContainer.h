@@ -5,6 +5,8 @@
 
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
+#include <atomic>
+
 namespace Varav
 {
 namespace ODBC
@@ -28,7 +30,12 @@ public:
     Support::CriticalSection& GetTaskMutex() { return m_taskMutex; }
 
     // The pending task or null. The caller holds the task mutex.
-    ODBCTaskBase* GetTask() const { return m_task; }
+    ODBCTaskBase* GetTask() const { return m_task.load(); }
+
+    // Whether an asynchronous call is pending (its result not yet collected), read without the
+    // task mutex by calls on other handles that must not wait for it. A call made on the
+    // handle at the same moment may be seen or not.
+    bool IsTaskPending() const { return nullptr != m_task.load(); }
 
     // Stores the task (owned from now on) and frees the one held before; returns the new one.
     ODBCTaskBase* SetTask(ODBCTaskBase* in_task);
@@ -43,7 +50,7 @@ private:
     static void Free(ODBCTaskBase* in_task);
 
     Support::CriticalSection m_taskMutex;
-    ODBCTaskBase* m_task;
+    std::atomic<ODBCTaskBase*> m_task;
 };
 
 } // namespace ODBC

@@ -613,9 +613,10 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
          {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLGetStmtAttr(MAX_ROWS)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
          {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        // An execution waiting for its data holds the transaction: the connection refuses to end it.
+        // An execution waiting for its data or running asynchronously holds the transaction: the
+        // connection refuses to end it rather than wait for the execution.
         {"SQLEndTran(SQL_COMMIT)", [&](SQLHSTMT) { return Odbc().SQLEndTran(SQL_HANDLE_DBC, manual.dbc, SQL_COMMIT); },
-         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "ok"},
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "HY010"},
          true, SQL_HANDLE_DBC},
         // The row count of the diagnostics header exists only after an execution.
         {"SQLGetDiagField(SQL_DIAG_ROW_COUNT)", [&](SQLHSTMT h) { return Odbc().SQLGetDiagField(SQL_HANDLE_STMT, h, 0, SQL_DIAG_ROW_COUNT, &length, 0, nullptr); },
