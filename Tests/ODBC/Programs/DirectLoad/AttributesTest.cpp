@@ -379,28 +379,20 @@ TEST(ConnectionStatesTest, EnvironmentCommitsEveryConnection)
 // stays open, so the application can end it again.
 TEST(ConnectionStatesTest, CancelHandleEndsASlowCommit)
 {
+    Handles reader;
+    reader.ConnectAndAllocate();
     Handles handles;
-    ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "WAIT.COMMIT=5000"));
+    // A commit the cancel missed would wait a minute and succeed.
+    ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "WAIT.COMMIT=60000"));
     ASSERT_EQ(SQL_SUCCESS,
               Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
     OpenTransaction(handles.dbc);
-    std::atomic<bool> isDone(false);
+    const SQLLEN waitsBefore = WaitsBegun(reader.stmt);
     SQLRETURN commitResult = SQL_SUCCESS;
-    const auto start = std::chrono::steady_clock::now();
-    std::thread committer(
-        [&]
-        {
-            commitResult = Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT);
-            isDone = true;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    while (!isDone.load() && (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)))
-    {
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    std::thread committer([&] { commitResult = Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT); });
+    AwaitWaitBeyond(reader.stmt, waitsBefore);
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
     committer.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(SQL_ERROR, commitResult);
     EXPECT_EQ(One("HY008"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
     EXPECT_EQ(0u, ReadNumber(handles.dbc, 30001));

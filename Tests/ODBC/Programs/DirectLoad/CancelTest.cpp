@@ -100,20 +100,22 @@ void SetAsync(SQLHSTMT in_stmt, bool in_isOn)
                   reinterpret_cast<SQLPOINTER>(in_isOn ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF), 0));
 }
 
-// Calls SQLCancel on the statement from another thread after a delay.
-class DelayedCancel
+// Calls SQLCancel on the statement from another thread once a sleep statement begun after the
+// construction is inside its execution.
+class CancelOnceSleeping
 {
 public:
-    DelayedCancel(SQLHSTMT in_stmt, int in_delayMs)
-        : m_thread(
-              [this, in_stmt, in_delayMs]
+    explicit CancelOnceSleeping(SQLHSTMT in_stmt)
+        : m_sleepsBefore(SleepsBegun()),
+          m_thread(
+              [this, in_stmt]
               {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(in_delayMs));
+                  AwaitSleepBeyond(m_sleepsBefore);
                   m_result = Odbc().SQLCancel(in_stmt);
               })
     {
     }
-    ~DelayedCancel() { Join(); }
+    ~CancelOnceSleeping() { Join(); }
     SQLRETURN Join()
     {
         if (m_thread.joinable())
@@ -125,6 +127,7 @@ public:
 
 private:
     SQLRETURN m_result = SQL_INVALID_HANDLE;
+    const SQLLEN m_sleepsBefore;
     std::thread m_thread;
 };
 
@@ -178,10 +181,9 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
         const std::function<SQLRETURN()> run = [&]
         { return c.isPrepared ? Odbc().SQLExecute(stmt) : ExecText(stmt, "SLEEP 10000"); };
 
-        const Clock::time_point start = Clock::now();
         SQLRETURN rc = SQL_ERROR;
         {
-            DelayedCancel cancel(stmt, 300);
+            CancelOnceSleeping cancel(stmt);
             rc = run();
             if (c.isAsync)
             {
@@ -192,7 +194,6 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
         }
         EXPECT_EQ(SQL_ERROR, rc);
         EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_STMT, stmt));
-        EXPECT_LT(MillisecondsSince(start), 5000);
 
         // The cancel is spent: the statement runs its next work normally.
         SetAsync(stmt, false);
@@ -563,11 +564,11 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         std::thread worker;
         if (c.isAsync)
         {
-            ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 10000"));
+            ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 60000"));
         }
         else
         {
-            worker = std::thread([&] { workResult = ExecText(stmt, "SLEEP 10000"); });
+            worker = std::thread([&] { workResult = ExecText(stmt, "SLEEP 60000"); });
         }
         AwaitSleepBeyond(before);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
@@ -577,7 +578,8 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
             worker.join();
             EXPECT_EQ(SQL_ERROR, workResult);
         }
-        EXPECT_LT(MillisecondsSince(start), 5000);
+        // A free that did not cancel would have waited for the whole sleep.
+        EXPECT_LT(MillisecondsSince(start), 30000);
         EXPECT_EQ(SQL_INVALID_HANDLE, ExecText(stmt, "SLEEP 1"));
     }
 }
@@ -627,7 +629,7 @@ TEST(StatementCancelTest, TwoThreadsFreeingOneStatementWhoseWorkRuns)
     handles.stmt = SQL_NULL_HSTMT;
     const SQLLEN before = SleepsBegun();
     const Clock::time_point start = Clock::now();
-    std::thread worker([&] { ExecText(stmt, "SLEEP 10000"); });
+    std::thread worker([&] { ExecText(stmt, "SLEEP 60000"); });
     AwaitSleepBeyond(before);
     SQLRETURN results[2] = {SQL_ERROR, SQL_ERROR};
     std::thread first([&] { results[0] = Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); });
@@ -638,7 +640,8 @@ TEST(StatementCancelTest, TwoThreadsFreeingOneStatementWhoseWorkRuns)
     std::sort(std::begin(results), std::end(results));
     EXPECT_EQ(SQL_INVALID_HANDLE, results[0]);
     EXPECT_EQ(SQL_SUCCESS, results[1]);
-    EXPECT_LT(MillisecondsSince(start), 5000);
+    // A free that did not cancel would have waited for the whole sleep.
+    EXPECT_LT(MillisecondsSince(start), 30000);
 }
 
 } // namespace StatementCancel

@@ -295,29 +295,24 @@ TEST(DataSourceNameTest, FollowsEachConnect)
     }
 }
 
-// A connect that waits in the data store ends when another thread cancels it, in time.
+// A connect that waits in the data store ends when another thread cancels it: a wait the cancel
+// missed would last a minute and end in a connection.
 TEST(CancelTest, CancelHandleEndsASlowConnect)
 {
+    Handles reader;
+    reader.ConnectAndAllocate();
+    const SQLLEN waitsBefore = WaitsBegun(reader.stmt);
     Handles handles;
     SQLRETURN connectResult = SQL_SUCCESS;
-    std::atomic<bool> isDone(false);
-    const auto start = std::chrono::steady_clock::now();
     std::thread connector(
         [&]
         {
             connectResult =
-                DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=5000").rc;
-            isDone = true;
+                DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=60000").rc;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // Cancels until the connect has ended (a cancel also clears the handle's records).
-    while (!isDone.load() && (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)))
-    {
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    AwaitWaitBeyond(reader.stmt, waitsBefore);
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
     connector.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(SQL_ERROR, connectResult);
     EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
     // A cancel meant for that connect does not reach the next one.

@@ -211,13 +211,15 @@ SQLRETURN PrepareText(SQLHSTMT in_stmt, const std::string& in_text)
 namespace
 {
 
-SQLLEN ReadSleepsBegun(SQLHSTMT in_stmt)
+// The count a counting statement of the test store ("SLEEPS", "WAITS") answers on in_stmt, or
+// -1 after a failure.
+SQLLEN ReadCount(SQLHSTMT in_stmt, const std::string& in_verb)
 {
     // A count of none is a statement that affected no row: SQL_NO_DATA.
-    const SQLRETURN rc = ExecText(in_stmt, "SLEEPS");
+    const SQLRETURN rc = ExecText(in_stmt, in_verb);
     if ((SQL_SUCCESS != rc) && (SQL_NO_DATA != rc))
     {
-        ADD_FAILURE() << "SLEEPS answered " << rc;
+        ADD_FAILURE() << in_verb << " answered " << rc;
         return -1;
     }
     SQLLEN count = 0;
@@ -229,29 +231,45 @@ SQLLEN ReadSleepsBegun(SQLHSTMT in_stmt)
     return count;
 }
 
-} // namespace
-
-SQLLEN SleepsBegun()
+// Returns once the count on in_stmt is beyond in_before (or could not be read, which has failed
+// the test already). The test's watchdog ends a wait that never ends.
+void AwaitCountBeyond(SQLHSTMT in_stmt, const std::string& in_verb, SQLLEN in_before)
 {
-    Handles handles;
-    handles.ConnectAndAllocate();
-    return ReadSleepsBegun(handles.stmt);
-}
-
-void AwaitSleepBeyond(SQLLEN in_before)
-{
-    Handles handles;
-    handles.ConnectAndAllocate();
     for (;;)
     {
-        // A count that could not be read has failed the test already.
-        const SQLLEN count = ReadSleepsBegun(handles.stmt);
+        const SQLLEN count = ReadCount(in_stmt, in_verb);
         if ((count < 0) || (count > in_before))
         {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+} // namespace
+
+SQLLEN SleepsBegun()
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    return ReadCount(handles.stmt, "SLEEPS");
+}
+
+void AwaitSleepBeyond(SQLLEN in_before)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    AwaitCountBeyond(handles.stmt, "SLEEPS", in_before);
+}
+
+SQLLEN WaitsBegun(SQLHSTMT in_reader)
+{
+    return ReadCount(in_reader, "WAITS");
+}
+
+void AwaitWaitBeyond(SQLHSTMT in_reader, SQLLEN in_before)
+{
+    AwaitCountBeyond(in_reader, "WAITS", in_before);
 }
 
 ScopedStoreSettings::ScopedStoreSettings(const std::string& in_text)

@@ -133,6 +133,15 @@ SQLLEN SleepsBegun();
 // machine. The test's watchdog ends a wait that never ends.
 void AwaitSleepBeyond(SQLLEN in_before);
 
+// The number of waits of Wait.<Operation> settings and WAIT.<OPERATION> keys the test store has
+// begun in this process, read with "WAITS" on in_reader: a statement of a connection made before
+// any Wait.Connect setting, since a connection made under one would wait too (and count).
+SQLLEN WaitsBegun(SQLHSTMT in_reader);
+
+// Returns once the test store has begun more waits than in_before: an operation started on
+// another thread after in_before was read is then inside its wait, however slow the machine.
+void AwaitWaitBeyond(SQLHSTMT in_reader, SQLLEN in_before);
+
 } // namespace VaravDirectLoad
 
 #endif

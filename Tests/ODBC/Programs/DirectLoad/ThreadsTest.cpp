@@ -104,23 +104,19 @@ TEST(ThreadsTest, EnvironmentsOfTheirOwn)
 TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
 {
     Handles other;
-    ASSERT_EQ(SQL_SUCCESS, other.Connect());
+    other.ConnectAndAllocate();
+    const SQLLEN waitsBefore = WaitsBegun(other.stmt);
     Handles slow;
-    std::atomic<bool> started(false);
     std::atomic<bool> finished(false);
     SQLRETURN slowResult = SQL_ERROR;
     {
-        ScopedStoreSettings settings("Wait.Connect=1500");
+        // The connect waits until it is cancelled below, once the other calls are done.
+        ScopedStoreSettings settings("Wait.Connect=60000");
         std::thread connecting([&] {
-            started = true;
             slowResult = slow.Connect();
             finished = true;
         });
-        while (!started)
-        {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        AwaitWaitBeyond(other.stmt, waitsBefore);
         // Meanwhile, on other handles: allocation, information, a connection's life.
         Handles meanwhile;
         SQLCHAR name[64] = {0};
@@ -129,9 +125,11 @@ TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, other.dbc, &stmt));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         EXPECT_FALSE(finished.load()) << "the other calls waited for the slow connect";
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, slow.dbc));
         connecting.join();
     }
-    EXPECT_EQ(SQL_SUCCESS, slowResult);
+    EXPECT_EQ(SQL_ERROR, slowResult);
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_DBC, slow.dbc));
 }
 
 // Threads that share one connection to the seeded store, each with statements of its own
@@ -573,12 +571,17 @@ TEST(ThreadsTest, DisconnectRacesTheCallsOfItsStatements)
 // changes nothing: the connect ends as it would have.
 TEST(ThreadsTest, FreeingAConnectionThatAnotherThreadConnects)
 {
+    Handles reader;
+    reader.ConnectAndAllocate();
+    const SQLLEN waitsBefore = WaitsBegun(reader.stmt);
     Handles handles;
     SQLRETURN connectResult = SQL_ERROR;
     {
         ScopedStoreSettings settings("Wait.Connect=800");
         std::thread connecting([&] { connectResult = handles.Connect(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Inside the connect (or, on a machine slower than the wait, past it: connected, which
+        // refuses the free all the same).
+        AwaitWaitBeyond(reader.stmt, waitsBefore);
         EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
         EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
         connecting.join();

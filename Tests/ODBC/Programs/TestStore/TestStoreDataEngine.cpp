@@ -5,6 +5,7 @@
 #include "TestStoreConnection.h"
 #include "TestStoreCannedResults.h"
 #include "TestStoreParamExecutor.h"
+#include "TestStoreSettings.h"
 #include "TestStoreSleepExecutor.h"
 #include "TestStoreStatement.h"
 
@@ -31,6 +32,11 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     if (TestStoreSleepExecutor::IsCountOfSleeps(in_sqlQuery.GetAsUTF8()))
     {
         const TestStoreCannedQuery query = {CANNED_COUNT, TestStoreSleepExecutor::GetSleepsBegun(), {}};
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
+    }
+    if (TestStoreSleepExecutor::IsCountOfWaits(in_sqlQuery.GetAsUTF8()))
+    {
+        const TestStoreCannedQuery query = {CANNED_COUNT, TestStoreSettings::GetWaitsBegun(), {}};
         return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
     }
     std::istringstream words(in_sqlQuery.GetAsUTF8());

@@ -24,6 +24,9 @@ namespace TestStore
 namespace
 {
 
+// The Wait.<Operation> waits begun.
+std::atomic<uint32_t> g_waitsBegun(0);
+
 std::string Trim(const std::string& in_text)
 {
     const size_t first = in_text.find_first_not_of(" \t\r");
@@ -192,6 +195,11 @@ std::string TestStoreSettings::Get(const std::map<std::string, std::string>& in_
     return (in_overrides.end() == found) ? Get(in_name, in_default) : found->second;
 }
 
+uint32_t TestStoreSettings::GetWaitsBegun()
+{
+    return g_waitsBegun.load();
+}
+
 void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_listener)
 {
     Apply(in_operation, in_listener, std::map<std::string, std::string>(), nullptr);
@@ -212,6 +220,7 @@ void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_lis
     const std::string wait = Get("Wait." + operation);
     if (!wait.empty())
     {
+        ++g_waitsBegun;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(wait.c_str()));
         while (std::chrono::steady_clock::now() < end)
         {

@@ -5,7 +5,8 @@
 //   FailStart=<n>                    the driver factory throws the first n times in the process
 //   Fail.<Operation>=<SQLSTATE>[:<native>] [<text>]   the operation throws that error
 //   Warn.<Operation>=<SQLSTATE> [<text>][|<SQLSTATE> [<text>]...]   warnings posted before it runs
-//   Wait.<Operation>=<milliseconds>  the operation sleeps first
+//   Wait.<Operation>=<milliseconds>  the operation sleeps first (the statement "WAITS" counts
+//                                    the waits begun)
 // Operations: Start, CreateEnvironment, CreateConnection, Connect, Disconnect, CreateStatement,
 // BeginTransaction, Commit, Rollback, ToNativeSQL, CreateDataEngine; on a seeded connection also
 // OpenTable, OpenProcedure, Move, RetrieveData, ExecuteProcedure.
@@ -17,6 +18,7 @@
 #include "TestStoreSwitches.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -58,6 +60,11 @@ public:
     // Whether the environment variable's current text sets any switch; answers a missing or
     // empty variable without a lock.
     static bool EnvironmentHasSwitches();
+
+    // The number of Wait.<Operation> waits (of either source) begun in this process: "WAITS"
+    // answers it, so that a test knows when an operation run on another thread is inside its
+    // wait.
+    static uint32_t GetWaitsBegun();
 
     // True while the factory still has to refuse a start (counts the refusals of the process).
     static bool TakeStartFailure();

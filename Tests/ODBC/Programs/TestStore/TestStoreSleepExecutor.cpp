@@ -40,6 +40,15 @@ bool IsVerb(const std::string& in_word, const std::string& in_verb)
     return true;
 }
 
+// Whether the text is in_verb alone, blanks around it allowed.
+bool IsVerbAlone(const std::string& in_text, const std::string& in_verb)
+{
+    std::istringstream stream(in_text);
+    std::string verb;
+    std::string rest;
+    return (stream >> verb) && !(stream >> rest) && IsVerb(verb, in_verb);
+}
+
 } // namespace
 
 bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_milliseconds)
@@ -75,10 +84,12 @@ bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_mil
 
 bool TestStoreSleepExecutor::IsCountOfSleeps(const std::string& in_text)
 {
-    std::istringstream stream(in_text);
-    std::string verb;
-    std::string rest;
-    return (stream >> verb) && !(stream >> rest) && IsVerb(verb, "SLEEPS");
+    return IsVerbAlone(in_text, "SLEEPS");
+}
+
+bool TestStoreSleepExecutor::IsCountOfWaits(const std::string& in_text)
+{
+    return IsVerbAlone(in_text, "WAITS");
 }
 
 uint32_t TestStoreSleepExecutor::GetSleepsBegun()

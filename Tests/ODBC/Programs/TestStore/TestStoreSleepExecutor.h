@@ -33,6 +33,10 @@ public:
     // True when the text is "SLEEPS" (case-insensitive, blanks around it allowed).
     static bool IsCountOfSleeps(const std::string& in_text);
 
+    // True when the text is "WAITS", the count of the settings' waits begun
+    // (TestStoreSettings::GetWaitsBegun), written as "SLEEPS" is.
+    static bool IsCountOfWaits(const std::string& in_text);
+
     // The number of sleep statements whose execution has begun in this process.
     static uint32_t GetSleepsBegun();
 

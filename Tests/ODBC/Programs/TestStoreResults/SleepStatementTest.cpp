@@ -50,16 +50,20 @@ TEST(SleepStatement, CountTexts)
     struct Case
     {
         const char* text;
-        bool isCount;
+        bool isCountOfSleeps;
+        bool isCountOfWaits;
     };
     const Case kCases[] = {
-        {"SLEEPS", true},    {" sleeps\t", true}, {"Sleeps", true},   {"SLEEPS 1", false},
-        {"SLEEP", false},    {"SLEEPSS", false},  {"SLEEP 1", false}, {"", false},
+        {"SLEEPS", true, false},   {" sleeps\t", true, false}, {"Sleeps", true, false},
+        {"SLEEPS 1", false, false}, {"SLEEP", false, false},     {"SLEEPSS", false, false},
+        {"SLEEP 1", false, false},  {"", false, false},          {"WAITS", false, true},
+        {" waits ", false, true},   {"WAITS 1", false, false},   {"WAIT", false, false},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.isCount, TestStoreSleepExecutor::IsCountOfSleeps(c.text));
+        EXPECT_EQ(c.isCountOfSleeps, TestStoreSleepExecutor::IsCountOfSleeps(c.text));
+        EXPECT_EQ(c.isCountOfWaits, TestStoreSleepExecutor::IsCountOfWaits(c.text));
     }
 }
 
