@@ -108,4 +108,6 @@ beside=$!
 stage "unit tests x86_64 (ASan, UBSan)" "${busy[@]}" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
 echo "=== waiting for the i386 build"
 await i386 || { echo "=== the i386 build failed (below)"; exit 1; }
-stage "unit tests i386" "${busy[@]}" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
+# Nothing runs beside these, and many of them mostly wait (threads, cancels, driver managers):
+# twice as many at a time keep the processors busy.
+stage "unit tests i386" "${busy[@]}" ctest --test-dir build/i386 -L unit -j "$((jobs * 2))" --output-on-failure --no-tests=error
