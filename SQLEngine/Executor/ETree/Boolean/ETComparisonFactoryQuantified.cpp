@@ -1,6 +1,7 @@
 // ETComparisonFactory::MakeNewQuantifiedComparison. Every quantified comparison node class is
-// instantiated here, and only here: the 24 value types by six operators for ANY and for ALL,
-// and the character comparisons by six operators and two NULL modes for ANY and for ALL.
+// instantiated here, and only here: the 24 value types for ANY and for ALL (the operator chosen
+// when the node is made), and the character comparisons by six operators and two NULL modes for
+// ANY and for ALL.
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
@@ -36,17 +37,12 @@ ETBooleanExpr* CreateQuantifiedComparison(SEComparisonType in_type, Support::Sql
     switch (in_type)
     {
     case SE_COMP_EQUAL:
-        return new Q<ETEQFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     case SE_COMP_NOT_EQUAL:
-        return new Q<ETNEFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     case SE_COMP_GT:
-        return new Q<ETGTFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     case SE_COMP_GE:
-        return new Q<ETGEFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     case SE_COMP_LT:
-        return new Q<ETLTFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     case SE_COMP_LE:
-        return new Q<ETLEFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
+        return new Q<ETComparisonFunctorT<T>>(in_type, in_operandType, in_left, std::move(in_subQuery));
     }
     SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
 }

@@ -8,6 +8,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFUNCTORST_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFUNCTORST_H
 
+#include "SQLEngine/DSIExt/SEComparisonType.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -73,6 +74,43 @@ ETCOMPARISON_FUNCTOR(ETLTFunctorT, L < R)
 ETCOMPARISON_FUNCTOR(ETLEFunctorT, L <= R)
 
 #undef ETCOMPARISON_FUNCTOR
+
+// The six rules in one functor, the operator chosen when the node is made (one of the six; the
+// factory refuses any other). The quantified comparisons take it: each of their rows costs far
+// more than the choice, and each value type then makes one node class per quantifier, not six.
+template <class T> class ETComparisonFunctorT : public ETComparisonFunctorBaseT<T>
+{
+public:
+    ETComparisonFunctorT(ETDataRequest& in_left, ETDataRequest& in_right, SEComparisonType in_type)
+        : ETComparisonFunctorBaseT<T>(in_left, in_right), m_type(in_type)
+    {
+    }
+
+    bool operator()() const
+    {
+        const T& L = *this->m_left;
+        const T& R = *this->m_right;
+        switch (m_type)
+        {
+        case SE_COMP_EQUAL:
+            return L == R;
+        case SE_COMP_NOT_EQUAL:
+            return ETCompareNotEqual<T>(L, R);
+        case SE_COMP_GT:
+            return L > R;
+        case SE_COMP_GE:
+            return L >= R;
+        case SE_COMP_LT:
+            return L < R;
+        case SE_COMP_LE:
+            return L <= R;
+        }
+        return false;
+    }
+
+private:
+    SEComparisonType m_type;
+};
 
 } // namespace SQLEngine
 } // namespace Varav

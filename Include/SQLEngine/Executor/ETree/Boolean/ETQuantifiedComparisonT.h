@@ -1,5 +1,5 @@
 // value op ANY / ALL (sub-query), the quantifier Q a parameter, over a typed comparison functor F
-// (ETEQFunctorT ... ETLEFunctorT of one value type). A NULL row answers UNKNOWN, any other row
+// (ETComparisonFunctorT of one value type, made with the node's operator). A NULL row answers UNKNOWN, any other row
 // F's answer; the rows are quantified by ETQuantifiedComparison::QuantifyRows. A NULL value
 // gives UNKNOWN when the sub-query has a row (after one move) and the answer over no row when it
 // has none. A sub-query that does not depend on the outer rows is read once per Open into its
@@ -9,6 +9,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISONT_H
 
+#include "SQLEngine/DSIExt/SEComparisonType.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETQuantifiedComparison.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETSubQueryValuesT.h"
 
@@ -22,11 +23,11 @@ namespace SQLEngine
 template <class F, SEQuantifierType Q> class ETQuantifiedComparisonT : public ETQuantifiedComparison
 {
 public:
-    // Takes the sub-query over.
-    ETQuantifiedComparisonT(Support::SqlTypeMetadata* in_operandType, Support::SharedPtr<ETValueExpr> in_left,
-                            Support::AutoPtr<ETRelationalExpr> in_subQuery)
+    // Takes the sub-query over; in_type is the comparison's operator.
+    ETQuantifiedComparisonT(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+                            Support::SharedPtr<ETValueExpr> in_left, Support::AutoPtr<ETRelationalExpr> in_subQuery)
         : ETQuantifiedComparison(Q, in_operandType, in_left, std::move(in_subQuery)),
-          m_functor(m_leftData, m_rightData)
+          m_functor(m_leftData, m_rightData, in_type)
     {
     }
 
