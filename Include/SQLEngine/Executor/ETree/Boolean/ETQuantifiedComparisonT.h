@@ -1,6 +1,7 @@
 // value op ANY / ALL (sub-query), the quantifier Q a parameter, over a typed comparison functor F
-// (ETComparisonFunctorT of one value type, made with the node's operator). A NULL row answers UNKNOWN, any other row
-// F's answer; the rows are quantified by ETQuantifiedComparison::QuantifyRows. A NULL value
+// (ETComparisonFunctorT of one value type, made with the node's operator). A NULL row answers
+// UNKNOWN, any other row F's answer; the rows are quantified by
+// ETQuantifiedComparison::QuantifyRows. A NULL value
 // gives UNKNOWN when the sub-query has a row (after one move) and the answer over no row when it
 // has none. A sub-query that does not depend on the outer rows is read once per Open into its
 // values (ETSubQueryValuesT), which answer every later evaluation alike. ETAnyQuantifiedComparisonT
