@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <sstream>
+#include <strings.h>
 #include <thread>
 
 namespace Varav
@@ -23,21 +24,10 @@ const std::chrono::milliseconds kCancelPollInterval(2);
 // The sleep statements whose execution has begun.
 std::atomic<uint32_t> g_sleepsBegun(0);
 
-// Whether in_word is in_verb (upper case) in any case.
+// Whether in_word is in_verb in any case.
 bool IsVerb(const std::string& in_word, const std::string& in_verb)
 {
-    if (in_word.size() != in_verb.size())
-    {
-        return false;
-    }
-    for (size_t i = 0; i < in_word.size(); ++i)
-    {
-        if (in_verb[i] != std::toupper(static_cast<unsigned char>(in_word[i])))
-        {
-            return false;
-        }
-    }
-    return true;
+    return 0 == strcasecmp(in_word.c_str(), in_verb.c_str());
 }
 
 // Whether the text is in_verb alone, blanks around it allowed.
