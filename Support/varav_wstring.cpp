@@ -788,14 +788,25 @@ varav_wstring& varav_wstring::Replace(const varav_wstring& in_from, const varav_
         return *this;
     }
     const int fromLength = in_from.m_text->length();
-    const int toLength = in_to.m_text->length();
     int position = m_text->indexOf(*in_from.m_text, 0);
+    if (position < 0)
+    {
+        return *this;
+    }
+    // The result is built in one pass: replacing in place would move the rest of the text at
+    // every occurrence.
+    icu::UnicodeString replaced;
+    int copied = 0;
     while (position >= 0)
     {
-        m_text->replace(position, fromLength, *in_to.m_text);
-        CheckGrown(*m_text);
-        position = m_text->indexOf(*in_from.m_text, position + toLength);
+        replaced.append(*m_text, copied, position - copied).append(*in_to.m_text);
+        CheckGrown(replaced);
+        copied = position + fromLength;
+        position = m_text->indexOf(*in_from.m_text, copied);
     }
+    replaced.append(*m_text, copied, m_text->length() - copied);
+    CheckGrown(replaced);
+    m_text->swap(replaced);
     return *this;
 }
 

@@ -276,6 +276,8 @@ TEST_F(varav_wstringTest, ReplaceResumesAfterTheInsertedText)
         {"abc", "", "z", "abc"},
         {"abc", "d", "z", "abc"},
         {"a.b.c", ".", "::", "a::b::c"},
+        {"aaaaa", "aa", "b", "bba"},
+        {"\xF0\x9F\x98\x80x\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "y", "yxy"},
     };
     for (const Case& c : cases)
     {
