@@ -339,43 +339,10 @@ const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
     {
         return *m_snapshots.back();
     }
-    std::unique_ptr<TestStoreSeedTable> copy(new TestStoreSeedTable());
-    copy->catalog = m_table.catalog;
-    copy->schema = m_table.schema;
-    copy->name = m_table.name;
-    copy->indexes = m_table.indexes;
-    for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table.columns)
-    {
-        copy->columns.push_back(column->CopyTableColumn());
-    }
-    const uint64_t slots = m_rows->GetSlotCount();
-    for (uint64_t slot = 0; slot < slots; ++slot)
-    {
-        const TestStoreTableRows::Row row = m_rows->GetRow(slot);
-        if (!row)
-        {
-            continue;
-        }
-        TestStoreSeedRow values;
-        for (size_t i = 0; i < row->size(); ++i)
-        {
-            SqlData& source = *(*row)[i];
-            std::unique_ptr<SqlData> value(
-                SqlDataFactory::GetInstance().CreateNewSqlData(copy->columns[i]->metadata.Get()).Detach());
-            value->SetNull(source.IsNull());
-            if (!source.IsNull())
-            {
-                value->SetLength(source.GetLength());
-                if (0 != source.GetLength())
-                {
-                    std::memcpy(value->GetBuffer(), source.GetBuffer(), source.GetLength());
-                }
-            }
-            values.push_back(std::move(value));
-        }
-        copy->rows.push_back(std::move(values));
-    }
-    m_snapshots.push_back(std::move(copy));
+    // The rows' own description: the copy of this version the other tables over the rows
+    // share; another description (a procedure's result), a copy of its own.
+    m_snapshots.push_back((&m_rows->GetTable() == &m_table) ? m_rows->GetSnapshot(version)
+                                                            : m_rows->MakeSnapshot(m_table));
     m_snapshotVersion = version;
     return *m_snapshots.back();
 }

@@ -218,7 +218,7 @@ private:
     std::shared_ptr<BatchChanges> m_batch = std::make_shared<BatchChanges>();
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
     // Earlier copies stay, as readers may still hold them.
-    mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;
+    mutable std::vector<std::shared_ptr<const TestStoreSeedTable>> m_snapshots;
     mutable uint64_t m_snapshotVersion;
 };
 

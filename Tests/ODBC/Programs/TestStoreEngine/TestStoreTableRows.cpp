@@ -460,6 +460,68 @@ uint64_t TestStoreTableRows::GetVersion() const
     return m_version;
 }
 
+std::shared_ptr<const TestStoreSeedTable> TestStoreTableRows::MakeSnapshot(
+    const TestStoreSeedTable& in_description) const
+{
+    std::shared_ptr<TestStoreSeedTable> copy = std::make_shared<TestStoreSeedTable>();
+    copy->catalog = in_description.catalog;
+    copy->schema = in_description.schema;
+    copy->name = in_description.name;
+    copy->indexes = in_description.indexes;
+    for (const std::unique_ptr<TestStoreSeedColumn>& column : in_description.columns)
+    {
+        copy->columns.push_back(column->CopyTableColumn());
+    }
+    const uint64_t slots = GetSlotCount();
+    for (uint64_t slot = 0; slot < slots; ++slot)
+    {
+        const Row row = GetRow(slot);
+        if (!row)
+        {
+            continue;
+        }
+        TestStoreSeedRow values;
+        for (size_t i = 0; i < row->size(); ++i)
+        {
+            SqlData& source = *(*row)[i];
+            std::unique_ptr<SqlData> value(
+                SqlDataFactory::GetInstance().CreateNewSqlData(copy->columns[i]->metadata.Get()).Detach());
+            value->SetNull(source.IsNull());
+            if (!source.IsNull())
+            {
+                value->SetLength(source.GetLength());
+                if (0 != source.GetLength())
+                {
+                    std::memcpy(value->GetBuffer(), source.GetBuffer(), source.GetLength());
+                }
+            }
+            values.push_back(std::move(value));
+        }
+        copy->rows.push_back(std::move(values));
+    }
+    return copy;
+}
+
+std::shared_ptr<const TestStoreSeedTable> TestStoreTableRows::GetSnapshot(uint64_t in_version) const
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_snapshot && (m_snapshotVersion == in_version))
+        {
+            return m_snapshot;
+        }
+    }
+    std::shared_ptr<const TestStoreSeedTable> snapshot = MakeSnapshot(m_table);
+    std::lock_guard<std::mutex> guard(m_lock);
+    // A change made while the copy was made leaves it for this reader alone.
+    if (m_version == in_version)
+    {
+        m_snapshot = snapshot;
+        m_snapshotVersion = in_version;
+    }
+    return snapshot;
+}
+
 std::string TestStoreTableRows::AddIndex(const std::vector<TestStoreSeedIndexColumn>& in_columns)
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -109,6 +109,13 @@ public:
 
     // Counts every change, so that a reader can tell its copy is out of date.
     uint64_t GetVersion() const;
+    // A copy of the rows as value objects, described as in_description (columns of the rows'
+    // types).
+    std::shared_ptr<const TestStoreSeedTable> MakeSnapshot(const TestStoreSeedTable& in_description) const;
+    // The copy of the rows, described as their own table, at in_version (GetVersion): made once
+    // for that version and shared by every reader of it, as a seed of many rows takes long to
+    // copy.
+    std::shared_ptr<const TestStoreSeedTable> GetSnapshot(uint64_t in_version) const;
 
     // Makes the index of the key's order, sorting the rows once, unless the rows have one; the
     // order's name (TestStoreKeyOrder::GetName). Made once, an index follows every change.
@@ -178,6 +185,9 @@ private:
     std::vector<Index> m_indexes;
     uint64_t m_buildCount;
     mutable std::shared_ptr<DSI::DSIResultSetColumns> m_columns[2];
+    // The last copy GetSnapshot made and the version it shows.
+    mutable std::shared_ptr<const TestStoreSeedTable> m_snapshot;
+    mutable uint64_t m_snapshotVersion = 0;
 };
 
 } // namespace TestStore
