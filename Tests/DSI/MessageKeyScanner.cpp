@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <regex>
+#include <unordered_map>
 
 namespace Varav
 {
@@ -392,6 +393,22 @@ Constants CollectConstants(const std::vector<Token>& in_tokens)
     return constants;
 }
 
+// Whether the name matches the pattern, remembered per pattern and name: the sources repeat
+// their identifiers many times over, and a regular expression is slow to run.
+bool MatchesName(const std::string& in_name, const std::regex& in_pattern)
+{
+    static std::map<const std::regex*, std::unordered_map<std::string, bool>> s_answers;
+    std::unordered_map<std::string, bool>& answers = s_answers[&in_pattern];
+    const auto found = answers.find(in_name);
+    if (answers.end() != found)
+    {
+        return found->second;
+    }
+    const bool matches = std::regex_match(in_name, in_pattern);
+    answers.emplace(in_name, matches);
+    return matches;
+}
+
 bool IsKeyTakingName(const std::string& in_name)
 {
     // Exception classes (but not functions named with a verb, such as the DSIThrow...Exception
@@ -403,24 +420,24 @@ bool IsKeyTakingName(const std::string& in_name)
         "Describe|To|Convert|Check|Post)[A-Z_].*");
     static const std::regex helper("^(ConversionResult|(Throw|Post)[A-Za-z0-9_]*(Error|Warning)|"
                                    "Make[A-Za-z0-9_]*(Result|Error|Warning))$");
-    if (std::regex_match(in_name, exception))
+    if (MatchesName(in_name, exception))
     {
-        return (std::string::npos == in_name.find("Throw")) && !std::regex_match(in_name, verb);
+        return (std::string::npos == in_name.find("Throw")) && !MatchesName(in_name, verb);
     }
-    return std::regex_match(in_name, helper);
+    return MatchesName(in_name, helper);
 }
 
 bool IsKeyConstantName(const std::string& in_name)
 {
     static const std::regex pattern(
         "^[A-Za-z0-9_]*(_EK_|MSG_KEY|MESSAGE_KEY|ERROR_KEY|WARNING_KEY)[A-Za-z0-9_]*$");
-    return std::regex_match(in_name, pattern);
+    return MatchesName(in_name, pattern);
 }
 
 bool IsErrorTableName(const std::string& in_name)
 {
     static const std::regex pattern("^[A-Za-z0-9_]*[Ee]rror[Tt]able$");
-    return std::regex_match(in_name, pattern);
+    return MatchesName(in_name, pattern);
 }
 
 bool IsDeclarationKeyword(const std::string& in_text)
