@@ -16,6 +16,10 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
 # The unit-test programs use precompiled headers: let ccache cache the files that use them.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# ccache's depend mode hashes the headers the compiler lists as it compiles (ninja has it write
+# them): the default mode runs the preprocessor as well on every miss, a fifth more work on a
+# cold cache. CCACHE_NODEPEND=1 turns it off.
+[ -n "${CCACHE_NODEPEND:-}" ] || export CCACHE_DEPEND=1
 args=(-G Ninja -S "$root" -B "$root/build/$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$config" in
   x86_64) ;;
