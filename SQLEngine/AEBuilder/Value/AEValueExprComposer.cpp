@@ -3,7 +3,6 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Boolean/AEBooleanExprProcessor.h"
-#include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -30,6 +29,7 @@ AEValueExprComposer::~AEValueExprComposer() {}
 
 SharedPtr<AEValueExpr> AEValueExprComposer::Compose(AENode* in_node)
 {
+    m_queryScopes.Clear();
     return Restate(in_node);
 }
 
@@ -47,7 +47,7 @@ void AEValueExprComposer::Compose(AEValueList* in_list, AEQueryScope* in_scope)
 
 bool AEValueExprComposer::CreateEquivalent(AEValueExpr* in_expr)
 {
-    AEQueryScope* scope = AESemantics::FindUniqueQueryScope(in_expr, false);
+    AEQueryScope* scope = m_queryScopes.Find(in_expr, false);
     if ((nullptr == scope) || (scope != m_scope))
     {
         return false;
@@ -63,7 +63,7 @@ void AEValueExprComposer::RestateCondition(AEBooleanExpr* in_condition)
 
 void AEValueExprComposer::ComposeAggregate(AEValueExpr* in_aggregate)
 {
-    AEQueryScope* scope = AESemantics::FindUniqueQueryScope(in_aggregate, true);
+    AEQueryScope* scope = m_queryScopes.Find(in_aggregate, true);
     if ((nullptr != scope) && (scope != m_scope))
     {
         throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(COMPOSER_SOURCE, __LINE__));

@@ -2,7 +2,6 @@
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Boolean/AEBooleanExprOuterRefProcessor.h"
-#include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -37,6 +36,7 @@ AEValueExprOuterRefProcessor::~AEValueExprOuterRefProcessor() {}
 
 SharedPtr<AEValueExpr> AEValueExprOuterRefProcessor::Process(AENode* in_node)
 {
+    m_queryScopes.Clear();
     return Restate(in_node);
 }
 
@@ -54,7 +54,7 @@ void AEValueExprOuterRefProcessor::Process(AEValueList* in_list, AEQueryScope* i
 
 bool AEValueExprOuterRefProcessor::CreateEquivalent(AEValueExpr* in_expr)
 {
-    AEQueryScope* scope = AESemantics::FindUniqueQueryScope(in_expr, false);
+    AEQueryScope* scope = m_queryScopes.Find(in_expr, false);
     if ((nullptr == scope) || (scope == m_scope) || !OuterRefScopeIsAggregating(scope))
     {
         return false;
@@ -70,7 +70,7 @@ void AEValueExprOuterRefProcessor::RestateCondition(AEBooleanExpr* in_condition)
 
 void AEValueExprOuterRefProcessor::ProcessAggregate(AEValueExpr* in_aggregate, AEValueExpr* in_argument)
 {
-    AEQueryScope* scope = AESemantics::FindUniqueQueryScope(in_argument, true);
+    AEQueryScope* scope = m_queryScopes.Find(in_argument, true);
     if ((nullptr != scope) && (scope != m_scope))
     {
         // The aggregate is computed by the enclosing query that owns its argument.

@@ -6,6 +6,7 @@
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRRESTATER_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRRESTATER_H
 
+#include "SQLEngine/AEBuilder/Value/AEQueryScopeMemo.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "Support/SharedPtr.h"
@@ -74,6 +75,8 @@ protected:
 
     AEQueryScope* m_scope;
     Support::SharedPtr<AEValueExpr> m_result;
+    // The scopes of the values met on the way down, asked about at every level.
+    AEQueryScopeMemo m_queryScopes;
 
 private:
     AEValueExprRestater(const AEValueExprRestater&) = delete;
