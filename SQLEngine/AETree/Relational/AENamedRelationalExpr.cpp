@@ -97,21 +97,30 @@ bool AENamedRelationalExpr::MatchName(const AEQTableName& in_name, bool in_isCas
     {
         SETHROW_INVALID_ARG_IN(AENAMEDRELATIONALEXPR_SOURCE);
     }
-    AEQTableName own;
-    GetQTableName(own);
-    if (!in_name.m_table.IsEqual(own.m_table, in_isCaseSensitive))
+    // Each part is fetched only when it decides: a column reference is matched against every
+    // table of a FROM list or join, most of which differ in the table name already.
+    Support::varav_wstring ownTable;
+    GetTableName(ownTable);
+    if (!in_name.m_table.IsEqual(ownTable, in_isCaseSensitive))
     {
         return false;
     }
-    if ((0 != in_name.m_schema.GetLength()) && !in_name.m_schema.IsEqual(own.m_schema, in_isCaseSensitive))
+    if (0 != in_name.m_schema.GetLength())
     {
-        return false;
+        Support::varav_wstring ownSchema;
+        GetSchemaName(ownSchema);
+        if (!in_name.m_schema.IsEqual(ownSchema, in_isCaseSensitive))
+        {
+            return false;
+        }
     }
     if (0 == in_name.m_catalog.GetLength())
     {
         return true;
     }
-    return in_name.m_catalog.IsEqual(own.m_catalog, in_isCaseSensitive);
+    Support::varav_wstring ownCatalog;
+    GetCatalogName(ownCatalog);
+    return in_name.m_catalog.IsEqual(ownCatalog, in_isCaseSensitive);
 }
 
 bool AENamedRelationalExpr::FindQColumn(const AEQColumnName& in_name, bool in_isCaseSensitive,
