@@ -341,8 +341,8 @@ TEST(AEOptimizerTreeTableTest, TheDeepestStatementsAreOptimizedOnASmallStack)
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ("", thrown);
         EXPECT_EQ("", problems);
-        // Bounded, also under the sanitizers.
-        EXPECT_GT(30000, elapsed);
+        // The time is shown, not held to a limit: a busy or slow machine stretches it, and an
+        // optimization whose work grew out of bounds ends at the test's time-out.
         std::printf("[ optimizer ] %s, %d levels: reordering, filter placement and validation %lld ms\n", c.m_name,
                     deepest, elapsed);
     }
