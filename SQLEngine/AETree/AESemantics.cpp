@@ -257,22 +257,13 @@ AEQueryScope* AESemantics::FindUniqueQueryScope(AEValueExpr* in_expr, bool in_fa
     while (walker.HasMore())
     {
         AENode* node = walker.GetNext();
-        AEQueryScope* scope = nullptr;
-        switch (node->GetNodeType())
+        const AENodeType type = node->GetNodeType();
+        if ((AE_NT_VALUE_SUB_QUERY == type) || (AE_NT_SUB_QUERY == type))
         {
-        case AE_NT_VALUE_SUB_QUERY:
-        case AE_NT_SUB_QUERY:
             walker.SkipCurSubTree();
-            break;
-        case AE_NT_COLUMN:
-            scope = node->GetAsValueExpr()->GetAsColumn()->GetQueryScopeResolved();
-            break;
-        case AE_NT_PROXY_COLUMN:
-            scope = node->GetAsValueExpr()->GetAsProxyColumn()->GetQueryScope();
-            break;
-        default:
-            break;
+            continue;
         }
+        AEQueryScope* scope = GetOwnQueryScope(node);
         if (nullptr == scope)
         {
             continue;
@@ -291,6 +282,19 @@ AEQueryScope* AESemantics::FindUniqueQueryScope(AEValueExpr* in_expr, bool in_fa
         }
     }
     return result;
+}
+
+AEQueryScope* AESemantics::GetOwnQueryScope(AENode* in_node)
+{
+    switch (in_node->GetNodeType())
+    {
+    case AE_NT_COLUMN:
+        return in_node->GetAsValueExpr()->GetAsColumn()->GetQueryScopeResolved();
+    case AE_NT_PROXY_COLUMN:
+        return in_node->GetAsValueExpr()->GetAsProxyColumn()->GetQueryScope();
+    default:
+        return nullptr;
+    }
 }
 
 AEQueryScope* AESemantics::CheckAggrFnColRefs(AEValueExpr* in_argument, AEQueryScope* in_currentScope)

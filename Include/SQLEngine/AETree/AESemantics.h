@@ -66,6 +66,10 @@ public:
     // when asked to fail, and give null otherwise.
     static AEQueryScope* FindUniqueQueryScope(AEValueExpr* in_expr, bool in_failOnMultipleScopes);
 
+    // The query scope the node itself names: a column's resolved scope or a proxy column's;
+    // null for any other node.
+    static AEQueryScope* GetOwnQueryScope(AENode* in_node);
+
     // The query scope an aggregate function over the argument belongs to (null: the current
     // one, for an argument without columns); fails where that scope's clause admits no
     // aggregate ("AggrFunctionInWhere", "AggrFunctionInOn", "AggrFnAndSubQueryInGroupBy",

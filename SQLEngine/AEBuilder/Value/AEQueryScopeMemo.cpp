@@ -2,8 +2,6 @@
 
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AESemantics.h"
-#include "SQLEngine/AETree/Value/AEColumn.h"
-#include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 
@@ -88,15 +86,7 @@ bool AEQueryScopeMemo::Remember(AENode* in_root)
             pending.emplace_back(child, 0u);
             continue;
         }
-        Answer answer{nullptr, false};
-        if (AE_NT_COLUMN == type)
-        {
-            answer.m_scope = node->GetAsValueExpr()->GetAsColumn()->GetQueryScopeResolved();
-        }
-        else if (AE_NT_PROXY_COLUMN == type)
-        {
-            answer.m_scope = node->GetAsValueExpr()->GetAsProxyColumn()->GetQueryScope();
-        }
+        Answer answer{AESemantics::GetOwnQueryScope(node), false};
         for (uint32_t i = 0; (i < count) && !answer.m_isMultiple; ++i)
         {
             const AENode* child = node->GetChild(i);
