@@ -350,7 +350,6 @@ void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
 
 std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response)
 {
-    const size_t LIMIT = 1000;
     std::string text;
     // An error page of the HTTP server: the reason it shows, else its title.
     for (const char* tag : {"pre", "title"})
@@ -374,8 +373,8 @@ std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response
     {
         text = in_response;
     }
-    // Bytes that are no text are shown escaped.
-    return RESTAction::PrintableAnswer(text, LIMIT);
+    // Its start, bytes that are no text and control characters escaped.
+    return RESTAction::PrintableAnswer(text);
 }
 
 void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
@@ -496,7 +495,7 @@ void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, cons
         Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaResponseMismatchError",
               {in_kind, response->IsString()
                             ? RESTAction::PrintableAnswer(
-                                  std::string(response->GetString(), response->GetStringLength()), 200)
+                                  std::string(response->GetString(), response->GetStringLength()))
                             : std::string()});
     }
 }
@@ -520,12 +519,12 @@ void POAvaticaJSONClient::CheckConnectAnswer(const std::string& in_response, con
     else if (!IsEqualCI(*response, in_kind))
     {
         const std::string kind(response->GetString(), response->GetStringLength());
-        fault = "it is a \"" + RESTAction::PrintableAnswer(kind, 200) + "\" answer";
+        fault = "it is a \"" + RESTAction::PrintableAnswer(kind) + "\" answer";
     }
     if (!fault.empty())
     {
         Throw(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, "POConnectAnswerUnusable",
-              {in_kind, fault, RESTAction::PrintableAnswer(in_response, 200)});
+              {in_kind, fault, RESTAction::PrintableAnswer(in_response)});
     }
 }
 
@@ -730,8 +729,9 @@ void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, uint64_t in
     }
     catch (...)
     {
+        const varav_wstring quote(RESTAction::PrintableAnswer(buffer.m_response));
         buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
-                                       std::vector<varav_wstring>(1, varav_wstring(buffer.m_response))));
+                                       std::vector<varav_wstring>(1, quote)));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Vidovev/IPOClient.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POParameterDescriber.h"
+#include "Vidovev/RESTAction.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -44,8 +45,9 @@ bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
 
 [[noreturn]] void ThrowInitializeError(const std::string& in_answer)
 {
+    const varav_wstring quote(RESTAction::PrintableAnswer(in_answer));
     throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
-                         std::vector<varav_wstring>(1, varav_wstring(in_answer)));
+                         std::vector<varav_wstring>(1, quote));
 }
 
 // What one column of the signature says about itself; absent members keep these defaults.

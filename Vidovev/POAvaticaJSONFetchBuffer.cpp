@@ -21,20 +21,26 @@ void POAvaticaJSONFetchBuffer::Index()
     try
     {
         POAvaticaJSONResultSetUtils::Parse(m_response, m_document);
+        POAvaticaJSONResultSetUtils::ThrowIfResultLost(m_document);
     }
     catch (const Support::ErrorException& e)
     {
         SetError(e);
         return;
     }
+    // Only a frame marked done ends the result; the reader names what an answer without a
+    // frame lacks.
+    m_isDone = false;
     const rapidjson::Value* frame = POAvaticaJSONResultSetUtils::GetFrame(m_document);
-    const rapidjson::Value* rows = nullptr;
-    if ((nullptr == frame) || !POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "rows", &rows) ||
-        !rows->IsArray())
+    if (nullptr == frame)
     {
         return;
     }
-    m_rowCount = rows->Size();
+    const rapidjson::Value* rows = nullptr;
+    if (POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "rows", &rows) && rows->IsArray())
+    {
+        m_rowCount = rows->Size();
+    }
     bool done = false;
     POAvaticaJSONResultSetUtils::GetBooleanElementValue(*frame, "done", done);
     m_isDone = done;

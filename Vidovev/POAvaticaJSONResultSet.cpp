@@ -17,6 +17,7 @@
 #include "Vidovev/IPOClient.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/RESTAction.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -252,9 +253,9 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
                                                Support::ILogger& in_log)
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0),
       m_ownedContext(std::move(in_context)), m_context(m_ownedContext.get()), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
-      m_log(in_log), m_rows(nullptr), m_isStarted(false), m_isEndReached(false), m_isDone(false),
-      m_isCatalogResult(true), m_exactRows(nullptr), m_isExactParsed(false)
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_emptyFetchRun(0),
+      m_fetchThreadAtEnd(false), m_log(in_log), m_rows(nullptr), m_isStarted(false), m_isEndReached(false),
+      m_isDone(false), m_isCatalogResult(true), m_exactRows(nullptr), m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -269,8 +270,9 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
                                                Support::ILogger& in_log)
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0), m_context(&in_context),
       m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0),
-      m_fetchThreadAtEnd(false), m_log(in_log), m_rows(nullptr), m_isStarted(false), m_isEndReached(false),
-      m_isDone(false), m_isCatalogResult(false), m_exactRows(nullptr), m_isExactParsed(false)
+      m_emptyFetchRun(0), m_fetchThreadAtEnd(false), m_log(in_log), m_rows(nullptr), m_isStarted(false),
+      m_isEndReached(false), m_isDone(false), m_isCatalogResult(false), m_exactRows(nullptr),
+      m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -298,14 +300,15 @@ void POAvaticaJSONResultSet::Initialize(const std::string& in_response)
     m_frameText = in_response;
     if (!m_document.IsObject())
     {
-        ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaMissingResponseJSONObjectError", {in_response});
+        ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaMissingResponseJSONObjectError",
+                   {RESTAction::PrintableAnswer(in_response)});
     }
     const rapidjson::Value* response = nullptr;
     Utils::GetMemberElementValueRequired(m_document, "response", &response);
     if (response->IsNull())
     {
         ThrowError(Support::DIAG_GENERAL_ERROR, "POMissingJSONResponseMemberError",
-                   {"response", in_response});
+                   {"response", RESTAction::PrintableAnswer(in_response)});
     }
     if (IsEqualCI(*response, "resultSet") || IsEqualCI(*response, "fetch") ||
         IsEqualCI(*response, "executeResults"))
@@ -322,6 +325,7 @@ void POAvaticaJSONResultSet::ParseCurrentFrame()
     m_rowCount = 0;
     m_exactRows = nullptr;
     m_isExactParsed = false;
+    Utils::ThrowIfResultLost(m_document);
     const rapidjson::Value* response = nullptr;
     Utils::GetMemberElementValueRequired(m_document, "response", &response);
     const rapidjson::Value* frame = nullptr;
@@ -355,6 +359,8 @@ void POAvaticaJSONResultSet::ParseCurrentFrame()
     {
         ThrowError(Support::DIAG_GENERAL_ERROR, "ParseCurrentFrameError", {});
     }
+    // A frame that does not say it is the last is not.
+    m_isDone = false;
     Utils::GetBooleanElementValue(*frame, "done", m_isDone);
     Utils::GetInt32ElementValue(*frame, "offset", m_offset);
     const rapidjson::Value* rows = nullptr;
@@ -434,11 +440,21 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     {
         return true;
     }
-    if (m_isDone)
+    // Frames follow until one has rows or is the last: a frame without rows that is not the
+    // last ends nothing (a run of them fails, counted where they are fetched).
+    while (!m_isDone)
     {
-        m_isEndReached = true;
-        return false;
+        if (TakeFetchedFrame())
+        {
+            return true;
+        }
     }
+    m_isEndReached = true;
+    return false;
+}
+
+bool POAvaticaJSONResultSet::TakeFetchedFrame()
+{
     POAvaticaJSONFetchBuffer* buffer = &m_bufferA;
     if (nullptr != m_doubleBuffer)
     {
@@ -456,10 +472,11 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
                                "Unexpected behavior while using double-buffer manager: %s",
                                "NULL returned from DBMGetNextBuffer().");
             }
-            m_isEndReached = true;
+            m_isDone = true;
             const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
             if (nullptr != error)
             {
+                m_isEndReached = true;
                 throw ErrorException(*error);
             }
             return false;
@@ -500,13 +517,7 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
         m_rowCount = 0;
         throw;
     }
-    if (0 == m_rowCount)
-    {
-        // A fetched frame without rows ends the result, even when it is not the last one.
-        m_isEndReached = true;
-        return false;
-    }
-    return true;
+    return 0 != m_rowCount;
 }
 
 void POAvaticaJSONResultSet::FetchInto(POAvaticaJSONFetchBuffer& io_buffer)
@@ -514,6 +525,7 @@ void POAvaticaJSONResultSet::FetchInto(POAvaticaJSONFetchBuffer& io_buffer)
     m_client.Fetch(*m_context, m_nextFetchOffset, io_buffer);
     io_buffer.Index();
     m_nextFetchOffset += io_buffer.GetRowCount();
+    io_buffer.CountEmptyFetch(!io_buffer.IsDone() && (0 == io_buffer.GetRowCount()), m_emptyFetchRun);
 }
 
 int32_t POAvaticaJSONResultSet::FillBuffer(void* io_buffer)
@@ -524,8 +536,8 @@ int32_t POAvaticaJSONResultSet::FillBuffer(void* io_buffer)
     }
     POAvaticaJSONFetchBuffer& buffer = *static_cast<POAvaticaJSONFetchBuffer*>(io_buffer);
     FetchInto(buffer);
-    // Nothing follows a failure, the last frame or a frame without rows: the reader stops there.
-    if ((nullptr != buffer.GetError()) || buffer.IsDone() || (0 == buffer.GetRowCount()))
+    // Nothing follows a failure or the last frame: the reader stops there.
+    if ((nullptr != buffer.GetError()) || buffer.IsDone())
     {
         m_fetchThreadAtEnd = true;
     }

@@ -199,6 +199,25 @@ const rapidjson::Value* POAvaticaJSONResultSetUtils::GetFrame(const Document& in
     return frame;
 }
 
+void POAvaticaJSONResultSetUtils::ThrowIfResultLost(const Document& in_document)
+{
+    const Value* response = nullptr;
+    if (!GetMemberElementValue(in_document, "response", &response) ||
+        !(IsKind(*response, "fetch") || IsKind(*response, "executeResults")))
+    {
+        return;
+    }
+    bool isLost = false;
+    if (GetBooleanElementValue(in_document, "missingStatement", isLost) && isLost)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POStatementLost"));
+    }
+    if (GetBooleanElementValue(in_document, "missingResults", isLost) && isLost)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POResultLost"));
+    }
+}
+
 void POAvaticaJSONResultSetUtils::Measure(const std::string& in_text, uint64_t& out_values,
                                           uint64_t& out_nesting)
 {

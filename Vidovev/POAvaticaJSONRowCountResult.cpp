@@ -34,10 +34,11 @@ POAvaticaJSONRowCountResult::POAvaticaJSONRowCountResult(const std::string& in_r
     if (!m_document.IsObject())
     {
         // The answer's start, its bytes that are no text escaped.
-        const std::string text = RESTAction::PrintableAnswer(in_response, 1000);
+        const std::string text = RESTAction::PrintableAnswer(in_response);
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaResponseError"),
                              std::vector<varav_wstring>(1, varav_wstring(text)));
     }
+    POAvaticaJSONResultSetUtils::ThrowIfResultLost(m_document);
     const rapidjson::Value* results = nullptr;
     if (POAvaticaJSONResultSetUtils::GetMemberElementValue(m_document, "results", &results) &&
         results->IsArray() && !results->Empty())

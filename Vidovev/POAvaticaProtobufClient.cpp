@@ -298,24 +298,33 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
                                             const std::string& in_responseName,
                                             google::protobuf::Message& out_response)
 {
+    const char* wrapped = nullptr;
+    size_t length = 0;
+    UnwrapAnswer(in_body, in_requestName, in_responseName, wrapped, length);
+    if (!out_response.ParseFromArray(wrapped, static_cast<int>(length)))
+    {
+        RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
+    }
+}
+
+void POAvaticaProtobufClient::UnwrapAnswer(const std::string& in_body, const std::string& in_requestName,
+                                           const std::string& in_responseName, const char*& out_wrapped,
+                                           size_t& out_length)
+{
     if (in_body.empty())
     {
         RaiseUnusableAnswer(in_requestName, "the answer is empty");
     }
-    Protobuf::WireMessage wire;
-    if (!wire.ParseFromString(in_body))
+    std::string name;
+    if ((in_body.size() > INT32_MAX) || !Unwrap(in_body, name, out_wrapped, out_length))
     {
         RaiseUnusableAnswer(in_requestName, "the answer is not an Avatica protobuf message");
     }
     ThrowIfErrorResponse(in_body);
-    if (wire.name() != RESPONSE_NAME_PREFIX + in_responseName)
+    if (name != RESPONSE_NAME_PREFIX + in_responseName)
     {
         RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
-                                                RESTAction::PrintableAnswer(wire.name(), 200) + "'");
-    }
-    if (!out_response.ParseFromString(wire.wrapped_message()))
-    {
-        RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
+                                                RESTAction::PrintableAnswer(name) + "'");
     }
 }
 
@@ -326,28 +335,19 @@ void POAvaticaProtobufClient::DecodeAnswer(std::string& io_body, const std::stri
                                            std::unique_ptr<POAvaticaProtobufFetchBuffer>* out_firstFrame,
                                            bool in_isDoneWithoutFrame)
 {
-    if (io_body.empty())
-    {
-        RaiseUnusableAnswer(in_requestName, "the answer is empty");
-    }
-    std::string name;
+    RefuseOversizedError(io_body);
     const char* wrapped = nullptr;
     size_t length = 0;
-    if ((io_body.size() > INT32_MAX) || !Unwrap(io_body, name, wrapped, length))
-    {
-        RaiseUnusableAnswer(in_requestName, "the answer is not an Avatica protobuf message");
-    }
-    RefuseOversizedError(io_body);
-    ThrowIfErrorResponse(io_body);
-    if (name != RESPONSE_NAME_PREFIX + in_responseName)
-    {
-        RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
-                                                RESTAction::PrintableAnswer(name, 200) + "'");
-    }
+    UnwrapAnswer(io_body, in_requestName, in_responseName, wrapped, length);
     const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
     const size_t pathDepth = (nullptr == out_firstFrame) ? 0 : in_pathDepth;
-    if (POAvaticaProtobufDecodedSize::Estimate(*out_response.GetDescriptor(), wrapped, length, in_framePath,
-                                               pathDepth, limit) > limit)
+    uint64_t cost = 0;
+    if (!POAvaticaProtobufDecodedSize::Estimate(*out_response.GetDescriptor(), wrapped, length, in_framePath,
+                                                pathDepth, limit, cost))
+    {
+        RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
+    }
+    if (cost > limit)
     {
         if (m_restAction)
         {
@@ -386,8 +386,13 @@ void POAvaticaProtobufClient::RefuseOversizedError(const std::string& in_body)
         return;
     }
     const uint64_t limit = RESTAction::GetAnswerLimit(m_settings);
-    if (POAvaticaProtobufDecodedSize::Estimate(*Protobuf::ErrorResponse::descriptor(), wrapped, length,
-                                               nullptr, 0, limit) <= limit)
+    uint64_t cost = 0;
+    if (!POAvaticaProtobufDecodedSize::Estimate(*Protobuf::ErrorResponse::descriptor(), wrapped, length,
+                                                nullptr, 0, limit, cost))
+    {
+        RaiseUnusableAnswer("ErrorResponse", "the server's error could not be decoded");
+    }
+    if (cost <= limit)
     {
         return;
     }
@@ -523,7 +528,7 @@ void POAvaticaProtobufClient::OpenConnection()
         throw ErrorException(
             Support::DIAG_UNABLE_TO_ESTABLISH_CONN, 101, varav_wstring("POConnectAnswerUnusable"),
             std::vector<varav_wstring>{varav_wstring("OpenConnectionRequest"), e.GetMessageParams()[1],
-                                       varav_wstring(RESTAction::PrintableAnswer(response, 200))});
+                                       varav_wstring(RESTAction::PrintableAnswer(response))});
     }
 
     // The connection is open on the server from here: close it if the rest of the set-up fails.
@@ -900,6 +905,10 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     std::unique_ptr<POAvaticaProtobufFetchBuffer> frame;
     DecodeAnswer(response, "ExecuteRequest", "ExecuteResponse", answer, RESULT_FIRST_FRAME_PATH, 2, &frame,
                  false);
+    if (answer.missing_statement())
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POStatementLost"));
+    }
     if (0 == answer.results_size())
     {
         RaiseUnusableAnswer("ExecuteRequest", "the answer has no result");
@@ -946,8 +955,9 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
     }
     catch (...)
     {
+        const varav_wstring quote(RESTAction::PrintableAnswer(buffer.m_response));
         buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
-                                       std::vector<varav_wstring>(1, varav_wstring(buffer.m_response))));
+                                       std::vector<varav_wstring>(1, quote)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POParameterDescriber.h"
+#include "Vidovev/RESTAction.h"
 #include "VidovevAvaticaCommon.pb.h"
 
 #include <sql.h>
@@ -132,9 +133,10 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(
 {
     if (!in_handle || !in_handle->has_signature())
     {
+        const std::string quote =
+            in_handle ? RESTAction::PrintableAnswer(in_handle->ShortDebugString()) : std::string();
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
-                             std::vector<varav_wstring>(
-                                 1, varav_wstring(in_handle ? in_handle->DebugString() : std::string())));
+                             std::vector<varav_wstring>(1, varav_wstring(quote)));
     }
     m_signature.reset(in_handle->release_signature());
     m_statementHandle = std::move(in_handle);

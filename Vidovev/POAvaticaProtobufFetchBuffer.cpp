@@ -1,9 +1,9 @@
 #include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 
 #include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufWireReader.h"
-#include "VidovevAvaticaResponses.pb.h"
 
 #include <cstring>
 #include <new>
@@ -25,6 +25,8 @@ namespace
 const uint32_t WIRE_NAME = 1;
 const uint32_t WIRE_WRAPPED_MESSAGE = 2;
 const uint32_t FETCH_FRAME = 1;
+const uint32_t FETCH_MISSING_STATEMENT = 2;
+const uint32_t FETCH_MISSING_RESULTS = 3;
 const uint32_t FRAME_DONE = 2;
 const uint32_t FRAME_ROWS = 3;
 
@@ -47,13 +49,17 @@ void POAvaticaProtobufFetchBuffer::Index()
     }
     try
     {
-        if (!IndexAnswer())
+        bool isStatementLost = false;
+        bool isResultLost = false;
+        if (!IndexAnswer(isStatementLost, isResultLost))
         {
             m_rows.clear();
             m_isDone = true;
-            // The client's own unwrapping names what the answer is instead.
-            Protobuf::FetchResponse response;
-            POAvaticaProtobufClient::ParseResponse(m_response, "FetchRequest", "FetchResponse", response);
+            // The client's own unwrapping names what the answer is instead, decoding nothing.
+            const char* wrapped = nullptr;
+            size_t length = 0;
+            POAvaticaProtobufClient::UnwrapAnswer(m_response, "FetchRequest", "FetchResponse", wrapped,
+                                                  length);
             std::vector<varav_wstring> params;
             params.push_back(varav_wstring("FetchRequest"));
             params.push_back(varav_wstring("FetchResponse could not be decoded"));
@@ -61,6 +67,15 @@ void POAvaticaProtobufFetchBuffer::Index()
                                  varav_wstring("POAvaticaProtobufResponseError"), params);
         }
         m_holdsFrame = true;
+        if (isStatementLost || isResultLost)
+        {
+            // The server cannot go on with the result: whatever the frame holds, the rows after
+            // it are lost, which the reader must hear of rather than meet an end.
+            m_rows.clear();
+            m_isDone = true;
+            throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                                 varav_wstring(isStatementLost ? "POStatementLost" : "POResultLost"));
+        }
     }
     catch (const ErrorException& e)
     {
@@ -93,7 +108,7 @@ bool POAvaticaProtobufFetchBuffer::Adopt(std::string& io_answer,
     return true;
 }
 
-bool POAvaticaProtobufFetchBuffer::IndexAnswer()
+bool POAvaticaProtobufFetchBuffer::IndexAnswer(bool& out_isStatementLost, bool& out_isResultLost)
 {
     typedef POAvaticaProtobufWireReader Reader;
     static const std::string EXPECTED_NAME =
@@ -127,28 +142,30 @@ bool POAvaticaProtobufFetchBuffer::IndexAnswer()
     {
         return false;
     }
+    // An answer without a frame ends nothing: only a frame marked done ends the result.
+    m_isDone = false;
     if (nullptr == wrapped)
     {
         return true;
     }
-    bool hasFrame = false;
     Reader response(wrapped, wrappedLength);
     while (response.Next())
     {
-        if ((FETCH_FRAME == response.GetFieldNumber()) &&
-            (Reader::WIRE_LENGTH_DELIMITED == response.GetWireType()))
+        const uint32_t number = response.GetFieldNumber();
+        if ((FETCH_FRAME == number) && (Reader::WIRE_LENGTH_DELIMITED == response.GetWireType()))
         {
-            if (!hasFrame)
-            {
-                // A frame is there: it is the last only when it says so.
-                hasFrame = true;
-                m_isDone = false;
-            }
             // A frame met twice is merged, as protobuf merges a message.
             if (!IndexFrame(response.GetData(), response.GetLength()))
             {
                 return false;
             }
+        }
+        else if (((FETCH_MISSING_STATEMENT == number) || (FETCH_MISSING_RESULTS == number)) &&
+                 (Reader::WIRE_VARINT == response.GetWireType()))
+        {
+            // A field met again replaces the one before, as protobuf decodes it.
+            ((FETCH_MISSING_STATEMENT == number) ? out_isStatementLost : out_isResultLost) =
+                (0 != response.GetValue());
         }
     }
     return !response.IsMalformed();

@@ -106,9 +106,9 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
     VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
-      m_nextFetchOffset(0), m_fetchThreadAtEnd(false), m_log(in_log), m_firstFrame(std::move(in_firstFrame)),
-      m_frameRowCount(0), m_isFrameDone(true), m_isRowLoaded(false), m_isStarted(false),
-      m_isCatalogResult(true)
+      m_nextFetchOffset(0), m_emptyFetchRun(0), m_fetchThreadAtEnd(false), m_log(in_log),
+      m_firstFrame(std::move(in_firstFrame)), m_frameRowCount(0), m_isFrameDone(true), m_isRowLoaded(false),
+      m_isStarted(false), m_isCatalogResult(true)
 {
     StartWithFirstFrame();
 }
@@ -118,9 +118,9 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
     POAvaticaProtobufExecutionContext& in_context, POAvaticaProtobufClient& in_client,
     VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
-      m_log(in_log), m_firstFrame(std::move(in_firstFrame)), m_frameRowCount(0), m_isFrameDone(true),
-      m_isRowLoaded(false), m_isStarted(false), m_isCatalogResult(false)
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_emptyFetchRun(0),
+      m_fetchThreadAtEnd(false), m_log(in_log), m_firstFrame(std::move(in_firstFrame)), m_frameRowCount(0),
+      m_isFrameDone(true), m_isRowLoaded(false), m_isStarted(false), m_isCatalogResult(false)
 {
     StartWithFirstFrame();
 }
@@ -234,46 +234,52 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     {
         return true;
     }
-    if (m_isFrameDone)
+    // Frames follow until one has rows or is the last: a frame without rows that is not the
+    // last ends nothing (a run of them fails, counted where they are fetched).
+    while (!m_isFrameDone)
     {
-        return false;
-    }
-    POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
-    if (nullptr != m_doubleBuffer)
-    {
-        if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
+        POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
+        if (nullptr != m_doubleBuffer)
         {
-            // The frame read to its end goes back to be filled again.
-            m_currentBuffer->Release();
-            DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+            if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
+            {
+                // The frame read to its end goes back to be filled again.
+                m_currentBuffer->Release();
+                DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+            }
+            m_currentBuffer = nullptr;
+            buffer =
+                static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+            if (nullptr == buffer)
+            {
+                if (m_log.GetLogLevel() > Support::LOG_INFO)
+                {
+                    m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
+                                   "Unexpected behavior while using double-buffer manager: %s",
+                                   "NULL returned from DBMGetNextBuffer().");
+                }
+                m_firstFrame.reset();
+                EndFrames();
+                const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
+                if (nullptr != error)
+                {
+                    throw ErrorException(*error);
+                }
+                return false;
+            }
         }
-        m_currentBuffer = nullptr;
-        buffer = static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
-        if (nullptr == buffer)
+        else
         {
-            if (m_log.GetLogLevel() > Support::LOG_INFO)
-            {
-                m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
-                               "Unexpected behavior while using double-buffer manager: %s",
-                               "NULL returned from DBMGetNextBuffer().");
-            }
-            m_firstFrame.reset();
-            EndFrames();
-            const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
-            if (nullptr != error)
-            {
-                throw ErrorException(*error);
-            }
-            return false;
+            m_currentBuffer = nullptr;
+            m_bufferA.Release();
+            FetchInto(m_bufferA);
+        }
+        if (TakeFetchedFrame(*buffer))
+        {
+            return true;
         }
     }
-    else
-    {
-        m_currentBuffer = nullptr;
-        m_bufferA.Release();
-        FetchInto(m_bufferA);
-    }
-    return TakeFetchedFrame(*buffer);
+    return false;
 }
 
 void POAvaticaProtobufResultSet::FetchInto(POAvaticaProtobufFetchBuffer& io_buffer)
@@ -281,6 +287,7 @@ void POAvaticaProtobufResultSet::FetchInto(POAvaticaProtobufFetchBuffer& io_buff
     m_client.Fetch(*m_context, m_nextFetchOffset, io_buffer);
     io_buffer.Index();
     m_nextFetchOffset += io_buffer.GetRowCount();
+    io_buffer.CountEmptyFetch(!io_buffer.IsDone() && (0 == io_buffer.GetRowCount()), m_emptyFetchRun);
 }
 
 int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
@@ -291,7 +298,7 @@ int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
     }
     POAvaticaProtobufFetchBuffer& buffer = *static_cast<POAvaticaProtobufFetchBuffer*>(io_buffer);
     FetchInto(buffer);
-    if ((nullptr != buffer.GetError()) || buffer.IsDone() || (0 == buffer.GetRowCount()))
+    if ((nullptr != buffer.GetError()) || buffer.IsDone())
     {
         m_fetchThreadAtEnd = true;
     }
@@ -316,13 +323,7 @@ bool POAvaticaProtobufResultSet::TakeFetchedFrame(POAvaticaProtobufFetchBuffer& 
     m_currentRowInFrame = 0;
     m_frameRowCount = io_buffer.GetRowCount();
     m_isFrameDone = io_buffer.IsDone();
-    if (0 == m_frameRowCount)
-    {
-        // A fetched frame without rows ends the result.
-        m_isFrameDone = true;
-        return false;
-    }
-    return true;
+    return 0 != m_frameRowCount;
 }
 
 void POAvaticaProtobufResultSet::EndFrames()

@@ -486,13 +486,13 @@ std::string RESTAction::PrintableAnswer(const std::string& in_bytes, size_t in_l
         unsigned char high = 0xBF;
         if (lead < 0x80)
         {
-            const bool isControl = ((lead < 0x20) && ('\t' != lead) && ('\n' != lead) && ('\r' != lead)) ||
-                                   (0x7F == lead);
-            length = isControl ? 0 : 1;
+            length = ((lead < 0x20) || (0x7F == lead)) ? 0 : 1;
         }
         else if ((lead >= 0xC2) && (lead <= 0xDF))
         {
             length = 2;
+            // U+0080 to U+009F are control characters too.
+            low = (0xC2 == lead) ? 0xA0 : 0x80;
         }
         else if ((lead >= 0xE0) && (lead <= 0xEF))
         {

@@ -20,9 +20,10 @@ class POAvaticaJSONFetchBuffer : public _POAvaticaBuffer
 public:
     POAvaticaJSONFetchBuffer();
 
-    // Parses the answer unless the fetch failed; text that is no JSON becomes the buffer's
-    // error. Then reads the frame's row count and last-frame flag: an answer without a frame
-    // or without rows counts as a last frame of no rows. Never throws.
+    // Parses the answer unless the fetch failed; text that is no JSON, or an answer that says
+    // the server lost the statement or its result, becomes the buffer's error. Then reads the
+    // frame's row count and last-frame flag: an answer without a frame or without rows counts
+    // as a frame of no rows, the last only when it says so. Never throws.
     void Index();
 
     uint32_t GetRowCount() const { return m_rowCount; }

@@ -82,6 +82,9 @@ private:
     // Fetches the frame that follows the rows received so far into the buffer and counts its
     // rows; run by the thread that sends the fetches.
     void FetchInto(POAvaticaJSONFetchBuffer& io_buffer);
+    // Makes the next fetched frame the current one, raising the fetch's failure; false when it
+    // has no rows.
+    bool TakeFetchedFrame();
     void StartDoubleBuffer();
     void StopDoubleBuffer();
     [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
@@ -102,6 +105,9 @@ private:
     // The position of the next frame's first row in the whole result: the rows received so
     // far. Kept by the thread that sends the fetches (the fetch thread while it runs).
     uint64_t m_nextFetchOffset;
+    // The fetch answers in a row that held no rows and did not end the result; kept by the
+    // same thread.
+    uint32_t m_emptyFetchRun;
     std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     const rapidjson::Value* m_rows;

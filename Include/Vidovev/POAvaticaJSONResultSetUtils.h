@@ -51,6 +51,11 @@ public:
     // frame of an execute answer's one result; null when it carries none.
     static const Value* GetFrame(const Document& in_document);
 
+    // Raises "POStatementLost" or "POResultLost" when a fetch or execute answer says that the
+    // server no longer holds the statement or its result ("missingStatement" or
+    // "missingResults" true): the rows after are lost, which is no end of the result.
+    static void ThrowIfResultLost(const Document& in_document);
+
     // The deepest nesting of arrays and objects an answer may have. Avatica answers nest a
     // few levels (arrays of arrays in a cell add some); code that walks a document may recurse
     // once a level, so the bound keeps every walk's stack small on any thread.

@@ -106,11 +106,20 @@ public:
     static std::string SerializeMessage(const google::protobuf::Message& in_message,
                                         const std::string& in_name);
 
-    // Unwraps an answer: an ErrorResponse is raised as the server's error (with its SQLSTATE
-    // when it carries a valid one); an empty body, another answer or an undecodable one
-    // fails with "POAvaticaProtobufResponseError" naming the request.
+    // Unwraps an answer and decodes it whole, with no bound of its decoded size (the client's
+    // own reading holds each answer to one first): UnwrapAnswer's failures, or
+    // "POAvaticaProtobufResponseError" naming the request for bytes that are not the message.
     static void ParseResponse(const std::string& in_body, const std::string& in_requestName,
                               const std::string& in_responseName, google::protobuf::Message& out_response);
+
+    // The wrapped message of an answer named in_responseName, where it lies, without decoding
+    // it: an ErrorResponse is raised as the server's error (with its SQLSTATE when it carries
+    // a valid one; its decoded size must be known to fit already); an empty body, another
+    // answer or bytes that are no WireMessage fail with "POAvaticaProtobufResponseError"
+    // naming the request.
+    static void UnwrapAnswer(const std::string& in_body, const std::string& in_requestName,
+                             const std::string& in_responseName, const char*& out_wrapped,
+                             size_t& out_length);
 
     // Raises the server's error when the body is an ErrorResponse; returns otherwise.
     static void ThrowIfErrorResponse(const std::string& in_body);

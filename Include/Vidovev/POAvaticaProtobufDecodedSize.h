@@ -25,15 +25,18 @@ namespace Vidovev
 class POAvaticaProtobufDecodedSize
 {
 public:
-    // The bytes a message of in_type decoded from in_data would take, at least: each message
-    // object its size and an allocation, each text its bytes and a string, each repeated
-    // element its place (twice, as repeated fields grow by doubling), unknown fields their
-    // bytes. The frames at in_framePath (field numbers from in_type to a frame) count a row
-    // place for each of their rows instead. Stops soon after passing in_limit; bytes that are
-    // not a message count what was read, the decoding names them.
-    static uint64_t Estimate(const google::protobuf::Descriptor& in_type, const char* in_data,
-                             size_t in_length, const uint32_t* in_framePath, size_t in_pathDepth,
-                             uint64_t in_limit);
+    // The bytes a message of in_type decoded from in_data would take, at least, in out_cost:
+    // each message object its size and an allocation, each text its bytes and a string, each
+    // repeated element its place (twice, as repeated fields grow by doubling), each unknown
+    // field its place and its bytes, a field of a known number but of another wire type than
+    // its type's being kept as an unknown one. The frames at in_framePath (field numbers from
+    // in_type to a frame) count a row place for each of their rows instead. Stops soon after
+    // passing in_limit. False when the bytes read are not a message the wire reader walks:
+    // groups among them, which protobuf would keep where the wire reader counts nothing, so
+    // such bytes must not be decoded.
+    static bool Estimate(const google::protobuf::Descriptor& in_type, const char* in_data, size_t in_length,
+                         const uint32_t* in_framePath, size_t in_pathDepth, uint64_t in_limit,
+                         uint64_t& out_cost);
 
     // What one row of a frame read in place costs beside its bytes.
     static constexpr uint64_t ROW_PLACE_COST = 16;

@@ -23,9 +23,11 @@ class POAvaticaProtobufFetchBuffer : public _POAvaticaBuffer
 public:
     POAvaticaProtobufFetchBuffer();
 
-    // Finds the frame's rows and its last-frame flag in the answer. An answer that is not a
-    // fetch answer (the server's error, another answer, bytes that are no answer) leaves the
-    // buffer's error as the client's unwrapping names it. Never throws.
+    // Finds the frame's rows and its last-frame flag in the answer: an answer without a frame
+    // is an empty frame that is not the last. An answer that is not a fetch answer (the
+    // server's error, another answer, bytes that are no answer) leaves the buffer's error as
+    // the client's unwrapping names it, one that says the server lost the statement or its
+    // results "POStatementLost" or "POResultLost". Never throws.
     void Index();
 
     // Takes another answer (its bytes are swapped in) whose frames lie at in_frames (offset
@@ -39,7 +41,8 @@ public:
     // Whether the answer taken by Adopt had a frame.
     bool HasFrame() const { return m_hasFrame; }
 
-    // The frame of the indexed answer: an answer without a frame is a last frame without rows.
+    // Whether the indexed answer's frame is the last; an adopted answer without a frame is the
+    // last when Adopt was told so.
     bool IsDone() const { return m_isDone; }
     uint32_t GetRowCount() const { return static_cast<uint32_t>(m_rows.size()); }
 
@@ -60,7 +63,8 @@ private:
         uint32_t length;
     };
 
-    bool IndexAnswer();
+    // False when the answer is no fetch answer; the flags tell what the server said it lost.
+    bool IndexAnswer(bool& out_isStatementLost, bool& out_isResultLost);
     bool IndexFrame(const char* in_data, uint32_t in_length);
 
     std::vector<RowPlace> m_rows;

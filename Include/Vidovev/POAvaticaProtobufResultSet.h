@@ -74,7 +74,8 @@ public:
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
     // The fetch thread's request: fetches one frame into the buffer and finds its rows; 0 once
-    // the result has no more frames, so the thread never asks past the end.
+    // the result has no more frames (after the last frame or a failure), so the thread never
+    // asks past the end.
     int32_t FillBuffer(void* io_buffer);
 
 protected:
@@ -89,7 +90,8 @@ private:
     void StartDoubleBuffer();
     void StopDoubleBuffer();
 
-    // Makes the fetched frame the current one; false when it has no rows.
+    // Makes the fetched frame the current one, raising the fetch's failure; false when it has
+    // no rows.
     bool TakeFetchedFrame(POAvaticaProtobufFetchBuffer& io_buffer);
 
     // Ends the result: no current frame, no more frames.
@@ -117,6 +119,9 @@ private:
     // The position of the next frame's first row in the whole result: the rows received so
     // far. Kept by the thread that sends the fetches (the fetch thread while it runs).
     uint64_t m_nextFetchOffset;
+    // The fetch answers in a row that held no rows and did not end the result; kept by the
+    // same thread.
+    uint32_t m_emptyFetchRun;
     std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     // The frame that came with the execute or catalog answer, dropped once a fetched one

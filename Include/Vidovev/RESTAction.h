@@ -83,10 +83,15 @@ public:
     // least 64 MiB and at most 1 GiB).
     static uint64_t GetAnswerLimit(const VidovevSettings& in_settings);
 
-    // Bytes of an answer as diagnostics show them: valid UTF-8 text kept, every other byte
-    // (and control characters but tab and line ends) written as \xNN, cut after in_limit
-    // bytes of input with "...".
-    static std::string PrintableAnswer(const std::string& in_bytes, size_t in_limit);
+    // Bytes of an answer as diagnostics show them, on one line: valid UTF-8 text kept, every
+    // other byte and every byte of a control character (tab and line ends too, and the C1
+    // controls) written as \xNN, cut after in_limit bytes of input with "...". Every text
+    // that quotes a server's answer or a part of it goes through here; an answer that cannot
+    // be used is quoted with the default, a short prefix.
+    static std::string PrintableAnswer(const std::string& in_bytes, size_t in_limit = QUOTE_LIMIT);
+
+    // The most bytes of an unusable answer a diagnostic quotes.
+    static constexpr size_t QUOTE_LIMIT = 120;
 
     // The URL requests go to now: the endpoint's, or a same-origin redirect target's.
     std::string GetBaseUrl() const;

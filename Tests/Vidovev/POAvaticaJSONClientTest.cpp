@@ -17,6 +17,7 @@
 #include "Vidovev/POAvaticaJSONResultSet.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POAvaticaJSONRowCountResult.h"
+#include "Vidovev/RESTAction.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
@@ -301,6 +302,77 @@ TEST_F(POAvaticaJSONClientTest, ConnectFailuresLeaveTheClientUnconnected)
         EXPECT_FALSE(client.IsConnected());
         EXPECT_TRUE(client.m_answers.empty());
     }
+}
+
+// A diagnostic quotes at most the start of an unusable answer, on one line: every control
+// character of it escaped, whichever request it answered.
+TEST_F(POAvaticaJSONClientTest, UnusableAnswersAreQuotedOnOneLine)
+{
+    const std::string padding = ",\n\"x\":\"" + std::string(3000, 'x') + "\"\r\n}";
+    const auto checkQuotes = [](const std::string& in_what, const std::function<void()>& in_call,
+                                const char* in_key)
+    {
+        SCOPED_TRACE(in_what);
+        try
+        {
+            in_call();
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(in_key, e.GetMessageKeyOrText().GetAsUTF8());
+            for (const Varav::Support::varav_wstring& param : e.GetMessageParams())
+            {
+                const std::string text = param.GetAsUTF8();
+                SCOPED_TRACE(text);
+                // Two quotes at most: the cause's and the answer's.
+                EXPECT_LE(text.size(), 2 * (4 * RESTAction::QUOTE_LIMIT + 100));
+                for (const char c : text)
+                {
+                    EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20) || (0x7F == c));
+                }
+            }
+        }
+    };
+    {
+        Scripted<POAvatica15JSONClient> client(m_settings, m_log);
+        client.Then("{\n\"response\":\"fetch\"" + padding);
+        checkQuotes("connect", [&]() { client.Connect(); }, "POConnectAnswerUnusable");
+    }
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+    client->Then("{\n\"response\":\"prepare\",\n\"statement\":{\"id\":1}" + padding);
+    checkQuotes(
+        "prepare", [&]() { std::unique_ptr<Varav::DSI::IResult>(client->Prepare("SELECT 1", context)); },
+        "POAvaticaPrepareRequestError");
+    client->Then("!<html>\n<body>\n<pre>\tjava.lang.IllegalStateException\n\x1B[2J" + std::string(3000, 'y') +
+                 "</pre></body></html>");
+    _POAvaticaBuffer buffer;
+    client->Fetch(context, 0, buffer);
+    ASSERT_NE(nullptr, buffer.GetError());
+    checkQuotes("fetch", [&]() { throw ErrorException(*buffer.GetError()); }, "POAvaticaFetchError");
+    checkQuotes("an execute answer that is no object",
+                [&]()
+                { POAvaticaJSONRowCountResult("[\n1,\n2" + std::string(3000, ' ') + "]", true, m_log); },
+                "POAvaticaResponseError");
+}
+
+// A server that lost the statement says so in its execute answer: an error, never a count.
+TEST_F(POAvaticaJSONClientTest, ALostStatementIsNoCount)
+{
+    std::string key;
+    key = KeyOf(
+        [&]()
+        {
+            POAvaticaJSONRowCountResult("{\"response\":\"executeResults\",\"missingStatement\":true,"
+                                        "\"results\":[{\"updateCount\":3}]}",
+                                        true, m_log);
+        });
+    EXPECT_EQ("POStatementLost", key);
+    // An older server's execute is a fetch.
+    const std::string fetchAnswer = "{\"response\":\"fetch\",\"missingResults\":true}";
+    key = KeyOf([&]() { POAvaticaJSONRowCountResult(fetchAnswer, true, m_log); });
+    EXPECT_EQ("POResultLost", key);
 }
 
 TEST_F(POAvaticaJSONClientTest, RequestsAreEscapedPrintableASCII)

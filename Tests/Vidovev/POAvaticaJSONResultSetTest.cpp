@@ -17,6 +17,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
+#include "Vidovev/RESTAction.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
@@ -113,16 +114,22 @@ protected:
 
     std::vector<int64_t> ReadAll(POAvaticaJSONResultSet& in_result)
     {
+        std::vector<int64_t> values;
+        ReadInto(in_result, values);
+        return values;
+    }
+
+    // The first column's values up to the end, or up to a failure, which passes on.
+    void ReadInto(POAvaticaJSONResultSet& in_result, std::vector<int64_t>& io_values)
+    {
         Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(0);
         AutoPtr<SqlData> data =
             Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
-        std::vector<int64_t> values;
         while (in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
         {
             in_result.RetrieveData(0, data.Get(), 0, -1);
-            values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
+            io_values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
         }
-        return values;
     }
 
     VidovevSettings m_settings;
@@ -301,12 +308,12 @@ TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThrea
          {FetchAnswer("[2],[3]", "\"done\":false,"), FetchAnswer("[4]")},
          {1, 2, 3, 4},
          -1},
-        {"an empty fetched frame ends the result",
+        {"an empty fetched frame that is not the last is fetched past",
          false,
          ResultSetAnswer("[1]", "\"done\":false,"),
          {FetchAnswer("", "\"done\":false,"), FetchAnswer("[9]")},
-         {1},
-         1},
+         {1, 9},
+         2},
         {"kinds compare without case",
          false,
          ResultSetAnswer("[1]", "\"done\":true,", "ReSuLtSeT"),
@@ -358,8 +365,7 @@ TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThrea
 TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
 {
     // Each fetch asks for the frame that starts after every row received so far, and nothing
-    // is asked after the last frame, a frame without rows or a failure, whichever thread sends
-    // the fetches.
+    // is asked after the last frame or a failure, whichever thread sends the fetches.
     struct Case
     {
         const char* what;
@@ -380,11 +386,11 @@ TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
          {FetchAnswer("[1],[2]", "\"done\":false,"), FetchAnswer("[3]")},
          {1, 2, 3},
          {0, 2}},
-        {"a fetched frame without rows ends the result",
+        {"a fetched frame without rows that is not the last",
          ResultSetAnswer("[1]", "\"done\":false,"),
          {FetchAnswer("", "\"done\":false,"), FetchAnswer("[9]")},
-         {1},
-         {1}},
+         {1, 9},
+         {1, 1}},
     };
     for (const Case& c : kCases)
     {
@@ -421,6 +427,89 @@ TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
         EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
     }
     EXPECT_EQ(std::vector<uint64_t>{1}, client.Offsets());
+}
+
+// A result ends only at a frame marked done: a frame without rows that is not the last is
+// fetched past (the fourth such answer in a row fails, 08S01), and a server that lost the
+// statement or its result is heard as an error, never as the end.
+TEST_F(POAvaticaJSONResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
+{
+    const std::string empty = FetchAnswer("", "\"done\":false,");
+    const std::string nullFrame = "{\"response\":\"fetch\",\"frame\":null}";
+    const std::string rest = FetchAnswer("[3],[4]");
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        const char* key; // "": the end
+        Varav::Support::DiagState state;
+        std::vector<uint64_t> offsets;
+    };
+    const Varav::Support::DiagState general = Varav::Support::DIAG_GENERAL_ERROR;
+    const Case kCases[] = {
+        {"an empty frame", {empty, rest}, {1, 2, 3, 4}, "", general, {2, 2}},
+        {"a null frame", {nullFrame, rest}, {1, 2, 3, 4}, "", general, {2, 2}},
+        {"a frame without done or rows", {FetchAnswer("", ""), rest}, {1, 2, 3, 4}, "", general, {2, 2}},
+        {"three empty answers", {empty, nullFrame, empty, rest}, {1, 2, 3, 4}, "", general, {2, 2, 2, 2}},
+        {"four empty answers",
+         {empty, nullFrame, empty, empty, rest},
+         {1, 2},
+         "POFetchNoProgress",
+         Varav::Support::DIAG_COMM_LINK_FAILURE,
+         {2, 2, 2, 2}},
+        {"an empty last frame", {FetchAnswer("")}, {1, 2}, "", general, {2}},
+        {"the statement lost",
+         {"{\"response\":\"fetch\",\"frame\":null,\"missingStatement\":true,\"missingResults\":false}"},
+         {1, 2},
+         "POStatementLost",
+         general,
+         {2}},
+        {"the result lost",
+         {"{\"response\":\"fetch\",\"missingResults\":true}"},
+         {1, 2},
+         "POResultLost",
+         general,
+         {2}},
+        {"the result lost, with rows",
+         {"{\"response\":\"fetch\",\"missingResults\":true,\"frame\":{\"done\":true,\"rows\":[[3]]}}"},
+         {1, 2},
+         "POResultLost",
+         general,
+         {2}},
+        {"the result lost after a frame",
+         {FetchAnswer("[3]", "\"done\":false,"), "{\"response\":\"fetch\",\"missingResults\":true}"},
+         {1, 2, 3},
+         "POResultLost",
+         general,
+         {2, 3}},
+    };
+    for (const Case& c : kCases)
+    {
+        for (const bool doubleBuffer : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
+            ScriptedJSONClient client;
+            m_settings.m_enableDoubleBuffer = doubleBuffer;
+            for (const std::string& answer : c.fetches)
+            {
+                client.Then(answer);
+            }
+            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+            context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+            {
+                POAvaticaJSONResultSet result(ResultSetAnswer("[1],[2]", "\"done\":false,"), context, client,
+                                              m_settings, m_log);
+                std::vector<int64_t> values;
+                const Thrown thrown = Catch([&]() { ReadInto(result, values); });
+                EXPECT_EQ(c.expected, values);
+                EXPECT_EQ(c.key, thrown.key);
+                EXPECT_EQ(c.state, thrown.state);
+                EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            }
+            EXPECT_EQ(c.offsets, client.Offsets());
+        }
+    }
 }
 
 TEST_F(POAvaticaJSONResultSetTest, CatalogResultsFetchOnTheReadersThreadAndOwnTheirContext)
@@ -486,6 +575,16 @@ TEST_F(POAvaticaJSONResultSetTest, RefusesAnswersItCannotRead)
         {"{\"response\":\"executeResults\",\"results\":[{\"statementId\":7,\"firstFrame\":{}}]}",
          "POWrongStmtIDError",
          {"5", "7"}},
+        // An older server's execute answer is a fetch answer.
+        {"{\"response\":\"fetch\",\"missingStatement\":true,\"frame\":{\"done\":true,\"rows\":[]}}",
+         "POStatementLost",
+         {}},
+        {"{\"response\":\"fetch\",\"missingResults\":true}", "POResultLost", {}},
+        {"{\"response\":\"executeResults\",\"missingStatement\":true,\"results\":[]}", "POStatementLost", {}},
+        // Answers are quoted on one line, and only their start.
+        {"[\"a\\nb\",\n\"" + std::string(300, 'x') + "\"]",
+         "POAvaticaMissingResponseJSONObjectError",
+         {"[\"a\\nb\",\\x0A\"" + std::string(RESTAction::QUOTE_LIMIT - 10, 'x') + "..."}},
     };
     std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"BIGINT"});
     for (const Case& c : kCases)

@@ -14,11 +14,14 @@
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaProtobufDecodedSize.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
+#include "Vidovev/RESTAction.h"
 #include "Vidovev/_POAvaticaBuffer.h"
 #include "VidovevAvaticaRequests.pb.h"
 
+#include <google/protobuf/message.h>
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -401,6 +404,182 @@ TEST_F(POAvaticaProtobufClientTest, EveryAnswerIsHeldToItsBoundOnceDecoded)
     m_settings.m_maxAnswerSizeMB = 0;
 }
 
+namespace
+{
+
+// count copies of a field of the number and wire type: 1 for a varint, 8 or 4 bytes for the
+// fixed widths, three bytes for a length-delimited one, an empty group for a start-group.
+std::string FieldCopies(uint32_t in_number, uint32_t in_wireType, int in_count)
+{
+    std::string one;
+    uint64_t tag = (static_cast<uint64_t>(in_number) << 3) | in_wireType;
+    do
+    {
+        one += static_cast<char>((tag & 0x7F) | ((tag > 0x7F) ? 0x80 : 0));
+        tag >>= 7;
+    } while (0 != tag);
+    switch (in_wireType)
+    {
+    case 0:
+        one += '\x01';
+        break;
+    case 1:
+        one += std::string(8, '\x07');
+        break;
+    case 2:
+        one += std::string("\x03" "abc");
+        break;
+    case 3:
+        // An empty group: its end tag.
+        one += static_cast<char>((in_number << 3) | 4);
+        break;
+    default:
+        one += std::string(4, '\x07');
+        break;
+    }
+    std::string copies;
+    for (int i = 0; i < in_count; ++i)
+    {
+        copies += one;
+    }
+    return copies;
+}
+
+} // namespace
+
+// What decoding an answer takes is known before it is decoded, from every field the decoding
+// keeps: a field of a known number but another wire type than its type's is kept as an
+// unknown field, as one of an unknown number is. The estimate is at least what the library
+// then counts, and not many times more.
+TEST_F(POAvaticaProtobufClientTest, TheDecodedSizeCountsEveryFieldKept)
+{
+    struct Case
+    {
+        const char* what;
+        const google::protobuf::Descriptor* type;
+        std::string bytes;
+    };
+    const int N = 20000;
+    const google::protobuf::Descriptor* result = Protobuf::ResultSetResponse::descriptor();
+    const google::protobuf::Descriptor* argument = Protobuf::MetaDataOperationArgument::descriptor();
+    const Case kCases[] = {
+        {"a message field as varints", result, FieldCopies(4, 0, N)},
+        {"a message field as fixed64", result, FieldCopies(4, 1, N)},
+        {"a message field as fixed32", result, FieldCopies(4, 5, N)},
+        {"a text field as varints", result, FieldCopies(1, 0, N)},
+        {"a number as texts", result, FieldCopies(2, 2, N)},
+        {"a number as fixed64", result, FieldCopies(6, 1, N)},
+        {"a number as itself", result, FieldCopies(6, 0, N)},
+        {"unknown numbers", result, FieldCopies(99, 0, N) + FieldCopies(98, 2, N)},
+        {"a repeated message as varints", Protobuf::Signature::descriptor(), FieldCopies(1, 0, N)},
+        {"repeated texts as fixed32", argument, FieldCopies(4, 5, N)},
+        {"repeated numbers one by one", argument, FieldCopies(5, 0, N)},
+        {"repeated numbers as fixed64", argument, FieldCopies(5, 1, N)},
+        {"a frame of rows as varints", Protobuf::Frame::descriptor(), FieldCopies(3, 0, N)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<google::protobuf::Message> decoded(
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(c.type)->New());
+        ASSERT_TRUE(decoded->ParseFromString(c.bytes));
+        const uint64_t used = decoded->SpaceUsedLong();
+        uint64_t estimate = 0;
+        EXPECT_TRUE(POAvaticaProtobufDecodedSize::Estimate(*c.type, c.bytes.data(), c.bytes.size(), nullptr,
+                                                           0, UINT64_MAX, estimate));
+        EXPECT_GE(estimate, used);
+        // A repeated number's place is counted as a pointer's.
+        EXPECT_LE(estimate, 3 * used + 4096);
+    }
+    // Groups, which protobuf keeps and the wire reader refuses, make bytes that are no answer.
+    const std::string group = FieldCopies(4, 3, 10);
+    uint64_t estimate = 0;
+    EXPECT_FALSE(POAvaticaProtobufDecodedSize::Estimate(*result, group.data(), group.size(), nullptr, 0,
+                                                        UINT64_MAX, estimate));
+}
+
+// Answers of fields the decoding would keep as unknown ones, many times their bytes once
+// decoded, are refused as their decoded size says, at connect and after.
+TEST_F(POAvaticaProtobufClientTest, WrongWireTypesAreHeldToTheBoundOnceDecoded)
+{
+    // 100,000 copies of a message field sent as a varint: 200 KB, 3.2 MB once decoded.
+    const auto copies = [](const char* in_name, uint32_t in_number, uint32_t in_wireType)
+    {
+        Protobuf::WireMessage wire;
+        wire.set_name(std::string(POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) + in_name);
+        wire.set_wrapped_message(FieldCopies(in_number, in_wireType, 100000));
+        return wire.SerializeAsString();
+    };
+    const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
+    const std::string sync = Answer(Protobuf::ConnectionSyncResponse(), "ConnectionSyncResponse");
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> answers;
+        const char* key;
+    };
+    const Case kCases[] = {
+        {"open", {copies("OpenConnectionResponse", 1, 0)}, "POAnswerTooLargeDecoded"},
+        {"sync", {open, copies("ConnectionSyncResponse", 1, 5)}, "POAnswerTooLargeDecoded"},
+        {"table types", {open, sync, copies("ResultSetResponse", 4, 0)}, "POAnswerTooLargeDecoded"},
+        {"an error", {copies("ErrorResponse", 6, 1)}, "POAnswerTooLargeDecoded"},
+        {"a group in the answer", {copies("OpenConnectionResponse", 1, 3)}, "POConnectAnswerUnusable"},
+    };
+    m_settings.m_maxAnswerSizeMB = 1;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedProtobufClient client(m_settings, m_log);
+        for (const std::string& answer : c.answers)
+        {
+            client.Then(answer);
+        }
+        std::string key;
+        try
+        {
+            client.Connect();
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+        }
+        EXPECT_EQ(c.key, key);
+    }
+    // After the connect: prepare, a catalog request, execute.
+    typedef std::function<void(ScriptedProtobufClient&, IExecutionContext&)> Call;
+    const auto afterConnect = [&](const Call& in_call, const std::string& in_answer)
+    {
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+        client.Then(in_answer);
+        std::string key;
+        try
+        {
+            in_call(client, *context);
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+        }
+        return key;
+    };
+    EXPECT_EQ("POAnswerTooLargeDecoded",
+              afterConnect(
+                  [](ScriptedProtobufClient& in_client, IExecutionContext& in_context)
+                  { std::unique_ptr<Varav::DSI::IResult>(in_client.Prepare("SELECT 1", in_context)); },
+                  copies("PrepareResponse", 1, 0)));
+    EXPECT_EQ("POAnswerTooLargeDecoded",
+              afterConnect([](ScriptedProtobufClient& in_client, IExecutionContext&)
+                           { std::unique_ptr<Varav::DSI::IResult>(in_client.GetSchemasMetadata()); },
+                           copies("ResultSetResponse", 4, 0)));
+    EXPECT_EQ("POAnswerTooLargeDecoded",
+              afterConnect([](ScriptedProtobufClient& in_client, IExecutionContext& in_context)
+                           { std::unique_ptr<Varav::DSI::IResult>(in_client.Execute(in_context, nullptr)); },
+                           copies("ExecuteResponse", 3, 0)));
+    m_settings.m_maxAnswerSizeMB = 0;
+}
+
 // An execute answer's first frame is read where it lies, merged when it comes in pieces, with
 // the rest of the answer decoded as before; rows of more cells than the result has columns
 // are read as the columns they have, and their other cells cost nothing.
@@ -433,13 +612,16 @@ TEST_F(POAvaticaProtobufClientTest, AnExecuteAnswersFrameIsReadWhereItLies)
     ASSERT_TRUE(wire.ParseFromString(body));
     const uint32_t path[] = {1, 5};
     const std::string& wrapped = wire.wrapped_message();
-    EXPECT_GE(POAvaticaProtobufDecodedSize::Estimate(*Protobuf::ExecuteResponse::descriptor(), wrapped.data(),
-                                                     wrapped.size(), nullptr, 0, UINT64_MAX),
-              answer.SpaceUsedLong());
+    uint64_t decoded = 0;
+    const google::protobuf::Descriptor& type = *Protobuf::ExecuteResponse::descriptor();
+    EXPECT_TRUE(POAvaticaProtobufDecodedSize::Estimate(type, wrapped.data(), wrapped.size(), nullptr, 0,
+                                                       UINT64_MAX, decoded));
+    EXPECT_GE(decoded, answer.SpaceUsedLong());
     Protobuf::ExecuteResponse withoutFrame = answer;
     withoutFrame.mutable_results(0)->clear_first_frame();
-    const uint64_t inPlace = POAvaticaProtobufDecodedSize::Estimate(
-        *Protobuf::ExecuteResponse::descriptor(), wrapped.data(), wrapped.size(), path, 2, UINT64_MAX);
+    uint64_t inPlace = 0;
+    EXPECT_TRUE(POAvaticaProtobufDecodedSize::Estimate(type, wrapped.data(), wrapped.size(), path, 2,
+                                                       UINT64_MAX, inPlace));
     EXPECT_GE(inPlace, withoutFrame.SpaceUsedLong() + 4 * POAvaticaProtobufDecodedSize::ROW_PLACE_COST);
     EXPECT_LT(inPlace, 2 * withoutFrame.SpaceUsedLong() + 4 * POAvaticaProtobufDecodedSize::ROW_PLACE_COST);
 
@@ -539,7 +721,106 @@ TEST_F(POAvaticaProtobufClientTest, ExecuteRefusesAnswersWithoutResult)
     {
         EXPECT_EQ("POAvaticaProtobufResponseError", e.GetMessageKeyOrText().GetAsUTF8());
     }
+    // A server that lost the statement says so, with a count or rows beside it or not.
+    Protobuf::ExecuteResponse lost;
+    lost.set_missing_statement(true);
+    lost.add_results()->set_update_count(3);
+    client.Then(Answer(lost, "ExecuteResponse"));
+    try
+    {
+        std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, nullptr));
+        ADD_FAILURE() << "executed";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("POStatementLost", e.GetMessageKeyOrText().GetAsUTF8());
+    }
     client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+// A diagnostic quotes at most the start of an unusable answer, on one line: every control
+// character of it escaped, whichever request it answered.
+TEST_F(POAvaticaProtobufClientTest, UnusableAnswersAreQuotedOnOneLine)
+{
+    // An answer named as no answer of the request, its name and its bytes full of line feeds
+    // and escapes.
+    Protobuf::FetchResponse rows;
+    for (int i = 0; i < 50; ++i)
+    {
+        rows.mutable_frame()->add_rows()->add_value()->mutable_scalar_value()->set_string_value(
+            "line\n\r\t\x1B[2J\xC2\x85");
+    }
+    Protobuf::WireMessage wire;
+    wire.set_name(std::string(POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) + "Fetch\nResponse\x1B[2J" +
+                  std::string(500, '\n'));
+    rows.SerializeToString(wire.mutable_wrapped_message());
+    const std::string misnamed = wire.SerializeAsString();
+    const std::string fetchNamed = Answer(rows, "FetchResponse");
+    const auto checkQuotes = [](const ErrorException& in_error)
+    {
+        for (const varav_wstring& param : in_error.GetMessageParams())
+        {
+            const std::string text = param.GetAsUTF8();
+            SCOPED_TRACE(text);
+            EXPECT_LE(text.size(), 4 * RESTAction::QUOTE_LIMIT + 100);
+            EXPECT_EQ(std::string::npos, text.find("\xC2\x85"));
+            for (const char c : text)
+            {
+                EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20) || (0x7F == c));
+            }
+        }
+    };
+    // The open, named another answer or with the bytes of another.
+    for (const std::string& answer : {misnamed, fetchNamed})
+    {
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.Then(answer);
+        try
+        {
+            client.Connect();
+            ADD_FAILURE() << "connected";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POConnectAnswerUnusable", e.GetMessageKeyOrText().GetAsUTF8());
+            checkQuotes(e);
+        }
+    }
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    for (const std::string& answer : {misnamed, fetchNamed})
+    {
+        client.Then(answer);
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
+            ADD_FAILURE() << "prepared";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POAvaticaProtobufResponseError", e.GetMessageKeyOrText().GetAsUTF8());
+            checkQuotes(e);
+        }
+        client.Then(answer);
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, nullptr));
+            ADD_FAILURE() << "executed";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POAvaticaProtobufResponseError", e.GetMessageKeyOrText().GetAsUTF8());
+            checkQuotes(e);
+        }
+    }
+    POAvaticaProtobufFetchBuffer buffer;
+    client.Then(misnamed);
+    client.Fetch(*context, 0, buffer);
+    buffer.Index();
+    ASSERT_NE(nullptr, buffer.GetError());
+    EXPECT_EQ("POAvaticaProtobufResponseError", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+    checkQuotes(*buffer.GetError());
 }
 
 TEST_F(POAvaticaProtobufClientTest, PrepareWithoutStatementFailsAndClosesNothing)

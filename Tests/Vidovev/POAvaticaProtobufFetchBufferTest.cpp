@@ -28,14 +28,32 @@ std::string FetchBufferAnswerOf(int in_rows, bool in_done)
     return VaravTest::Answer(answer, "FetchResponse");
 }
 
+// A fetch answer whose wrapped message is the bytes as they are.
+std::string WrappedFetchAnswer(const std::string& in_wrapped)
+{
+    Protobuf::WireMessage wire;
+    wire.set_name(std::string(Varav::Vidovev::POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) +
+                  "FetchResponse");
+    wire.set_wrapped_message(in_wrapped);
+    return wire.SerializeAsString();
+}
+
 TEST(POAvaticaProtobufFetchBufferTest, IndexesTheFrameOrRecordsWhatTheAnswerIs)
 {
-    std::string noFrame;
+    const auto lost = [](bool in_statement, bool in_results, int in_rows)
     {
         Protobuf::FetchResponse answer;
-        answer.set_missing_results(true);
-        noFrame = VaravTest::Answer(answer, "FetchResponse");
-    }
+        answer.set_missing_statement(in_statement);
+        answer.set_missing_results(in_results);
+        for (int i = 0; i < in_rows; ++i)
+        {
+            Protobuf::Row* row = answer.mutable_frame()->add_rows();
+            row->add_value()->mutable_scalar_value()->set_number_value(100 + i);
+        }
+        return VaravTest::Answer(answer, "FetchResponse");
+    };
+    Protobuf::FetchResponse metadataOnly;
+    metadataOnly.mutable_metadata()->set_server_address("there");
     const std::string three = FetchBufferAnswerOf(3, false);
     struct Case
     {
@@ -49,7 +67,15 @@ TEST(POAvaticaProtobufFetchBufferTest, IndexesTheFrameOrRecordsWhatTheAnswerIs)
         {"three rows, more to come", three, nullptr, 3, false},
         {"the last frame", FetchBufferAnswerOf(2, true), nullptr, 2, true},
         {"an empty frame", FetchBufferAnswerOf(0, false), nullptr, 0, false},
-        {"no frame: the end", noFrame, nullptr, 0, true},
+        // Only a frame marked done ends the result.
+        {"no fields at all", VaravTest::Answer(Protobuf::FetchResponse(), "FetchResponse"), nullptr, 0,
+         false},
+        {"no frame", VaravTest::Answer(metadataOnly, "FetchResponse"), nullptr, 0, false},
+        {"the result lost", lost(false, true, 0), "POResultLost", 0, true},
+        {"the statement lost", lost(true, false, 0), "POStatementLost", 0, true},
+        {"the statement lost, with rows", lost(true, false, 2), "POStatementLost", 0, true},
+        // missing_results true, then false: the later field replaces the earlier.
+        {"lost, then not", WrappedFetchAnswer(std::string("\x18\x01\x18\x00", 4)), nullptr, 0, false},
         {"an empty answer", "", "POAvaticaProtobufResponseError", 0, true},
         {"the server's error", VaravTest::ErrorAnswer("statement gone", "HY010"), "POAvaticaAPIErr", 0, true},
         {"another answer", VaravTest::Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"),

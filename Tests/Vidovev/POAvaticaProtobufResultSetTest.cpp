@@ -137,7 +137,12 @@ TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchT
          {FetchAnswer({4, 5}, false), FetchAnswer({6}, true)},
          {1, 2, 3, 4, 5, 6},
          {3, 5}},
-        {"an empty fetched frame ends the result", false, false, {FetchAnswer({}, false)}, {1, 2, 3}, {3}},
+        {"an empty fetched frame that is not the last is fetched past",
+         false,
+         false,
+         {FetchAnswer({}, false), FetchAnswer({4}, true)},
+         {1, 2, 3, 4},
+         {3, 3}},
     };
     for (const Case& c : kCases)
     {
@@ -181,15 +186,15 @@ TEST_F(POAvaticaProtobufResultSetTest, FetchOffsetsCountTheRowsReceivedBefore)
         const char* what;
         int64_t firstFrameRows;
         std::vector<int64_t> fetchedFrameRows; // the last one is marked done
-        bool lastEmptyNotDone;                 // the last fetched frame has no rows and is not marked
         std::vector<uint64_t> offsets;
     };
     const Case kCases[] = {
-        {"empty first frame, a short last frame", 0, {4, 4, 4, 2}, false, {0, 4, 8, 12}},
-        {"full first frame, a short last frame", 4, {4, 4, 1}, false, {4, 8, 12}},
-        {"full last frame marked done", 4, {4, 4}, false, {4, 8}},
-        {"the end told by an empty frame", 4, {4, 0}, true, {4, 8}},
-        {"one fetched frame", 3, {1}, false, {3}},
+        {"empty first frame, a short last frame", 0, {4, 4, 4, 2}, {0, 4, 8, 12}},
+        {"full first frame, a short last frame", 4, {4, 4, 1}, {4, 8, 12}},
+        {"full last frame marked done", 4, {4, 4}, {4, 8}},
+        {"the end told by an empty last frame", 4, {4, 0}, {4, 8}},
+        {"an empty frame on the way", 4, {4, 0, 2}, {4, 8, 8}},
+        {"one fetched frame", 3, {1}, {3}},
     };
     for (const Case& c : kCases)
     for (const bool doubleBuffer : {false, true})
@@ -207,7 +212,7 @@ TEST_F(POAvaticaProtobufResultSetTest, FetchOffsetsCountTheRowsReceivedBefore)
         for (size_t i = 0; i < c.fetchedFrameRows.size(); ++i)
         {
             const bool last = (i + 1 == c.fetchedFrameRows.size());
-            client.Then(FetchAnswerOfRows(next, c.fetchedFrameRows[i], last && !c.lastEmptyNotDone));
+            client.Then(FetchAnswerOfRows(next, c.fetchedFrameRows[i], last));
             next += c.fetchedFrameRows[i];
         }
         {
@@ -339,6 +344,108 @@ TEST_F(POAvaticaProtobufResultSetTest, FetchFailuresReachTheReaderWithTheirOwnSt
         }
         result.CloseCursor();
         m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+// A result ends only at a frame marked done: a fetch answer without a frame, or with an empty
+// frame that is not the last, is fetched past (the fourth of them in a row fails, 08S01), and
+// a server that lost the statement or its result is heard as an error, never as the end.
+TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
+{
+    const auto lost = [](bool in_statement, bool in_results, std::initializer_list<int64_t> in_values)
+    {
+        Protobuf::FetchResponse answer;
+        answer.set_missing_statement(in_statement);
+        answer.set_missing_results(in_results);
+        if (0 != in_values.size())
+        {
+            answer.set_allocated_frame(FrameOf(in_values, true).release());
+        }
+        return Answer(answer, "FetchResponse");
+    };
+    const std::string noFrame = Answer(Protobuf::FetchResponse(), "FetchResponse");
+    const std::string empty = FetchAnswer({}, false);
+    const std::string rest = FetchAnswer({3, 4}, true);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        const char* key; // "": the end
+        const char* state;
+        std::vector<uint64_t> offsets;
+    };
+    const Case kCases[] = {
+        {"an answer without a frame", {noFrame, rest}, {1, 2, 3, 4}, "", "", {2, 2}},
+        {"an empty frame", {empty, rest}, {1, 2, 3, 4}, "", "", {2, 2}},
+        {"three empty answers", {empty, noFrame, empty, rest}, {1, 2, 3, 4}, "", "", {2, 2, 2, 2}},
+        {"four empty answers", {empty, noFrame, empty, empty, rest}, {1, 2}, "POFetchNoProgress", "08S01",
+         {2, 2, 2, 2}},
+        {"empty answers apart",
+         {empty, empty, empty, FetchAnswer({3}, false), empty, empty, empty, FetchAnswer({4}, true)},
+         {1, 2, 3, 4},
+         "",
+         "",
+         {2, 2, 2, 2, 3, 3, 3, 3}},
+        {"an empty last frame", {FetchAnswer({}, true)}, {1, 2}, "", "", {2}},
+        {"the statement lost", {lost(true, false, {})}, {1, 2}, "POStatementLost", "HY000", {2}},
+        {"the result lost", {lost(false, true, {})}, {1, 2}, "POResultLost", "HY000", {2}},
+        {"the result lost, with rows", {lost(false, true, {3, 4})}, {1, 2}, "POResultLost", "HY000", {2}},
+        {"the result lost after a frame", {FetchAnswer({3}, false), empty, lost(false, true, {})}, {1, 2, 3},
+         "POResultLost", "HY000", {2, 3, 3}},
+    };
+    for (const Case& c : kCases)
+    for (const bool doubleBuffer : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
+        m_settings.m_enableDoubleBuffer = doubleBuffer;
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        for (const std::string& answer : c.fetches)
+        {
+            client.Then(answer);
+        }
+        {
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+            context.InitializeMetadata(std::move(handle));
+            POAvaticaProtobufResultSet result(FrameOf({1, 2}, false), context, client, m_settings, m_log);
+            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+            std::vector<int64_t> values;
+            std::string key;
+            std::string state;
+            try
+            {
+                while (result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+                {
+                    result.RetrieveData(0, data.Get(), 0, -1);
+                    values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
+                }
+            }
+            catch (const ErrorException& e)
+            {
+                key = e.GetMessageKeyOrText().GetAsUTF8();
+                state = e.HasCustomState() ? e.GetCustomState().c_str()
+                                           : Varav::Support::SQLState(e.GetStateKey()).c_str();
+            }
+            EXPECT_EQ(c.expected, values);
+            EXPECT_EQ(c.key, key);
+            EXPECT_EQ(c.state, state);
+            // The end, or the failure, stays: nothing more is read or asked.
+            EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            result.CloseCursor();
+            std::vector<uint64_t> offsets;
+            for (const VaravTest::RecordedRequest& request : client.Requests())
+            {
+                Protobuf::FetchRequest fetch;
+                ASSERT_TRUE(fetch.ParseFromString(request.wrapped));
+                offsets.push_back(fetch.offset());
+            }
+            EXPECT_EQ(c.offsets, offsets);
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
     }
 }
 

@@ -113,18 +113,20 @@ TEST(RESTActionTest, DebugLogRedaction)
     }
 }
 
-// Answer bytes in a diagnostic: valid UTF-8 text stays, every other byte is escaped, and the
-// text is cut after the limit.
+// Answer bytes in a diagnostic, on one line: valid UTF-8 text stays, every other byte and every
+// control character is escaped, and the text is cut after the limit.
 TEST(RESTActionTest, PrintableAnswer)
 {
     struct Case
     {
         std::string bytes;
         size_t limit;
-        const char* expected;
+        std::string expected;
     };
     const Case kCases[] = {
-        {"plain text\twith tab\r\n", 100, "plain text\twith tab\r\n"},
+        {"plain text\twith tab\r\n", 100, "plain text\\x09with tab\\x0D\\x0A"},
+        // The C1 controls (NEL among them) are control characters too; U+00A0 is not.
+        {"a\xC2\x85" "b\xC2\x9F\xC2\xA0", 100, "a\\xC2\\x85b\\xC2\\x9F\xC2\xA0"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 100, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         {"\xFF\xFE{\"response\":", 100, "\\xFF\\xFE{\"response\":"},
         {std::string("a\0b\x1B[31m\x7F", 9), 100, "a\\x00b\\x1B[31m\\x7F"},
@@ -136,6 +138,7 @@ TEST(RESTActionTest, PrintableAnswer)
         {"\xE2\x82\xAC\xE2\x82\xAC", 4, "\xE2\x82\xAC\\xE2..."},
         {"abcdef", 3, "abc..."},
         {"abc", 3, "abc"},
+        {std::string(500, 'a'), RESTAction::QUOTE_LIMIT, std::string(RESTAction::QUOTE_LIMIT, 'a') + "..."},
         {"", 3, ""},
     };
     for (const Case& c : kCases)
@@ -143,6 +146,9 @@ TEST(RESTActionTest, PrintableAnswer)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(c.expected, RESTAction::PrintableAnswer(c.bytes, c.limit));
     }
+    // Unusable answers are quoted by their start only.
+    EXPECT_EQ(std::string(RESTAction::QUOTE_LIMIT, 'b') + "...",
+              RESTAction::PrintableAnswer(std::string(5000, 'b')));
 }
 
 // The bound of an answer: the setting when given, else derived from the rows of a frame

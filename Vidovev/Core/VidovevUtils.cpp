@@ -12,6 +12,7 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Vidovev/RESTAction.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -157,7 +158,8 @@ int16_t VidovevUtils::GetVidovevTypeFromVidovevTypeName(const varav_wstring& in_
             return entry.code;
         }
     }
-    ThrowUnknownType("Vidovev", in_name);
+    // The name comes from the server.
+    ThrowUnknownType("Vidovev", varav_wstring(RESTAction::PrintableAnswer(name)));
 }
 
 int16_t VidovevUtils::GetSqlTypeFromVidovevType(int16_t in_vidovevType, bool in_useUnicode)
