@@ -126,6 +126,14 @@ bool POAvaticaClient::IsConnectionLost() const
     return m_restAction && m_restAction->IsLinkLost();
 }
 
+void POAvaticaClient::LoseConnection()
+{
+    if (m_restAction)
+    {
+        m_restAction->LoseLink();
+    }
+}
+
 void POAvaticaClient::BeginLoginTimeLimit()
 {
     if (!m_restAction || (0 == m_settings.m_loginTimeout))

@@ -287,7 +287,10 @@ void POAvaticaProtobufResultSet::FetchInto(POAvaticaProtobufFetchBuffer& io_buff
     m_client.Fetch(*m_context, m_nextFetchOffset, io_buffer);
     io_buffer.Index();
     m_nextFetchOffset += io_buffer.GetRowCount();
-    io_buffer.CountEmptyFetch(!io_buffer.IsDone() && (0 == io_buffer.GetRowCount()), m_emptyFetchRun);
+    if (io_buffer.CountEmptyFetch(!io_buffer.IsDone() && (0 == io_buffer.GetRowCount()), m_emptyFetchRun))
+    {
+        m_client.LoseConnection();
+    }
 }
 
 int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)

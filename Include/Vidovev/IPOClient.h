@@ -88,6 +88,10 @@ public:
     // Whether the server could no longer be reached: an exchange was refused, reset, cut or
     // timed out by the transport. The connection stays lost once it is.
     virtual bool IsConnectionLost() const { return false; }
+
+    // Counts the connection as lost from now on: its server answered so that nothing more on
+    // it can be trusted (the caller reports 08S01).
+    virtual void LoseConnection() {}
 };
 
 } // namespace Vidovev

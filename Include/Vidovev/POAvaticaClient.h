@@ -47,6 +47,7 @@ public:
     bool HasRowCount(const std::string& in_sql);
 
     bool IsConnectionLost() const override;
+    void LoseConnection() override;
 
     // Whether the statement is an UPSERT, INSERT, UPDATE or DELETE, by its first word read as
     // HasRowCount reads it: only their counts tell how many rows were changed. Other

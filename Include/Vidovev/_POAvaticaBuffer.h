@@ -36,20 +36,23 @@ public:
 
     // Counts in io_emptyRun the fetch answers in a row, this one last, whose frame held no
     // rows and was not the last; the MAX_EMPTY_FETCHES-th becomes the buffer's error,
-    // "POFetchNoProgress" (08S01). Kept by the thread that sends the fetches.
-    void CountEmptyFetch(bool in_isEmptyNotDone, uint32_t& io_emptyRun)
+    // "POFetchNoProgress" (08S01), and true is returned: the caller counts the connection as
+    // lost. Kept by the thread that sends the fetches.
+    bool CountEmptyFetch(bool in_isEmptyNotDone, uint32_t& io_emptyRun)
     {
         if (!in_isEmptyNotDone || (nullptr != GetError()))
         {
             io_emptyRun = 0;
-            return;
+            return false;
         }
-        if (++io_emptyRun >= MAX_EMPTY_FETCHES)
+        if (++io_emptyRun < MAX_EMPTY_FETCHES)
         {
-            SetError(Support::ErrorException(
-                Support::DIAG_COMM_LINK_FAILURE, 101, Support::varav_wstring("POFetchNoProgress"),
-                std::vector<Support::varav_wstring>(1, Support::varav_wstring(std::to_string(io_emptyRun)))));
+            return false;
         }
+        SetError(Support::ErrorException(
+            Support::DIAG_COMM_LINK_FAILURE, 101, Support::varav_wstring("POFetchNoProgress"),
+            std::vector<Support::varav_wstring>(1, Support::varav_wstring(std::to_string(io_emptyRun)))));
+        return true;
     }
 
     std::string m_response;

@@ -505,6 +505,8 @@ TEST_F(POAvaticaJSONResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
                 EXPECT_EQ(c.expected, values);
                 EXPECT_EQ(c.key, thrown.key);
                 EXPECT_EQ(c.state, thrown.state);
+                // A server that answers without end and without rows cannot be trusted any more.
+                EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE == c.state, client.IsConnectionLost());
                 EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             }
             EXPECT_EQ(c.offsets, client.Offsets());

@@ -433,6 +433,8 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
             EXPECT_EQ(c.expected, values);
             EXPECT_EQ(c.key, key);
             EXPECT_EQ(c.state, state);
+            // A server that answers without end and without rows cannot be trusted any more.
+            EXPECT_EQ(std::string("08S01") == c.state, client.IsConnectionLost());
             // The end, or the failure, stays: nothing more is read or asked.
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             result.CloseCursor();

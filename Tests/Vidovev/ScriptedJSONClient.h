@@ -78,6 +78,9 @@ public:
         buffer.m_response = answer;
     }
 
+    bool IsConnectionLost() const override { return m_isLost.load(); }
+    void LoseConnection() override { m_isLost = true; }
+
     // The offset each fetch asked for, in order.
     std::vector<uint64_t> Offsets()
     {
@@ -87,6 +90,7 @@ public:
 
     std::atomic<int> m_fetches{0};
     std::atomic<int> m_closes{0};
+    std::atomic<bool> m_isLost{false};
 
 private:
     std::mutex m_mutex;

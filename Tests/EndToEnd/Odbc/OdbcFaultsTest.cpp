@@ -448,6 +448,119 @@ TEST(OdbcFaultsTest, FramesOfTheRowsAskedForTakeAboutTheirSizeOnTheWire)
     }
 }
 
+// A body for the proxy's body: mode, every byte percent-encoded.
+std::string PercentEncoded(const std::string& in_bytes)
+{
+    static const char DIGITS[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : in_bytes)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        text += '%';
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 0x0F];
+    }
+    return text;
+}
+
+// A protobuf answer named FetchResponse around the bytes of a FetchResponse.
+std::string ProtobufFetchAnswer(const std::string& in_fetchResponse)
+{
+    const std::string name = "org.apache.calcite.avatica.proto.Responses$FetchResponse";
+    // WireMessage.name and WireMessage.wrapped_message, both shorter than 128 bytes.
+    return "\x0a" + std::string(1, static_cast<char>(name.size())) + name + "\x12" +
+           std::string(1, static_cast<char>(in_fetchResponse.size())) + in_fetchResponse;
+}
+
+// A result ends only at the server's last frame, through unixODBC in both serialisations and
+// with and without the fetch thread: a fetch answered with a frame that has no rows and is not
+// the last is fetched past (the rows after it arrive), a run of such answers fails with 08S01,
+// and a server that lost the result says so: a cut result is never taken for a whole one.
+TEST(OdbcFaultsTest, AResultEndsOnlyAtTheServersLastFrame)
+{
+    struct Case
+    {
+        const char* what;
+        const char* peer;
+        std::string mode;
+        size_t rows;
+        const char* state; // "": the end, SQL_NO_DATA
+        const char* text;
+    };
+    // FetchResponse.frame (empty: not done, no rows), FetchResponse.missing_results.
+    const std::string protobufEmpty =
+        "body:" + PercentEncoded(ProtobufFetchAnswer(std::string("\x0a\x00", 2)));
+    const std::string protobufNoFrame = "body:" + PercentEncoded(ProtobufFetchAnswer(""));
+    const std::string protobufLost = "body:" + PercentEncoded(ProtobufFetchAnswer("\x18\x01"));
+    const std::string jsonEmpty = "body:" + PercentEncoded("{\"response\":\"fetch\",\"frame\":{\"offset\":2,"
+                                                           "\"done\":false,\"rows\":[]}}");
+    const std::string jsonLost =
+        "body:" + PercentEncoded("{\"response\":\"fetch\",\"missingResults\":true}");
+    const char* const kNoProgress = "fetches in a row";
+    const char* const kLost = "no longer holds the statement's result";
+    const Case kCases[] = {
+        {"protobuf: an empty frame, then the rest", "DIALECT_PROTOBUF",
+         protobufEmpty + " when=FetchRequest times=1", 4, "", ""},
+        {"protobuf: answers without a frame, then the rest", "DIALECT_PROTOBUF",
+         protobufNoFrame + " when=FetchRequest times=2", 4, "", ""},
+        {"protobuf: empty frames without end", "DIALECT_PROTOBUF", protobufEmpty + " when=FetchRequest", 2,
+         "08S01", kNoProgress},
+        {"protobuf: the result lost", "DIALECT_PROTOBUF", protobufLost + " when=FetchRequest", 2, "HY000",
+         kLost},
+        {"JSON: an empty frame, then the rest", "DIALECT_JSON", jsonEmpty + " when=\"fetch\" times=1", 4, "",
+         ""},
+        {"JSON: empty frames without end", "DIALECT_JSON", jsonEmpty + " when=\"fetch\"", 2, "08S01",
+         kNoProgress},
+        {"JSON: the result lost", "DIALECT_JSON", jsonLost + " when=\"fetch\"", 2, "HY000", kLost},
+    };
+    for (const Case& c : kCases)
+    {
+        for (const char* doubleBuffer : {"0", "1"})
+        {
+            SCOPED_TRACE(std::string(c.what) + ", EnableDoubleBuffer=" + doubleBuffer);
+            // A proxy of its own: the count of a mode's faults lives in the proxy.
+            TemporaryDirectory folder("varav-odbc-frames");
+            FaultProxy proxy;
+            const std::string url =
+                proxy.Start(folder.Path() + "/proxy", TestPeers::Url(c.peer), FaultProxy::Options());
+            OdbcTestConnection connection;
+            // Frames of two rows: the four rows need fetches after the execute.
+            ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(
+                url, std::string("RowsFetchPerBlock=2;EnableDoubleBuffer=") + doubleBuffer))));
+            SQLHSTMT statement = connection.NewStatement();
+            ASSERT_TRUE(SQL_SUCCEEDED(
+                SQLExecDirect(statement, (SQLCHAR*)"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", SQL_NTS)));
+            proxy.SetMode(c.mode);
+            size_t rows = 0;
+            SQLRETURN code = SQL_SUCCESS;
+            while (SQL_SUCCEEDED(code = SQLFetch(statement)))
+            {
+                ++rows;
+            }
+            EXPECT_EQ(c.rows, rows);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            const std::string diagnostic = lines.empty() ? "" : lines.front();
+            if ('\0' == c.state[0])
+            {
+                EXPECT_EQ(SQL_NO_DATA, code) << diagnostic;
+            }
+            else
+            {
+                EXPECT_EQ(SQL_ERROR, code);
+                EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
+                EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            // A server that answers without end and without rows is lost; one that says what it
+            // lost is not.
+            EXPECT_EQ((0 == std::string(c.state).compare(0, 2, "08")) ? SQL_CD_TRUE : SQL_CD_FALSE,
+                      ConnectionDead(connection.Handle()));
+            proxy.SetMode("forward");
+        }
+    }
+}
+
 // Redirects at connect: followed within the proxy's origin with the credentials, followed to
 // another origin without them (the Basic server then refuses: 28000), never in a loop.
 TEST(OdbcFaultsTest, RedirectsAtConnect)

@@ -532,9 +532,11 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         // A million short rows: few bytes on the wire, far more once parsed; refused unparsed.
         {"a frame of a million rows at fetch", AT_FETCH, "rows:1000000 " + fetch, -1, 0, kSelect, "08S01",
          "too large once decoded"},
-        {"a frame without done", AT_FETCH,
+        // A frame of no rows that is not the last ends nothing: the fetches go on, and a run
+        // of such answers fails.
+        {"frames without rows or done", AT_FETCH,
          "body:%7B%22response%22%3A%22fetch%22%2C%22frame%22%3A%7B%22rows%22%3A%5B%5D%7D%7D " + fetch, -1, 0,
-         kSelect, "", ""},
+         kSelect, "08S01", "fetches in a row"},
         {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "08S01", "onnect"},
         // The server's error answer is its error at any HTTP status.
         {"the server's error with status 200 at prepare", AT_EXECUTE, error + " when=\"prepare\"", -1, 0,
@@ -622,17 +624,9 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
                       SQLGetConnectAttr(connection.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr));
             EXPECT_EQ((0 == strncmp(c.state, "08", 2)) ? SQL_CD_TRUE : SQL_CD_FALSE, dead);
         }
-        if (0 == strlen(c.state))
-        {
-            // A frame that never says it is done ends the rows.
-            EXPECT_EQ(SQL_NO_DATA, code) << diagnostic;
-        }
-        else
-        {
-            EXPECT_EQ(SQL_ERROR, code);
-            EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
-            EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
-        }
+        EXPECT_EQ(SQL_ERROR, code);
+        EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
+        EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
 }
