@@ -102,4 +102,31 @@ template <typename Step> bool ValueOrDiagnostic(Step in_step)
     }
 }
 
+// As ValueOrDiagnostic, for steps that read outside input: the diagnostic's parameters hold no
+// control character (C0, DEL or C1), as every text that quotes the input escapes them.
+template <typename Step> bool ValueOrOneLineDiagnostic(Step in_step)
+{
+    try
+    {
+        in_step();
+        return true;
+    }
+    catch (const Varav::Support::ErrorException& e)
+    {
+        Require(0 < e.GetMessageKeyOrText().GetLength(), "an error without a message key");
+        for (const Varav::Support::varav_wstring& param : e.GetMessageParams())
+        {
+            const std::string text = param.GetAsUTF8();
+            for (size_t i = 0; i < text.size(); ++i)
+            {
+                const unsigned char c = static_cast<unsigned char>(text[i]);
+                const bool isC1 = (0xC2 == c) && (i + 1 < text.size()) &&
+                                  (static_cast<unsigned char>(text[i + 1]) < 0xA0);
+                Require((c >= 0x20) && (0x7F != c) && !isC1, "a diagnostic quotes a control character");
+            }
+        }
+        return false;
+    }
+}
+
 } // namespace VaravFuzz

@@ -3,9 +3,12 @@
 // server's; the rest is the first answer, then fetch answers, separated by 0x1E bytes. Every
 // row is read cell by cell, binary cells through the base64 decoder.
 // Invariant: no sanitizer report, no leak, no hang; every answer either gives rows and cells
-// or throws an ErrorException with a diagnostic; a decoded binary value is never longer than
-// three bytes for every four characters (plus two); the kind an answer names, read without a
-// document, is its document's "response" text.
+// or throws an ErrorException with a diagnostic, whose parameters hold no control character
+// where it names an answer it cannot use; a result ends only at a frame marked done of an
+// answer that does not say the server lost the statement or the result; a decoded binary
+// value is never longer than three bytes for every four characters (plus two); the kind an
+// answer names, read without a document, is its document's "response" text.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,44 @@ std::string PrepareAnswer(const char* in_types)
            "],\"parameters\":[]}}}";
 }
 
+// Whether the answer holds a frame marked done (true, the first "done" member of the frame)
+// and does not say that the server lost the statement or the result.
+bool EndsTheResult(const std::string& in_answer)
+{
+    rapidjson::Document document;
+    try
+    {
+        POAvaticaJSONResultSetUtils::Parse(in_answer, document);
+    }
+    catch (const Varav::Support::ErrorException&)
+    {
+        return false;
+    }
+    const rapidjson::Value* member = nullptr;
+    std::string kind;
+    if (POAvaticaJSONResultSetUtils::GetMemberElementValue(document, "response", &member) && member->IsString())
+    {
+        kind.assign(member->GetString(), member->GetStringLength());
+        for (char& c : kind)
+        {
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (("fetch" == kind) || ("executeresults" == kind))
+    {
+        for (const char* lost : {"missingStatement", "missingResults"})
+        {
+            if (POAvaticaJSONResultSetUtils::GetMemberElementValue(document, lost, &member) && member->IsTrue())
+            {
+                return false;
+            }
+        }
+    }
+    const rapidjson::Value* frame = POAvaticaJSONResultSetUtils::GetFrame(document);
+    return (nullptr != frame) && POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "done", &member) &&
+           member->IsTrue();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
@@ -84,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         client.Then(answers[i]);
     }
 
-    VaravFuzz::ValueOrDiagnostic(
+    VaravFuzz::ValueOrOneLineDiagnostic(
         [&]()
         {
             POAvaticaJSONRowCountResult count(answers[0], true, log);
             count.GetRowCount();
         });
-    VaravFuzz::ValueOrDiagnostic(
+    VaravFuzz::ValueOrOneLineDiagnostic(
         [&]()
         {
             POAvaticaJSONExecutionContext context(settings, log, client);
@@ -103,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 
     POAvaticaJSONExecutionContext context(settings, log, client);
     context.InitializeMetadata(PrepareAnswer(kColumnSets[choice % 4]));
-    VaravFuzz::ValueOrDiagnostic(
+    bool isEndReached = false;
+    VaravFuzz::ValueOrOneLineDiagnostic(
         [&]()
         {
             POAvaticaJSONResultSet result(answers[0], context, client, settings, log);
@@ -115,14 +157,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                     columns->GetColumn(i)->GetMetadata()));
             }
             // Bounded: the client answers "done" once its script is used up.
-            for (int row = 0; (row < 10000) && result.Move(Varav::DSI::DSI_DIR_NEXT, 0); ++row)
+            for (int row = 0; row < 10000; ++row)
             {
+                if (!result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+                {
+                    isEndReached = true;
+                    break;
+                }
                 for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
                 {
                     VaravFuzz::ValueOrDiagnostic([&]() { result.RetrieveData(i, cells[i].Get(), 0, -1); });
                 }
             }
         });
+    // The answer the end came with: the first, a scripted fetch answer, or the client's own
+    // last frame once its script is used up.
+    const size_t fetches = static_cast<size_t>(client.m_fetches.load());
+    if (isEndReached && (fetches < answers.size()))
+    {
+        VaravFuzz::Require(EndsTheResult(answers[fetches]), "a result ended before a frame marked done");
+    }
 
     // The kind read without a document is the one the document gives, and a text nested
     // past the bound is never parsed.
