@@ -86,9 +86,9 @@ inline void Require(bool in_condition, const char* in_what)
     }
 }
 
-// Runs in_step; it either returns (a value) or throws an ErrorException that names a message.
-// Any other exception escapes and ends the run.
-template <typename Step> bool ValueOrDiagnostic(Step in_step)
+// Runs in_step; it either returns (a value) or throws an ErrorException that names a message,
+// which in_check looks at too. Any other exception escapes and ends the run.
+template <typename Step, typename Check> bool ValueOrCheckedDiagnostic(Step in_step, Check in_check)
 {
     try
     {
@@ -98,35 +98,38 @@ template <typename Step> bool ValueOrDiagnostic(Step in_step)
     catch (const Varav::Support::ErrorException& e)
     {
         Require(0 < e.GetMessageKeyOrText().GetLength(), "an error without a message key");
+        in_check(e);
         return false;
     }
+}
+
+// Runs in_step; it either returns (a value) or throws an ErrorException that names a message.
+// Any other exception escapes and ends the run.
+template <typename Step> bool ValueOrDiagnostic(Step in_step)
+{
+    return ValueOrCheckedDiagnostic(in_step, [](const Varav::Support::ErrorException&) {});
 }
 
 // As ValueOrDiagnostic, for steps that read outside input: the diagnostic's parameters hold no
 // control character (C0, DEL or C1), as every text that quotes the input escapes them.
 template <typename Step> bool ValueOrOneLineDiagnostic(Step in_step)
 {
-    try
-    {
-        in_step();
-        return true;
-    }
-    catch (const Varav::Support::ErrorException& e)
-    {
-        Require(0 < e.GetMessageKeyOrText().GetLength(), "an error without a message key");
-        for (const Varav::Support::varav_wstring& param : e.GetMessageParams())
+    return ValueOrCheckedDiagnostic(
+        in_step,
+        [](const Varav::Support::ErrorException& in_error)
         {
-            const std::string text = param.GetAsUTF8();
-            for (size_t i = 0; i < text.size(); ++i)
+            for (const Varav::Support::varav_wstring& param : in_error.GetMessageParams())
             {
-                const unsigned char c = static_cast<unsigned char>(text[i]);
-                const bool isC1 = (0xC2 == c) && (i + 1 < text.size()) &&
-                                  (static_cast<unsigned char>(text[i + 1]) < 0xA0);
-                Require((c >= 0x20) && (0x7F != c) && !isC1, "a diagnostic quotes a control character");
+                const std::string text = param.GetAsUTF8();
+                for (size_t i = 0; i < text.size(); ++i)
+                {
+                    const unsigned char c = static_cast<unsigned char>(text[i]);
+                    const bool isC1 = (0xC2 == c) && (i + 1 < text.size()) &&
+                                      (static_cast<unsigned char>(text[i + 1]) < 0xA0);
+                    Require((c >= 0x20) && (0x7F != c) && !isC1, "a diagnostic quotes a control character");
+                }
             }
-        }
-        return false;
-    }
+        });
 }
 
 } // namespace VaravFuzz

@@ -119,6 +119,26 @@ protected:
         return values;
     }
 
+    // A client of its own whose fetches get the answers in order.
+    static std::unique_ptr<ScriptedJSONClient> ClientAnswering(const std::vector<std::string>& in_fetches)
+    {
+        std::unique_ptr<ScriptedJSONClient> client(new ScriptedJSONClient());
+        for (const std::string& answer : in_fetches)
+        {
+            client->Then(answer);
+        }
+        return client;
+    }
+
+    // A prepared statement's context over the client with one BIGINT column.
+    std::unique_ptr<POAvaticaJSONExecutionContext> BigintContext(IPOClient& in_client)
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(
+            new POAvaticaJSONExecutionContext(m_settings, m_log, in_client));
+        context->InitializeMetadata(PrepareAnswer({"BIGINT"}));
+        return context;
+    }
+
     // The first column's values up to the end, or up to a failure, which passes on.
     void ReadInto(POAvaticaJSONResultSet& in_result, std::vector<int64_t>& io_values)
     {
@@ -336,28 +356,23 @@ TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThrea
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
-        ScriptedJSONClient client;
         m_settings.m_enableDoubleBuffer = c.doubleBuffer;
-        for (const std::string& answer : c.fetches)
+        std::unique_ptr<ScriptedJSONClient> client = ClientAnswering(c.fetches);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = BigintContext(*client);
         {
-            client.Then(answer);
-        }
-        POAvaticaJSONExecutionContext context(m_settings, m_log, client);
-        context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
-        {
-            POAvaticaJSONResultSet result(c.first, context, client, m_settings, m_log);
+            POAvaticaJSONResultSet result(c.first, *context, *client, m_settings, m_log);
             EXPECT_EQ(c.expected, ReadAll(result));
             // The end stays the end without asking the server again.
-            const int fetches = client.m_fetches.load();
+            const int fetches = client->m_fetches.load();
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             if (!c.doubleBuffer)
             {
-                EXPECT_EQ(fetches, client.m_fetches.load());
+                EXPECT_EQ(fetches, client->m_fetches.load());
             }
         }
         if (c.fetchCount >= 0)
         {
-            EXPECT_EQ(c.fetchCount, client.m_fetches.load());
+            EXPECT_EQ(c.fetchCount, client->m_fetches.load());
         }
     }
 }
@@ -397,19 +412,14 @@ TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
         for (bool doubleBuffer : {false, true})
         {
             SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
-            ScriptedJSONClient client;
             m_settings.m_enableDoubleBuffer = doubleBuffer;
-            for (const std::string& answer : c.fetches)
+            std::unique_ptr<ScriptedJSONClient> client = ClientAnswering(c.fetches);
+            std::unique_ptr<POAvaticaJSONExecutionContext> context = BigintContext(*client);
             {
-                client.Then(answer);
-            }
-            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
-            context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
-            {
-                POAvaticaJSONResultSet result(c.first, context, client, m_settings, m_log);
+                POAvaticaJSONResultSet result(c.first, *context, *client, m_settings, m_log);
                 EXPECT_EQ(c.expected, ReadAll(result));
             }
-            EXPECT_EQ(c.offsets, client.Offsets());
+            EXPECT_EQ(c.offsets, client->Offsets());
         }
     }
     // A failed fetch is the last one the fetch thread sends.
@@ -489,16 +499,11 @@ TEST_F(POAvaticaJSONResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
         for (const bool doubleBuffer : {false, true})
         {
             SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
-            ScriptedJSONClient client;
             m_settings.m_enableDoubleBuffer = doubleBuffer;
-            for (const std::string& answer : c.fetches)
+            std::unique_ptr<ScriptedJSONClient> client = ClientAnswering(c.fetches);
+            std::unique_ptr<POAvaticaJSONExecutionContext> context = BigintContext(*client);
             {
-                client.Then(answer);
-            }
-            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
-            context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
-            {
-                POAvaticaJSONResultSet result(ResultSetAnswer("[1],[2]", "\"done\":false,"), context, client,
+                POAvaticaJSONResultSet result(ResultSetAnswer("[1],[2]", "\"done\":false,"), *context, *client,
                                               m_settings, m_log);
                 std::vector<int64_t> values;
                 const Thrown thrown = Catch([&]() { ReadInto(result, values); });
@@ -506,10 +511,10 @@ TEST_F(POAvaticaJSONResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
                 EXPECT_EQ(c.key, thrown.key);
                 EXPECT_EQ(c.state, thrown.state);
                 // A server that answers without end and without rows cannot be trusted any more.
-                EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE == c.state, client.IsConnectionLost());
+                EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE == c.state, client->IsConnectionLost());
                 EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             }
-            EXPECT_EQ(c.offsets, client.Offsets());
+            EXPECT_EQ(c.offsets, client->Offsets());
         }
     }
 }

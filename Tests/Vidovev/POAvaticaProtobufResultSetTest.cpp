@@ -94,16 +94,59 @@ protected:
 
     std::vector<int64_t> ReadAll(POAvaticaProtobufResultSet& in_result)
     {
+        std::vector<int64_t> values;
+        ReadInto(in_result, values);
+        return values;
+    }
+
+    // The first column's values up to the end, or up to a failure, which passes on.
+    void ReadInto(POAvaticaProtobufResultSet& in_result, std::vector<int64_t>& io_values)
+    {
         Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(0);
         AutoPtr<SqlData> data =
             Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
-        std::vector<int64_t> values;
         while (in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
         {
             in_result.RetrieveData(0, data.Get(), 0, -1);
-            values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
+            io_values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
         }
-        return values;
+    }
+
+    // A client of its own (pretending to be connected) whose fetches get the answers in order.
+    std::unique_ptr<ScriptedProtobufClient> ClientAnswering(const std::vector<std::string>& in_fetches)
+    {
+        std::unique_ptr<ScriptedProtobufClient> client(new ScriptedProtobufClient(m_settings, m_log));
+        client->PretendConnected();
+        for (const std::string& answer : in_fetches)
+        {
+            client->Then(answer);
+        }
+        return client;
+    }
+
+    // A statement's context over the client with one BIGINT column.
+    std::unique_ptr<POAvaticaProtobufExecutionContext> BigintContext(ScriptedProtobufClient& in_client)
+    {
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+            new POAvaticaProtobufExecutionContext(m_settings, m_log, in_client));
+        std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+        handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+        context->InitializeMetadata(std::move(handle));
+        return context;
+    }
+
+    // The offset of each request the client received, every one a fetch.
+    static std::vector<uint64_t> FetchOffsets(ScriptedProtobufClient& in_client)
+    {
+        std::vector<uint64_t> offsets;
+        for (const VaravTest::RecordedRequest& request : in_client.Requests())
+        {
+            EXPECT_EQ("FetchRequest", request.name);
+            Protobuf::FetchRequest fetch;
+            EXPECT_TRUE(fetch.ParseFromString(request.wrapped));
+            offsets.push_back(fetch.offset());
+        }
+        return offsets;
     }
 
     VidovevSettings m_settings;
@@ -147,32 +190,17 @@ TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchT
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
-        ScriptedProtobufClient client(m_settings, m_log);
-        client.PretendConnected();
         m_settings.m_enableDoubleBuffer = c.doubleBuffer;
-        for (const std::string& answer : c.fetches)
+        std::unique_ptr<ScriptedProtobufClient> client = ClientAnswering(c.fetches);
         {
-            client.Then(answer);
-        }
-        {
-            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
-            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
-            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
-            context.InitializeMetadata(std::move(handle));
-            POAvaticaProtobufResultSet result(FrameOf({1, 2, 3}, c.firstDone), context, client, m_settings,
+            std::unique_ptr<POAvaticaProtobufExecutionContext> context = BigintContext(*client);
+            POAvaticaProtobufResultSet result(FrameOf({1, 2, 3}, c.firstDone), *context, *client, m_settings,
                                               m_log);
             EXPECT_EQ(c.expected, ReadAll(result));
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             result.CloseCursor();
-            const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
-            ASSERT_EQ(c.fetches.size(), requests.size());
-            for (size_t i = 0; i < c.offsets.size(); ++i)
-            {
-                Protobuf::FetchRequest request;
-                ASSERT_TRUE(request.ParseFromString(requests[i].wrapped));
-                EXPECT_EQ(c.offsets[i], request.offset());
-            }
-            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+            EXPECT_EQ(c.offsets, FetchOffsets(*client));
+            client->Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
         }
     }
 }
@@ -229,16 +257,7 @@ TEST_F(POAvaticaProtobufResultSetTest, FetchOffsetsCountTheRowsReceivedBefore)
             EXPECT_EQ(expected, ReadAll(result));
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             result.CloseCursor();
-            const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
-            std::vector<uint64_t> offsets;
-            for (const VaravTest::RecordedRequest& request : requests)
-            {
-                ASSERT_EQ("FetchRequest", request.name);
-                Protobuf::FetchRequest fetch;
-                ASSERT_TRUE(fetch.ParseFromString(request.wrapped));
-                offsets.push_back(fetch.offset());
-            }
-            EXPECT_EQ(c.offsets, offsets);
+            EXPECT_EQ(c.offsets, FetchOffsets(client));
             client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
         }
     }
@@ -399,30 +418,16 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
     {
         SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
         m_settings.m_enableDoubleBuffer = doubleBuffer;
-        ScriptedProtobufClient client(m_settings, m_log);
-        client.PretendConnected();
-        for (const std::string& answer : c.fetches)
+        std::unique_ptr<ScriptedProtobufClient> client = ClientAnswering(c.fetches);
         {
-            client.Then(answer);
-        }
-        {
-            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
-            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
-            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
-            context.InitializeMetadata(std::move(handle));
-            POAvaticaProtobufResultSet result(FrameOf({1, 2}, false), context, client, m_settings, m_log);
-            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
-                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+            std::unique_ptr<POAvaticaProtobufExecutionContext> context = BigintContext(*client);
+            POAvaticaProtobufResultSet result(FrameOf({1, 2}, false), *context, *client, m_settings, m_log);
             std::vector<int64_t> values;
             std::string key;
             std::string state;
             try
             {
-                while (result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
-                {
-                    result.RetrieveData(0, data.Get(), 0, -1);
-                    values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
-                }
+                ReadInto(result, values);
             }
             catch (const ErrorException& e)
             {
@@ -434,19 +439,12 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
             EXPECT_EQ(c.key, key);
             EXPECT_EQ(c.state, state);
             // A server that answers without end and without rows cannot be trusted any more.
-            EXPECT_EQ(std::string("08S01") == c.state, client.IsConnectionLost());
+            EXPECT_EQ(std::string("08S01") == c.state, client->IsConnectionLost());
             // The end, or the failure, stays: nothing more is read or asked.
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             result.CloseCursor();
-            std::vector<uint64_t> offsets;
-            for (const VaravTest::RecordedRequest& request : client.Requests())
-            {
-                Protobuf::FetchRequest fetch;
-                ASSERT_TRUE(fetch.ParseFromString(request.wrapped));
-                offsets.push_back(fetch.offset());
-            }
-            EXPECT_EQ(c.offsets, offsets);
-            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+            EXPECT_EQ(c.offsets, FetchOffsets(*client));
+            client->Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
         }
     }
 }
