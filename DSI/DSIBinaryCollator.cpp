@@ -1,7 +1,6 @@
 #include "DSI/DSIBinaryCollator.h"
 
-#include <algorithm>
-#include <cstring>
+#include "Support/CodePointOrder.h"
 
 using namespace Varav::Support;
 
@@ -23,17 +22,7 @@ int32_t DSIBinaryCollator::Compare(const void* in_left, uint32_t in_leftLength, 
         m_leftTrimmer->RightTrim(static_cast<const unsigned char*>(in_left), in_leftLength);
     const RightTrimmer::Result right =
         m_rightTrimmer->RightTrim(static_cast<const unsigned char*>(in_right), in_rightLength);
-    const uint32_t common = std::min(left.second, right.second);
-    const int result = (0 == common) ? 0 : std::memcmp(left.first, right.first, common);
-    if (0 != result)
-    {
-        return (result < 0) ? -1 : 1;
-    }
-    if (left.second == right.second)
-    {
-        return 0;
-    }
-    return (left.second < right.second) ? -1 : 1;
+    return CodePointOrder::Compare(m_encoding, left.first, left.second, right.first, right.second);
 }
 
 } // namespace DSI

@@ -1,4 +1,5 @@
-// The collation that compares encoded bytes; the process default collation of columns.
+// The collation that orders text by the code points of its characters (DSIBinaryCollator); the
+// process default collation of columns.
 #ifndef VARAV_DSI_DSIBINARYCOLLATION_H
 #define VARAV_DSI_DSIBINARYCOLLATION_H
 

@@ -1,4 +1,5 @@
-// Orders encoded values byte by byte, trailing spaces and tabs ignored.
+// Orders encoded values by the code points of their characters (CodePointOrder: byte by byte for
+// UTF-8, by ranked code units for UTF-16), trailing spaces and tabs ignored.
 #ifndef VARAV_DSI_DSIBINARYCOLLATOR_H
 #define VARAV_DSI_DSIBINARYCOLLATOR_H
 

@@ -225,9 +225,9 @@ bool IndexUtilitiesCharLiteral(AEValueExpr* in_value, std::u16string& out_text)
     return true;
 }
 
-// Whether values of the column compare byte by byte, as a prefix seek does. Under a collation
-// that ignores case or folds Unicode forms, 'ab%' also matches "AB...", which a seek on the bytes
-// "ab" would miss.
+// Whether values of the column are equal exactly when their bytes are (the binary collation orders
+// them by code point), as a prefix seek takes them to be. Under a collation that ignores case or
+// folds Unicode forms, 'ab%' also matches "AB...", which a seek on the bytes "ab" would miss.
 bool IndexUtilitiesIsByteWise(AERelationalExpr* in_relation, uint16_t in_column)
 {
     SharedPtr<DSI::ICollation> collation = in_relation->GetColumn(in_column)->GetCollation();

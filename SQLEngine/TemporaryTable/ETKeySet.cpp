@@ -89,7 +89,7 @@ private:
 
 ETKeySet::ETKeySet(const std::vector<ETColumnKeyInfo>& in_columns, DSIExtCustomBehaviorProvider* in_provider,
                    uint32_t in_nullCollation)
-    : m_longKeyReader(nullptr)
+    : m_longKeyReader(nullptr), m_leadingTextEncoding(ENC_UNSPECIFIED)
 {
     if (in_columns.empty())
     {
@@ -106,7 +106,8 @@ ETKeySet::ETKeySet(const std::vector<ETColumnKeyInfo>& in_columns, DSIExtCustomB
     }
 }
 
-ETKeySet::ETKeySet(IBookmarkComparator* in_comparator, uint64_t in_columnOffset) : m_longKeyReader(nullptr)
+ETKeySet::ETKeySet(IBookmarkComparator* in_comparator, uint64_t in_columnOffset)
+    : m_longKeyReader(nullptr), m_leadingTextEncoding(ENC_UNSPECIFIED)
 {
     if (nullptr == in_comparator)
     {
@@ -202,12 +203,12 @@ void ETKeySet::PrepareCellComparators(const std::vector<ETColumnKeyInfo>& in_col
         if ((1 == m_keys.size()) && hasLength && (typeid(made) == typeid(ETCharCellComparator)))
         {
             // A first key of exactly the binary collation (no class derived from it) sorts by
-            // its trimmed bytes.
+            // the code points of its trimmed values.
             const DSI::ICollator& collator = *static_cast<const ETCharCellComparator&>(made).GetCollator();
             if (typeid(collator) == typeid(DSI::DSIBinaryCollator))
             {
-                m_leadingTextTrimmer = Support::RightTrimmer::CreateRightTrimmer(
-                    static_cast<const DSI::DSIBinaryCollator&>(collator).GetEncoding());
+                m_leadingTextEncoding = static_cast<const DSI::DSIBinaryCollator&>(collator).GetEncoding();
+                m_leadingTextTrimmer = Support::RightTrimmer::CreateRightTrimmer(m_leadingTextEncoding);
             }
         }
         comparator.Detach();

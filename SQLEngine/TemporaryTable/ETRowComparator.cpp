@@ -4,6 +4,7 @@
 #include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "SQLEngine/TemporaryTable/ETKeySet.h"
 #include "SQLEngine/TemporaryTable/ETLongKeyReader.h"
+#include "Support/CodePointOrder.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
 #include <cstdint>
@@ -347,14 +348,10 @@ bool ETRowComparator::GetLeadingKeyCode(const uint8_t* in_row, uint64_t& out_cod
             // The cell may keep only the start of the value.
             return false;
         }
-        // The trimmed bytes' first eight, zero-padded: the collator orders by the trimmed bytes
-        // and then by length, so a shorter value's padded start never exceeds a longer one's.
+        // The collator orders the trimmed values by code point, as their leading codes do.
         const Support::RightTrimmer::Result trimmed = trimmer->RightTrim(cell + 8, length);
-        const uint32_t kept = (trimmed.second < 8) ? trimmed.second : 8;
-        for (uint32_t i = 0; i < kept; ++i)
-        {
-            code |= static_cast<uint64_t>(trimmed.first[i]) << (56 - 8 * i);
-        }
+        code = Support::CodePointOrder::LeadingCode(m_keySet->GetLeadingTextEncoding(), trimmed.first,
+                                                    trimmed.second);
     }
     else if (ET_KEY_EXACT_NUMERIC == key.m_fixedKind)
     {

@@ -256,6 +256,43 @@ TEST(DSIUnicodeCollationTest, CollationCreatesCollatorsForEachEncoding)
     EXPECT_EQ(1, bytes->Compare("b", 1, "abc", 3));
 }
 
+// The binary collation orders wide text by code point, as narrow text, trailing blanks ignored:
+// not by UTF-16LE bytes ('b' 62 00 before U+0101 01 01) nor by UTF-16 code units (U+FF3A before
+// U+1F600, whose units D83D DE00 come first).
+TEST(DSIUnicodeCollationTest, BinaryCollationOrdersWideTextByCodePoint)
+{
+    struct Case
+    {
+        const char* m_left;
+        const char* m_right;
+        int32_t m_order;
+    };
+    const Case cases[] = {
+        {"b", "\u0101", -1},
+        {"Z", "\u4E2D", -1},
+        {"\uFF3A", "\U0001F600", -1},
+        {"\U0001F600 \t", "\U0001F600", 0},
+        {"\uFFFD", "\U0001D11E", -1},
+        {"a\U0001F600", "a\uE000", 1},
+    };
+    for (const EncodingType encoding : {ENC_UTF8, ENC_UTF16_LE, ENC_UTF16_BE, ENC_UTF32_LE})
+    {
+        AutoPtr<ICollator> collator =
+            SharedPtr<ICollation>(new DSIBinaryCollation())->CreateCollator(encoding);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.m_left) + " against " + c.m_right + ", encoding " +
+                         std::to_string(encoding));
+            const std::string left = Encode(c.m_left, encoding);
+            const std::string right = Encode(c.m_right, encoding);
+            EXPECT_EQ(c.m_order, collator->Compare(left.data(), static_cast<uint32_t>(left.size()),
+                                                   right.data(), static_cast<uint32_t>(right.size())));
+            EXPECT_EQ(-c.m_order, collator->Compare(right.data(), static_cast<uint32_t>(right.size()),
+                                                    left.data(), static_cast<uint32_t>(left.size())));
+        }
+    }
+}
+
 TEST(DSIUnicodeCollationTest, VerifyICUStatusCodeRaisesOnlyForFailures)
 {
     const auto warning =

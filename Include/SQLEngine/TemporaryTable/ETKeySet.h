@@ -7,6 +7,7 @@
 #include "SQLEngine/TemporaryTable/ETColumnKey.h"
 #include "SQLEngine/TemporaryTable/ETColumnKeyInfo.h"
 #include "Support/AutoPtr.h"
+#include "Support/EncodingType.h"
 #include "Support/RightTrimmer.h"
 
 #include <cstdint>
@@ -46,9 +47,12 @@ public:
     ETLongKeyReader* GetLongKeyReader() const { return m_longKeyReader; }
 
     // The trimmer of the first key's values when that key is a character key ordered by the
-    // binary collation (its values order by their bytes without trailing spaces and tabs);
+    // binary collation (its values order by code point without trailing spaces and tabs);
     // null for any other first key.
     Support::RightTrimmer* GetLeadingTextTrimmer() const { return m_leadingTextTrimmer.Get(); }
+
+    // The encoding of the first key's values when GetLeadingTextTrimmer gives a trimmer.
+    Support::EncodingType GetLeadingTextEncoding() const { return m_leadingTextEncoding; }
 
     // The comparator the engine uses for a key column of the type: the provider's when it
     // makes one, else the typed, binary or (over the collation's collator) character one.
@@ -69,6 +73,7 @@ private:
     std::vector<ETColumnKey> m_keys;
     ETLongKeyReader* m_longKeyReader;
     Support::AutoPtr<Support::RightTrimmer> m_leadingTextTrimmer;
+    Support::EncodingType m_leadingTextEncoding;
 };
 
 } // namespace SQLEngine

@@ -5,6 +5,8 @@
 
 #include "TemporaryTable/BackwardsIntegerProvider.h"
 
+#include "Common/EncodingTestUtils.h"
+
 #include "DSI/DSIBinaryCollation.h"
 #include "SQLEngine/Executor/ETree/ICellComparator.h"
 #include "SQLEngine/TemporaryTable/ETColumnKey.h"
@@ -339,51 +341,144 @@ TEST(ETRowComparatorTest, AFixedKeyFollowedByACharacterKeyBreaksTiesByTheText)
     ExpectSameOrderOfRowComparatorTest(keys, rows);
 }
 
-// A character first key of the binary collation: texts with trailing blanks and tabs (equal to
-// the text without them), shared starts longer than eight bytes, bytes 0 and 1 at the end, the
-// empty text and NULLs, in either direction under every NULL collation; its key codes never
-// contradict the collator.
+// UTF-16LE bytes of the UTF-8 text.
+std::string Utf16LEOfRowComparatorTest(const std::string& in_text)
+{
+    return Tests::Encode(in_text, Support::ENC_UTF16_LE);
+}
+
+// A row whose text cell holds the bytes (or NULL).
+void SetTextOfRowComparatorTest(uint8_t* io_row, const std::string* in_text)
+{
+    uint8_t* cell = io_row + TEXT_CELL_OF_ROW_COMPARATOR_TEST;
+    if (nullptr == in_text)
+    {
+        cell[0] = 0;
+        return;
+    }
+    const uint32_t length = static_cast<uint32_t>(in_text->size());
+    cell[0] = 1;
+    std::memcpy(cell + 4, &length, sizeof(length));
+    std::memcpy(cell + 8, in_text->data(), length);
+}
+
+// A character first key of the binary collation, narrow (UTF-8) and wide (UTF-16LE): texts with
+// trailing blanks and tabs (equal to the text without them), shared starts longer than eight
+// bytes (four UTF-16 units), bytes 0 and 1 at the end, the empty text and NULLs; wide texts whose
+// code units order otherwise than their bytes ('b' and U+0101) and than their code points (U+FF3A
+// and U+1F600, a surrogate pair), in either direction under every NULL collation; its key codes
+// never contradict the collator, which orders by code point.
 TEST(ETRowComparatorTest, BinaryCollationTextKeysOrderAsTheirCollator)
 {
-    AutoPtr<Support::SqlTypeMetadata> varchar =
-        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
-    varchar->SetEncoding(Support::ENC_UTF8);
-    SharedPtr<DSI::ICollation> collation(new DSI::DSIBinaryCollation());
-    const std::string texts[] = {"",          "a",           "a ",
-                                 "a\t",       "a \t ",       std::string("a\0", 2),
-                                 "a\x01",     "ab",          "abcdefgh",
-                                 "abcdefgh ", "abcdefghi",   "abcdefgha",
-                                 "abcdefg",   "abcdefg\xff", "\xc3\xa9t\xc3\xa9",
-                                 "Z",         " a"};
-    std::mt19937 random(11);
-    std::uniform_int_distribution<size_t> pick(0, sizeof(texts) / sizeof(texts[0]));
-    std::vector<uint8_t> rows(40 * ROW_SIZE_OF_ROW_COMPARATOR_TEST, 0);
-    for (size_t row = 0; row < 40; ++row)
+    struct TextsOfEncoding
     {
-        const size_t chosen = pick(random);
-        if (chosen == sizeof(texts) / sizeof(texts[0]))
+        Support::EncodingType m_encoding;
+        int16_t m_sqlType;
+        std::vector<std::string> m_texts;
+    };
+    const TextsOfEncoding encodings[] = {
+        {Support::ENC_UTF8,
+         SQL_VARCHAR,
+         {"", "a", "a ", "a\t", "a \t ", std::string("a\0", 2), "a\x01", "ab", "abcdefgh", "abcdefgh ",
+          "abcdefghi", "abcdefgha", "abcdefg", "abcdefg\xff", "\xc3\xa9t\xc3\xa9", "Z", " a"}},
+        {Support::ENC_UTF16_LE,
+         SQL_WVARCHAR,
+         {Utf16LEOfRowComparatorTest(""), Utf16LEOfRowComparatorTest("b"),
+          Utf16LEOfRowComparatorTest("\u0101"), Utf16LEOfRowComparatorTest("Z \t"),
+          Utf16LEOfRowComparatorTest("\u4E2D"), Utf16LEOfRowComparatorTest("\uFF3A"),
+          Utf16LEOfRowComparatorTest("\U0001F600"), Utf16LEOfRowComparatorTest("\U0001D11E "),
+          Utf16LEOfRowComparatorTest("aaaa"), Utf16LEOfRowComparatorTest("aaaa\uFF3A"),
+          Utf16LEOfRowComparatorTest("aaaa\U0001F600"), Utf16LEOfRowComparatorTest("aa\uFFFD"),
+          Utf16LEOfRowComparatorTest("aa\U00010000"), Utf16LEOfRowComparatorTest("aa\uD7FF"),
+          Utf16LEOfRowComparatorTest("aaa\uE000"), Utf16LEOfRowComparatorTest("aaa\U0010FFFF"),
+          Utf16LEOfRowComparatorTest(std::string("a\0", 2))}},
+    };
+    for (const TextsOfEncoding& encoding : encodings)
+    {
+        SCOPED_TRACE("encoding " + std::to_string(encoding.m_encoding));
+        AutoPtr<Support::SqlTypeMetadata> type =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(encoding.m_sqlType);
+        type->SetEncoding(encoding.m_encoding);
+        SharedPtr<DSI::ICollation> collation(new DSI::DSIBinaryCollation());
+        std::mt19937 random(11);
+        std::uniform_int_distribution<size_t> pick(0, encoding.m_texts.size());
+        std::vector<uint8_t> rows(40 * ROW_SIZE_OF_ROW_COMPARATOR_TEST, 0);
+        for (size_t row = 0; row < 40; ++row)
         {
-            continue;
+            const size_t chosen = pick(random);
+            const std::string* text =
+                (chosen == encoding.m_texts.size()) ? nullptr : &encoding.m_texts[chosen];
+            SetTextOfRowComparatorTest(rows.data() + row * ROW_SIZE_OF_ROW_COMPARATOR_TEST, text);
         }
-        const std::string& text = texts[chosen];
-        uint8_t* cell =
-            rows.data() + row * ROW_SIZE_OF_ROW_COMPARATOR_TEST + TEXT_CELL_OF_ROW_COMPARATOR_TEST;
-        const uint32_t length = static_cast<uint32_t>(text.size());
-        cell[0] = 1;
-        std::memcpy(cell + 4, &length, sizeof(length));
-        std::memcpy(cell + 8, text.data(), length);
-    }
-    for (const uint32_t nullCollation : {0u, 1u, 2u, 4u})
-    {
-        for (const bool ascending : {true, false})
+        for (const uint32_t nullCollation : {0u, 1u, 2u, 4u})
         {
-            SCOPED_TRACE("NULL collation " + std::to_string(nullCollation) +
-                         (ascending ? ", ASC" : ", DESC"));
-            ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST,
-                                                                       varchar.Get(), collation, ascending)},
-                          nullptr, nullCollation);
-            ASSERT_NE(nullptr, keys.GetLeadingTextTrimmer());
-            ExpectSameOrderOfRowComparatorTest(keys, rows);
+            for (const bool ascending : {true, false})
+            {
+                SCOPED_TRACE("NULL collation " + std::to_string(nullCollation) +
+                             (ascending ? ", ASC" : ", DESC"));
+                ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST,
+                                                                           type.Get(), collation, ascending)},
+                              nullptr, nullCollation);
+                ASSERT_NE(nullptr, keys.GetLeadingTextTrimmer());
+                ExpectSameOrderOfRowComparatorTest(keys, rows);
+            }
+        }
+    }
+}
+
+// Wide text keys sort by code point, their leading codes alike: 'b' before U+0101 (whose
+// UTF-16LE bytes 01 01 come first), U+FF3A before U+1F600 (whose first code unit D83D comes
+// first), four shared code units told apart by the fifth.
+TEST(ETRowComparatorTest, WideTextKeysSortByCodePoint)
+{
+    AutoPtr<Support::SqlTypeMetadata> wvarchar =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_WVARCHAR);
+    wvarchar->SetEncoding(Support::ENC_UTF16_LE);
+    SharedPtr<DSI::ICollation> collation(new DSI::DSIBinaryCollation());
+    ETKeySet keys(std::vector<ETColumnKeyInfo>{
+                      ETColumnKeyInfo(TEXT_CELL_OF_ROW_COMPARATOR_TEST, wvarchar.Get(), collation, true)},
+                  nullptr, 1);
+    ETRowComparator comparator(keys);
+    ASSERT_TRUE(comparator.HasLeadingKeyCode());
+    struct Case
+    {
+        const char* m_name;
+        std::string m_first;
+        std::string m_second;
+        bool m_codesDiffer;
+    };
+    const Case cases[] = {
+        {"b, U+0101", "b", "\u0101", true},
+        {"Z, U+4E2D", "Z", "\u4E2D", true},
+        {"U+FF3A, U+1F600", "\uFF3A", "\U0001F600", true},
+        {"U+E000, U+10000", "\uE000", "\U00010000", true},
+        {"a U+FFFF, a U+1D11E", "a\uFFFF", "a\U0001D11E", true},
+        {"aaaa U+FF3A, aaaa U+1F600", "aaaa\uFF3A", "aaaa\U0001F600", false},
+        {"aaaa, aaaa U+FF3A", "aaaa", "aaaa\uFF3A", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        const std::string first = Utf16LEOfRowComparatorTest(c.m_first);
+        const std::string second = Utf16LEOfRowComparatorTest(c.m_second);
+        std::vector<uint8_t> rows(2 * ROW_SIZE_OF_ROW_COMPARATOR_TEST, 0);
+        SetTextOfRowComparatorTest(rows.data(), &first);
+        SetTextOfRowComparatorTest(rows.data() + ROW_SIZE_OF_ROW_COMPARATOR_TEST, &second);
+        const uint8_t* firstRow = rows.data();
+        const uint8_t* secondRow = rows.data() + ROW_SIZE_OF_ROW_COMPARATOR_TEST;
+        EXPECT_GT(0, comparator.CompareRows(firstRow, secondRow));
+        EXPECT_LT(0, comparator.CompareRows(secondRow, firstRow));
+        uint64_t firstCode = 0;
+        uint64_t secondCode = 0;
+        ASSERT_TRUE(comparator.GetLeadingKeyCode(firstRow, firstCode));
+        ASSERT_TRUE(comparator.GetLeadingKeyCode(secondRow, secondCode));
+        if (c.m_codesDiffer)
+        {
+            EXPECT_LT(firstCode, secondCode);
+        }
+        else
+        {
+            EXPECT_EQ(firstCode, secondCode);
         }
     }
 }

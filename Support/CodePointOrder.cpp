@@ -1,0 +1,150 @@
+#include "Support/CodePointOrder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Varav
+{
+namespace Support
+{
+
+namespace
+{
+
+// Byte by byte as unsigned bytes, then the shorter first.
+int32_t CompareBytesInCodePointOrder(const unsigned char* in_left, uint32_t in_leftLength,
+                                     const unsigned char* in_right, uint32_t in_rightLength)
+{
+    const uint32_t common = std::min(in_leftLength, in_rightLength);
+    const int order = (0 == common) ? 0 : std::memcmp(in_left, in_right, common);
+    if (0 != order)
+    {
+        return (order < 0) ? -1 : 1;
+    }
+    if (in_leftLength == in_rightLength)
+    {
+        return 0;
+    }
+    return (in_leftLength < in_rightLength) ? -1 : 1;
+}
+
+// The code units of one encoding: their width in bytes, their byte order, and the rank of a unit
+// in code-point order.
+template <uint32_t Width, bool IsBigEndian> struct CodeUnitsOfCodePointOrder
+{
+    static uint32_t Read(const unsigned char* in_bytes)
+    {
+        uint32_t unit = 0;
+        for (uint32_t i = 0; i < Width; ++i)
+        {
+            const uint32_t byte = in_bytes[i];
+            unit |= IsBigEndian ? (byte << (8 * (Width - 1 - i))) : (byte << (8 * i));
+        }
+        return unit;
+    }
+
+    // UTF-16: the surrogates (U+D800..U+DFFF, the halves of a pair for a code point above U+FFFF)
+    // move above U+E000..U+FFFF, which move down to fill their place; below U+D800 a unit is its
+    // own code point. UTF-32: the unit is the code point.
+    static uint32_t Rank(uint32_t in_unit)
+    {
+        if ((4 == Width) || (in_unit < 0xD800))
+        {
+            return in_unit;
+        }
+        return (in_unit < 0xE000) ? (in_unit + 0x2000) : (in_unit - 0x800);
+    }
+
+    static int32_t Compare(const unsigned char* in_left, uint32_t in_leftLength,
+                           const unsigned char* in_right, uint32_t in_rightLength)
+    {
+        const uint32_t leftUnits = in_leftLength / Width;
+        const uint32_t rightUnits = in_rightLength / Width;
+        const uint32_t common = std::min(leftUnits, rightUnits);
+        for (uint32_t i = 0; i < common; ++i)
+        {
+            const uint32_t left = Read(in_left + i * Width);
+            const uint32_t right = Read(in_right + i * Width);
+            if (left != right)
+            {
+                return (Rank(left) < Rank(right)) ? -1 : 1;
+            }
+        }
+        // A whole unit sorts above a cut one and above the end; two cut units (or none) compare
+        // by their bytes.
+        if (leftUnits != rightUnits)
+        {
+            return (leftUnits < rightUnits) ? -1 : 1;
+        }
+        const uint32_t done = common * Width;
+        return CompareBytesInCodePointOrder(in_left + done, in_leftLength - done, in_right + done,
+                                            in_rightLength - done);
+    }
+
+    static uint64_t LeadingCode(const unsigned char* in_value, uint32_t in_length)
+    {
+        const uint32_t bits = 8 * Width;
+        const uint32_t units = std::min<uint32_t>(in_length / Width, 64 / bits);
+        uint64_t code = 0;
+        for (uint32_t i = 0; i < units; ++i)
+        {
+            code |= static_cast<uint64_t>(Rank(Read(in_value + i * Width))) << (64 - bits * (i + 1));
+        }
+        return code;
+    }
+};
+
+typedef CodeUnitsOfCodePointOrder<2, false> Utf16LEUnits;
+typedef CodeUnitsOfCodePointOrder<2, true> Utf16BEUnits;
+typedef CodeUnitsOfCodePointOrder<4, false> Utf32LEUnits;
+typedef CodeUnitsOfCodePointOrder<4, true> Utf32BEUnits;
+
+} // namespace
+
+int32_t CodePointOrder::Compare(EncodingType in_encoding, const unsigned char* in_left,
+                                uint32_t in_leftLength, const unsigned char* in_right,
+                                uint32_t in_rightLength)
+{
+    switch (in_encoding)
+    {
+    case ENC_UTF16_LE:
+        return Utf16LEUnits::Compare(in_left, in_leftLength, in_right, in_rightLength);
+    case ENC_UTF16_BE:
+        return Utf16BEUnits::Compare(in_left, in_leftLength, in_right, in_rightLength);
+    case ENC_UTF32_LE:
+        return Utf32LEUnits::Compare(in_left, in_leftLength, in_right, in_rightLength);
+    case ENC_UTF32_BE:
+        return Utf32BEUnits::Compare(in_left, in_leftLength, in_right, in_rightLength);
+    default:
+        return CompareBytesInCodePointOrder(in_left, in_leftLength, in_right, in_rightLength);
+    }
+}
+
+uint64_t CodePointOrder::LeadingCode(EncodingType in_encoding, const unsigned char* in_value,
+                                     uint32_t in_length)
+{
+    switch (in_encoding)
+    {
+    case ENC_UTF16_LE:
+        return Utf16LEUnits::LeadingCode(in_value, in_length);
+    case ENC_UTF16_BE:
+        return Utf16BEUnits::LeadingCode(in_value, in_length);
+    case ENC_UTF32_LE:
+        return Utf32LEUnits::LeadingCode(in_value, in_length);
+    case ENC_UTF32_BE:
+        return Utf32BEUnits::LeadingCode(in_value, in_length);
+    default:
+    {
+        uint64_t code = 0;
+        const uint32_t kept = std::min<uint32_t>(in_length, 8);
+        for (uint32_t i = 0; i < kept; ++i)
+        {
+            code |= static_cast<uint64_t>(in_value[i]) << (56 - 8 * i);
+        }
+        return code;
+    }
+    }
+}
+
+} // namespace Support
+} // namespace Varav
