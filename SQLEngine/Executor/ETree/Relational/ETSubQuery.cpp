@@ -104,7 +104,10 @@ bool ETSubQuery::GotoBookmark(const uint8_t* in_bookmark)
 {
     SECheckRowStackLeft();
     OpenPending();
-    return ETUnaryRelationalExpr::GotoBookmark(in_bookmark);
+    // The row of the bookmark is a row to read, as one a move reached: a temporary table that
+    // reads long values again by bookmark comes here after the moves ran out.
+    m_hasRow = ETUnaryRelationalExpr::GotoBookmark(in_bookmark);
+    return m_hasRow;
 }
 
 DSI::IColumn* ETSubQuery::GetColumn(uint16_t in_column)
