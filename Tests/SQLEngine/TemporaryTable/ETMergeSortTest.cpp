@@ -4,6 +4,8 @@
 
 #include "TemporaryStorageFixture.h"
 
+#include "Common/EncodingTestUtils.h"
+
 #include "DSI/SwapManager.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/ICellComparatorFactory.h"
@@ -641,6 +643,71 @@ TEST_F(ETMergeSortTest, ManyRowsSpilledInSmallBlocksComeOutInOrder)
         m_store.Clear();
         EXPECT_TRUE(SwapFiles().empty());
     }
+}
+
+// Wide text spilled and merged in runs comes out in code-point order (that of its UTF-8 bytes),
+// which neither its UTF-16LE bytes ('b' 62 00 after U+0101 01 01) nor its code units (U+FF3A after
+// the pair D83D DE00 of U+1F600) give: the leading codes of the rows and the comparisons that
+// break their ties agree with the collation.
+TEST_F(ETMergeSortTest, SpilledWideTextComesOutInCodePointOrder)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+    Tests::FakeColumns columns;
+    columns.Add(SQL_WVARCHAR, 6);
+    columns.GetColumn(0)->GetMetadata()->SetEncoding(Support::ENC_UTF16_LE);
+    Collate(columns);
+    const char* const alphabet[] = {"a",      "b",      "Z",          "\u0101",     "\u4E2D",    "\uE000",
+                                    "\uFF3A", "\uFFFD", "\U00010000", "\U0001D11E", "\U0001F600"};
+    std::vector<std::string> texts;
+    uint64_t state = 777;
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string text;
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const size_t length = static_cast<size_t>((state >> 33) % 7);
+        for (size_t k = 0; k < length; ++k)
+        {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            text += alphabet[(state >> 33) % (sizeof(alphabet) / sizeof(alphabet[0]))];
+        }
+        texts.push_back(text);
+    }
+    m_store = new DSI::SwapManager(
+        1024, columns, nullptr, 256, 1, 3,
+        new ETMSSwapAssistant(DSI::MemoryManager::GetInstance()->ChooseRowBlockCount(3)));
+    Tests::RowValues values(columns);
+    for (const std::string& text : texts)
+    {
+        m_store->AppendRow()->WriteData(0, values.Bytes(0, Tests::Encode(text, Support::ENC_UTF16_LE)), 0);
+    }
+    m_store->MarkFinishAppending();
+
+    ETKeySet keys(std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(m_store->GetColumnOffset(0),
+                                                               columns.GetColumn(0)->GetMetadata(),
+                                                               columns.GetColumn(0)->GetCollation(), true)},
+                  nullptr, 1);
+    ETRowComparator comparator(keys);
+    ASSERT_TRUE(comparator.HasLeadingKeyCode());
+    ETMergeSort sort(4, comparator);
+    std::atomic<bool> canceled(false);
+    sort.Sort(m_store, canceled);
+    EXPECT_LT(1u, sort.GetRunCounts().size());
+
+    std::vector<std::string> sorted;
+    DSI::RowBlock* block = nullptr;
+    const uint64_t offset = m_store->GetColumnOffset(0);
+    for (uint64_t r = 0; r < m_store->GetRowCount(); ++r)
+    {
+        m_store->MoveToRow(block, r);
+        const uint8_t* cell = block->GetCurrentRow() + offset;
+        uint32_t length = 0;
+        std::memcpy(&length, cell + 4, sizeof(length));
+        const std::string bytes(reinterpret_cast<const char*>(cell + 8), length);
+        sorted.push_back(Tests::Decode(bytes, Support::ENC_UTF16_LE));
+    }
+    m_store->MarkFinishRetrieving(nullptr);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_TRUE(texts == sorted) << "the rows are out of code-point order";
 }
 
 TEST_F(ETMergeSortTest, ACancelBeforeTheFirstPassIsReported)

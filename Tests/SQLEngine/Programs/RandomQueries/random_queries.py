@@ -21,10 +21,17 @@ With --text the tables are those of Corpus/Seeds/RandomText.seed, whose characte
 multi-byte text filling their declared length, the literals and LIKE patterns are multi-byte too,
 and a query now and then ends with an ORDER BY that materialises its rows.
 
+With --wide the tables are those of Corpus/Seeds/RandomWide.seed, where a wide column (WVARCHAR,
+WCHAR, WLONGVARCHAR) stands beside each narrow one: every text operation meets narrow and wide
+values alike and against each other (comparisons, IN, ANY and ALL, joins, UNION, COALESCE), over
+characters whose UTF-16 code units or bytes order otherwise than their code points; text appears
+more often, and half the queries end with an ORDER BY of every result column (each ascending or
+descending), whose record keeps SQLite's row order (nosort).
+
 With --scalar the queries are those of ScalarGenerator: uncorrelated scalar sub-queries whose
 plans materialise rows (DISTINCT, GROUP BY, HAVING), in every place a value can stand.
 
-usage: random_queries.py --seed N [--count M] [--text] [--scalar] --out FOLDER [--runner RUNNER DRIVER
+usage: random_queries.py --seed N [--count M] [--text|--wide] [--scalar] --out FOLDER [--runner RUNNER DRIVER
                           [--runner-option OPTION]...]
 """
 import argparse
@@ -42,13 +49,22 @@ import sqlite_check  # noqa: E402
 SEED_FILE = "Random.seed"
 MAX_VALUES = 60
 
-# The tables: name, then (column, kind) with kind "I" (INTEGER) or "T" (VARCHAR).
-TABLES = {
+# The tables: name, then (column, kind) with kind "I" (INTEGER) or "T" (character, narrow or wide).
+NARROW_TABLES = {
     "T1": [("A", "I"), ("B", "I"), ("S", "T")],
     "T2": [("A", "I"), ("C", "I"), ("S", "T")],
     "T3": [("B", "I"), ("D", "I")],
     "T4": [("K", "I"), ("S", "T")],
 }
+# With --wide: Seeds/RandomWide.seed, a wide column W beside each narrow S.
+WIDE_TABLES = {
+    "T1": [("A", "I"), ("B", "I"), ("S", "T"), ("W", "T")],
+    "T2": [("A", "I"), ("C", "I"), ("S", "T"), ("W", "T")],
+    "T3": [("B", "I"), ("D", "I")],
+    "T4": [("K", "I"), ("S", "T"), ("W", "T")],
+}
+# The tables of the generator at work (set by Generator).
+TABLES = dict(NARROW_TABLES)
 # The column shapes of the FROM items: the tables, and the derived tables of the query being
 # written (added as they are made).
 SHAPES = dict(TABLES)
@@ -60,6 +76,12 @@ LIKE_PATTERNS = ["a%", "%b", "_", "%", "a_", "%a%", ""]
 TEXT_SEED_FILE = "RandomText.seed"
 TEXT_TEXTS = ["", "é", "ßß", "ß", "日本語", "日", "a😀b", "ab😀", "ßßß", "éée", "Straße", "日本語日本語", "a"]
 TEXT_LIKE_PATTERNS = ["é%", "%語", "_", "___", "%😀%", "ß_", "%ß", "%", "", "a_b", "日%"]
+# With --wide: Seeds/RandomWide.seed, literals on either side of every character that orders
+# otherwise by UTF-16 unit or byte than by code point, and patterns over them.
+WIDE_SEED_FILE = "RandomWide.seed"
+WIDE_TEXTS = ["", "a", "b", "Z", "ā", "中", "Ｚ", "ﬁ", "�", "😀", "𝄞", "aＺ", "a😀", "Ｚb", "😀b", "bā",
+              "aaaa", "aaaaＺ", "aaaa😀", "􏿿", "", "퟿"]
+WIDE_LIKE_PATTERNS = ["a%", "%😀", "_", "__", "%Ｚ%", "ā%", "%b", "%", "", "a_", "a😀%", "😀_"]
 OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
 
 
@@ -92,11 +114,19 @@ class Scope:
 
 
 class Generator:
-    def __init__(self, seed, text=False):
+    def __init__(self, seed, text=False, wide=False):
         self.rnd = random.Random(seed)
         self.text = text
-        self.texts = TEXT_TEXTS if text else TEXTS
-        self.like_patterns = TEXT_LIKE_PATTERNS if text else LIKE_PATTERNS
+        self.wide = wide
+        self.texts = WIDE_TEXTS if wide else (TEXT_TEXTS if text else TEXTS)
+        self.like_patterns = WIDE_LIKE_PATTERNS if wide else (TEXT_LIKE_PATTERNS if text else LIKE_PATTERNS)
+        # How often a condition, a sub-query or a join compares text rather than integers.
+        self.text_share = 0.5 if wide else 0.3
+        self.sub_text_share = 0.45 if wide else 0.25
+        self.join_integer_share = 0.55 if wide else 0.8
+        self.ordered = False
+        TABLES.clear()
+        TABLES.update(WIDE_TABLES if wide else NARROW_TABLES)
         SHAPES.clear()
         SHAPES.update(TABLES)
         self.alias_count = 0
@@ -157,7 +187,7 @@ class Generator:
 
     def simple_condition(self, scope, outer_p=0.0):
         roll = self.rnd.random()
-        kind = "T" if self.chance(0.3) and scope.columns("T") else "I"
+        kind = "T" if self.chance(self.text_share) and scope.columns("T") else "I"
         picked = self.column(scope, kind, outer_p)
         if picked is None:
             kind = "I"
@@ -202,7 +232,7 @@ class Generator:
         return f"{table} {alias}", where, Text(f"{alias}.{column}")
 
     def sub_condition(self, scope, depth):
-        kind = "T" if self.chance(0.25) and scope.columns("T") else "I"
+        kind = "T" if self.chance(self.sub_text_share) and scope.columns("T") else "I"
         left = self.column(scope, kind)[0]
         source, where, column = self.sub_query_parts(scope, kind)
         where_engine = f" WHERE {where.engine}" if where else ""
@@ -312,7 +342,7 @@ class Generator:
     def join_condition(self, left_scope, alias, table, both):
         """Compares a column of the new table with one of the left operand, of the same kind."""
         kinds = [k for _, k in SHAPES[table]]
-        kind = "I" if self.chance(0.8) or "T" not in kinds else "T"
+        kind = "I" if self.chance(self.join_integer_share) or "T" not in kinds else "T"
         right_columns = [c for c, k in SHAPES[table] if k == kind]
         left_columns = left_scope.columns(kind)
         if not left_columns:
@@ -420,6 +450,7 @@ class Generator:
 
     def query(self):
         self.quantified = False
+        self.ordered = False
         text, kinds = self.select()
         if self.chance(0.2):
             operator = self.rnd.choice([" UNION ", " UNION ALL "])
@@ -427,6 +458,13 @@ class Generator:
             text = Text(text.engine + operator + other.engine, text.lite + operator + other.lite)
         if self.text and self.chance(0.3):
             order = " ORDER BY " + ", ".join(str(i + 1) for i in range(len(kinds)))
+            text = Text(text.engine + order, text.lite + order)
+        elif self.wide and self.chance(0.5):
+            # Every column a key: rows that tie on all of them are alike, so the order is SQLite's.
+            # NULLs sort low in both, first ascending and last descending.
+            self.ordered = True
+            keys = [f"{i + 1}{self.rnd.choice(['', ' DESC'])}" for i in range(len(kinds))]
+            order = " ORDER BY " + ", ".join(keys)
             text = Text(text.engine + order, text.lite + order)
         return text, "".join(kinds), self.quantified
 
@@ -444,8 +482,8 @@ class ScalarGenerator(Generator):
     cardinality error (21000) when it stands in the select list of a query that gives a row
     (a query of no rows never needs the value, and answers none), else it is written anew."""
 
-    def __init__(self, seed, text, db):
-        super().__init__(seed, text)
+    def __init__(self, seed, text, db, wide=False):
+        super().__init__(seed, text, wide)
         self.db = db
         self.many_rows = False
 
@@ -673,11 +711,11 @@ class ScalarGenerator(Generator):
         return Text(text), letters, False
 
 
-def generate(seed, count, db, text=False, scalar=False):
-    """The records: (letters, engine text, quantified, values in rowsort order); values None
-    for a query whose scalar sub-query gives several rows and that has a row to give (the
-    cardinality error)."""
-    generator = ScalarGenerator(seed, text, db) if scalar else Generator(seed, text)
+def generate(seed, count, db, text=False, scalar=False, wide=False):
+    """The records: (letters, engine text, quantified, ordered, values in rowsort order, or in
+    SQLite's order for an ordered query); values None for a query whose scalar sub-query gives
+    several rows and that has a row to give (the cardinality error)."""
+    generator = ScalarGenerator(seed, text, db, wide) if scalar else Generator(seed, text, wide)
     records = []
     attempts = 0
     while len(records) < count:
@@ -692,35 +730,39 @@ def generate(seed, count, db, text=False, scalar=False):
         if scalar and generator.many_rows:
             # SQLite takes the first of the rows; here the first row of the query that needs the
             # value fails, and a query without rows needs none.
-            records.append((letters, text.engine, False, None if rows else []))
+            records.append((letters, text.engine, False, False, None if rows else []))
             continue
-        values = sorted([sqlite_check.format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows)
+        values = [[sqlite_check.format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows]
+        if not generator.ordered:
+            values.sort()
         flat = [v for row in values for v in row]
         if len(flat) > MAX_VALUES or (not flat and generator.chance(0.6)):
             continue
-        records.append((letters, text.engine, quantified, flat))
+        records.append((letters, text.engine, quantified, generator.ordered, flat))
     return records
 
 
-def write_folder(seed, count, out, text=False, scalar=False):
-    seed_file = TEXT_SEED_FILE if text else SEED_FILE
+def write_folder(seed, count, out, text=False, scalar=False, wide=False):
+    seed_file = WIDE_SEED_FILE if wide else (TEXT_SEED_FILE if text else SEED_FILE)
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
     shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
     db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", seed_file)))
-    records = generate(seed, count, db, text, scalar)
+    records = generate(seed, count, db, text, scalar, wide)
     db.close()
+    options = f"{' --text' if text else ''}{' --wide' if wide else ''}{' --scalar' if scalar else ''}"
     lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
-             f"# --seed {seed} --count {count}{' --text' if text else ''}{' --scalar' if scalar else ''}.",
+             f"# --seed {seed} --count {count}{options}.",
              f"seed {seed_file}", ""]
-    for letters, query, quantified, values in records:
+    for letters, query, quantified, ordered, values in records:
         if values is None:
             lines += ["skipif sqlite scalar-subquery-rows", "statement error 21000", query, ""]
             continue
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
-        lines += [f"query {letters} rowsort", query, "----"] + values + [""]
-    return write_corpus_file(out, f"Random{'Text' if text else ''}{'Scalar' if scalar else ''}{seed}.test", lines)
+        lines += [f"query {letters} {'nosort' if ordered else 'rowsort'}", query, "----"] + values + [""]
+    name = f"Random{'Text' if text else ''}{'Wide' if wide else ''}{'Scalar' if scalar else ''}{seed}.test"
+    return write_corpus_file(out, name, lines)
 
 
 def main(argv):
@@ -729,11 +771,16 @@ def main(argv):
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--text", action="store_true",
                         help="queries over Seeds/RandomText.seed (multi-byte text filling its columns)")
+    parser.add_argument("--wide", action="store_true",
+                        help="queries over Seeds/RandomWide.seed (wide columns beside narrow ones), often ordered")
     parser.add_argument("--scalar", action="store_true",
                         help="queries around uncorrelated scalar sub-queries with DISTINCT, GROUP BY, HAVING")
     add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
-    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar)
+    if arguments.text and arguments.wide:
+        parser.error("--text and --wide name two seeds")
+    path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar,
+                        arguments.wide)
     return check_and_run_driver("random_queries", arguments, path)
 
 
