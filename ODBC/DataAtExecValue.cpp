@@ -3,7 +3,7 @@
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamValueConverter.h"
-#include "Support/EncodingInfo.h"
+#include "ODBC/TextCharacterCounter.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -62,24 +62,27 @@ DataAtExecValue::DataAtExecValue(Support::SqlTypeMetadata& in_sqlMetadata,
     const bool isLong = isText || m_sqlMetadata.IsBinaryType();
     const bool isCLong = (SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType) || (SQL_C_BINARY == cType);
     m_isPiecewiseAllowed = isLong && (isCLong || (SQL_C_DEFAULT == cType));
-    int64_t unit = 1;
+    const Support::EncodingType encoding = m_sqlMetadata.GetEncoding();
     if (isText && ((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType) || (SQL_C_DEFAULT == cType)))
     {
         const Support::EncodingType source = (SQL_C_WCHAR == cType)
                                                  ? Support::varav_wstring::s_driverManagerEncoding
                                                  : Support::varav_wstring::s_appCharEncoding;
         Support::WideStreamConverterFactory factory;
-        m_streamConverter = factory.MakeNewWStreamConverter(source, m_sqlMetadata.GetEncoding(), false);
-        unit = Support::EncodingInfo::GetNumBytesInCodeUnit(m_sqlMetadata.GetEncoding());
+        m_streamConverter = factory.MakeNewWStreamConverter(source, encoding, false);
     }
     if (isLong)
     {
-        const int64_t declared = m_sqlMetadata.GetLengthOrIntervalPrecision();
-        m_bytesLeft = (0 == declared) ? NO_LIMIT : declared * unit;
-        if (!m_streamConverter.IsNull())
+        // A declared length counts the characters of text, which may take several bytes each,
+        // and the bytes of binary data.
+        m_declaredLength = m_sqlMetadata.GetLengthOrIntervalPrecision();
+        if (isText && (0 != m_declaredLength))
         {
-            ResetWStreamTarget();
+            m_characters.reset(new TextCharacterCounter(encoding));
         }
+        const uint64_t capacity =
+            isText ? TextCharacterCounter::GetMaxBytes(encoding, m_declaredLength) : m_declaredLength;
+        m_bytesLeft = (0 == m_declaredLength) ? NO_LIMIT : static_cast<int64_t>(capacity);
     }
 }
 
@@ -112,16 +115,24 @@ void DataAtExecValue::CheckPutDataErrors(const void* in_data, SQLLEN in_lengthOr
     }
 }
 
-void DataAtExecValue::AdjustBytesLeft(int64_t in_bytes)
+void DataAtExecValue::CountPiece(const void* in_bytes, int64_t in_length)
 {
     if (!Support::SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(m_sqlMetadata.GetSqlType()))
     {
         return;
     }
-    m_bytesLeft -= in_bytes;
+    m_bytesLeft -= in_length;
     if (m_bytesLeft < 0)
     {
         Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
+    }
+    if (nullptr != m_characters)
+    {
+        m_characters->Add(static_cast<const unsigned char*>(in_bytes), static_cast<size_t>(in_length));
+        if (m_characters->GetCount() > m_declaredLength)
+        {
+            Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
+        }
     }
 }
 
@@ -131,7 +142,6 @@ void DataAtExecValue::ResetWStreamTarget()
     {
         m_buffer.resize(static_cast<size_t>(m_chunkSize));
     }
-    m_isTargetConsumed = false;
     m_streamConverter->SetTarget(m_buffer.data(),
                                  static_cast<int>(std::min<int64_t>(m_chunkSize, m_bytesLeft)));
 }
@@ -163,24 +173,23 @@ void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
             Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
         }
         m_streamConverter->SetSource(static_cast<const unsigned char*>(in_data), static_cast<int>(length));
-        if (m_isTargetConsumed)
-        {
-            ResetWStreamTarget();
-        }
+        // Each chunk goes on as far as it converts, so that a value longer than its declared
+        // length is refused at the chunk that makes it so. The first chunk goes on even when it
+        // converts to nothing: the value is there, empty.
         for (;;)
         {
-            const int written = m_streamConverter->Convert(false);
-            if (-1 == written)
-            {
-                break;
-            }
-            if (written < -1)
+            ResetWStreamTarget();
+            const int written = m_streamConverter->Convert(true);
+            if (written < 0)
             {
                 throw ODBCInternalException(Support::varav_wstring("InvalidConvResult"));
             }
-            AdjustBytesLeft(written);
-            PushBytes(m_buffer.data(), written);
-            m_isTargetConsumed = true;
+            CountPiece(m_buffer.data(), written);
+            if ((0 != written) || !m_isDataPut)
+            {
+                PushBytes(m_buffer.data(), written);
+                m_isDataPut = true;
+            }
             if (!m_streamConverter->HasTargetDataLeft())
             {
                 break;
@@ -189,7 +198,6 @@ void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
             {
                 Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
             }
-            ResetWStreamTarget();
         }
         m_isDataPut = true;
         return;
@@ -210,7 +218,7 @@ void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
         *piece, m_diagnostics, *converter);
     if (isValue && !piece->IsNull())
     {
-        AdjustBytesLeft(piece->GetLength());
+        CountPiece(piece->GetBuffer(), piece->GetLength());
     }
     m_sink(*piece, !isValue);
     if ((SQL_NULL_DATA == in_lengthOrIndicator) || (SQL_DEFAULT_PARAM == in_lengthOrIndicator))
@@ -222,26 +230,7 @@ void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
 
 void DataAtExecValue::Finish()
 {
-    if (m_streamConverter.IsNull() || m_isNullOrDefaultSent || !m_isDataPut)
-    {
-        return;
-    }
-    if (m_isTargetConsumed)
-    {
-        m_streamConverter = Support::AutoPtr<Support::IWStreamConverter>();
-        return;
-    }
-    const int written = m_streamConverter->Convert(true);
-    if (written < 0)
-    {
-        throw ODBCInternalException(Support::varav_wstring("FlushFailed"));
-    }
-    AdjustBytesLeft(written);
-    PushBytes(m_buffer.data(), written);
-    if (m_streamConverter->HasTargetDataLeft())
-    {
-        throw ODBCInternalException(Support::varav_wstring("FlushFailed"));
-    }
+    // Every chunk went on whole; a character cut off at the end of the last one is no character.
     m_streamConverter = Support::AutoPtr<Support::IWStreamConverter>();
 }
 

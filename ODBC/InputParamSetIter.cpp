@@ -9,7 +9,7 @@
 #include "ODBC/ParamSetLayout.h"
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ParamValueConverter.h"
-#include "Support/EncodingInfo.h"
+#include "ODBC/TextCharacterCounter.h"
 #include "Support/ErrorException.h"
 #include "Support/IWStreamConverter.h"
 #include "Support/WideStreamConverterFactory.h"
@@ -145,47 +145,6 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
     }
 }
 
-namespace
-{
-
-bool IsUnicodeEncoding(Support::EncodingType in_encoding)
-{
-    return (Support::ENC_UTF8 == in_encoding) || (Support::ENC_UTF16_LE == in_encoding) ||
-           (Support::ENC_UTF16_BE == in_encoding) || (Support::ENC_UTF32_LE == in_encoding) ||
-           (Support::ENC_UTF32_BE == in_encoding);
-}
-
-// The characters of a value in a Unicode encoding.
-uint64_t CountCharacters(const unsigned char* in_data, size_t in_bytes, Support::EncodingType in_encoding)
-{
-    uint64_t count = 0;
-    switch (in_encoding)
-    {
-    case Support::ENC_UTF8:
-        for (size_t i = 0; i < in_bytes; ++i)
-        {
-            // Every byte but a continuation byte starts a character.
-            count += (0x80 != (in_data[i] & 0xC0)) ? 1 : 0;
-        }
-        return count;
-    case Support::ENC_UTF16_LE:
-    case Support::ENC_UTF16_BE:
-        for (size_t i = 0; i + 1 < in_bytes; i += 2)
-        {
-            const uint16_t unit = (Support::ENC_UTF16_LE == in_encoding)
-                                      ? static_cast<uint16_t>(in_data[i] | (in_data[i + 1] << 8))
-                                      : static_cast<uint16_t>((in_data[i] << 8) | in_data[i + 1]);
-            // A low surrogate ends the character its high surrogate began.
-            count += ((unit >= 0xDC00) && (unit <= 0xDFFF)) ? 0 : 1;
-        }
-        return count;
-    default:
-        return in_bytes / 4;
-    }
-}
-
-} // namespace
-
 void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQLLEN* in_octetLength,
                                   uint32_t in_setNumber, uint16_t in_paramNumber)
 {
@@ -197,9 +156,7 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
         in_data, in_octetLength, static_cast<int32_t>(in_setNumber), in_paramNumber);
     // A declared length counts characters: in a Unicode encoding one may take several code units.
     const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
-    const bool isUnicode = IsUnicodeEncoding(target);
-    const uint64_t capacity = declared * Support::EncodingInfo::GetNumBytesInCodeUnit(target) *
-                              (isUnicode ? Support::EncodingInfo::GetMaxCodeUnitsInCodePoint(target) : 1);
+    const uint64_t capacity = TextCharacterCounter::GetMaxBytes(target, declared);
     if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
@@ -230,9 +187,9 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
                                       Support::varav_wstring("InvalidConvResult"), -1, -1);
     }
     value.SetLength(static_cast<uint32_t>(written));
-    if (converter.HasTargetDataLeft() ||
-        (isUnicode && (CountCharacters(static_cast<const unsigned char*>(value.GetBuffer()),
-                                       static_cast<size_t>(written), target) > declared)))
+    TextCharacterCounter characters(target);
+    characters.Add(static_cast<const unsigned char*>(value.GetBuffer()), static_cast<size_t>(written));
+    if (converter.HasTargetDataLeft() || (characters.GetCount() > declared))
     {
         // More than the parameter's declared length: refused rather than cut.
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,

@@ -12,10 +12,9 @@ namespace Varav
 namespace ODBC
 {
 
-PushParamSource::PushParamSource(ImplParamDescriptorRecord& in_record) : DataParamSource(in_record)
-{
-    in_record.SetBindingChanged(false);
-}
+// A piece leaves a changed binding for the execution's source to report: the data store types
+// the parameter as bound when the statement runs, and reads the pieces as values of that type.
+PushParamSource::PushParamSource(ImplParamDescriptorRecord& in_record) : DataParamSource(in_record) {}
 
 SqlData* PushParamSource::GetSqlDataForOutput()
 {

@@ -1,7 +1,8 @@
 // One parameter value that the application supplies at execution, in SQLPutData chunks: checks
 // each chunk against what came before, converts it into the parameter's SQL type (character
 // data transcoded a buffer at a time into the parameter's encoding) and hands the pieces to
-// the data store, never more bytes than the parameter's declared length allows.
+// the data store, never more characters (of text) or bytes than the parameter's declared length
+// allows.
 #ifndef VARAV_ODBC_DATAATEXECVALUE_H
 #define VARAV_ODBC_DATAATEXECVALUE_H
 
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -27,6 +29,8 @@ class SqlTypeMetadata;
 namespace ODBC
 {
 
+class TextCharacterCounter;
+
 class DataAtExecValue
 {
 public:
@@ -34,9 +38,9 @@ public:
     // stands for the parameter's default value and holds nothing.
     typedef std::function<void(Support::SqlData& io_piece, bool in_isDefault)> PieceSink;
 
-    // The parameter's SQL description (its declared length limits the bytes) and the C type
-    // the application bound; the set and parameter name the diagnostics. The chunk size bounds
-    // each transcoded piece.
+    // The parameter's SQL description (its declared length limits the characters of text, the
+    // bytes of binary data) and the C type the application bound; the set and parameter name the
+    // diagnostics. The chunk size bounds each transcoded piece.
     DataAtExecValue(Support::SqlTypeMetadata& in_sqlMetadata, const Support::SqlCTypeMetadata& in_cMetadata,
                     uint32_t in_setNumber, uint16_t in_paramNumber, int32_t in_chunkSize,
                     Support::IWarningListener& in_diagnostics, PieceSink in_sink);
@@ -48,7 +52,7 @@ public:
     // 22001 beyond the declared length. A refused chunk changes nothing.
     void PutData(const void* in_data, SQLLEN in_lengthOrIndicator);
 
-    // Delivers what transcoding still holds; called when the application moves on.
+    // Ends the value; called when the application moves on.
     void Finish();
 
     bool IsDataPut() const { return m_isDataPut; }
@@ -61,7 +65,8 @@ public:
 
 private:
     void CheckPutDataErrors(const void* in_data, SQLLEN in_lengthOrIndicator);
-    void AdjustBytesLeft(int64_t in_bytes);
+    // Counts a piece against the declared length before it goes to the data store.
+    void CountPiece(const void* in_bytes, int64_t in_length);
     void ResetWStreamTarget();
     void PushBytes(const unsigned char* in_bytes, int32_t in_length);
     [[noreturn]] void Throw(int in_state, const char* in_key) const;
@@ -76,10 +81,12 @@ private:
     bool m_isPiecewiseAllowed = false;
     bool m_isDataPut = false;
     bool m_isNullOrDefaultSent = false;
+    uint64_t m_declaredLength = 0;
+    // The characters of text with a declared length.
+    std::unique_ptr<TextCharacterCounter> m_characters;
     int64_t m_bytesLeft = 0;
     Support::AutoPtr<Support::IWStreamConverter> m_streamConverter;
     std::vector<unsigned char> m_buffer;
-    bool m_isTargetConsumed = true;
 };
 
 } // namespace ODBC

@@ -87,15 +87,10 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
             throw SESqlErrorException(SESqlError(SE_ERR_INVALID_PUSHED_PARAM_CONVERSION));
         }
     }
-    // Character values end with one zero byte, counted in the joined length.
-    const bool isCharacter = types.IsAnyCharacterType(sqlType);
-    const uint64_t joinedLength = total + (isCharacter ? 1 : 0);
-    if (joinedLength > kMaxJoinedPushedLength)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_PUSHED_PARAM_DATA_TOO_LARGE));
-    }
-    // Exactly the joined length (checked against the 32-bit limit above, so it fits a size_t).
-    std::unique_ptr<uint8_t[]> joined(new uint8_t[(0 == joinedLength) ? 1 : static_cast<size_t>(joinedLength)]);
+    // Exactly the bytes sent, as a value sent in one piece, with no terminator that would be
+    // taken for a character of the value (the total was checked against the 32-bit limit above,
+    // so it fits a size_t).
+    std::unique_ptr<uint8_t[]> joined(new uint8_t[(0 == total) ? 1 : static_cast<size_t>(total)]);
     size_t offset = 0;
     for (PushedParamData& piece : io_pieces)
     {
@@ -105,17 +100,13 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
             offset += piece.m_length;
         }
     }
-    if (isCharacter)
-    {
-        joined[offset] = 0;
-    }
     for (PushedParamData& piece : io_pieces)
     {
         delete[] piece.m_data;
         piece.m_data = nullptr;
     }
     io_pieces.clear();
-    io_pieces.push_back(PushedParamData{sqlType, static_cast<uint32_t>(joinedLength), nullptr});
+    io_pieces.push_back(PushedParamData{sqlType, static_cast<uint32_t>(total), nullptr});
     io_pieces.back().m_data = joined.release();
 }
 

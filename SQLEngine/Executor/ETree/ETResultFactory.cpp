@@ -466,7 +466,9 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                     (nullptr == in_pushed) ? PushedParamDataMap::iterator() : in_pushed->find(number);
                 void* data = nullptr;
                 uint32_t length = 0;
-                if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
+                const bool isPushed =
+                    (nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty();
+                if (isPushed)
                 {
                     PushedParamData& piece = pushed->second.front();
                     data = piece.m_data;
@@ -479,8 +481,10 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                 }
                 if (parameter->IsBoundValueConverted())
                 {
-                    // The value as bound, converted to the type the parameter's place gives it.
-                    SqlData* bound = source->GetInputSqlData();
+                    // The value as bound, converted to the type the parameter's place gives it. A
+                    // value sent at execution came in pieces of the bound type, which the
+                    // parameter kept.
+                    SqlData* bound = isPushed ? nullptr : source->GetInputSqlData();
                     const SqlTypeMetadata* boundType = (nullptr == bound) ? nullptr : bound->GetMetadata();
                     parameter->SetConvertedInputData(boundType, data, length,
                                                      *m_context->GetWarningListener());

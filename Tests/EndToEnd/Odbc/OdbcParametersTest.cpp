@@ -1,6 +1,6 @@
 // Parameters through unixODBC against the dialect server: typed values round trip, arrays of
-// parameter sets with one failing set, values sent in pieces at execution, and decimals
-// beyond a double's digits.
+// parameter sets with one failing set, values sent in pieces at execution (narrow and wide text
+// held to a size in characters), and decimals beyond a double's digits.
 #include "Common/TestPeers.h"
 #include "Odbc/OdbcTestConnection.h"
 
@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -273,6 +274,82 @@ TEST_F(OdbcParametersTest, ValuesInPiecesEqualWholeValues)
     EXPECT_EQ("01020003FEFF102030", rows[0][2]);
     EXPECT_EQ(rows[0][1], rows[1][1]);
     EXPECT_EQ(rows[0][2], rows[1][2]);
+}
+
+// Text sent at execution, narrow (UTF-8) or wide (UTF-16), reaches the server as the same text
+// bound whole would, also in pieces of 3 bytes that cut characters and surrogate pairs; the
+// declared column size counts characters, so 300 characters of up to 4 bytes each fit a size of
+// 300 and 301 are refused with 22001, nothing written.
+TEST_F(OdbcParametersTest, TextSentAtExecutionCountsCharacters)
+{
+    const std::string table = Table("ATEXEC", "ID INTEGER PRIMARY KEY, T VARCHAR(400)");
+    const std::string narrowUnit = "é😀a";
+    const std::u16string wideUnit = u"é😀a";
+    struct Case
+    {
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        int repeats;
+        const char* tail; // after the repeats
+        bool fits;
+    };
+    const Case kCases[] = {
+        {SQL_C_CHAR, SQL_VARCHAR, 100, "", true},
+        {SQL_C_CHAR, SQL_LONGVARCHAR, 100, "b", false},
+        {SQL_C_WCHAR, SQL_WLONGVARCHAR, 100, "", true},
+        {SQL_C_WCHAR, SQL_VARCHAR, 99, "bc", true},
+        {SQL_C_WCHAR, SQL_WVARCHAR, 100, "b", false},
+    };
+    SQLHSTMT statement = m_connection.NewStatement();
+    const std::string insert = "INSERT INTO " + table + " VALUES (?, ?)";
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS));
+    Rows expected;
+    SQLINTEGER id = 0;
+    for (const Case& c : kCases)
+    {
+        ++id;
+        SCOPED_TRACE(id);
+        std::string narrow;
+        std::u16string wide;
+        for (int i = 0; i < c.repeats; ++i)
+        {
+            narrow += narrowUnit;
+            wide += wideUnit;
+        }
+        narrow += c.tail;
+        wide.append(c.tail, c.tail + std::strlen(c.tail));
+        const std::string wideBytes(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+        const std::string& sent = (SQL_C_CHAR == c.cType) ? narrow : wideBytes;
+        SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(sent.size()));
+        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, c.cType, c.sqlType, 300, 0, (SQLPOINTER)2, 0,
+                         &atExecution);
+        ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << ::testing::PrintToString(Diagnostics(statement));
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, SQLParamData(statement, &token));
+        SQLRETURN code = SQL_SUCCESS;
+        for (size_t at = 0; (at < sent.size()) && SQL_SUCCEEDED(code); at += 3)
+        {
+            code = SQLPutData(statement, (SQLPOINTER)(sent.data() + at),
+                              static_cast<SQLLEN>(std::min<size_t>(3, sent.size() - at)));
+        }
+        if (SQL_SUCCEEDED(code))
+        {
+            code = SQLParamData(statement, &token);
+        }
+        if (c.fits)
+        {
+            ASSERT_EQ(SQL_SUCCESS, code) << ::testing::PrintToString(Diagnostics(statement));
+            expected.push_back({std::to_string(id), narrow});
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            EXPECT_EQ("22001", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(expected, m_connection.Query("SELECT ID, T FROM " + table + " ORDER BY ID"));
 }
 
 // A decimal of 20 digits keeps every digit on its way to the server and back.

@@ -462,8 +462,8 @@ TEST_F(DSIExtQueryExecutorTest, PushedDataServesOneExecutionAndIsFreedAfterIt)
         StatusArray statuses(2);
         CatchError([&] { Run(executor, sets, statuses); });
         ASSERT_FALSE(m_script.m_pushedSeen.empty());
-        // Joined, with the terminating zero of character data counted.
-        EXPECT_EQ(std::string("abcd\0", 5), m_script.m_pushedSeen[0]);
+        // Joined: the bytes sent, and no terminator taken for a character.
+        EXPECT_EQ("abcd", m_script.m_pushedSeen[0]);
         if (m_script.m_pushedSeen.size() > 1)
         {
             EXPECT_EQ("-", m_script.m_pushedSeen[1]);
@@ -488,12 +488,12 @@ TEST_F(DSIExtQueryExecutorTest, PiecesJoinByTheirType)
         const char* m_key;
     };
     const Case kCases[] = {
-        {"two CHAR pieces", {{SQL_CHAR, "ab", false}, {SQL_CHAR, "cd", false}}, std::string("abcd\0", 5), ""},
+        {"two CHAR pieces", {{SQL_CHAR, "ab", false}, {SQL_CHAR, "cd", false}}, "abcd", ""},
         {"two BINARY pieces", {{SQL_BINARY, "abc", false}, {SQL_BINARY, "defg", false}}, "abcdefg", ""},
         {"one VARCHAR piece", {{SQL_VARCHAR, "abc", false}}, "abc", ""},
         {"a NULL piece adds nothing",
          {{SQL_VARCHAR, "ab", false}, {SQL_VARCHAR, "", true}, {SQL_VARCHAR, "c", false}},
-         std::string("abc\0", 4),
+         "abc",
          ""},
         {"two INTEGER pieces", {{SQL_INTEGER, "1234", false}, {SQL_INTEGER, "5678", false}}, "",
          "CantPushFixedLengthDataInParts"},

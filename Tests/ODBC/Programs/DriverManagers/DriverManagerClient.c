@@ -2,8 +2,8 @@
  * unixODBC (linked, 2-byte SQLWCHAR) or, built with VARAV_DM_IODBC, iODBC (loaded with dlopen,
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
- * information values and disconnects; on a seeded connection it sets the current catalog. Prints
- * what went wrong and exits non-zero on a failure.
+ * information values and disconnects; on a seeded connection it sets the current catalog and sends
+ * wide text at execution. Prints what went wrong and exits non-zero on a failure.
  * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
  * that the manager passes the calls on as they come).
@@ -69,6 +69,10 @@ typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
 typedef SQLRETURN (*FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
 typedef SQLRETURN (*SetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER);
 typedef SQLRETURN (*GetConnectAttrFn)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
+typedef SQLRETURN (*BindParameterFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN,
+                                     SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
+typedef SQLRETURN (*ParamDataFn)(SQLHSTMT, SQLPOINTER*);
+typedef SQLRETURN (*PutDataFn)(SQLHSTMT, SQLPOINTER, SQLLEN);
 
 static struct
 {
@@ -109,6 +113,9 @@ static struct
     SetConnectAttrFn SetConnectAttr;
     SetConnectAttrFn SetConnectAttrW;
     GetConnectAttrFn GetConnectAttr;
+    BindParameterFn BindParameter;
+    ParamDataFn ParamData;
+    PutDataFn PutData;
 } dm;
 
 static int failures = 0;
@@ -176,6 +183,9 @@ static void LoadManager(void)
     dm.SetConnectAttr = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttr");
     dm.SetConnectAttrW = (SetConnectAttrFn)Resolve(library, "SQLSetConnectAttrW");
     dm.GetConnectAttr = (GetConnectAttrFn)Resolve(library, "SQLGetConnectAttr");
+    dm.BindParameter = (BindParameterFn)Resolve(library, "SQLBindParameter");
+    dm.ParamData = (ParamDataFn)Resolve(library, "SQLParamData");
+    dm.PutData = (PutDataFn)Resolve(library, "SQLPutData");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -215,6 +225,9 @@ static void LoadManager(void)
     dm.SetConnectAttr = SQLSetConnectAttr;
     dm.SetConnectAttrW = SQLSetConnectAttrW;
     dm.GetConnectAttr = SQLGetConnectAttr;
+    dm.BindParameter = SQLBindParameter;
+    dm.ParamData = SQLParamData;
+    dm.PutData = SQLPutData;
 #endif
 }
 
@@ -1083,6 +1096,35 @@ static void QueryText(SQLHDBC dbc, const char* sql, char* out, SQLLEN size)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* A connection to the store seeded with VARAV_TEST_SEED, the keys after the seed; SQL_NULL_HDBC
+ * (and a failure named by what) when it cannot be made. */
+static SQLHDBC ConnectSeeded(SQLHENV env, const char* keys, const char* what)
+{
+    const char* seed = getenv("VARAV_TEST_SEED");
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    char connection[4096];
+    if (!seed)
+    {
+        Fail(what, "VARAV_TEST_SEED is not set");
+        return SQL_NULL_HDBC;
+    }
+    if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS)
+    {
+        Fail("allocation", NULL);
+        return SQL_NULL_HDBC;
+    }
+    snprintf(connection, sizeof(connection),
+             "DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret;SEED=%s%s", seed, keys);
+    if (!SQL_SUCCEEDED(dm.DriverConnect(dbc, NULL, (SQLCHAR*)connection, SQL_NTS, NULL, 0, NULL,
+                                        SQL_DRIVER_NOPROMPT)))
+    {
+        Fail("seeded connect", FirstState(SQL_HANDLE_DBC, dbc));
+        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+        return SQL_NULL_HDBC;
+    }
+    return dbc;
+}
+
 /* On a seeded store whose connection string names the database ("connection.22"), the current
  * catalog an application sets holds for the connection's later statements: DATABASE() and the
  * attribute answer it, not the connection string's name again. */
@@ -1090,31 +1132,12 @@ static void CheckCurrentCatalog(SQLHENV env)
 {
     static const char* const kSteps[] = {"FIRST", "OTHER", "THIRD"};
     DMWCHAR wide[16];
-    const char* seed = getenv("VARAV_TEST_SEED");
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    char connection[4096];
+    SQLHDBC dbc = ConnectSeeded(env, ";connection.22=FIRST", "current catalog");
     char answer[64];
     SQLINTEGER length = 0;
     size_t i;
-    if (!seed)
-    {
-        Fail("current catalog", "VARAV_TEST_SEED is not set");
+    if (SQL_NULL_HDBC == dbc)
         return;
-    }
-    if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS)
-    {
-        Fail("allocation", NULL);
-        return;
-    }
-    snprintf(connection, sizeof(connection),
-             "DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret;SEED=%s;connection.22=FIRST", seed);
-    if (!SQL_SUCCEEDED(dm.DriverConnect(dbc, NULL, (SQLCHAR*)connection, SQL_NTS, NULL, 0, NULL,
-                                        SQL_DRIVER_NOPROMPT)))
-    {
-        Fail("seeded connect", FirstState(SQL_HANDLE_DBC, dbc));
-        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
-        return;
-    }
     for (i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); ++i)
     {
         /* The last step is set wide. iODBC never frees the wide copy it makes of an ANSI attribute
@@ -1142,6 +1165,108 @@ static void CheckCurrentCatalog(SQLHENV env)
             strcmp(answer, kSteps[i]) != 0)
             Fail("SQLGetConnectAttr(SQL_ATTR_CURRENT_CATALOG)", answer);
         printf("%s: current catalog [%s]\n", DM_NAME, answer);
+    }
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect of the seeded connection", NULL);
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
+/* Runs the text on a statement of its own; false (and a failure) when it fails. */
+static int RunText(SQLHDBC dbc, const char* sql)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    int done = 0;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return 0;
+    }
+    done = SQL_SUCCEEDED(dm.ExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS));
+    if (!done)
+        Fail(sql, FirstState(SQL_HANDLE_STMT, stmt));
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+    return done;
+}
+
+/* Wide text sent at execution in pieces of 3 bytes, which cut the manager's code units (and,
+ * with 2-byte units, a surrogate pair), bound as SQL_WLONGVARCHAR into a narrow and a wide column
+ * of the seeded store: stored as sent, its column size counting characters ("é😀ab" fits a size
+ * of 4), and refused with 22001 one character over the size, nothing stored. */
+static void CheckValuesSentAtExecution(SQLHENV env)
+{
+    static const uint32_t kCharacters[] = {0xE9, 0x1F600, 'a', 'b'};
+    static const char kUtf8[] = "\xC3\xA9\xF0\x9F\x98\x80"
+                                "ab";
+    static const char* const kColumns[] = {"V", "W"};
+    DMWCHAR text[8];
+    size_t units = 0;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    size_t i;
+    int key = 0;
+    for (i = 0; i < sizeof(kCharacters) / sizeof(kCharacters[0]); ++i)
+    {
+        if (sizeof(DMWCHAR) == 2 && kCharacters[i] >= 0x10000)
+        {
+            text[units++] = (DMWCHAR)(0xD800 + ((kCharacters[i] - 0x10000) >> 10));
+            text[units++] = (DMWCHAR)(0xDC00 + ((kCharacters[i] - 0x10000) & 0x3FF));
+        }
+        else
+            text[units++] = (DMWCHAR)kCharacters[i];
+    }
+    dbc = ConnectSeeded(env, "", "values sent at execution");
+    if (SQL_NULL_HDBC == dbc)
+        return;
+    if (RunText(dbc, "CREATE TABLE G (K INTEGER, V VARCHAR(10), W WVARCHAR(10))"))
+    {
+        for (i = 0; i < 4; ++i)
+        {
+            const char* column = kColumns[i % 2];
+            const SQLULEN size = (i < 2) ? 4 : 3;
+            const size_t bytes = units * sizeof(DMWCHAR);
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
+            SQLPOINTER token = NULL;
+            SQLRETURN rc;
+            size_t at;
+            char sql[128];
+            char what[64];
+            char stored[64];
+            snprintf(what, sizeof(what), "wide text sent at execution into %s, size %u", column,
+                     (unsigned)size);
+            snprintf(sql, sizeof(sql), "INSERT INTO G (K, %s) VALUES (%d, ?)", column, ++key);
+            dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+            dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR, size, 0, (SQLPOINTER)1,
+                             0, &atExecution);
+            rc = dm.ExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS);
+            if (rc == SQL_NEED_DATA)
+                rc = dm.ParamData(stmt, &token);
+            for (at = 0; rc == SQL_NEED_DATA && at < bytes; at += 3)
+            {
+                const SQLRETURN put =
+                    dm.PutData(stmt, (char*)text + at, (SQLLEN)((bytes - at < 3) ? bytes - at : 3));
+                if (!SQL_SUCCEEDED(put))
+                    rc = put;
+            }
+            if (rc == SQL_NEED_DATA)
+                rc = dm.ParamData(stmt, &token);
+            if (size == 4 && rc != SQL_SUCCESS)
+                Fail(what, FirstState(SQL_HANDLE_STMT, stmt));
+            else if (size == 3 &&
+                     (rc != SQL_ERROR || strcmp(FirstState(SQL_HANDLE_STMT, stmt), "22001") != 0))
+                Fail(what, "not refused with 22001");
+            dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+            snprintf(sql, sizeof(sql), "SELECT COUNT(*) FROM G WHERE K = %d", key);
+            QueryText(dbc, sql, stored, sizeof(stored));
+            if (strcmp(stored, (size == 4) ? "1" : "0") != 0)
+                Fail(what, "rows stored");
+            if (size == 4)
+            {
+                snprintf(sql, sizeof(sql), "SELECT %s FROM G WHERE K = %d", column, key);
+                QueryText(dbc, sql, stored, sizeof(stored));
+                if (strcmp(stored, kUtf8) != 0)
+                    Fail(what, stored);
+            }
+        }
     }
     if (dm.Disconnect(dbc) != SQL_SUCCESS)
         Fail("disconnect of the seeded connection", NULL);
@@ -1186,6 +1311,7 @@ int main(int argc, char** argv)
     CheckDriverConnect(dbc);
     CheckBrowseConnect(dbc);
     CheckCurrentCatalog(env);
+    CheckValuesSentAtExecution(env);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {

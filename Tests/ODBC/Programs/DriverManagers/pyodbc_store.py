@@ -3,8 +3,8 @@ Tests/SQLEngine/Corpus/Seeds/Store.seed): statements that would break the seed's
 table's fail with 23000 and change nothing; with auto-commit off a rollback undoes the
 transaction and a commit keeps it; a DELETE or UPDATE whose condition reads its own table judges
 every row before changing any; table and column names match without regard to case, quoted or
-not; CREATE TABLE needs no setting; and an error raised while rows are fetched (1/0) reaches the
-application as 22012."""
+not; CREATE TABLE needs no setting; long text that pyodbc sends at execution is stored as sent;
+and an error raised while rows are fetched (1/0) reaches the application as 22012."""
 import os
 import sys
 
@@ -66,6 +66,22 @@ check("rows of Q", value(cursor, "SELECT COUNT(*) FROM Q"), 1)
 check("lower-case names", value(cursor, "select count(*) from people where name = 'Ann'"), 1)
 check("quoted lower-case names", value(cursor, 'SELECT COUNT(*) FROM "people" WHERE "name" = \'Ann\''), 1)
 check("a table named in another case", state_of(cursor, "CREATE TABLE q (A INTEGER)"), "42S01")
+
+# Text of 256 characters and more, which pyodbc sends at execution as wide text (SQL_C_WCHAR),
+# is stored as the shorter text it binds whole is, narrow column or wide.
+check("table of text columns",
+      state_of(cursor, "CREATE TABLE G (K INTEGER, V VARCHAR(4000), L LONGVARCHAR(4000), W WVARCHAR(4000))"),
+      None)
+for column in ("V", "L", "W"):
+    for length in (255, 256, 3000):
+        for unit in ("a", "\u00e9\U0001F600a"):
+            text = (unit * length)[:length]
+            cursor.execute("DELETE FROM G")
+            got = state_of(cursor, f"INSERT INTO G (K, {column}) VALUES (?, ?)", length, text)
+            if got is None:
+                got = tuple(cursor.execute(f"SELECT {{fn LENGTH({column})}}, {column} FROM G").fetchone())
+                got = (got[0], "as sent" if got[1] == text else f"{len(got[1])} other characters")
+            check(f"{length} characters of {unit!r} into {column}", got, (length, "as sent"))
 
 # An error while fetching.
 check("division by zero", state_of(cursor, "SELECT 1/0 FROM PEOPLE"), "22012")

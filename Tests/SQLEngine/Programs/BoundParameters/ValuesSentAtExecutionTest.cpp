@@ -1,0 +1,216 @@
+// Text sent at execution (SQLPutData) through unixODBC on a seeded test-store connection: narrow
+// (UTF-8) or wide (UTF-16) text, bound as a narrow or wide SQL type, into VARCHAR, LONGVARCHAR and
+// WVARCHAR columns, whole or in pieces that cut characters, code units and surrogate pairs, is
+// stored as the same text bound whole is; its column size counts characters, so a value just
+// under or at the size is stored and one over it refused with 22001, nothing stored. The seed
+// comes from the environment as for the other programs of this folder (table G).
+#include "SeededOdbcSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace SeededOdbc = Varav::Tests::SeededOdbc;
+
+// The same text narrow (UTF-8) and wide (UTF-16, the wide text of unixODBC).
+struct Text
+{
+    std::string m_narrow;
+    std::u16string m_wide;
+};
+
+// The text of in_characters characters: 'é😀a' (2, 4 and 1 bytes of UTF-8, 1, 2 and 1 units of
+// UTF-16) over and over.
+Text Characters(size_t in_characters)
+{
+    static const char* const kNarrow[] = {"\xC3\xA9", "\xF0\x9F\x98\x80", "a"};
+    static const char16_t* const kWide[] = {u"\u00E9", u"\U0001F600", u"a"};
+    Text text;
+    for (size_t i = 0; i < in_characters; ++i)
+    {
+        text.m_narrow += kNarrow[i % 3];
+        text.m_wide += kWide[i % 3];
+    }
+    return text;
+}
+
+class ValuesSentAtExecutionTest : public ::testing::Test, protected SeededOdbc::Session
+{
+protected:
+    static void SetUpTestSuite() { SeededOdbc::RegisterSeeded(0); }
+
+    void SetUp() override { ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded"))); }
+
+    void Run(const std::string& in_sql)
+    {
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
+            m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS)))
+            << in_sql << ": " << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
+
+    // Executes the prepared INSERT of (in_key, ?) with the text sent at execution as in_cType
+    // (narrow or wide) in pieces of in_pieceBytes bytes (0: whole) for a parameter of in_sqlType
+    // and in_columnSize; "" when it was stored, or the SQLSTATE that refused it.
+    std::string Send(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
+                     const Text& in_text, size_t in_pieceBytes)
+    {
+        m_key = in_key;
+        m_atExecution = SQL_LEN_DATA_AT_EXEC(0);
+        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
+        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
+                         reinterpret_cast<SQLPOINTER>(2), 0, &m_atExecution);
+        static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide text is UTF-16");
+        const bool isWide = (SQL_C_WCHAR == in_cType);
+        const size_t total = isWide ? in_text.m_wide.size() * sizeof(SQLWCHAR) : in_text.m_narrow.size();
+        // Never a null pointer, also for empty text.
+        const char* const bytes = isWide ? reinterpret_cast<const char*>(in_text.m_wide.c_str())
+                                         : in_text.m_narrow.c_str();
+        const size_t piece = (0 == in_pieceBytes) ? std::max<size_t>(total, 1) : in_pieceBytes;
+        SQLRETURN rc = SQLExecute(m_statement);
+        if (SQL_NEED_DATA != rc)
+        {
+            return "execute " + Outcome(rc).m_state;
+        }
+        SQLPOINTER token = nullptr;
+        rc = SQLParamData(m_statement, &token);
+        // An empty value is one empty piece: a value needs at least one.
+        for (size_t at = 0; (SQL_NEED_DATA == rc) && ((at < total) || (0 == at)); at += piece)
+        {
+            const SQLRETURN put = SQLPutData(m_statement, const_cast<char*>(bytes + at),
+                                             static_cast<SQLLEN>(std::min(piece, total - at)));
+            if (!SQL_SUCCEEDED(put))
+            {
+                return Outcome(put).m_state;
+            }
+        }
+        if (SQL_NEED_DATA == rc)
+        {
+            rc = SQLParamData(m_statement, &token);
+        }
+        return SQL_SUCCEEDED(rc) ? std::string() : Outcome(rc).m_state;
+    }
+
+    // The characters the row of the key holds in the column (as {fn LENGTH}) and its text, read
+    // as UTF-8; "no row" when there is none.
+    std::string Stored(const char* in_table, const char* in_column, SQLINTEGER in_key, std::string& out_text)
+    {
+        SQLHSTMT reader = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &reader);
+        const std::string sql = std::string("SELECT {fn LENGTH(") + in_column + ")}, " + in_column +
+                                " FROM " + in_table + " WHERE K = " + std::to_string(in_key);
+        std::string length = "no row";
+        if (SQL_SUCCEEDED(SQLExecDirect(reader, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
+                                        SQL_NTS)) &&
+            SQL_SUCCEEDED(SQLFetch(reader)))
+        {
+            SQLINTEGER characters = 0;
+            SQLLEN indicator = 0;
+            SQLGetData(reader, 1, SQL_C_SLONG, &characters, 0, &indicator);
+            std::vector<char> text(4 * 1000 * 1000 + 16);
+            SQLGetData(reader, 2, SQL_C_CHAR, text.data(), static_cast<SQLLEN>(text.size()), &indicator);
+            length = std::to_string(characters);
+            out_text.assign(text.data(), (indicator > 0) ? static_cast<size_t>(indicator) : 0);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, reader);
+        return length;
+    }
+
+    SQLINTEGER m_key = 0;
+    SQLLEN m_atExecution = 0;
+};
+
+// Every column of G, narrow and wide text bound as the column's kind of type or the other kind
+// (pyodbc binds text of 256 characters and more as SQL_C_WCHAR, SQL_WLONGVARCHAR), 300 characters
+// against a column size of 301, 300 and 299, whole and in pieces of 3 and of 1 byte.
+TEST_F(ValuesSentAtExecutionTest, TextIsStoredAsSentAndHeldToItsSizeInCharacters)
+{
+    struct Case
+    {
+        const char* m_column;
+        SQLSMALLINT m_cType;
+        SQLSMALLINT m_sqlType;
+    };
+    const Case kCases[] = {
+        {"V", SQL_C_CHAR, SQL_VARCHAR},       {"V", SQL_C_WCHAR, SQL_WLONGVARCHAR},
+        {"V", SQL_C_WCHAR, SQL_VARCHAR},      {"L", SQL_C_CHAR, SQL_LONGVARCHAR},
+        {"L", SQL_C_WCHAR, SQL_WLONGVARCHAR}, {"W", SQL_C_CHAR, SQL_VARCHAR},
+        {"W", SQL_C_WCHAR, SQL_WVARCHAR},     {"W", SQL_C_CHAR, SQL_WLONGVARCHAR},
+    };
+    const Text text = Characters(300);
+    SQLINTEGER key = 0;
+    for (const Case& c : kCases)
+    {
+        const std::string insert = std::string("INSERT INTO G (K, ") + c.m_column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        for (const SQLULEN size : {301, 300, 299})
+        {
+            for (const size_t piece : {0, 3, 1})
+            {
+                ++key;
+                SCOPED_TRACE(std::string(c.m_column) + ((SQL_C_WCHAR == c.m_cType) ? " wide" : " narrow") +
+                             " as SQL type " + std::to_string(c.m_sqlType) + ", size " +
+                             std::to_string(size) + ", pieces of " + std::to_string(piece));
+                const bool fits = (size >= 300);
+                EXPECT_EQ(fits ? "" : "22001", Send(key, c.m_cType, c.m_sqlType, size, text, piece));
+                std::string stored;
+                EXPECT_EQ(fits ? "300" : "no row", Stored("G", c.m_column, key, stored));
+                EXPECT_TRUE(!fits || (text.m_narrow == stored)) << stored.size() << " bytes stored";
+            }
+        }
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// Wide text of two characters into a narrow column keeps them, as bound text does; an empty value
+// sent at execution is empty, never NULL.
+TEST_F(ValuesSentAtExecutionTest, ShortAndEmptyText)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("INSERT INTO G (K, V) VALUES (?, ?)").m_rc));
+    for (const SQLSMALLINT cType : {SQL_C_WCHAR, SQL_C_CHAR})
+    {
+        SCOPED_TRACE(cType);
+        for (const Text& value : {Text{"ab", u"ab"}, Text{"", u""}})
+        {
+            const SQLINTEGER key = 1000 + 10 * cType + static_cast<SQLINTEGER>(value.m_narrow.size());
+            EXPECT_EQ("", Send(key, cType, SQL_WLONGVARCHAR, 4000, value, 1));
+            std::string stored;
+            EXPECT_EQ(std::to_string(value.m_narrow.size()), Stored("G", "V", key, stored));
+            EXPECT_EQ(value.m_narrow, stored);
+        }
+    }
+}
+
+// A million characters into a VARCHAR(4000000) of the connection's own, narrow in pieces of 64 KiB
+// and wide in pieces of 4001 bytes (cutting units and pairs), against a column size of 4000000, at
+// the value's length and one under it.
+TEST_F(ValuesSentAtExecutionTest, AMillionCharacters)
+{
+    Run("CREATE TABLE BIG (K INTEGER, B VARCHAR(4000000))");
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("INSERT INTO BIG (K, B) VALUES (?, ?)").m_rc));
+    const Text text = Characters(1000 * 1000);
+    SQLINTEGER key = 0;
+    for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        for (const SQLULEN size : {4000000, 1000000, 999999})
+        {
+            ++key;
+            const bool isWide = (SQL_C_WCHAR == cType);
+            SCOPED_TRACE(std::string(isWide ? "wide" : "narrow") + ", size " + std::to_string(size));
+            const bool fits = (size >= 1000000);
+            const SQLSMALLINT sqlType = isWide ? SQL_WLONGVARCHAR : SQL_VARCHAR;
+            EXPECT_EQ(fits ? "" : "22001", Send(key, cType, sqlType, size, text, isWide ? 4001 : 65536));
+            std::string stored;
+            EXPECT_EQ(fits ? "1000000" : "no row", Stored("BIG", "B", key, stored));
+            EXPECT_TRUE(!fits || (text.m_narrow == stored)) << stored.size() << " bytes stored";
+        }
+    }
+}
+
+} // namespace
