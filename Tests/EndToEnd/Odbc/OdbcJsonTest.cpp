@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -262,40 +263,58 @@ TEST_P(OdbcJsonTest, ParameterArraysWithTheStatusOfEachSet)
     m_connection.Run("DROP TABLE " + table);
 }
 
-// Text and binary sent at execution time in pieces arrive joined.
+// Text and binary sent at execution time in pieces arrive joined: narrow text, and wide text in
+// pieces of 3 bytes that cut its code units, each declared with the size of its 14 characters
+// (16 bytes of UTF-8).
 TEST_P(OdbcJsonTest, DataSentInPieces)
 {
     const std::string table = Own("PIECES");
     m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
     SQLHSTMT statement = m_connection.NewStatement();
-    const std::string insert = "UPSERT INTO " + table + " VALUES (1, ?, ?)";
+    const std::string insert = "UPSERT INTO " + table + " VALUES (?, ?, ?)";
     ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS));
-    SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
-    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0,
-                                            reinterpret_cast<SQLPOINTER>(1), 0, &atExecution));
-    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 10, 0,
-                                            reinterpret_cast<SQLPOINTER>(2), 0, &atExecution));
-    ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
-    SQLPOINTER which = nullptr;
     struct Piece
     {
         const char* bytes;
         SQLLEN length;
     };
+    const std::u16string wide = u"Grüße aus Köln";
+    std::vector<Piece> kWide;
+    for (size_t at = 0; at < wide.size() * 2; at += 3)
+    {
+        kWide.push_back({reinterpret_cast<const char*>(wide.data()) + at,
+                         static_cast<SQLLEN>(std::min<size_t>(3, wide.size() * 2 - at))});
+    }
     const std::vector<Piece> kText = {{"Grüße ", SQL_NTS}, {"aus ", SQL_NTS}, {"Köln", SQL_NTS}};
     const std::vector<Piece> kBinary = {{"\x01\x02", 2}, {"\x00\xFF\x03", 3}};
-    SQLRETURN code = SQL_NEED_DATA;
-    while (SQL_NEED_DATA == (code = SQLParamData(statement, &which)))
+    for (SQLINTEGER id : {1, 2})
     {
-        for (const Piece& piece : (reinterpret_cast<SQLPOINTER>(1) == which) ? kText : kBinary)
+        SCOPED_TRACE(id);
+        SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
+        const SQLSMALLINT cType = (1 == id) ? SQL_C_CHAR : SQL_C_WCHAR;
+        const SQLSMALLINT sqlType = (1 == id) ? SQL_VARCHAR : SQL_WLONGVARCHAR;
+        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, cType, sqlType, 14, 0,
+                         reinterpret_cast<SQLPOINTER>(2), 0, &atExecution);
+        SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 10, 0,
+                         reinterpret_cast<SQLPOINTER>(3), 0, &atExecution);
+        ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        SQLPOINTER which = nullptr;
+        SQLRETURN code = SQL_NEED_DATA;
+        while (SQL_NEED_DATA == (code = SQLParamData(statement, &which)))
         {
-            ASSERT_EQ(SQL_SUCCESS, SQLPutData(statement, const_cast<char*>(piece.bytes), piece.length))
-                << Described(SQL_HANDLE_STMT, statement);
+            const bool isText = (reinterpret_cast<SQLPOINTER>(2) == which);
+            for (const Piece& piece : isText ? ((1 == id) ? kText : kWide) : kBinary)
+            {
+                ASSERT_EQ(SQL_SUCCESS, SQLPutData(statement, const_cast<char*>(piece.bytes), piece.length))
+                    << Described(SQL_HANDLE_STMT, statement);
+            }
         }
+        ASSERT_TRUE(SQL_SUCCEEDED(code)) << Described(SQL_HANDLE_STMT, statement);
     }
-    ASSERT_TRUE(SQL_SUCCEEDED(code)) << Described(SQL_HANDLE_STMT, statement);
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
-    EXPECT_EQ((Rows{{"Grüße aus Köln", "010200FF03"}}), m_connection.Query("SELECT T, B FROM " + table));
+    EXPECT_EQ((Rows{{"Grüße aus Köln", "010200FF03"}, {"Grüße aus Köln", "010200FF03"}}),
+              m_connection.Query("SELECT T, B FROM " + table + " ORDER BY ID"));
     m_connection.Run("DROP TABLE " + table);
 }
 
