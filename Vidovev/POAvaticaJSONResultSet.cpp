@@ -2,7 +2,6 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
-#include "DSI/DSITypeUtilities.h"
 #include "DriverSupport/DSConversionUtils.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -15,6 +14,7 @@
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellValue.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/RESTAction.h"
@@ -84,21 +84,12 @@ bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
     throw ErrorException(in_state, 101, varav_wstring(in_key), params);
 }
 
-// Character data for a narrow or wide column, from the server's UTF-8 text.
-bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
+// Whether a string cell names one of the doubles JSON has no number for.
+bool IsSpecialDouble(const rapidjson::Value& in_value)
 {
-    if (io_data.GetMetadata()->IsWideCharacterType())
-    {
-        const varav_wstring text(in_text);
-        return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
-    }
-    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, &io_data, in_offset, in_maxSize);
-}
-
-// The text of a string cell up to its first NUL character.
-std::string TextOf(const rapidjson::Value& in_value)
-{
-    return std::string(in_value.GetString(), strnlen(in_value.GetString(), in_value.GetStringLength()));
+    double value = 0;
+    return in_value.IsString() &&
+           POAvaticaCellValue::ReadSpecialDouble(in_value.GetString(), in_value.GetStringLength(), value);
 }
 
 // The rows of the frame an answer carries, or null when it carries none; the lookup of
@@ -192,13 +183,17 @@ bool HasFormOf(int16_t in_sqlType, const rapidjson::Value& in_value)
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
         return in_value.IsInt64();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return in_value.IsNumber() || IsSpecialDouble(in_value);
     default:
         return in_value.IsNumber();
     }
 }
 
-// What RetrieveData can read: the frame check's forms, with integers of any width for the
-// integer, date and time columns (their low bits are kept) and text for decimals.
+// What RetrieveData can read: the frame check's forms, with any number for the integer columns
+// (a number their type cannot hold fails the cell), integers of any width for the date and
+// time columns (checked against the dates the driver holds) and text for decimals.
 bool CanRetrieve(int16_t in_sqlType, const rapidjson::Value& in_value)
 {
     switch (in_sqlType)
@@ -207,6 +202,7 @@ bool CanRetrieve(int16_t in_sqlType, const rapidjson::Value& in_value)
     case SQL_SMALLINT:
     case SQL_INTEGER:
     case SQL_BIGINT:
+        return in_value.IsNumber();
     case SQL_DATE:
     case SQL_TIME:
     case SQL_TIMESTAMP:
@@ -660,20 +656,19 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     {
     case SQL_CHAR:
     case SQL_WCHAR:
-    {
-        std::string text = TextOf(value);
-        const uint32_t size = column->GetColumnSize();
-        if (text.size() < size)
-        {
-            text.append(size - text.size(), ' ');
-        }
-        return StoreText(*io_data, text, in_offset, in_maxSize);
-    }
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        return StoreText(*io_data, TextOf(value), in_offset, in_maxSize);
+        // Every character of the cell, NULs included; text that is not UTF-8 is refused, as
+        // the protobuf client's decoding refuses it.
+        if (!POAvaticaCellValue::IsWellFormedText(value.GetString(), value.GetStringLength()))
+        {
+            ThrowError(Support::DIAG_GENERAL_ERROR, "POCellTextNotUTF8", {std::to_string(in_column + 1)});
+        }
+        return POAvaticaCellValue::StoreText(*io_data, value.GetString(), value.GetStringLength(),
+                                             (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType),
+                                             column->GetColumnSize(), in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
     {
@@ -695,32 +690,58 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.IsTrue() ? 1 : 0;
         return false;
     case SQL_TINYINT:
-        IntegerBits(value, bits);
-        *static_cast<uint8_t*>(io_data->GetBuffer()) = static_cast<uint8_t>(bits);
-        return false;
     case SQL_SMALLINT:
-        IntegerBits(value, bits);
-        *static_cast<uint16_t*>(io_data->GetBuffer()) = static_cast<uint16_t>(bits);
-        return false;
     case SQL_INTEGER:
-        IntegerBits(value, bits);
-        *static_cast<uint32_t*>(io_data->GetBuffer()) = static_cast<uint32_t>(bits);
-        return false;
     case SQL_BIGINT:
-        IntegerBits(value, bits);
-        *static_cast<uint64_t*>(io_data->GetBuffer()) = bits;
+        // A value the column's type cannot hold fails the cell: its low bits are another number.
+        if (value.IsInt64())
+        {
+            POAvaticaCellValue::StoreInteger(*io_data, value.GetInt64(), in_column);
+        }
+        else if (value.IsUint64())
+        {
+            POAvaticaCellValue::StoreUnsignedInteger(*io_data, value.GetUint64(), in_column);
+        }
+        else
+        {
+            // A fraction, an exponent or more digits than 64 bits hold: the digits as written,
+            // never the double they were read as.
+            std::string text;
+            if (!ExactNumberText(in_column, text))
+            {
+                POAvaticaCellValue::RaiseOutOfRange(
+                    *io_data, Support::NumberConverter::ConvertDouble64ToString(value.GetDouble()),
+                    in_column);
+            }
+            if (!POAvaticaCellValue::StoreIntegerText(*io_data, text, in_column))
+            {
+                // Digits past what an exact number of the driver holds.
+                POAvaticaCellValue::RaiseOutOfRange(*io_data, text, in_column);
+            }
+        }
         return false;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        *static_cast<double*>(io_data->GetBuffer()) = value.GetDouble();
+    {
+        double number = 0;
+        if (value.IsString())
+        {
+            POAvaticaCellValue::ReadSpecialDouble(value.GetString(), value.GetStringLength(), number);
+        }
+        else
+        {
+            number = value.GetDouble();
+        }
+        *static_cast<double*>(io_data->GetBuffer()) = number;
         return false;
+    }
     case SQL_DECIMAL:
     case SQL_NUMERIC:
     {
         std::string text;
         if (value.IsString())
         {
-            text = TextOf(value);
+            text.assign(value.GetString(), value.GetStringLength());
         }
         else if (value.IsInt64())
         {

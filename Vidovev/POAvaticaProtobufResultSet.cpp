@@ -1,7 +1,6 @@
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 
 #include "DSI/Client/IColumn.h"
-#include "DSI/DSITypeUtilities.h"
 #include "DriverSupport/DSConversionUtils.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -13,6 +12,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaCellValue.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "VidovevAvaticaCommon.pb.h"
@@ -39,6 +39,8 @@ namespace
 const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaProtobufResultSet";
 
+typedef POAvaticaProtobufRowReader RowReader;
+
 // The double-buffer thread's request: one fetch from the row the reader is on now.
 int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
 {
@@ -53,8 +55,6 @@ void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
         memcpy(io_data.GetBuffer(), in_bytes, in_length);
     }
 }
-
-const uint32_t MAX_PADDED_CHAR_SIZE = 65535;
 
 // The dates and times the driver's values hold: years 1 to 9999.
 const int64_t FIRST_DAY = -719162;              // 0001-01-01
@@ -75,17 +75,13 @@ void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uin
     }
 }
 
-// Character data for a narrow or wide column, from the server's UTF-8 text.
-bool StoreText(SqlData& io_data, const char* in_text, uint32_t in_length, int32_t in_offset,
-               int32_t in_maxSize)
+// A cell whose value is not of a kind the column's type can be read from.
+[[noreturn]] void RaiseWrongKind(int16_t in_sqlType, const POAvaticaProtobufRowReader::Cell& in_cell)
 {
-    if (io_data.GetMetadata()->IsWideCharacterType())
-    {
-        const varav_wstring text(in_text, static_cast<int>(in_length));
-        return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
-    }
-    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, in_length, &io_data, in_offset,
-                                                          in_maxSize);
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(std::to_string(in_sqlType)));
+    params.push_back(varav_wstring(std::to_string(in_cell.type)));
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POWrongStmtResultError"), params);
 }
 
 // A row of a fetched frame that is not an Avatica row.
@@ -421,27 +417,17 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     io_data->SetNull(false);
     DSI::IColumn* column = columns->GetColumn(in_column);
     const int16_t sqlType = column->GetMetadata()->GetSqlType();
-    void* buffer = nullptr;
     switch (sqlType)
     {
     case SQL_CHAR:
     case SQL_WCHAR:
-    {
-        std::string text(value.text, value.textLength);
-        const uint32_t size = column->GetColumnSize();
-        // The size comes from the server: a fixed-length column wider than any real CHAR
-        // column is not padded rather than filled with gigabytes of blanks.
-        if ((text.size() < size) && (size <= MAX_PADDED_CHAR_SIZE))
-        {
-            text.append(size - text.size(), ' ');
-        }
-        return StoreText(*io_data, text.data(), static_cast<uint32_t>(text.size()), in_offset, in_maxSize);
-    }
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        return StoreText(*io_data, value.text, value.textLength, in_offset, in_maxSize);
+        return POAvaticaCellValue::StoreText(*io_data, value.text, value.textLength,
+                                             (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType),
+                                             column->GetColumnSize(), in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
         StoreBytes(*io_data, value.bytes, value.bytesLength);
@@ -450,31 +436,58 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.boolValue ? 1 : 0;
         return false;
     case SQL_TINYINT:
-        buffer = io_data->GetBuffer();
-        *static_cast<uint8_t*>(buffer) = static_cast<uint8_t>(value.numberValue);
-        return false;
     case SQL_SMALLINT:
-        buffer = io_data->GetBuffer();
-        *static_cast<uint16_t*>(buffer) = static_cast<uint16_t>(value.numberValue);
-        return false;
     case SQL_INTEGER:
-        buffer = io_data->GetBuffer();
-        *static_cast<uint32_t*>(buffer) = static_cast<uint32_t>(value.numberValue);
-        return false;
     case SQL_BIGINT:
-        buffer = io_data->GetBuffer();
-        *static_cast<int64_t*>(buffer) = value.numberValue;
-        return false;
+        // A value the column's type cannot hold fails the cell: its low bits are another number.
+        switch (RowReader::HolderOf(value))
+        {
+        case RowReader::HOLDS_NUMBER:
+            POAvaticaCellValue::StoreInteger(*io_data, value.numberValue, in_column);
+            return false;
+        case RowReader::HOLDS_DOUBLE:
+            POAvaticaCellValue::StoreIntegralDouble(*io_data, value.doubleValue, in_column);
+            return false;
+        case RowReader::HOLDS_TEXT:
+            if (!POAvaticaCellValue::StoreIntegerText(*io_data, std::string(value.text, value.textLength),
+                                                      in_column))
+            {
+                RaiseWrongKind(sqlType, value);
+            }
+            return false;
+        default:
+            RaiseWrongKind(sqlType, value);
+        }
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        *static_cast<double*>(io_data->GetBuffer()) = value.doubleValue;
+    {
+        const RowReader::Holder holder = RowReader::HolderOf(value);
+        if ((RowReader::HOLDS_NUMBER != holder) && (RowReader::HOLDS_DOUBLE != holder))
+        {
+            RaiseWrongKind(sqlType, value);
+        }
+        *static_cast<double*>(io_data->GetBuffer()) =
+            (RowReader::HOLDS_NUMBER == holder) ? static_cast<double>(value.numberValue) : value.doubleValue;
         return false;
+    }
     case SQL_DECIMAL:
     case SQL_NUMERIC:
     {
-        const std::string text = (0 == value.textLength)
-                                     ? Support::NumberConverter::ConvertDouble64ToString(value.doubleValue)
-                                     : std::string(value.text, value.textLength);
+        std::string text;
+        switch (RowReader::HolderOf(value))
+        {
+        case RowReader::HOLDS_NUMBER:
+            text = std::to_string(value.numberValue);
+            break;
+        case RowReader::HOLDS_DOUBLE:
+            text = Support::NumberConverter::ConvertDouble64ToString(value.doubleValue);
+            break;
+        case RowReader::HOLDS_TEXT:
+            text.assign(value.text, value.textLength);
+            break;
+        default:
+            RaiseWrongKind(sqlType, value);
+        }
         static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
         return false;
     }

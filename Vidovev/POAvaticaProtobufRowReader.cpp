@@ -250,5 +250,55 @@ void POAvaticaProtobufRowReader::ReadCell(const Protobuf::ColumnValue& in_value,
     Finish(value->null(), out_cell);
 }
 
+POAvaticaProtobufRowReader::Holder POAvaticaProtobufRowReader::HolderOf(const Cell& in_cell)
+{
+    switch (in_cell.type)
+    {
+    case Protobuf::PRIMITIVE_BYTE:
+    case Protobuf::PRIMITIVE_SHORT:
+    case Protobuf::PRIMITIVE_INT:
+    case Protobuf::PRIMITIVE_LONG:
+    case Protobuf::REP_BYTE:
+    case Protobuf::REP_SHORT:
+    case Protobuf::INTEGER:
+    case Protobuf::REP_LONG:
+    case Protobuf::NUMBER:
+    case Protobuf::JAVA_SQL_TIME:
+    case Protobuf::JAVA_SQL_TIMESTAMP:
+    case Protobuf::JAVA_SQL_DATE:
+    case Protobuf::JAVA_UTIL_DATE:
+        return HOLDS_NUMBER;
+    case Protobuf::PRIMITIVE_FLOAT:
+    case Protobuf::PRIMITIVE_DOUBLE:
+    case Protobuf::FLOAT:
+    case Protobuf::DOUBLE:
+        return HOLDS_DOUBLE;
+    case Protobuf::STRING:
+    case Protobuf::BIG_DECIMAL:
+        return HOLDS_TEXT;
+    case Protobuf::PRIMITIVE_BOOLEAN:
+        break;
+    default:
+        return HOLDS_OTHER;
+    }
+    uint64_t doubleBits = 0;
+    memcpy(&doubleBits, &in_cell.doubleValue, sizeof(doubleBits));
+    const int fields = (0 != in_cell.numberValue) + (0 != doubleBits) + (0 != in_cell.textLength) +
+                       in_cell.boolValue + (0 != in_cell.bytesLength);
+    if (fields > 1)
+    {
+        return HOLDS_OTHER;
+    }
+    if (0 != doubleBits)
+    {
+        return HOLDS_DOUBLE;
+    }
+    if (0 != in_cell.textLength)
+    {
+        return HOLDS_TEXT;
+    }
+    return (in_cell.boolValue || (0 != in_cell.bytesLength)) ? HOLDS_OTHER : HOLDS_NUMBER;
+}
+
 } // namespace Vidovev
 } // namespace Varav

@@ -55,6 +55,18 @@ public:
     // The same view of a decoded cell.
     static void ReadCell(const Protobuf::ColumnValue& in_value, Cell& out_cell);
 
+    // Where a cell's value lies, by the representation the server gave it.
+    enum Holder
+    {
+        HOLDS_NUMBER, // number_value (the integers, the numbers and the dates and times)
+        HOLDS_DOUBLE, // double_value
+        HOLDS_TEXT,   // string_value (text and decimals)
+        HOLDS_OTHER   // a boolean, bytes, another kind, or fields that contradict each other
+    };
+    // A cell without a representation (the default, which is also the first boolean one) holds
+    // its value in the one field it sets; one that sets none is the number zero.
+    static Holder HolderOf(const Cell& in_cell);
+
 private:
     struct Span
     {

@@ -7,6 +7,7 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
+#include "IntegerCellText.h"
 #include "ScriptedJSONClient.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
@@ -23,8 +24,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace Varav::Vidovev;
@@ -685,7 +688,6 @@ TEST_F(POAvaticaJSONResultSetTest, ConvertsCellsByColumnType)
         {"VARCHAR", "\"h\\u00e9llo\"", text("h\xc3\xa9llo")},
         {"BOOLEAN", "true", [](SqlData& d) { EXPECT_EQ(1, *static_cast<uint8_t*>(d.GetBuffer())); }},
         {"BOOLEAN", "false", [](SqlData& d) { EXPECT_EQ(0, *static_cast<uint8_t*>(d.GetBuffer())); }},
-        {"SMALLINT", "70000", [](SqlData& d) { EXPECT_EQ(4464, *static_cast<int16_t*>(d.GetBuffer())); }},
         {"TINYINT", "-2", [](SqlData& d) { EXPECT_EQ(-2, *static_cast<int8_t*>(d.GetBuffer())); }},
         {"INTEGER", "-7", [](SqlData& d) { EXPECT_EQ(-7, *static_cast<int32_t*>(d.GetBuffer())); }},
         {"BIGINT", "-9000000000",
@@ -839,7 +841,11 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
         {"INTEGER", "\"7\"", "POWrongStmtResultError", "HY000"},
         {"VARCHAR", "7", "POWrongStmtResultError", "HY000"},
         {"DOUBLE", "\"1.5\"", "POWrongStmtResultError", "HY000"},
-        {"BIGINT", "1.5", "POWrongStmtResultError", "HY000"},
+        {"BIGINT", "1.5", "POCellValueOutOfRange", "22003"},
+        {"SMALLINT", "70000", "POCellValueOutOfRange", "22003"},
+        {"DOUBLE", "\"nan\"", "POWrongStmtResultError", "HY000"},
+        {"DECIMAL", "\"NaN\"", "", ""},
+        {"VARCHAR", "\"\xff\xfe\"", "POCellTextNotUTF8", "HY000"},
         {"BOOLEAN", "1", "POWrongStmtResultError", "HY000"},
         {"DECIMAL", "\"abc\"", "", ""},
         {"DATE", "3000000", "PODateTimeValueOutOfRange", "22008"},
@@ -876,6 +882,224 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
         }
         EXPECT_TRUE(threw);
     }
+}
+
+// An integer cell holds the number the server wrote, or fails: whatever its JSON form (an
+// integer of either sign, past 64 bits, or with a fraction or an exponent), a number the
+// column's type cannot hold is never cut to another.
+TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        const char* expected; // null: 22003
+    };
+    const Case kCases[] = {
+        {"INTEGER", "1099511697776", nullptr},
+        {"INTEGER", "1099511627777", nullptr},
+        {"INTEGER", "-2147483648", "-2147483648"},
+        {"INTEGER", "2147483648", nullptr},
+        {"TINYINT", "1099511697776", nullptr},
+        {"TINYINT", "-128", "-128"},
+        {"SMALLINT", "70000", nullptr},
+        {"SMALLINT", "-32768", "-32768"},
+        {"UNSIGNED_TINYINT", "255", "255"},
+        {"UNSIGNED_TINYINT", "256", nullptr},
+        {"UNSIGNED_SMALLINT", "-1", nullptr},
+        {"UNSIGNED_INT", "4294967295", "4294967295"},
+        {"UNSIGNED_INT", "4294967296", nullptr},
+        {"BIGINT", "1099511627777", "1099511627777"},
+        {"BIGINT", "9223372036854775808", nullptr},
+        {"BIGINT", "18446744073709551615", nullptr},
+        {"BIGINT", "18446744073709551616", nullptr},
+        {"BIGINT", "-9223372036854775809", nullptr},
+        {"BIGINT", "1.5", nullptr},
+        {"BIGINT", "1e-400", nullptr},
+        {"BIGINT", "2.0", "2"},
+        {"BIGINT", "-0.0", "0"},
+        {"BIGINT", "1E3", "1000"},
+        {"BIGINT", "9007199254740993.0", "9007199254740993"},
+        {"UNSIGNED_LONG", "18446744073709551615", "18446744073709551615"},
+        {"UNSIGNED_LONG", "18446744073709551616", nullptr},
+        {"UNSIGNED_LONG", "-1", nullptr},
+    };
+    for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame"));
+        const std::string rows = std::string("[") + c.cell + "]";
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                              : ResultSetAnswer(rows),
+                                      *context, client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+        if (nullptr == c.expected)
+        {
+            EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+            EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
+        }
+        else
+        {
+            EXPECT_EQ("", thrown.key);
+            EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
+        }
+    }
+}
+
+// JSON has no number for NaN and the infinities: the server writes them as these words, which
+// the double columns read as the values they name, older servers' frames included.
+TEST_F(POAvaticaJSONResultSetTest, DoublesNamedByWords)
+{
+    const double INFINITE = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        double expected;
+    };
+    const Case kCases[] = {
+        {"DOUBLE", "\"NaN\"", std::numeric_limits<double>::quiet_NaN()},
+        {"DOUBLE", "\"Infinity\"", INFINITE},
+        {"DOUBLE", "\"-Infinity\"", -INFINITE},
+        {"FLOAT", "\"NaN\"", std::numeric_limits<double>::quiet_NaN()},
+        {"FLOAT", "\"-Infinity\"", -INFINITE},
+        {"UNSIGNED_DOUBLE", "\"Infinity\"", INFINITE},
+    };
+    for (const Case& c : kCases)
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (older ? ", checked frame" : ""));
+        m_settings.m_isCalcite13 = older;
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[") + c.cell + "],[1.5]"), *context,
+                                      m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        EXPECT_FALSE(result.RetrieveData(0, data.Get(), 0, -1));
+        const double value = *static_cast<double*>(data->GetBuffer());
+        if (std::isnan(c.expected))
+        {
+            EXPECT_TRUE(std::isnan(value));
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, value);
+        }
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        result.RetrieveData(0, data.Get(), 0, -1);
+        EXPECT_EQ(1.5, *static_cast<double*>(data->GetBuffer()));
+    }
+    // Any other text is no double, in a checked frame as when read.
+    m_settings.m_isCalcite13 = true;
+    for (const char* cell : {"\"nan\"", "\"Inf\"", "\"NaN \"", "\"1.5\"", "\"NaN\\u0000\""})
+    {
+        SCOPED_TRACE(cell);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"DOUBLE"});
+        EXPECT_EQ("POWrongStmtResultError",
+                  Catch([&]() {
+                      POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[") + cell + "]"), *context,
+                                                    m_client, m_settings, m_log);
+                  }).key);
+    }
+}
+
+// A text cell keeps every character the server sent, an escaped NUL among them, and text that
+// is not UTF-8 fails the cell, as it fails the protobuf client's row.
+TEST_F(POAvaticaJSONResultSetTest, TextCellsKeepEveryCharacterAndMustBeUTF8)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        std::string expected; // the value's text in UTF-8; "!": refused
+    };
+    const Case kCases[] = {
+        {"VARCHAR", "\"A\\u0000B\"", std::string("A\0B", 3)},
+        {"VARCHAR", "\"\\u65e5\\u672c\\u8a9e\\u0000x\"",
+         std::string("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\0x", 11)},
+        {"VARCHAR", "\"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\\u0000x\"",
+         std::string("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\0x", 11)},
+        {"VARCHAR", "\"\\u0000\"", std::string("\0", 1)},
+        {"CHAR", "\"A\\u0000\"", std::string("A\0   ", 5)},
+        {"WVARCHAR", "\"A\\u0000B\"", std::string("A\0B", 3)},
+        {"VARCHAR", "\"\\ud83d\\ude00\"", "\xf0\x9f\x98\x80"},
+        {"VARCHAR", "\"\xff\xfe\"", "!"},
+        {"VARCHAR", "\"\xc0\xaf\"", "!"},
+        {"VARCHAR", "\"a\xed\xa0\x80\"", "!"},
+        {"VARCHAR", "\"\xf4\x90\x80\x80\"", "!"},
+        {"VARCHAR", "\"\\udc00\"", "!"},
+        {"CHAR", "\"\xe6\x97\"", "!"},
+    };
+    for (const Case& c : kCases)
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (older ? ", checked frame" : ""));
+        m_settings.m_isCalcite13 = older;
+        m_settings.m_useUnicodeSqlCharacterTypes = (std::string("WVARCHAR") == c.type);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        const Thrown parsed = Catch([&]() {
+            POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[") + c.cell + "]"), *context,
+                                          m_client, m_settings, m_log);
+            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+            const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+            if ("!" == c.expected)
+            {
+                EXPECT_EQ("POCellTextNotUTF8", thrown.key);
+                EXPECT_EQ(std::vector<std::string>{"1"}, thrown.params);
+                EXPECT_STREQ("HY000", Varav::Support::SQLState(thrown.state).c_str());
+                return;
+            }
+            EXPECT_EQ("", thrown.key);
+            EXPECT_EQ(m_settings.m_useUnicodeSqlCharacterTypes, data->GetMetadata()->IsWideCharacterType());
+            const std::string actual =
+                data->GetMetadata()->IsWideCharacterType()
+                    ? Varav::Support::varav_wstring(*data).GetAsUTF8()
+                    : std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength());
+            EXPECT_EQ(c.expected, actual);
+        });
+        // A lone surrogate escaped may be refused by the parser itself.
+        if (!parsed.key.empty())
+        {
+            EXPECT_EQ("!", c.expected);
+            EXPECT_EQ("RapidJSONParseError", parsed.key);
+        }
+    }
+    // Read in pieces, a NUL is a character like any other.
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+    std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"VARCHAR"});
+    POAvaticaJSONResultSet result(ResultSetAnswer("[\"ab\\u0000cd\"]"), *context, m_client, m_settings,
+                                  m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> text = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    EXPECT_TRUE(result.RetrieveData(0, text.Get(), 0, 3));
+    EXPECT_EQ(std::string("ab\0", 3),
+              std::string(static_cast<const char*>(text->GetBuffer()), text->GetLength()));
+    EXPECT_FALSE(result.RetrieveData(0, text.Get(), 3, 3));
+    EXPECT_EQ("cd", std::string(static_cast<const char*>(text->GetBuffer()), text->GetLength()));
+}
+
+TEST_F(POAvaticaJSONResultSetTest, ACharColumnOfAnAbsurdSizeIsNotPadded)
+{
+    std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"CHAR"}, 2147483647);
+    POAvaticaJSONResultSet result(ResultSetAnswer("[\"ab\"]"), *context, m_client, m_settings, m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    result.RetrieveData(0, data.Get(), 0, -1);
+    EXPECT_EQ("ab", std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength()));
 }
 
 TEST_F(POAvaticaJSONResultSetTest, NullsShortRowsAndPiecewiseText)

@@ -5,6 +5,7 @@
 #include "CollectingLogger.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
+#include "IntegerCellText.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -21,7 +22,11 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <sstream>
 
 using namespace Varav::Vidovev;
 using Varav::Support::AutoPtr;
@@ -110,6 +115,29 @@ protected:
             in_result.RetrieveData(0, data.Get(), 0, -1);
             io_values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
         }
+    }
+
+    // A result of one row whose one cell the setter fills, moved to that row: the row in the
+    // first frame (decoded with the execute answer) or in a fetched frame (read where its bytes
+    // lie).
+    std::unique_ptr<POAvaticaProtobufResultSet>
+    OneCellResult(POAvaticaProtobufExecutionContext& in_context,
+                  const std::function<void(Protobuf::ColumnValue&)>& in_cell, bool in_isFetched)
+    {
+        std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+        frame->set_done(true);
+        in_cell(*frame->add_rows()->add_value());
+        if (in_isFetched)
+        {
+            Protobuf::FetchResponse answer;
+            *answer.mutable_frame() = *frame;
+            m_client.Then(Answer(answer, "FetchResponse"));
+            frame.reset(new Protobuf::Frame());
+        }
+        std::unique_ptr<POAvaticaProtobufResultSet> result(
+            new POAvaticaProtobufResultSet(std::move(frame), in_context, m_client, m_settings, m_log));
+        EXPECT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        return result;
     }
 
     // A client of its own (pretending to be connected) whose fetches get the answers in order.
@@ -522,22 +550,11 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
     {
         SCOPED_TRACE(std::string(c.what) + (fetched ? ", fetched" : ", first frame"));
         std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type}, 5);
-        std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
-        frame->set_done(true);
-        c.cell(*frame->add_rows()->add_value());
-        if (fetched)
-        {
-            Protobuf::FetchResponse answer;
-            *answer.mutable_frame() = *frame;
-            m_client.Then(Answer(answer, "FetchResponse"));
-            frame.reset(new Protobuf::Frame());
-        }
-        POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
-        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
-        Varav::DSI::IColumn* column = result.GetSelectColumns()->GetColumn(0);
+        std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(*context, c.cell, fetched);
+        Varav::DSI::IColumn* column = result->GetSelectColumns()->GetColumn(0);
         AutoPtr<SqlData> data =
             Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
-        EXPECT_EQ(c.more, result.RetrieveData(0, data.Get(), c.offset, c.maxSize));
+        EXPECT_EQ(c.more, result->RetrieveData(0, data.Get(), c.offset, c.maxSize));
         EXPECT_EQ(c.isNull, data->IsNull());
         if (c.isNull)
         {
@@ -558,6 +575,166 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
             bytes.assign(static_cast<const char*>(data->GetBuffer()), data->GetLength());
         }
         EXPECT_EQ(c.bytes, bytes);
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+namespace
+{
+
+typedef std::function<void(Protobuf::TypedValue&)> Setter;
+
+Setter Number(int64_t in_value, Protobuf::Rep in_rep = Protobuf::INTEGER)
+{
+    return [=](Protobuf::TypedValue& v)
+    {
+        v.set_type(in_rep);
+        v.set_number_value(in_value);
+    };
+}
+
+Setter Floating(double in_value, Protobuf::Rep in_rep = Protobuf::DOUBLE)
+{
+    return [=](Protobuf::TypedValue& v)
+    {
+        v.set_type(in_rep);
+        v.set_double_value(in_value);
+    };
+}
+
+Setter String(const char* in_text, Protobuf::Rep in_rep = Protobuf::STRING)
+{
+    return [=](Protobuf::TypedValue& v)
+    {
+        v.set_type(in_rep);
+        v.set_string_value(in_text);
+    };
+}
+
+} // namespace
+
+// A number cell is read from where its representation puts it, and holds the server's number
+// or fails: a value the column's type cannot hold is never cut to another (22003), and a
+// value of a kind the column cannot be read from is refused (HY000), never read as zero.
+TEST_F(POAvaticaProtobufResultSetTest, NumbersAreTheServersOrRefused)
+{
+    const int64_t BEYOND_32_BITS = (int64_t(1) << 40) + 70000;
+    const char* const RANGE = "22003";
+    const char* const KIND = "HY000";
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        Setter cell;
+        std::string expected; // the value as text, or the state of the refusal
+    };
+    const Case kCases[] = {
+        {"integer 2^40 + 70000", "INTEGER", Number(BEYOND_32_BITS), RANGE},
+        {"integer 2^40 + 70000 without a representation", "INTEGER",
+         [&](Protobuf::TypedValue& v) { v.set_number_value(BEYOND_32_BITS); }, RANGE},
+        {"integer -(2^31 + 1)", "INTEGER", Number(-2147483649LL, Protobuf::PRIMITIVE_INT), RANGE},
+        {"integer min", "INTEGER", Number(-2147483648LL), "-2147483648"},
+        {"integer 0, absent on the wire", "INTEGER", Number(0), "0"},
+        {"tinyint 128", "TINYINT", Number(128, Protobuf::REP_BYTE), RANGE},
+        {"tinyint -128", "TINYINT", Number(-128, Protobuf::PRIMITIVE_BYTE), "-128"},
+        {"smallint 70000", "SMALLINT", Number(70000, Protobuf::REP_SHORT), RANGE},
+        {"unsigned tinyint 255", "UNSIGNED_TINYINT", Number(255), "255"},
+        {"unsigned smallint 65536", "UNSIGNED_SMALLINT", Number(65536), RANGE},
+        {"unsigned int max", "UNSIGNED_INT", Number(4294967295LL), "4294967295"},
+        {"unsigned int -1", "UNSIGNED_INT", Number(-1), RANGE},
+        {"unsigned long -1", "UNSIGNED_LONG", Number(-1, Protobuf::REP_LONG), RANGE},
+        {"bigint min", "BIGINT", Number(INT64_MIN, Protobuf::REP_LONG), "-9223372036854775808"},
+        {"integer from a double", "INTEGER", Floating(7.0), "7"},
+        {"integer from a float", "INTEGER", Floating(-3.0, Protobuf::PRIMITIVE_FLOAT), "-3"},
+        {"integer from a double with a fraction", "INTEGER", Floating(7.5), RANGE},
+        {"integer from a double past it", "INTEGER", Floating(4294967296.0), RANGE},
+        {"integer from NaN", "BIGINT", Floating(std::numeric_limits<double>::quiet_NaN()), RANGE},
+        {"integer from a double without a representation", "INTEGER",
+         [](Protobuf::TypedValue& v) { v.set_double_value(3.0); }, "3"},
+        {"integer from decimal text", "BIGINT", String("1E+3", Protobuf::BIG_DECIMAL), "1000"},
+        {"integer from decimal text past it", "SMALLINT", String("70000", Protobuf::BIG_DECIMAL), RANGE},
+        {"integer from text", "INTEGER", String("12"), "12"},
+        {"integer from text that is no number", "INTEGER", String("abc"), KIND},
+        {"integer from a boolean", "INTEGER",
+         [](Protobuf::TypedValue& v)
+         {
+             v.set_type(Protobuf::REP_BOOLEAN);
+             v.set_bool_value(true);
+         },
+         KIND},
+        {"integer from bytes", "INTEGER",
+         [](Protobuf::TypedValue& v)
+         {
+             v.set_type(Protobuf::BYTE_STRING);
+             v.set_bytes_values("\x01");
+         },
+         KIND},
+        {"integer from a number and a double without a representation", "INTEGER",
+         [](Protobuf::TypedValue& v)
+         {
+             v.set_number_value(5);
+             v.set_double_value(6.0);
+         },
+         KIND},
+        {"integer from an array representation", "INTEGER", Number(5, Protobuf::ARRAY), KIND},
+        {"double from a long", "DOUBLE", Number(5, Protobuf::REP_LONG), "5"},
+        {"double from a long without a representation", "DOUBLE",
+         [](Protobuf::TypedValue& v) { v.set_number_value(-2); }, "-2"},
+        {"double NaN", "DOUBLE", Floating(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+        {"float from a float", "FLOAT", Floating(0.5, Protobuf::PRIMITIVE_FLOAT), "0.5"},
+        {"double from text", "DOUBLE", String("1.5"), KIND},
+        {"decimal from a long", "DECIMAL", Number(12345678901234567LL, Protobuf::REP_LONG),
+         "12345678901234567"},
+        {"decimal from a number without a representation", "DECIMAL",
+         [](Protobuf::TypedValue& v) { v.set_number_value(-42); }, "-42"},
+        {"decimal from decimal text", "DECIMAL", String("1.25", Protobuf::BIG_DECIMAL), "1.25"},
+        {"decimal from a double", "DECIMAL", Floating(0.5), "0.5"},
+        {"decimal from a boolean", "DECIMAL",
+         [](Protobuf::TypedValue& v)
+         {
+             v.set_type(Protobuf::PRIMITIVE_BOOLEAN);
+             v.set_bool_value(true);
+         },
+         KIND},
+    };
+    for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.what) + (fetched ? ", fetched" : ", first frame"));
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type});
+        auto scalar = [&](Protobuf::ColumnValue& io_cell) { c.cell(*io_cell.mutable_scalar_value()); };
+        std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(*context, scalar, fetched);
+        Varav::DSI::IColumn* column = result->GetSelectColumns()->GetColumn(0);
+        AutoPtr<SqlData> data =
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        std::string actual;
+        try
+        {
+            result->RetrieveData(0, data.Get(), 0, -1);
+            const int16_t sqlType = column->GetMetadata()->GetSqlType();
+            if (SQL_DECIMAL == sqlType)
+            {
+                actual = static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer())->ToString(true);
+            }
+            else if ((SQL_DOUBLE == sqlType) || (SQL_FLOAT == sqlType))
+            {
+                const double value = *static_cast<double*>(data->GetBuffer());
+                std::ostringstream text;
+                text << value;
+                actual = std::isnan(value) ? "NaN" : text.str();
+            }
+            else
+            {
+                actual = VaravTest::IntegerCellText(*data);
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            actual = Varav::Support::SQLState(e.GetStateKey()).c_str();
+            EXPECT_EQ((RANGE == c.expected) ? "POCellValueOutOfRange" : "POWrongStmtResultError",
+                      e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        EXPECT_EQ(c.expected, actual);
         m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DSI/Client/IResult.h"
 #include "DSI/FakeColumns.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -97,12 +98,16 @@ TEST(VidovevUtilsCatalogTest, RetrieveCatalogMetadataAcrossIntegerWidths)
         int64_t cell;
         bool isNull;
         int64_t expected;
+        bool isRefused = false; // a value the catalog column cannot hold: 22003, never its low bits
     };
     const Case kCases[] = {
         {SQL_INTEGER, SQL_SMALLINT, -2, false, -2},
-        {SQL_INTEGER, SQL_BIGINT, (1LL << 32) + 5, false, 5},
+        {SQL_INTEGER, SQL_BIGINT, (1LL << 32) + 5, false, 0, true},
+        {SQL_INTEGER, SQL_BIGINT, -2147483647 - 1, false, -2147483647 - 1},
+        {SQL_INTEGER, SQL_BIGINT, -2147483649LL, false, 0, true},
         {SQL_INTEGER, SQL_BIGINT, -7, false, -7},
-        {SQL_SMALLINT, SQL_INTEGER, 70000, false, 70000 - 65536},
+        {SQL_SMALLINT, SQL_INTEGER, 70000, false, 0, true},
+        {SQL_SMALLINT, SQL_INTEGER, 32767, false, 32767},
         {SQL_SMALLINT, SQL_BIGINT, -3, false, -3},
         {SQL_SMALLINT, SQL_INTEGER, 0, true, 0},
         {SQL_BIGINT, SQL_INTEGER, -2147483647 - 1, false, -2147483647LL - 1},
@@ -119,6 +124,19 @@ TEST(VidovevUtilsCatalogTest, RetrieveCatalogMetadataAcrossIntegerWidths)
         Support::AutoPtr<Support::SqlTypeMetadata> targetType;
         Support::AutoPtr<Support::SqlData> scratch = NewData(c.server, scratchType);
         Support::AutoPtr<Support::SqlData> target = NewData(c.target, targetType);
+        if (c.isRefused)
+        {
+            try
+            {
+                VidovevUtils::RetrieveCatalogMetadata(result, 0, 0, -1, *scratch, *target);
+                ADD_FAILURE() << "not refused";
+            }
+            catch (const Support::ErrorException& e)
+            {
+                EXPECT_EQ("POCellValueOutOfRange", e.GetMessageKeyOrText().GetAsUTF8());
+            }
+            continue;
+        }
         VidovevUtils::RetrieveCatalogMetadata(result, 0, 0, -1, *scratch, *target);
         EXPECT_EQ(c.isNull, target->IsNull());
         if (c.isNull)

@@ -12,6 +12,7 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Vidovev/POAvaticaCellValue.h"
 #include "Vidovev/RESTAction.h"
 
 #include <sql.h>
@@ -138,12 +139,6 @@ template <typename T> T ReadAs(SqlData& in_data)
     T value;
     memcpy(&value, in_data.GetBuffer(), sizeof(T));
     return value;
-}
-
-template <typename T> void WriteAs(SqlData& io_data, T in_value)
-{
-    memcpy(io_data.GetBuffer(), &in_value, sizeof(T));
-    io_data.SetNull(false);
 }
 
 } // namespace
@@ -297,18 +292,9 @@ bool VidovevUtils::RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_
         value = ReadAs<int16_t>(io_scratch);
         break;
     }
-    switch (target)
-    {
-    case SQL_INTEGER:
-        WriteAs<int32_t>(io_target, static_cast<int32_t>(static_cast<uint32_t>(value)));
-        break;
-    case SQL_SMALLINT:
-        WriteAs<int16_t>(io_target, static_cast<int16_t>(static_cast<uint16_t>(value)));
-        break;
-    default:
-        WriteAs<int64_t>(io_target, value);
-        break;
-    }
+    // A server value the catalog column's type cannot hold fails, never wraps.
+    io_target.SetNull(false);
+    POAvaticaCellValue::StoreInteger(io_target, value, in_column);
     return result;
 }
 

@@ -8,10 +8,12 @@
 
 #include <sqlext.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,66 @@ void CheckPiecesMoveOn(OdbcTestConnection& in_connection)
                 SQLFreeHandle(SQL_HANDLE_STMT, statement);
             }
         }
+    }
+}
+
+void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection)
+{
+    {
+        SCOPED_TRACE("NaN and the infinities");
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(statement,
+                                (SQLCHAR*)"SELECT CAST('NaN' AS DOUBLE), CAST('Infinity' AS DOUBLE), "
+                                          "CAST('-Infinity' AS DOUBLE), CAST(1.5 AS DOUBLE) FROM (VALUES(0))",
+                                SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        double values[4] = {0, 0, 0, 0};
+        for (SQLUSMALLINT column = 1; column <= 4; ++column)
+        {
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLGetData(statement, column, SQL_C_DOUBLE, &values[column - 1], 0, nullptr))
+                << "column " << column << ": " << Described(SQL_HANDLE_STMT, statement);
+        }
+        EXPECT_TRUE(std::isnan(values[0])) << values[0];
+        EXPECT_EQ(std::numeric_limits<double>::infinity(), values[1]);
+        EXPECT_EQ(-std::numeric_limits<double>::infinity(), values[2]);
+        EXPECT_EQ(1.5, values[3]);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    // The server's text, character by character: 日本語, NUL, x; A, NUL, B; a NUL alone.
+    const std::string narrow[] = {std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\0x", 11),
+                                  std::string("A\0B", 3), std::string("\0", 1)};
+    const std::u16string wide[] = {std::u16string(u"\u65E5\u672C\u8A9E\0x", 5), std::u16string(u"A\0B", 3),
+                                   std::u16string(1, u'\0')};
+    for (SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE((SQL_C_CHAR == cType) ? "text with NULs, narrow" : "text with NULs, wide");
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(statement,
+                                (SQLCHAR*)"SELECT '\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E' || CHAR(0) || 'x', "
+                                          "'A' || CHAR(0) || 'B', CHAR(0) FROM (VALUES(0))",
+                                SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        for (SQLUSMALLINT column = 1; column <= 3; ++column)
+        {
+            const std::u16string& units = wide[column - 1];
+            const std::string expected =
+                (SQL_C_CHAR == cType)
+                    ? narrow[column - 1]
+                    : std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+            char buffer[64];
+            std::memset(buffer, 0x5A, sizeof(buffer));
+            SQLLEN indicator = -7;
+            EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, column, cType, buffer, sizeof(buffer), &indicator))
+                << "column " << column << ": " << Described(SQL_HANDLE_STMT, statement);
+            ASSERT_EQ(static_cast<SQLLEN>(expected.size()), indicator) << "column " << column;
+            EXPECT_EQ(expected, std::string(buffer, expected.size())) << "column " << column;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 }
 

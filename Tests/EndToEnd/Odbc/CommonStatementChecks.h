@@ -43,6 +43,10 @@ void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_
 // piece (01004) writes something and tells what remained, and the pieces joined are the value.
 void CheckPiecesMoveOn(OdbcTestConnection& in_connection);
 
+// NaN and the two infinities (which a JSON server writes as words) read as those doubles, and
+// text holding NUL characters read whole, narrow (UTF-8) and wide (UTF-16), with its length.
+void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection);
+
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);
 

@@ -355,6 +355,12 @@ TEST_P(OdbcJsonTest, FetchOffsetsArePositionsInTheWholeResult)
     Varav::EndToEnd::CheckFetchOffsets(m_connection, GetParam(), Own("OFFSETS"));
 }
 
+// NaN and the infinities read as those doubles; text with NUL characters reads whole.
+TEST_P(OdbcJsonTest, SpecialDoublesAndTextWithNuls)
+{
+    Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
+}
+
 // Text read in pieces too small for its characters moves on with every cut piece.
 TEST_P(OdbcJsonTest, EveryCutPieceMovesOn)
 {
@@ -647,6 +653,107 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
         EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
+// Bytes as a fault proxy's "body:" mode takes them: every byte but letters and digits
+// percent-encoded.
+std::string PercentEncoded(const std::string& in_bytes)
+{
+    std::string encoded;
+    for (const char c : in_bytes)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (isalnum(byte))
+        {
+            encoded += c;
+            continue;
+        }
+        char escaped[4];
+        snprintf(escaped, sizeof(escaped), "%%%02X", byte);
+        encoded += escaped;
+    }
+    return encoded;
+}
+
+// A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
+// its cell with 22003, text that is not UTF-8 with HY000, at SQLGetData, and the rows after
+// read on; a text cell keeps its escaped NUL. An older server's frame is checked whole before
+// its rows are read: a number past 32 bits in an INTEGER column fails the fetch.
+TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
+{
+    struct Case
+    {
+        const char* sql;
+        const char* rows;
+        std::vector<std::string> expected; // column 2 of each fetched row: its text, or a state
+        bool refusedByTheFrameCheck;
+    };
+    const Case kCases[] = {
+        {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
+         "[[3,1099511697776],[4,1099511627777],[5,-7]]",
+         {"22003", "22003", "-7"},
+         true},
+        {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID",
+         "[[3,9223372036854775808],[4,1.5],[5,1E3]]",
+         {"22003", "22003", "1000"},
+         true},
+        {"SELECT ID, VARCHAR_V FROM TEXTS ORDER BY ID",
+         "[[3,\"\xff\xfe\"],[4,\"\xc0\xaf\"],[5,\"A\\u0000B\"]]",
+         {"HY000", "HY000", std::string("A\0B", 3)},
+         false},
+    };
+    const std::string fetch = "when=\"fetch\",\"connectionId\"";
+    TemporaryDirectory folder("varav-odbc-json-cells");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of two rows, fetched only when the reader comes to them.
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(
+        OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2;EnableDoubleBuffer=0"))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        proxy.SetMode("forward");
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        // The first frame's two rows are the server's; the next frame is the proxy's.
+        for (int row = 0; row < 2; ++row)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        }
+        const std::string answer =
+            std::string("{\"response\":\"fetch\",\"frame\":{\"offset\":2,\"done\":true,\"rows\":") + c.rows +
+            "}}";
+        proxy.SetMode("body:" + PercentEncoded(answer) + " " + fetch);
+        if (Is13() && c.refusedByTheFrameCheck)
+        {
+            EXPECT_EQ(SQL_ERROR, SQLFetch(statement));
+            EXPECT_EQ("HY000", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            continue;
+        }
+        for (const std::string& expected : c.expected)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+            char buffer[64];
+            SQLLEN indicator = 0;
+            const SQLRETURN code = SQLGetData(statement, 2, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
+            if (("22003" == expected) || ("HY000" == expected))
+            {
+                EXPECT_EQ(SQL_ERROR, code);
+                EXPECT_EQ(expected, OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+            }
+            else
+            {
+                ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+                EXPECT_EQ(expected, std::string(buffer, static_cast<size_t>(indicator)));
+            }
+        }
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 }
 

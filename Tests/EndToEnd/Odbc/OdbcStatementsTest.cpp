@@ -283,6 +283,12 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
+// NaN and the infinities read as those doubles; text with NUL characters reads whole.
+TEST_F(OdbcStatementsTest, SpecialDoublesAndTextWithNuls)
+{
+    Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
+}
+
 // Text read in pieces too small for its characters moves on with every cut piece.
 TEST_F(OdbcStatementsTest, EveryCutPieceMovesOn)
 {

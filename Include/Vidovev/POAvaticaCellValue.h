@@ -1,0 +1,62 @@
+// A server's cell value as a column's type holds it, shared by the protobuf and JSON result sets:
+// an integer the column's type cannot hold is refused for that cell, never cut to its low bits,
+// and text keeps every byte the server sent.
+#ifndef VARAV_VIDOVEV_POAVATICACELLVALUE_H
+#define VARAV_VIDOVEV_POAVATICACELLVALUE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class POAvaticaCellValue
+{
+public:
+    // A CHAR column wider than any real one is not padded: its size comes from the server, and
+    // gigabytes of blanks would follow a short value.
+    static constexpr uint32_t MAX_PADDED_CHAR_SIZE = 65535;
+
+    // Stores an integer into a TINYINT, SMALLINT, INTEGER or BIGINT value, signed or unsigned as
+    // the value's type says; a value the type cannot hold raises "POCellValueOutOfRange" (22003)
+    // naming the column (counted from 0 here, from 1 in the message).
+    static void StoreInteger(Support::SqlData& io_data, int64_t in_value, uint16_t in_column);
+    static void StoreUnsignedInteger(Support::SqlData& io_data, uint64_t in_value, uint16_t in_column);
+    // A double holds an integer only when it is finite and has no fraction.
+    static void StoreIntegralDouble(Support::SqlData& io_data, double in_value, uint16_t in_column);
+    // Decimal text (a sign, digits, a fraction, an exponent), read exactly: an integer however
+    // it is written, any other number refused as above; false, storing nothing, for text that
+    // is no number.
+    static bool StoreIntegerText(Support::SqlData& io_data, const std::string& in_text, uint16_t in_column);
+
+    // Raises "POCellValueOutOfRange" (22003): the server sent the value (a number's text) for a
+    // column whose type, that of the value, cannot hold it.
+    [[noreturn]] static void RaiseOutOfRange(const Support::SqlData& in_data, const std::string& in_value,
+                                             uint16_t in_column);
+
+    // The doubles a server writes as text, JSON having no number for them: exactly "NaN",
+    // "Infinity" and "-Infinity".
+    static bool ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value);
+
+    // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+    // U+10FFFF): the check protobuf's own decoding makes of its strings.
+    static bool IsWellFormedText(const char* in_text, size_t in_length);
+
+    // Character data for a narrow or wide column from the server's UTF-8 text, every byte of
+    // it, NULs included; a fixed-length column's value is padded with blanks to its size.
+    static bool StoreText(Support::SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
+                          uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize);
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

@@ -1,0 +1,251 @@
+#include "Vidovev/POAvaticaCellValue.h"
+
+#include "DSI/DSITypeUtilities.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Vidovev/Core/VidovevUtils.h"
+
+#include <google/protobuf/stubs/common.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+// A server's number as the message quotes it: numbers of a JSON answer are plain ASCII, but
+// there is no bound on their length.
+const size_t MAX_QUOTED_NUMBER = 40;
+
+// The bits of an integer column's value, in the width of its type.
+uint32_t WidthOf(int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case SQL_TINYINT:
+        return 8;
+    case SQL_SMALLINT:
+        return 16;
+    case SQL_INTEGER:
+        return 32;
+    default:
+        return 64;
+    }
+}
+
+// Writes a value known to fit: its low bits are the value in the type's width.
+void Write(SqlData& io_data, uint64_t in_bits, uint32_t in_width)
+{
+    void* buffer = io_data.GetBuffer();
+    switch (in_width)
+    {
+    case 8:
+    {
+        const uint8_t bits = static_cast<uint8_t>(in_bits);
+        memcpy(buffer, &bits, sizeof(bits));
+        break;
+    }
+    case 16:
+    {
+        const uint16_t bits = static_cast<uint16_t>(in_bits);
+        memcpy(buffer, &bits, sizeof(bits));
+        break;
+    }
+    case 32:
+    {
+        const uint32_t bits = static_cast<uint32_t>(in_bits);
+        memcpy(buffer, &bits, sizeof(bits));
+        break;
+    }
+    default:
+        memcpy(buffer, &in_bits, sizeof(in_bits));
+        break;
+    }
+}
+
+// Stores the integer of the sign and magnitude when the value's type holds it.
+void Store(SqlData& io_data, bool in_isNegative, uint64_t in_magnitude, const std::string& in_text,
+           uint16_t in_column)
+{
+    const Support::SqlTypeMetadata* type = io_data.GetMetadata();
+    const uint32_t width = WidthOf(type->GetSqlType());
+    const uint64_t top = uint64_t(1) << (width - 1);
+    // Unsigned: 0 to 2^width - 1; signed: -2^(width - 1) to 2^(width - 1) - 1.
+    const uint64_t largest = type->IsUnsigned() ? (top - 1) * 2 + 1 : top - 1;
+    const uint64_t smallest = type->IsUnsigned() ? 0 : top;
+    if (in_isNegative ? (in_magnitude > smallest) : (in_magnitude > largest))
+    {
+        POAvaticaCellValue::RaiseOutOfRange(io_data, in_text, in_column);
+    }
+    Write(io_data, in_isNegative ? (0 - in_magnitude) : in_magnitude, width);
+}
+
+std::string TextOf(bool in_isNegative, uint64_t in_magnitude)
+{
+    return (in_isNegative ? "-" : "") + std::to_string(in_magnitude);
+}
+
+} // namespace
+
+void POAvaticaCellValue::RaiseOutOfRange(const SqlData& in_data, const std::string& in_value,
+                                         uint16_t in_column)
+{
+    const Support::SqlTypeMetadata* type = in_data.GetMetadata();
+    varav_wstring typeName;
+    VidovevUtils::GetVidovevTypeNameFromSqlType(type->GetSqlType(), type->IsUnsigned(), typeName);
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(std::to_string(in_column + 1)));
+    params.push_back(varav_wstring((in_value.size() <= MAX_QUOTED_NUMBER)
+                                       ? in_value
+                                       : in_value.substr(0, MAX_QUOTED_NUMBER) + "..."));
+    params.push_back(typeName);
+    throw ErrorException(Support::DIAG_NUMERIC_VAL_OUT_OF_RANGE, 101, varav_wstring("POCellValueOutOfRange"),
+                         params);
+}
+
+void POAvaticaCellValue::StoreInteger(SqlData& io_data, int64_t in_value, uint16_t in_column)
+{
+    const bool isNegative = (in_value < 0);
+    const uint64_t magnitude =
+        isNegative ? (0 - static_cast<uint64_t>(in_value)) : static_cast<uint64_t>(in_value);
+    Store(io_data, isNegative, magnitude, TextOf(isNegative, magnitude), in_column);
+}
+
+void POAvaticaCellValue::StoreUnsignedInteger(SqlData& io_data, uint64_t in_value, uint16_t in_column)
+{
+    Store(io_data, false, in_value, TextOf(false, in_value), in_column);
+}
+
+void POAvaticaCellValue::StoreIntegralDouble(SqlData& io_data, double in_value, uint16_t in_column)
+{
+    // 2^64: every integral double below it has a uint64_t of the same value.
+    const double limit = 18446744073709551616.0;
+    const double magnitude = std::fabs(in_value);
+    const std::string text = Support::NumberConverter::ConvertDouble64ToString(in_value);
+    if (!std::isfinite(in_value) || (std::trunc(in_value) != in_value) || (magnitude >= limit))
+    {
+        RaiseOutOfRange(io_data, text, in_column);
+    }
+    const uint64_t whole = static_cast<uint64_t>(magnitude);
+    Store(io_data, (in_value < 0) && (0 != whole), whole, text, in_column);
+}
+
+bool POAvaticaCellValue::StoreIntegerText(SqlData& io_data, const std::string& in_text, uint16_t in_column)
+{
+    Support::ZOVExactNumericType number;
+    number.Set(in_text.data(), static_cast<uint32_t>(in_text.size()), false);
+    if (!number.IsValid())
+    {
+        return false;
+    }
+    if (number.HasFraction())
+    {
+        POAvaticaCellValue::RaiseOutOfRange(io_data, in_text, in_column);
+    }
+    bool isOverflow = false;
+    const int64_t value = number.GetInt64(isOverflow);
+    if (!isOverflow)
+    {
+        const bool isNegative = (value < 0);
+        Store(io_data, isNegative,
+              isNegative ? (0 - static_cast<uint64_t>(value)) : static_cast<uint64_t>(value), in_text,
+              in_column);
+        return true;
+    }
+    const uint64_t large = number.GetUInt64(isOverflow);
+    if (isOverflow)
+    {
+        POAvaticaCellValue::RaiseOutOfRange(io_data, in_text, in_column);
+    }
+    Store(io_data, false, large, in_text, in_column);
+    return true;
+}
+
+bool POAvaticaCellValue::ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value)
+{
+    struct Word
+    {
+        const char* text;
+        size_t length;
+        double value;
+    };
+    static const Word WORDS[] = {
+        {"NaN", 3, std::numeric_limits<double>::quiet_NaN()},
+        {"Infinity", 8, std::numeric_limits<double>::infinity()},
+        {"-Infinity", 9, -std::numeric_limits<double>::infinity()},
+    };
+    for (const Word& word : WORDS)
+    {
+        if ((word.length == in_length) && (0 == memcmp(word.text, in_text, in_length)))
+        {
+            out_value = word.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool POAvaticaCellValue::IsWellFormedText(const char* in_text, size_t in_length)
+{
+    // The protobuf check takes an int length: a longer text goes in pieces that end after a
+    // whole character (a character's first byte never has the form 10xxxxxx).
+    const size_t PIECE = INT_MAX / 2;
+    while (in_length > PIECE)
+    {
+        size_t end = PIECE;
+        while ((end > PIECE - 4) && (0x80 == (static_cast<unsigned char>(in_text[end]) & 0xC0)))
+        {
+            --end;
+        }
+        if (!google::protobuf::internal::IsStructurallyValidUTF8(in_text, static_cast<int>(end)))
+        {
+            return false;
+        }
+        in_text += end;
+        in_length -= end;
+    }
+    return google::protobuf::internal::IsStructurallyValidUTF8(in_text, static_cast<int>(in_length));
+}
+
+bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
+                                   uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
+{
+    std::string padded;
+    if (in_isFixed && (in_length < in_columnSize) && (in_columnSize <= MAX_PADDED_CHAR_SIZE))
+    {
+        padded.reserve(in_columnSize);
+        padded.assign(in_text, in_length);
+        padded.append(in_columnSize - in_length, ' ');
+        in_text = padded.data();
+        in_length = padded.size();
+    }
+    if (io_data.GetMetadata()->IsWideCharacterType())
+    {
+        varav_wstring text;
+        text.SetFromUTF8(in_text, static_cast<int>(in_length));
+        return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
+    }
+    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, static_cast<uint32_t>(in_length), &io_data,
+                                                          in_offset, in_maxSize);
+}
+
+} // namespace Vidovev
+} // namespace Varav
