@@ -505,10 +505,10 @@ void POAvaticaJSONClient::CheckConnectAnswer(const std::string& in_response, con
 {
     ThrowIfErrorResponse(in_response);
     // The answer's nesting is bounded already (RefuseOversizedAnswer).
-    out_document.Parse<Utils::PARSE_FLAGS>(in_response.data(), in_response.size());
+    const bool isJson = !Utils::ParseDocument(in_response, out_document).IsError();
     const rapidjson::Value* response = nullptr;
     std::string fault;
-    if (out_document.HasParseError())
+    if (!isJson)
     {
         fault = in_response.empty() ? "it is empty" : "it is not JSON";
     }

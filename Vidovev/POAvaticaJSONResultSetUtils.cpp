@@ -2,6 +2,7 @@
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
+#include "Support/varav_strtod.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -10,7 +11,10 @@
 
 #include <strings.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 using Varav::Support::ErrorException;
@@ -367,13 +371,135 @@ bool POAvaticaJSONResultSetUtils::ReadKind(const std::string& in_text, std::stri
     return true;
 }
 
-void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
+namespace
+{
+
+// Hands the parser's events to a document and reads each number itself, to the nearest double
+// of its digits (as the standard library reads it) where it is no 64-bit integer. The JSON
+// library's default reading may be a unit in the last place off, so a double the server wrote
+// exactly would change; its full-precision reading takes a zero written with an exponent below
+// -22 (0E-30, as a decimal zero with 30 digits after the point is written) for another number,
+// through undefined steps.
+class NumberReader
+{
+public:
+    explicit NumberReader(rapidjson::Document& io_document) : m_document(io_document), m_isTooBig(false) {}
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool in_value) { return m_document.Bool(in_value); }
+    bool Int(int in_value) { return m_document.Int(in_value); }
+    bool Uint(unsigned in_value) { return m_document.Uint(in_value); }
+    bool Int64(int64_t in_value) { return m_document.Int64(in_value); }
+    bool Uint64(uint64_t in_value) { return m_document.Uint64(in_value); }
+    bool Double(double in_value) { return m_document.Double(in_value); }
+    bool String(const char* in_text, rapidjson::SizeType in_length, bool in_copy)
+    {
+        return m_document.String(in_text, in_length, in_copy);
+    }
+    bool Key(const char* in_text, rapidjson::SizeType in_length, bool in_copy)
+    {
+        return m_document.Key(in_text, in_length, in_copy);
+    }
+    bool StartObject() { return m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType in_count) { return m_document.EndObject(in_count); }
+    bool StartArray() { return m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType in_count) { return m_document.EndArray(in_count); }
+
+    // The text of a number as JSON writes one: an integer that 64 bits hold stays an integer,
+    // as the library keeps it; any other number is a double, and one past the double range
+    // ends the parse, as the library refuses it.
+    bool RawNumber(const char* in_text, rapidjson::SizeType in_length, bool)
+    {
+        const bool isNegative = (0 != in_length) && ('-' == in_text[0]);
+        uint64_t magnitude = 0;
+        bool isInteger = true;
+        for (rapidjson::SizeType i = isNegative ? 1 : 0; isInteger && (i < in_length); ++i)
+        {
+            const unsigned digit = static_cast<unsigned char>(in_text[i]) - '0';
+            isInteger = (digit <= 9) && (magnitude <= (UINT64_MAX - digit) / 10);
+            magnitude = magnitude * 10 + digit;
+        }
+        if (isInteger && !isNegative)
+        {
+            return m_document.Uint64(magnitude);
+        }
+        if (isInteger && (magnitude <= (uint64_t(1) << 63)))
+        {
+            return m_document.Int64(static_cast<int64_t>(0 - magnitude));
+        }
+        double value = 0;
+        const std::from_chars_result read = std::from_chars(in_text, in_text + in_length, value);
+        if ((std::errc() != read.ec) || (read.ptr != in_text + in_length))
+        {
+            // Past the range of doubles, above (an infinity) or below (a zero).
+            const std::string text(in_text, in_length);
+            value = varav_strtod(text.c_str(), nullptr);
+        }
+        if (std::isinf(value))
+        {
+            m_isTooBig = true;
+            return false;
+        }
+        return m_document.Double(value);
+    }
+
+    bool IsTooBig() const { return m_isTooBig; }
+
+private:
+    rapidjson::Document& m_document;
+    bool m_isTooBig;
+};
+
+// Fills a new document from the text through a NumberReader.
+class NumberReadingParse
+{
+public:
+    explicit NumberReadingParse(const std::string& in_text) : m_text(in_text) {}
+
+    bool operator()(rapidjson::Document& io_document)
+    {
+        NumberReader handler(io_document);
+        rapidjson::Reader reader;
+        rapidjson::MemoryStream bytes(m_text.data(), m_text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        m_result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
+            stream, handler);
+        if (handler.IsTooBig())
+        {
+            m_result.Set(rapidjson::kParseErrorNumberTooBig, m_result.Offset());
+        }
+        return !m_result.IsError();
+    }
+
+    const rapidjson::ParseResult& GetResult() const { return m_result; }
+
+private:
+    const std::string& m_text;
+    rapidjson::ParseResult m_result;
+};
+
+} // namespace
+
+rapidjson::ParseResult POAvaticaJSONResultSetUtils::ParseDocument(const std::string& in_text,
+                                                                  Document& io_document)
 {
     // A document's allocator never gives back what it handed out, so parsing one answer after
     // the other into the same document would keep every earlier answer's memory (a whole
     // result's frames): each answer goes into a new document, and the old one is freed.
-    // Numbers are read to the nearest double of their digits: the library's default reading
-    // may be a unit in the last place off, so a double the server wrote exactly would change.
+    Document fresh;
+    NumberReadingParse parse(in_text);
+    fresh.Populate(parse);
+    if (parse.GetResult().IsError())
+    {
+        // The document keeps nothing of a failed parse.
+        fresh.SetObject();
+    }
+    io_document.Swap(fresh);
+    return parse.GetResult();
+}
+
+void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
+{
     uint64_t values = 0;
     uint64_t nesting = 0;
     Measure(in_text, values, nesting);
@@ -383,17 +509,13 @@ void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io
         throw ErrorException(Support::DIAG_COMM_LINK_FAILURE, 101, varav_wstring("POAnswerTooDeep"),
                              std::vector<varav_wstring>(1, varav_wstring(std::to_string(MAX_NESTING))));
     }
-    Document fresh;
-    fresh.Parse<PARSE_FLAGS>(in_text.data(), in_text.size());
-    io_document.Swap(fresh);
-    if (io_document.HasParseError())
+    const rapidjson::ParseResult result = ParseDocument(in_text, io_document);
+    if (result.IsError())
     {
-        const char* text = rapidjson::GetParseError_En(io_document.GetParseError());
+        const char* text = rapidjson::GetParseError_En(result.Code());
         std::vector<varav_wstring> params;
         params.push_back(varav_wstring((nullptr == text) ? "Unknown error." : text));
-        params.push_back(varav_wstring(std::to_string(io_document.GetErrorOffset())));
-        // The document keeps nothing of a failed parse.
-        io_document.SetObject();
+        params.push_back(varav_wstring(std::to_string(result.Offset())));
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("RapidJSONParseError"), params);
     }
 }

@@ -75,16 +75,16 @@ public:
     // when the text is no JSON object with a "response" text (as far as it was read).
     static bool ReadKind(const std::string& in_text, std::string& out_kind);
 
-    // Parses the text into the document without recursion, so that no nesting exhausts the
-    // stack; raises "POAnswerTooDeep" (08S01) for a text nested deeper than MAX_NESTING,
-    // before it is parsed, and "RapidJSONParseError" with the library's English text and the
-    // offset of the fault.
-    static void Parse(const std::string& in_text, Document& io_document);
+    // Parses the text into a new document that replaces the old one (an object after a
+    // failure), the way every answer is parsed: without recursion (the library keeps its own
+    // stack on the heap), integers that 64 bits hold as integers and every other number read
+    // to the nearest double of its digits. The library's result, with its fault and offset.
+    static rapidjson::ParseResult ParseDocument(const std::string& in_text, Document& io_document);
 
-    // The flags every parse of an answer uses: no recursion (the library keeps its own stack
-    // on the heap), and numbers read to the nearest double of their digits.
-    static constexpr unsigned PARSE_FLAGS =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    // ParseDocument for an answer whose nesting was not measured: raises "POAnswerTooDeep"
+    // (08S01) for a text nested deeper than MAX_NESTING, before it is parsed, and
+    // "RapidJSONParseError" with the library's English text and the offset of the fault.
+    static void Parse(const std::string& in_text, Document& io_document);
 };
 
 } // namespace Vidovev

@@ -1,15 +1,18 @@
 // Any bytes as the body of every answer the protobuf client reads (open, sync, table types,
 // prepare, execute, fetch, errors), through the answer checks, the result set's frames and
-// the conversion of every cell into values of every column type. With bit 0x40 of the first
-// byte, the bytes instead describe a result's frames: the first frame, then one fetch answer
-// a byte (rows, done, a frame or none, a lost statement or result, fields of known numbers in
-// the wrong wire type), read with and without the fetch thread.
+// the conversion of every cell into values of every column type, signed and unsigned. With bit
+// 0x40 of the first byte, the bytes instead describe a result's frames: the first frame, then
+// one fetch answer a byte (rows, done, a frame or none, a lost statement or result, fields of
+// known numbers in the wrong wire type), read with and without the fetch thread.
 // Invariant: no sanitizer report, no leak, no hang; every step either works or throws an
 // ErrorException that names a message, whose parameters hold no control character; the
 // decoded-size estimate of the bytes as each answer message is at least what protobuf's
 // decoding of them keeps; a described result gives its rows in order and ends only at a
 // frame marked done, failing instead where the server lost the statement or the result or
-// answered a run of fetches without rows.
+// answered a run of fetches without rows. A cell of a frame that decodes is read as a value it
+// holds (an integer or double in the field its representation names, or in the one field a cell
+// without one sets; text whole) or refused, never as another number; text read whole is UTF-8.
+#include "CellInvariants.h"
 #include "FuzzInput.h"
 #include "Vidovev/CollectingLogger.h"
 
@@ -22,10 +25,12 @@
 #include "Vidovev/POAvaticaProtobufDecodedSize.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufResultSet.h"
+#include "Vidovev/POAvaticaProtobufRowReader.h"
 #include "VidovevAvaticaCommon.pb.h"
 #include "VidovevAvaticaResponses.pb.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -65,9 +70,14 @@ private:
     bool m_failing;
 };
 
+typedef POAvaticaProtobufRowReader RowReader;
+
+// What a cell read whole must be: the row and column it was read at, the value, its column.
+typedef std::function<void(int, uint16_t, Varav::Support::SqlData&, Varav::DSI::IColumn&)> CellCheck;
+
 // Reads every cell of every row, at most a bounded number of rows (a server may answer frame
-// after frame for ever).
-void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize)
+// after frame for ever); each cell read whole goes to the check.
+void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize, const CellCheck& in_check = CellCheck())
 {
     Varav::DSI::IColumns* columns = in_result.GetSelectColumns();
     if (nullptr == columns)
@@ -78,12 +88,73 @@ void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize)
     {
         for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
         {
+            Varav::DSI::IColumn& column = *columns->GetColumn(i);
             Varav::Support::AutoPtr<Varav::Support::SqlData> data =
-                Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
-                    columns->GetColumn(i)->GetMetadata());
-            VaravFuzz::ValueOrDiagnostic([&]() { in_result.RetrieveData(i, data.Get(), 0, in_maxSize); });
+                Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column.GetMetadata());
+            bool more = true;
+            auto read = [&]() { more = in_result.RetrieveData(i, data.Get(), 0, in_maxSize); };
+            if (VaravFuzz::ValueOrDiagnostic(read) && !more)
+            {
+                VaravFuzz::CheckNarrowTextIsUtf8(*data);
+                if (in_check)
+                {
+                    in_check(row, i, *data, column);
+                }
+            }
         }
     }
+}
+
+// The cells of a decoded frame, by row and column, against what was read from them; a frame
+// fetched again and again repeats its rows, the rows after any other come from elsewhere.
+CellCheck SentCells(const Protobuf::Frame& in_frame, bool in_isRepeated)
+{
+    return [&in_frame, in_isRepeated](int in_row, uint16_t in_column, Varav::Support::SqlData& in_data,
+                                      Varav::DSI::IColumn& in_metadata)
+    {
+        if ((0 == in_frame.rows_size()) || (!in_isRepeated && (in_row >= in_frame.rows_size())))
+        {
+            return;
+        }
+        const Protobuf::Row& row = in_frame.rows(in_row % in_frame.rows_size());
+        RowReader::Cell sent;
+        sent.kind = RowReader::Cell::CELL_NULL;
+        if (in_column < row.value_size())
+        {
+            RowReader::ReadCell(row.value(in_column), sent);
+        }
+        VaravFuzz::Require((RowReader::Cell::CELL_NULL == sent.kind) == in_data.IsNull(),
+                           "a cell read back is null where the value sent is not, or the other way");
+        if (in_data.IsNull())
+        {
+            return;
+        }
+        const RowReader::Holder holder = RowReader::HolderOf(sent);
+        const std::string text(sent.text, sent.textLength);
+        const int16_t sqlType = in_metadata.GetMetadata()->GetSqlType();
+        if (VaravFuzz::IsIntegerType(sqlType))
+        {
+            const std::string read = VaravTest::IntegerCellText(in_data);
+            const std::string number = std::to_string(sent.numberValue);
+            const bool isSent =
+                ((RowReader::HOLDS_NUMBER == holder) && VaravFuzz::IsSameNumber(number, read)) ||
+                ((RowReader::HOLDS_DOUBLE == holder) && VaravFuzz::IsSameNumber(sent.doubleValue, read)) ||
+                ((RowReader::HOLDS_TEXT == holder) && VaravFuzz::IsSameNumber(text, read));
+            VaravFuzz::Require(isSent, "an integer read back is no number sent");
+        }
+        else if (VaravFuzz::IsDoubleType(sqlType))
+        {
+            const double read = VaravFuzz::DoubleRead(in_data);
+            const bool isSent =
+                ((RowReader::HOLDS_NUMBER == holder) && (static_cast<double>(sent.numberValue) == read)) ||
+                ((RowReader::HOLDS_DOUBLE == holder) && VaravFuzz::IsSameDouble(sent.doubleValue, read));
+            VaravFuzz::Require(isSent, "a double read back is no number sent");
+        }
+        else if (VaravFuzz::IsTextType(sqlType))
+        {
+            VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
+        }
+    };
 }
 
 // A fetch answer whose frame field holds the bytes as they are.
@@ -107,10 +178,12 @@ std::string FetchAnswerAround(const std::string& in_frame)
     return wire.SerializeAsString();
 }
 
+// Inputs name the columns by their place: new types go at the end.
 const char* const COLUMN_TYPES[] = {
-    "CHAR",     "VARCHAR", "BINARY",    "VARBINARY",    "BOOLEAN",       "TINYINT",
-    "SMALLINT", "INTEGER", "BIGINT",    "FLOAT",        "DOUBLE",        "DECIMAL",
-    "DATE",     "TIME",    "TIMESTAMP", "UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"};
+    "CHAR",     "VARCHAR",          "BINARY",           "VARBINARY",    "BOOLEAN",       "TINYINT",
+    "SMALLINT", "INTEGER",          "BIGINT",           "FLOAT",        "DOUBLE",        "DECIMAL",
+    "DATE",     "TIME",             "TIMESTAMP",        "UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP",
+    "UNSIGNED_TINYINT", "UNSIGNED_SMALLINT", "UNSIGNED_DOUBLE"};
 
 // A prepared statement whose result has a column of every type.
 std::unique_ptr<POAvaticaProtobufExecutionContext> Prepared(VidovevSettings& in_settings,
@@ -407,8 +480,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 {
                     std::unique_ptr<Protobuf::Frame> first(new Protobuf::Frame(frame));
                     POAvaticaProtobufResultSet result(std::move(first), *context, client, settings, log);
-                    ReadAll(result, maxSize);
+                    ReadAll(result, maxSize, SentCells(frame, false));
                 });
+        }
+        else
+        {
+            frame.Clear();
         }
         EchoClient fetching(settings, log, FetchAnswerAround(body), failing);
         std::unique_ptr<POAvaticaProtobufExecutionContext> context = prepared(fetching);
@@ -417,7 +494,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             {
                 POAvaticaProtobufResultSet result(std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame()),
                                                   *context, fetching, settings, log);
-                ReadAll(result, maxSize);
+                // The rows of a frame that decodes are its cells, fetched again and again.
+                ReadAll(result, maxSize, SentCells(frame, true));
             });
         break;
     }

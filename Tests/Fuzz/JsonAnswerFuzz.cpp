@@ -7,11 +7,17 @@
 // where it names an answer it cannot use; a result ends only at a frame marked done of an
 // answer that does not say the server lost the statement or the result; a decoded binary
 // value is never longer than three bytes for every four characters (plus two); the kind an
-// answer names, read without a document, is its document's "response" text.
+// answer names, read without a document, is its document's "response" text. A cell of the
+// first frame is read as the value sent or refused: an integer the number written, however it
+// is written; a double the number, or the double the words NaN, Infinity and -Infinity name;
+// text every character, and UTF-8.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "CellInvariants.h"
 #include "FuzzInput.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
@@ -29,10 +35,13 @@ using namespace Varav::Vidovev;
 namespace
 {
 
+typedef POAvaticaJSONResultSetUtils Utils;
+
+// Inputs name the columns by their place: new types go at the end of a set.
 const char* const kColumnSets[] = {
-    "\"BIGINT\",\"VARCHAR\",\"VARBINARY\"",
-    "\"INTEGER\",\"DECIMAL\",\"DOUBLE\",\"BOOLEAN\"",
-    "\"DATE\",\"TIME\",\"TIMESTAMP\",\"CHAR\"",
+    "\"BIGINT\",\"VARCHAR\",\"VARBINARY\",\"UNSIGNED_INT\"",
+    "\"INTEGER\",\"DECIMAL\",\"DOUBLE\",\"BOOLEAN\",\"UNSIGNED_TINYINT\"",
+    "\"DATE\",\"TIME\",\"TIMESTAMP\",\"CHAR\",\"UNSIGNED_SMALLINT\"",
     "\"UNSIGNED_LONG\",\"TINYINT\",\"SMALLINT\",\"BINARY\",\"FLOAT\"",
 };
 
@@ -96,6 +105,79 @@ bool EndsTheResult(const std::string& in_answer)
            member->IsTrue();
 }
 
+// The rows of the frame an answer carries, read apart from the result set: for the kind of
+// each value and for the text of each number (the C library reads its double).
+struct SentRows
+{
+    explicit SentRows(const std::string& in_answer)
+    {
+        const unsigned flags = rapidjson::kParseIterativeFlag;
+        values.Parse<flags>(in_answer.data(), in_answer.size());
+        texts.Parse<flags | rapidjson::kParseNumbersAsStringsFlag>(in_answer.data(), in_answer.size());
+    }
+
+    const rapidjson::Value* Cell(const rapidjson::Document& in_document, int in_row, uint16_t in_column) const
+    {
+        if (in_document.HasParseError())
+        {
+            return nullptr;
+        }
+        const rapidjson::Value* frame = Utils::GetFrame(in_document);
+        const rapidjson::Value* rows = nullptr;
+        if ((nullptr == frame) || !Utils::GetMemberElementValue(*frame, "rows", &rows) || !rows->IsArray() ||
+            (static_cast<rapidjson::SizeType>(in_row) >= rows->Size()))
+        {
+            return nullptr;
+        }
+        const rapidjson::Value& row = (*rows)[static_cast<rapidjson::SizeType>(in_row)];
+        return (row.IsArray() && (in_column < row.Size())) ? &row[in_column] : nullptr;
+    }
+
+    rapidjson::Document values;
+    rapidjson::Document texts;
+};
+
+// A cell read from the first frame against the value sent there.
+void CheckCell(const SentRows& in_sent, int in_row, uint16_t in_column, Varav::Support::SqlData& in_data,
+               Varav::DSI::IColumn& in_metadata)
+{
+    const rapidjson::Value* sent = in_sent.Cell(in_sent.values, in_row, in_column);
+    const rapidjson::Value* text = in_sent.Cell(in_sent.texts, in_row, in_column);
+    if ((nullptr == sent) || (nullptr == text) || in_data.IsNull())
+    {
+        return;
+    }
+    const int16_t sqlType = in_metadata.GetMetadata()->GetSqlType();
+    const std::string sentText =
+        text->IsString() ? std::string(text->GetString(), text->GetStringLength()) : std::string();
+    if (VaravFuzz::IsIntegerType(sqlType))
+    {
+        VaravFuzz::Require(sent->IsNumber() &&
+                               VaravFuzz::IsSameNumber(sentText, VaravTest::IntegerCellText(in_data)),
+                           "an integer read back is not the number sent");
+    }
+    else if (VaravFuzz::IsDoubleType(sqlType))
+    {
+        const double read = VaravFuzz::DoubleRead(in_data);
+        if (sent->IsNumber())
+        {
+            VaravFuzz::Require(VaravFuzz::IsSameDouble(strtod(sentText.c_str(), nullptr), read),
+                               "a double read back is not the number sent");
+            return;
+        }
+        const double infinity = INFINITY;
+        VaravFuzz::Require(("NaN" == sentText) ? std::isnan(read)
+                                               : ((("Infinity" == sentText) && (infinity == read)) ||
+                                                  (("-Infinity" == sentText) && (-infinity == read))),
+                           "a double read back is not the value sent");
+    }
+    else if (VaravFuzz::IsTextType(sqlType))
+    {
+        VaravFuzz::Require(sent->IsString(), "a text cell read back from a value that is no text");
+        VaravFuzz::CheckTextRead(in_data, sentText, in_metadata.GetColumnSize());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
@@ -118,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     VidovevSettings settings;
     settings.m_enableDoubleBuffer = false;
     settings.m_isCalcite13 = (0 != (choice & 0x10));
+    settings.m_useUnicodeSqlCharacterTypes = (0 != (choice & 0x20));
     VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
     VaravTest::ScriptedJSONClient client;
     for (size_t i = 1; i < answers.size(); ++i)
@@ -156,6 +239,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                 cells.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
                     columns->GetColumn(i)->GetMetadata()));
             }
+            // The first frame's rows come first.
+            const SentRows sent(answers[0]);
+            const rapidjson::Value* frame = Utils::GetFrame(sent.values);
+            const rapidjson::Value* rows = nullptr;
+            const int firstRows =
+                ((nullptr != frame) && Utils::GetMemberElementValue(*frame, "rows", &rows) && rows->IsArray())
+                    ? static_cast<int>(rows->Size())
+                    : 0;
             // Bounded: the client answers "done" once its script is used up.
             for (int row = 0; row < 10000; ++row)
             {
@@ -166,7 +257,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                 }
                 for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
                 {
-                    VaravFuzz::ValueOrDiagnostic([&]() { result.RetrieveData(i, cells[i].Get(), 0, -1); });
+                    auto read = [&]() { result.RetrieveData(i, cells[i].Get(), 0, -1); };
+                    if (VaravFuzz::ValueOrDiagnostic(read))
+                    {
+                        VaravFuzz::CheckNarrowTextIsUtf8(*cells[i]);
+                        if (row < firstRows)
+                        {
+                            CheckCell(sent, row, i, *cells[i], *columns->GetColumn(i));
+                        }
+                    }
                 }
             }
         });

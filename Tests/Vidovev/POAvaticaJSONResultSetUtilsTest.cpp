@@ -10,6 +10,7 @@
 
 #include <pthread.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,6 +155,8 @@ TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
         {"   ", "The document is empty."},
         {"{} x", "The document root must not be followed by other values."},
         {"{\"a\":", "Invalid value."},
+        {"[1e309]", "Number too big to be stored in double."},
+        {"[-1.8e308]", "Number too big to be stored in double."},
     };
     for (const Case& c : kCases)
     {
@@ -163,6 +166,52 @@ TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
         EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { Utils::Parse(c.text, document); }, &params));
         ASSERT_EQ(2u, params.size());
         EXPECT_EQ(c.message, params[0]);
+    }
+}
+
+// Every number of an answer is the server's: an integer that 64 bits hold stays one, any other
+// number is the nearest double of its digits (a zero however it is written among them).
+TEST(POAvaticaJSONResultSetUtilsTest, NumbersAreReadToTheNearestDouble)
+{
+    struct Case
+    {
+        const char* text;
+        const char* kind; // "int64", "uint64" or "double"
+        double value;     // the value (its sign too for zeros)
+    };
+    const Case kCases[] = {
+        {"0", "int64", 0},
+        {"-0", "int64", 0},
+        {"-7", "int64", -7},
+        {"9223372036854775807", "int64", 9223372036854775807.0},
+        {"-9223372036854775808", "int64", -9223372036854775808.0},
+        {"-9223372036854775809", "double", -9223372036854775809.0},
+        {"18446744073709551615", "uint64", 18446744073709551615.0},
+        {"18446744073709551616", "double", 18446744073709551616.0},
+        {"0E-30", "double", 0.0},
+        {"-0E-30", "double", -0.0},
+        {"0e-200", "double", 0.0},
+        {"0.000000000000000000000000000000", "double", 0.0},
+        {"0.0e-400", "double", 0.0},
+        {"-0.0", "double", -0.0},
+        {"1e-400", "double", 0.0},
+        {"1.4285714285714286", "double", 10.0 / 7},
+        {"90.28571428571429", "double", 632.0 / 7},
+        {"2.2250738585072014E-308", "double", 2.2250738585072014E-308},
+        {"4.9E-324", "double", 4.9E-324},
+        {"1.7976931348623157E308", "double", 1.7976931348623157E308},
+        {"1E3", "double", 1000.0},
+        {"0.1", "double", 0.1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        const rapidjson::Document document = Parsed(std::string("[") + c.text + "]");
+        const rapidjson::Value& value = document[0];
+        const std::string kind = value.IsDouble() ? "double" : (value.IsInt64() ? "int64" : "uint64");
+        EXPECT_EQ(c.kind, kind);
+        EXPECT_EQ(c.value, value.GetDouble());
+        EXPECT_EQ(std::signbit(c.value), std::signbit(value.GetDouble()));
     }
 }
 

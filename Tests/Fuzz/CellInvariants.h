@@ -1,0 +1,180 @@
+// What a cell read from a server's answer must be, for the answer fuzz targets: a value read
+// back is a value the server sent (an integer the same number whatever its form, a double the
+// same double, text every byte of it, padded where its column is fixed), or the cell is refused;
+// never another number, and never text that is not UTF-8. The checks are written apart from the
+// driver's own, from the protocols' rules.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "FuzzInput.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/varav_wstring.h"
+#include "Vidovev/IntegerCellText.h"
+
+namespace VaravFuzz
+{
+
+// Well-formed UTF-8 (RFC 3629): no overlong form, no surrogate, nothing past U+10FFFF.
+inline bool IsWellFormedUtf8(const std::string& in_text)
+{
+    size_t at = 0;
+    while (at < in_text.size())
+    {
+        const unsigned char lead = static_cast<unsigned char>(in_text[at]);
+        size_t length = 1;
+        uint32_t code = lead;
+        uint32_t smallest = 0;
+        if (lead < 0x80)
+        {
+            ++at;
+            continue;
+        }
+        if (0xC0 == (lead & 0xE0))
+        {
+            length = 2;
+            code = lead & 0x1F;
+            smallest = 0x80;
+        }
+        else if (0xE0 == (lead & 0xF0))
+        {
+            length = 3;
+            code = lead & 0x0F;
+            smallest = 0x800;
+        }
+        else if (0xF0 == (lead & 0xF8))
+        {
+            length = 4;
+            code = lead & 0x07;
+            smallest = 0x10000;
+        }
+        else
+        {
+            return false;
+        }
+        if (at + length > in_text.size())
+        {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(in_text[at + k]);
+            if (0x80 != (next & 0xC0))
+            {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((code < smallest) || (code > 0x10FFFF) || ((code >= 0xD800) && (code <= 0xDFFF)))
+        {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+inline bool IsIntegerType(int16_t in_sqlType)
+{
+    return (SQL_TINYINT == in_sqlType) || (SQL_SMALLINT == in_sqlType) || (SQL_INTEGER == in_sqlType) ||
+           (SQL_BIGINT == in_sqlType);
+}
+
+inline bool IsDoubleType(int16_t in_sqlType)
+{
+    return (SQL_DOUBLE == in_sqlType) || (SQL_FLOAT == in_sqlType);
+}
+
+inline bool IsFixedTextType(int16_t in_sqlType)
+{
+    return (SQL_CHAR == in_sqlType) || (SQL_WCHAR == in_sqlType);
+}
+
+inline bool IsTextType(int16_t in_sqlType)
+{
+    return IsFixedTextType(in_sqlType) || (SQL_VARCHAR == in_sqlType) || (SQL_WVARCHAR == in_sqlType) ||
+           (SQL_LONGVARCHAR == in_sqlType) || (SQL_WLONGVARCHAR == in_sqlType);
+}
+
+// Whether decimal text (a sign, digits, a fraction, an exponent) and an integer's decimal text
+// name the same number.
+inline bool IsSameNumber(const std::string& in_number, const std::string& in_integer)
+{
+    Varav::Support::ZOVExactNumericType number;
+    number.Set(in_number, false);
+    Varav::Support::ZOVExactNumericType integer;
+    integer.Set(in_integer, false);
+    return number.IsValid() && integer.IsValid() && (number == integer);
+}
+
+// Whether an integer read back is the double sent: the double has no fraction and its value.
+inline bool IsSameNumber(double in_sent, const std::string& in_integer)
+{
+    const double limit = 18446744073709551616.0; // 2^64
+    if (!std::isfinite(in_sent) || (std::trunc(in_sent) != in_sent) || (std::fabs(in_sent) >= limit))
+    {
+        return false;
+    }
+    const uint64_t magnitude = static_cast<uint64_t>(std::fabs(in_sent));
+    const std::string sign = ((in_sent < 0) && (0 != magnitude)) ? "-" : "";
+    return IsSameNumber(sign + std::to_string(magnitude), in_integer);
+}
+
+// The same double: equal (a zero of either sign, as the integer -0 is read), or both a NaN.
+inline bool IsSameDouble(double in_sent, double in_read)
+{
+    return (std::isnan(in_sent) && std::isnan(in_read)) || (in_sent == in_read);
+}
+
+inline double DoubleRead(Varav::Support::SqlData& in_data)
+{
+    double value = 0;
+    memcpy(&value, in_data.GetBuffer(), sizeof(value));
+    return value;
+}
+
+// A text value as UTF-8, whether its column is narrow (the bytes) or wide.
+inline std::string TextRead(Varav::Support::SqlData& in_data)
+{
+    if (in_data.GetMetadata()->IsWideCharacterType())
+    {
+        return Varav::Support::varav_wstring(in_data).GetAsUTF8();
+    }
+    return std::string(static_cast<const char*>(in_data.GetBuffer()), in_data.GetLength());
+}
+
+// A text cell read whole: the server's text, every byte, blanks after it up to the size of a
+// fixed column (one of a real size); and the text was UTF-8.
+inline void CheckTextRead(Varav::Support::SqlData& in_data, const std::string& in_sent,
+                          uint32_t in_columnSize)
+{
+    Require(IsWellFormedUtf8(in_sent), "text that is not UTF-8 was read");
+    std::string expected = in_sent;
+    if (IsFixedTextType(in_data.GetMetadata()->GetSqlType()) && (expected.size() < in_columnSize) &&
+        (in_columnSize <= 65535))
+    {
+        expected.append(in_columnSize - expected.size(), ' ');
+    }
+    Require(expected == TextRead(in_data), "a text cell read back differs from the text sent");
+}
+
+// Whatever a narrow text cell gives, whole or in pieces, it is UTF-8 (a piece may end inside a
+// character: only whole reads are checked).
+inline void CheckNarrowTextIsUtf8(Varav::Support::SqlData& in_data)
+{
+    if (!in_data.IsNull() && IsTextType(in_data.GetMetadata()->GetSqlType()) &&
+        !in_data.GetMetadata()->IsWideCharacterType())
+    {
+        Require(IsWellFormedUtf8(TextRead(in_data)), "a text cell read back is not UTF-8");
+    }
+}
+
+} // namespace VaravFuzz
