@@ -218,15 +218,7 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMeta
     uint64_t length = 0;
     if (0 != LeadingFieldOf(resultType))
     {
-        if (HaveSameLeadingField(in_left.GetSqlType(), in_right.GetSqlType()))
-        {
-            length =
-                std::max(in_left.GetLengthOrIntervalPrecision(), in_right.GetLengthOrIntervalPrecision());
-        }
-        else
-        {
-            length = LARGEST_LEADING_PRECISION;
-        }
+        length = CalcCompareLeadingPrecision(resultType, {&in_left, &in_right});
     }
     else if (IsBinaryTypeCode(resultType))
     {
@@ -248,6 +240,21 @@ bool AEMetadataUtils::HaveSameLeadingField(int16_t in_first, int16_t in_second)
 {
     const int16_t field = LeadingFieldOf(in_first);
     return (0 != field) && (field == LeadingFieldOf(in_second));
+}
+
+uint32_t AEMetadataUtils::CalcCompareLeadingPrecision(int16_t in_compareType,
+                                                      const std::vector<const SqlTypeMetadata*>& in_operands)
+{
+    uint32_t precision = 0;
+    for (const SqlTypeMetadata* operand : in_operands)
+    {
+        if (!HaveSameLeadingField(in_compareType, operand->GetSqlType()))
+        {
+            return LARGEST_LEADING_PRECISION;
+        }
+        precision = std::max(precision, operand->GetLengthOrIntervalPrecision());
+    }
+    return precision;
 }
 
 int16_t AEMetadataUtils::CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,

@@ -8,6 +8,7 @@
 #include "Support/AutoPtr.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Varav
 {
@@ -60,6 +61,13 @@ public:
 
     // The largest leading precision of an interval.
     static constexpr uint32_t LARGEST_LEADING_PRECISION = 9;
+
+    // The leading precision of an interval compare type over its operands: the largest of
+    // theirs when each has the compare type's leading field, else the largest there is (a text,
+    // or an interval of another leading field, is read into it); never a text's length.
+    static uint32_t
+    CalcCompareLeadingPrecision(int16_t in_compareType,
+                                const std::vector<const Support::SqlTypeMetadata*>& in_operands);
 
     // The larger precision, at most 38 for DECIMAL and NUMERIC.
     static int16_t CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,

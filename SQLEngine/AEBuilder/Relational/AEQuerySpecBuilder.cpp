@@ -255,14 +255,18 @@ void AEQuerySpecBuilder::ProcessSelectList(PSParseNode* in_selectList)
         {
             return;
         }
-        const std::vector<AEColumn*>& subQueryColumns = m_queryScope->GetSelListSubQueryColRefs();
-        if (!subQueryColumns.empty())
-        {
-            AEQColumnName name;
-            subQueryColumns.front()->GetQColName(name);
-            throw SESqlErrorException(SESqlError(SE_ERR_NON_GROUPING_COL_IN_SEL_LIST),
-                                      std::vector<varav_wstring>(1, AEUtils::GetQColString(name)));
-        }
+    }
+    // A column of this query's rows that a sub-query of the select list read before the query
+    // was known to aggregate is neither grouped nor aggregated: an aggregate of the select list,
+    // a HAVING condition, or an aggregate of this query's columns inside a later sub-query (which
+    // this query computes) made it aggregate.
+    const std::vector<AEColumn*>& subQueryColumns = m_queryScope->GetSelListSubQueryColRefs();
+    if (!subQueryColumns.empty())
+    {
+        AEQColumnName name;
+        subQueryColumns.front()->GetQColName(name);
+        throw SESqlErrorException(SESqlError(SE_ERR_NON_GROUPING_COL_IN_SEL_LIST),
+                                  std::vector<varav_wstring>(1, AEUtils::GetQColString(name)));
     }
     AEValueExprComposer::Compose(m_selectList.Get(), m_queryScope);
 }

@@ -257,17 +257,10 @@ void AEInPredicate::InitializeMetadata()
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
         if (type->IsIntervalType())
         {
-            // As in a comparison of two values: the leading precisions of intervals with the
-            // compare type's leading field, else the largest one; never a text's length.
-            bool isSameField = AEMetadataUtils::HaveSameLeadingField(compareType, leftMetadata->GetSqlType());
-            length = leftMetadata->GetLengthOrIntervalPrecision();
-            for (size_t i = 0; isSameField && (i < right.m_types.size()); ++i)
-            {
-                isSameField =
-                    AEMetadataUtils::HaveSameLeadingField(compareType, right.m_types[i]->GetSqlType());
-                length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
-            }
-            length = isSameField ? length : AEMetadataUtils::LARGEST_LEADING_PRECISION;
+            // As in a comparison of two values.
+            std::vector<const Support::SqlTypeMetadata*> operands(right.m_types.begin(), right.m_types.end());
+            operands.push_back(leftMetadata);
+            length = AEMetadataUtils::CalcCompareLeadingPrecision(compareType, operands);
         }
         type->SetPrecision(precision);
         type->SetScale(scale);

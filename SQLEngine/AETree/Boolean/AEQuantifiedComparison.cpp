@@ -123,8 +123,22 @@ void AEQuantifiedComparison::InitializeMetadata()
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
         type->SetPrecision(precision);
         type->SetScale(scale);
-        type->SetLengthOrIntervalPrecision(
-            std::max(leftMetadata->GetLengthOrIntervalPrecision(), largestLength));
+        if (type->IsIntervalType())
+        {
+            // As in a comparison of two values: a text's length is no leading precision.
+            std::vector<const Support::SqlTypeMetadata*> operands(1, leftMetadata);
+            for (uint16_t i = 0; i < count; ++i)
+            {
+                operands.push_back(subQuery->GetColumn(i)->GetMetadata());
+            }
+            type->SetLengthOrIntervalPrecision(
+                AEMetadataUtils::CalcCompareLeadingPrecision(compareType, operands));
+        }
+        else
+        {
+            type->SetLengthOrIntervalPrecision(
+                std::max(leftMetadata->GetLengthOrIntervalPrecision(), largestLength));
+        }
         AEMetadataUtils::WidenExactCompareType(*type, *leftMetadata);
         for (uint16_t i = 0; i < count; ++i)
         {

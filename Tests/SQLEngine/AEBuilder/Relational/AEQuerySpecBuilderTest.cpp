@@ -706,6 +706,15 @@ TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggreg
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
         {"SELECT 1 FROM PEOPLE P HAVING EXISTS (SELECT 1 FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        // An aggregate of the outer query's columns inside a sub-query makes the outer query
+        // aggregate, after the sub-query read a column of its rows.
+        {"SELECT (SELECT COUNT(P.ID) FROM DEPTS D WHERE P.DEPT_ID = 1) FROM PEOPLE P",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT (SELECT MAX(P.AGE) FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT (SELECT COUNT(P.ID) FROM DEPTS D) FROM PEOPLE P", "AEQuery\n"},
+        {"SELECT (SELECT COUNT(P.ID) FROM DEPTS D WHERE P.DEPT_ID = 1) FROM PEOPLE P GROUP BY P.DEPT_ID",
+         "AEQuery\n"},
     };
     AEBuildHarness harness(QsbSeedPath());
     for (const Case& c : cases)

@@ -300,6 +300,32 @@ TEST_F(AEComparisonTest, QuantifiedComparisonsTakeOneColumnSubQueries)
     EXPECT_EQ(SQL_BIGINT, widened.GetMetadata()->GetSqlType());
 }
 
+// Text compared with an interval is read into the interval type, whose leading precision is the
+// largest there is, never the text's length: a comparison, IN over a sub-query and a quantified
+// comparison alike (ten characters made a leading precision of 10, refused as no interval's).
+TEST_F(AEComparisonTest, TextComparedWithAnIntervalTakesTheLargestLeadingPrecisionInEveryForm)
+{
+    uint16_t text = 0;
+    ASSERT_TRUE(m_table.FindColumn(varav_wstring("v"), text, true));
+    m_table.GetColumn(text)->GetMetadata()->SetLengthOrIntervalPrecision(10);
+    AEComparison comparison(&m_context, SQLEngine::SE_COMP_EQUAL, Ref("v"), Ref("iy"));
+    AEInPredicate in(&m_context, Ref("v"), AutoPtr<AENode>(SubQuery({"iy"}).Detach()));
+    const SQLEngine::SEQuantifierType kQuantifiers[] = {SQLEngine::SE_QUANT_ANY, SQLEngine::SE_QUANT_ALL};
+    for (const SQLEngine::SEQuantifierType quantifier : kQuantifiers)
+    {
+        AEQuantifiedComparison quantified(&m_context, SQLEngine::SE_COMP_NOT_EQUAL, quantifier, Ref("v"),
+                                          SubQuery({"iy"}));
+        AEBooleanExpr* const forms[] = {&comparison, &in, &quantified};
+        for (AEBooleanExpr* form : forms)
+        {
+            SCOPED_TRACE(form->GetLogString().GetAsUTF8());
+            EXPECT_EQ(SQL_INTERVAL_YEAR, form->GetMetadata()->GetSqlType());
+            EXPECT_EQ(SQLEngine::AEMetadataUtils::LARGEST_LEADING_PRECISION,
+                      form->GetMetadata()->GetLengthOrIntervalPrecision());
+        }
+    }
+}
+
 TEST_F(AEComparisonTest, InIsTypedAcrossItsListAndNotInIsANegation)
 {
     AutoPtr<AEValueList> list = Ref("j");
