@@ -23,6 +23,7 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <cfloat>
 #include <map>
 #include <set>
 #include <sql.h>
@@ -93,6 +94,74 @@ const IndexUtilitiesIntervalRule kIndexUtilitiesIntervalRules[] = {
       SQL_INTERVAL_MINUTE_TO_SECOND}},
 };
 
+// The family a type compares within: numbers, text, binary values, dates and times, intervals;
+// any other type is a family of its own, its type code (the families lie beyond every code).
+constexpr int32_t INDEX_FAMILY_NUMBER = 1 << 16;
+constexpr int32_t INDEX_FAMILY_TEXT = INDEX_FAMILY_NUMBER + 1;
+constexpr int32_t INDEX_FAMILY_BINARY = INDEX_FAMILY_NUMBER + 2;
+constexpr int32_t INDEX_FAMILY_DATETIME = INDEX_FAMILY_NUMBER + 3;
+constexpr int32_t INDEX_FAMILY_INTERVAL = INDEX_FAMILY_NUMBER + 4;
+
+int32_t IndexUtilitiesFamilyOf(int16_t in_type)
+{
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    if (types.IsNumericType(in_type) || (SQL_BIT == in_type))
+    {
+        return INDEX_FAMILY_NUMBER;
+    }
+    if (types.IsAnyCharacterType(in_type))
+    {
+        return INDEX_FAMILY_TEXT;
+    }
+    if (types.IsBinaryType(in_type))
+    {
+        return INDEX_FAMILY_BINARY;
+    }
+    if (types.IsDatetimeType(in_type))
+    {
+        return INDEX_FAMILY_DATETIME;
+    }
+    return types.IsIntervalType(in_type) ? INDEX_FAMILY_INTERVAL : in_type;
+}
+
+// Whether every number of the key's type has a value of its own in the compare type, in the
+// same order. A REAL keeps every number of 6 significant digits apart, a FLOAT or DOUBLE every
+// one of 15 (integers up to INTEGER, DECIMAL(15)); a DOUBLE compared as a REAL does not.
+bool IndexUtilitiesNumbersKeptBy(const SqlTypeMetadata& in_key, const SqlTypeMetadata& in_compare)
+{
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    const int16_t key = in_key.GetSqlType();
+    const int16_t compare = in_compare.GetSqlType();
+    const bool isKeyApproximate = types.IsApproximateNumericType(key);
+    if (types.IsApproximateNumericType(compare))
+    {
+        if (isKeyApproximate)
+        {
+            return (SQL_REAL == key) || (SQL_REAL != compare);
+        }
+        return in_key.GetPrecision() <= ((SQL_REAL == compare) ? FLT_DIG : DBL_DIG);
+    }
+    if (isKeyApproximate)
+    {
+        return false;
+    }
+    if (types.IsExactNumericType(compare))
+    {
+        // The whole digits and the fraction must both fit.
+        return (in_key.GetPrecision() - in_key.GetScale() <=
+                in_compare.GetPrecision() - in_compare.GetScale()) &&
+               (in_key.GetScale() <= in_compare.GetScale());
+    }
+    if (types.IsExactNumericType(key) || (in_compare.IsUnsigned() && !in_key.IsUnsigned()))
+    {
+        return false;
+    }
+    // Integers (and BIT) into an integer type at least as wide.
+    return (in_key.GetPrecision() < in_compare.GetPrecision()) ||
+           ((in_key.GetPrecision() == in_compare.GetPrecision()) &&
+            (in_key.IsUnsigned() == in_compare.IsUnsigned()));
+}
+
 // The column number when the value is a column (or proxy column) of the relation, else
 // SE_INVALID_COLUMN_NUMBER.
 uint16_t ExtractColumnReferenceIndex(const AERelationalExpr* in_relation, AENode* in_value)
@@ -151,7 +220,9 @@ void ProcessComparison(AERelationalExpr* in_relation, AEComparison* in_compariso
     SqlTypeMetadata* valueType = value->GetMetadata();
     SqlTypeMetadata* columnType = in_relation->GetColumn(column)->GetMetadata();
     if ((nullptr == valueType) || (nullptr == columnType) ||
-        !AEIndexUtilities::IsSupportedConversionForIndexing(*valueType, *columnType))
+        !AEIndexUtilities::IsSupportedConversionForIndexing(*valueType, *columnType) ||
+        (nullptr == in_comparison->GetMetadata()) ||
+        !AEIndexUtilities::IsKeyOrderKeptBy(*columnType, *in_comparison->GetMetadata()))
     {
         return;
     }
@@ -198,6 +269,13 @@ void ProcessInPredicate(AERelationalExpr* in_relation, AEInPredicate* in_predica
     if ((SE_INVALID_COLUMN_NUMBER == column) || (nullptr == values) ||
         (AE_NT_VALUE_LIST != values->GetNodeType()) ||
         AETreeSearcher::IsRelationReferencedInSubTree(in_relation, values))
+    {
+        return;
+    }
+    SqlTypeMetadata* columnType = in_relation->GetColumn(column)->GetMetadata();
+    SqlTypeMetadata* compareType = in_predicate->GetMetadata();
+    if ((nullptr == columnType) || (nullptr == compareType) ||
+        !AEIndexUtilities::IsKeyOrderKeptBy(*columnType, *compareType))
     {
         return;
     }
@@ -455,6 +533,16 @@ bool AEIndexUtilities::IsSupportedConversionForIndexing(const SqlTypeMetadata& i
         }
     }
     return true;
+}
+
+bool AEIndexUtilities::IsKeyOrderKeptBy(const SqlTypeMetadata& in_key, const SqlTypeMetadata& in_compare)
+{
+    const int32_t family = IndexUtilitiesFamilyOf(in_key.GetSqlType());
+    if (family != IndexUtilitiesFamilyOf(in_compare.GetSqlType()))
+    {
+        return false;
+    }
+    return (INDEX_FAMILY_NUMBER != family) || IndexUtilitiesNumbersKeptBy(in_key, in_compare);
 }
 
 } // namespace SQLEngine

@@ -38,6 +38,15 @@ public:
     static bool IsSupportedConversionForIndexing(const Support::SqlTypeMetadata& in_source,
                                                  const Support::SqlTypeMetadata& in_target);
 
+    // Whether a comparison made in in_compare's type tells the keys of in_key's type apart in
+    // the index's order: each key converts to a value of its own there, and greater keys to
+    // greater values. Only then are the keys a seek finds for the value converted to the key's
+    // type those the comparison accepts; where several keys compare equal to one value (a
+    // BIGINT, or a DECIMAL of more than 15 digits, compared as a DOUBLE) or the order differs
+    // (a number compared as text), the comparison is left to the filter.
+    static bool IsKeyOrderKeptBy(const Support::SqlTypeMetadata& in_key,
+                                 const Support::SqlTypeMetadata& in_compare);
+
 private:
     AEIndexUtilities() = delete;
 };

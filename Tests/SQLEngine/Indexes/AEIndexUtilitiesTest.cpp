@@ -38,6 +38,12 @@ const char kIndexTestSeed[] = "default schema S\n"
                               "  column D DATE\n"
                               "  column IHM INTERVAL_HOUR_TO_MINUTE\n"
                               "  column IY INTERVAL_YEAR\n"
+                              "  column K BIGINT\n"
+                              "  column SI SMALLINT\n"
+                              "  column R REAL\n"
+                              "  column F DOUBLE\n"
+                              "  column DL DECIMAL(20,2)\n"
+                              "  column DS DECIMAL(15,2)\n"
                               "end\n";
 
 std::string IndexTestColumnName(const AEIndexablePredicate* in_predicate)
@@ -189,6 +195,22 @@ const IndexCase kIndexCases[] = {
      "EQ B 2\nNULL A\nPREFIX S q exact\nRANGE B (0,5)\nRANGE A (1,\n"},
     {"B < 5 AND A < 3 AND B > 1 AND A > 0", "RANGE B (1,5)\nRANGE A (0,3)\n"},
     {"B < 5 AND A < 3", "RANGE A ,3)\nRANGE B ,5)\n"},
+    // A key compared in a type that holds several keys as one value, or orders them otherwise,
+    // is left to the filter: a seek would find one key of those the comparison takes.
+    {"K = 9007199254740993", "EQ K 9007199254740993\n"},
+    {"K = CAST(1 AS FLOAT)", ""},
+    {"K < CAST(1 AS FLOAT) AND K > 0", "RANGE K (0,\n"},
+    {"K BETWEEN 0 AND CAST(5 AS FLOAT)", "RANGE K [0,\n"},
+    {"K IN (1, 2)", "IN K\n"},
+    {"K IN (1, CAST(2 AS FLOAT))", ""},
+    {"A = CAST(1 AS FLOAT)", "EQ A AEScalarFn: CAST\n"},
+    {"A = CAST(1 AS REAL)", ""},
+    {"SI = CAST(1 AS REAL)", "EQ SI AEScalarFn: CAST\n"},
+    {"DL = CAST(1.5 AS FLOAT)", ""},
+    {"DL >= 1.5", "RANGE DL [1.5,\n"},
+    {"DS = CAST(1.5 AS FLOAT)", "EQ DS AEScalarFn: CAST\n"},
+    {"F = CAST(1.5 AS REAL)", ""},
+    {"R = CAST(1.5 AS FLOAT)", "EQ R AEScalarFn: CAST\n"},
 };
 
 TEST_F(AEIndexUtilitiesTest, ConjunctsGiveTheirPredicatesInOrder)
@@ -332,6 +354,76 @@ TEST(AEIndexUtilitiesConversionTest, ConversionsForIndexSeeks)
         SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER));
     target->SetUserDataType(7);
     EXPECT_FALSE(AEIndexUtilities::IsSupportedConversionForIndexing(*source, *target));
+}
+
+TEST(AEIndexUtilitiesConversionTest, KeysKeptApartByTheCompareType)
+{
+    struct Type
+    {
+        int16_t m_type;
+        int16_t m_precision;
+        int16_t m_scale;
+        bool m_isUnsigned;
+    };
+    struct Case
+    {
+        Type m_key;
+        Type m_compare;
+        bool m_kept;
+    };
+    const Type kBigint{SQL_BIGINT, 19, 0, false};
+    const Type kDouble{SQL_DOUBLE, 53, 0, false};
+    const Type kReal{SQL_REAL, 24, 0, false};
+    const Case kCases[] = {
+        {kBigint, kDouble, false},
+        {kBigint, {SQL_FLOAT, 53, 0, false}, false},
+        {kBigint, kReal, false},
+        {kBigint, kBigint, true},
+        {kBigint, {SQL_DECIMAL, 19, 0, false}, true},
+        {kBigint, {SQL_INTEGER, 10, 0, false}, false},
+        {{SQL_BIGINT, 20, 0, true}, {SQL_DECIMAL, 20, 0, false}, true},
+        {{SQL_INTEGER, 10, 0, false}, kDouble, true},
+        {{SQL_INTEGER, 10, 0, true}, kDouble, true},
+        {{SQL_INTEGER, 10, 0, false}, kReal, false},
+        {{SQL_INTEGER, 10, 0, true}, kBigint, true},
+        {{SQL_INTEGER, 10, 0, false}, {SQL_INTEGER, 10, 0, true}, false},
+        {{SQL_SMALLINT, 5, 0, false}, kReal, true},
+        {{SQL_BIT, 1, 0, false}, kReal, true},
+        {{SQL_DECIMAL, 15, 2, false}, kDouble, true},
+        {{SQL_DECIMAL, 16, 2, false}, kDouble, false},
+        {{SQL_NUMERIC, 6, 0, false}, kReal, true},
+        {{SQL_NUMERIC, 7, 0, false}, kReal, false},
+        {{SQL_DECIMAL, 5, 2, false}, {SQL_DECIMAL, 10, 2, false}, true},
+        {{SQL_DECIMAL, 10, 4, false}, {SQL_DECIMAL, 12, 2, false}, false},
+        {{SQL_DECIMAL, 12, 2, false}, {SQL_DECIMAL, 12, 4, false}, false},
+        {kDouble, kReal, false},
+        {kDouble, {SQL_FLOAT, 53, 0, false}, true},
+        {kReal, kDouble, true},
+        {kDouble, {SQL_DECIMAL, 38, 0, false}, false},
+        {{SQL_INTEGER, 10, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, false},
+        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, false},
+        {{SQL_VARCHAR, 0, 0, false}, {SQL_INTEGER, 10, 0, false}, false},
+        {{SQL_VARCHAR, 0, 0, false}, {SQL_WLONGVARCHAR, 0, 0, false}, true},
+        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_TYPE_TIMESTAMP, 0, 0, false}, true},
+        {{SQL_INTERVAL_DAY, 0, 0, false}, {SQL_INTERVAL_DAY_TO_HOUR, 0, 0, false}, true},
+        {{SQL_GUID, 0, 0, false}, {SQL_GUID, 0, 0, false}, true},
+        {{SQL_GUID, 0, 0, false}, {SQL_VARCHAR, 0, 0, false}, false},
+    };
+    const auto make = [](const Type& in_type) {
+        AutoPtr<SqlTypeMetadata> type(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            in_type.m_type, in_type.m_isUnsigned));
+        type->SetPrecision(in_type.m_precision);
+        type->SetScale(in_type.m_scale);
+        return type;
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_key.m_type) + "(" + std::to_string(c.m_key.m_precision) + "," +
+                     std::to_string(c.m_key.m_scale) + ") compared as " +
+                     std::to_string(c.m_compare.m_type) + "(" + std::to_string(c.m_compare.m_precision) +
+                     "," + std::to_string(c.m_compare.m_scale) + ")");
+        EXPECT_EQ(c.m_kept, AEIndexUtilities::IsKeyOrderKeptBy(*make(c.m_key), *make(c.m_compare)));
+    }
 }
 
 } // namespace

@@ -43,6 +43,27 @@ bool IsNumber(const SqlTypeMetadata& in_type)
     return in_type.IsIntegerType() || in_type.IsExactNumericType() || in_type.IsApproximateNumericType();
 }
 
+// Whether a comparison of the value with a key converts the value into the key's own type (a text
+// compared with a number, any number compared with a REAL): the converted value is then the one
+// compared, however the conversion rounded it, and a value the key's type cannot hold is the
+// comparison's error too.
+bool IsComparedAsKey(const SqlTypeMetadata& in_valueType, const SqlTypeMetadata& in_keyType)
+{
+    if (!IsNumber(in_keyType) || !(IsNumber(in_valueType) || in_valueType.IsAnyCharacterType()))
+    {
+        return false;
+    }
+    AutoPtr<SqlTypeMetadata> compare =
+        AEMetadataUtils::CoerceComparisonType(in_valueType, in_keyType, false, false);
+    if ((compare->GetSqlType() != in_keyType.GetSqlType()) ||
+        (compare->IsUnsigned() != in_keyType.IsUnsigned()))
+    {
+        return false;
+    }
+    return !in_keyType.IsExactNumericType() || ((compare->GetPrecision() == in_keyType.GetPrecision()) &&
+                                                (compare->GetScale() == in_keyType.GetScale()));
+}
+
 uint32_t BytesInCodeUnit(const SqlTypeMetadata& in_type)
 {
     return static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding()));
@@ -118,7 +139,11 @@ ETConvertingSeekConditionDataSource::ETConvertingSeekConditionDataSource(SharedP
     m_convertedValue->SetLength(0);
     m_converter =
         SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(value, *m_convertedValue, m_listener);
-    PrepareExactnessCheck(valueType);
+    m_isComparedAsKey = D::IsComparedAsKey(valueType, m_keyType);
+    if (!m_isComparedAsKey)
+    {
+        PrepareExactnessCheck(valueType);
+    }
 }
 
 ETConvertingSeekConditionDataSource::~ETConvertingSeekConditionDataSource() {}
@@ -195,6 +220,11 @@ bool ETConvertingSeekConditionDataSource::UpdateData(ETSeekConditionDataConversi
             {
             case CONV_NUMERIC_OUT_OF_RANGE:
             case CONV_INTERVAL_FIELD_OVERFLOW:
+                if (m_isComparedAsKey)
+                {
+                    ConversionUtilities::CheckConversionResult(*m_listener, std::move(result), 0, 0);
+                    SETHROW_INVALID_OPR_IN("UpdateData", ETCONVERTINGSEEKCONDITIONDATASOURCE_SOURCE);
+                }
                 if (CONV_OVERFLOW_TOO_SMALL == result->GetOverflowSpecifier())
                 {
                     status = ET_SCD_BELOW_RANGE;
@@ -211,8 +241,13 @@ bool ETConvertingSeekConditionDataSource::UpdateData(ETSeekConditionDataConversi
                 ClearData();
                 break;
             case CONV_FRACTIONAL_TRUNCATION:
-                // Rounding is no error here: the generator moves the bound to the rounded key.
-                if (CONV_FRACTION_ROUNDED_UP == result->GetFractionalTruncationSpecifier())
+                // Rounding is no error here: the generator moves the bound to the rounded key, or
+                // the rounded key is the value the comparison compares.
+                if (m_isComparedAsKey)
+                {
+                    status = ET_SCD_EXACT;
+                }
+                else if (CONV_FRACTION_ROUNDED_UP == result->GetFractionalTruncationSpecifier())
                 {
                     status = ET_SCD_ROUNDED_UP;
                 }

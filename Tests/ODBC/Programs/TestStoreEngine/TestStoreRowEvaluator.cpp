@@ -50,8 +50,11 @@ int EvaluatorKindOf(const TestStoreSeedColumn& in_column)
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-    case SQL_BIGINT:
         return kEvaluatorInteger;
+    case SQL_BIGINT:
+        // An unsigned BIGINT beyond the signed range has no int64_t: its comparisons and sorts
+        // are left to the engine.
+        return in_column.isUnsigned ? 0 : kEvaluatorInteger;
     case SQL_VARCHAR:
         return in_column.ignoresCase ? 0 : kEvaluatorText;
     case SQL_WVARCHAR:

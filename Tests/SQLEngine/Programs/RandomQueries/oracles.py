@@ -34,6 +34,10 @@ so whatever rows the engine gives, the two sides must agree.
              doubles made text, text cut to fewer characters, multi-byte text) gives the same rows
              with the pattern bound as a parameter, written as a literal and read from a column:
              every form matches the value the cast gives
+  keyseek    an indexed key compared with a value of another type (key_comparisons.py: BIGINTs
+             around 2^53 against DOUBLEs, long DECIMALs, INTEGERs against REALs, keys compared as
+             text) gives the same rows with the store's indexes, index joins or everything handed
+             to the store as in the default mode, over Seeds/RandomKeys.seed
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
@@ -63,11 +67,12 @@ sys.path.insert(0, HERE)
 # The source tree stays as it is: no compiled copy of the generator beside it.
 sys.dont_write_bytecode = True
 import random_queries  # noqa: E402
+import key_comparisons  # noqa: E402
 import subquery_arithmetic  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter", "textcase", "likecast", "subarith"]
+           "joinfilter", "textcase", "likecast", "subarith", "keyseek"]
 # The oracles whose every check the engine must refuse: the state it gives while preparing the
 # statement (the expected statements, with literals, must prepare).
 EXPECTED_REFUSAL = {"subparam": "42000"}
@@ -543,6 +548,11 @@ class Oracles:
             self.arithmetic = subquery_arithmetic.SubqueryArithmetic(self.rnd)
         return "RandomTypes.seed", Check(*self.arithmetic.next())
 
+    def keyseek(self, typed):
+        if not hasattr(self, "keys"):
+            self.keys = key_comparisons.KeyComparisons(self.rnd)
+        return "RandomKeys.seed", Check(*self.keys.next())
+
     # ---- sums and averages over DECIMAL
 
     DECIMAL_COLUMNS = {"N": [("D1", 37), ("D2", 0), ("D3", 2)], "M": [("D3", 2)]}
@@ -784,6 +794,7 @@ OWN_FEATURES = {
     "castchar": ("pieces-cast",),
     "joinfilter": ("pieces-cast", "decimal-limits"),
     "likecast": ("pieces-cast", "decimal-limits"),
+    "keyseek": ("pieces-cast", "decimal-limits"),
 }
 
 # Sizes in type names, which stay as they are.
@@ -1028,14 +1039,14 @@ def main(argv):
     arguments = parser.parse_args(argv)
     out = arguments.out
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    for seed_file in ("Random.seed", "RandomTypes.seed", random_queries.TEXT_SEED_FILE):
+    for seed_file in ("Random.seed", "RandomTypes.seed", random_queries.TEXT_SEED_FILE, "RandomKeys.seed"):
         shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
     avoid = [a for a in arguments.avoid.split(",") if a]
     unknown_features = [a for a in avoid if a not in AVOIDABLE]
     if unknown_features:
         parser.error(f"unknown features: {', '.join(unknown_features)}")
     oracles = Oracles(arguments.seed, avoid)
-    by_seed = {"Random.seed": [], "RandomTypes.seed": [], random_queries.TEXT_SEED_FILE: []}
+    by_seed = {"Random.seed": [], "RandomTypes.seed": [], random_queries.TEXT_SEED_FILE: [], "RandomKeys.seed": []}
     for _ in range(arguments.count):
         seed_file, check = oracles.make(arguments.oracle)
         by_seed[seed_file].append(check)

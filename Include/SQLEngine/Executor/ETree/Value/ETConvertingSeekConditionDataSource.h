@@ -3,7 +3,9 @@
 // value below or above it, or whether the value lies outside the column type's range. For
 // numbers the status is checked by comparing key and value the way a filter compares them, not
 // only taken from the converter, so a value the conversion changed without saying so (a DOUBLE
-// sought on a REAL column) is never sought as if it were exact.
+// sought on a REAL column) is never sought as if it were exact. Where the comparison converts the
+// value into the key's type itself (a text compared with a number, a number with a REAL), the key
+// is the value it compares, rounded or not, and a value out of the type's range is its error.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCONVERTINGSEEKCONDITIONDATASOURCE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCONVERTINGSEEKCONDITIONDATASOURCE_H
 
@@ -69,6 +71,8 @@ private:
     Support::AutoPtr<Support::ISqlToSqlConverter> m_converter;
     Support::AutoPtr<Support::SqlData> m_convertedValue;
     Support::IWarningListener* m_listener;
+    // Whether the comparison converts the value into the key's type, as the seek does.
+    bool m_isComparedAsKey = false;
 
     // The type a comparison of value and key is made in, the two converted into it, the
     // converters that do it and the comparator of that type; all null without a check.

@@ -1,6 +1,6 @@
 // Seek-condition data sources: a value converted into the index column's type tells whether the
-// key is the value itself, the next key below or above it, or out of the type's range; keys are
-// computed again only after an invalidation.
+// key is the value itself, the next key below or above it, or out of the type's range (or fails as
+// the comparison's own conversion does); keys are computed again only after an invalidation.
 #include "Common/MockWarningListener.h"
 #include "Executor/ETree/Value/ETSeekConditionTestSupport.h"
 
@@ -38,6 +38,7 @@ const TypeSpec kDecimal19_0 = {SQL_DECIMAL, false, 19, 0, 0};
 const TypeSpec kDecimal5_1 = {SQL_DECIMAL, false, 5, 1, 0};
 const TypeSpec kNumeric5_0 = {SQL_NUMERIC, false, 5, 0, 0};
 const TypeSpec kVarChar6 = {SQL_VARCHAR, false, 0, 0, 6};
+const TypeSpec kVarChar20 = {SQL_VARCHAR, false, 0, 0, 20};
 const TypeSpec kChar3 = {SQL_CHAR, false, 0, 0, 3};
 
 struct ConversionCase
@@ -49,6 +50,8 @@ struct ConversionCase
     ETSeekConditionDataConversionStatus m_status;
     // The key's value in the key type; null for no key or a NULL key.
     const char* m_key;
+    // The SQLSTATE the key fails with, as the comparison's conversion does; null for none.
+    const char* m_sqlState = nullptr;
 };
 
 // Rounding goes to the neighbouring key on the value's side of zero; the status says on which
@@ -109,8 +112,6 @@ const ConversionCase kConversionCases[] = {
     // A DOUBLE and a REAL are compared as REAL: the REAL nearest 1.1 is the key.
     {"1.1 into REAL", kDouble, "1.1", kReal, ET_SCD_EXACT, "1.1"},
     {"1.5 into REAL", kDouble, "1.5", kReal, ET_SCD_EXACT, "1.5"},
-    {"1e300 into REAL", kDouble, "1e300", kReal, ET_SCD_ABOVE_RANGE, nullptr},
-    {"-1e300 into REAL", kDouble, "-1e300", kReal, ET_SCD_BELOW_RANGE, nullptr},
     {"REAL 2.5 into INTEGER", kReal, "2.5", kInteger, ET_SCD_ROUNDED_DOWN, "2"},
     // Compared as DOUBLE, BIGINT 2^53 + 1 equals the DOUBLE 2^53.
     {"2^53 + 1 into DOUBLE", kBigInt, "9007199254740993", kDouble, ET_SCD_EXACT, "9007199254740992"},
@@ -133,6 +134,19 @@ const ConversionCase kConversionCases[] = {
     {"NULL into INTEGER", kSmallInt, "NULL", kInteger, ET_SCD_EXACT, nullptr},
     // A character key is as long as the value's text, not the column's declared length.
     {"text longer than a CHAR(3) column", kVarChar6, "abcdef", kChar3, ET_SCD_EXACT, "abcdef"},
+    // Where the comparison converts the value into the key's type itself (a text compared with a
+    // number, any number compared with a REAL), the converted value is the one it compares: exact
+    // however the conversion rounded it ('5.5' equals the INTEGER 5 there), and a value the key's
+    // type cannot hold is the comparison's error, never a key below or above every row.
+    {"text 5.5 into INTEGER", kVarChar20, "5.5", kInteger, ET_SCD_EXACT, "5"},
+    {"text -5.5 into INTEGER", kVarChar20, "-5.5", kInteger, ET_SCD_EXACT, "-5"},
+    {"text 127.9 into TINYINT", kVarChar20, "127.9", kTinyInt, ET_SCD_EXACT, "127"},
+    {"text 2^53 + 1 into BIGINT", kVarChar20, "9007199254740993", kBigInt, ET_SCD_EXACT, "9007199254740993"},
+    {"text 99999999999 into INTEGER", kVarChar20, "99999999999", kInteger, ET_SCD_EXACT, nullptr, "22003"},
+    {"text -129 into TINYINT", kVarChar20, "-129", kTinyInt, ET_SCD_EXACT, nullptr, "22003"},
+    {"1e300 into REAL", kDouble, "1e300", kReal, ET_SCD_EXACT, nullptr, "22003"},
+    {"-1e300 into REAL", kDouble, "-1e300", kReal, ET_SCD_EXACT, nullptr, "22003"},
+    {"DECIMAL 2.50 into REAL", kDecimal10_2, "2.50", kReal, ET_SCD_EXACT, "2.5"},
 };
 
 TEST(ETSeekConditionDataSourceTest, ConversionsTellHowTheKeyLiesToTheValue)
@@ -146,6 +160,12 @@ TEST(ETSeekConditionDataSourceTest, ConversionsTellHowTheKeyLiesToTheValue)
         ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(c.m_value)),
                                                    valueColumn.Get(), keyType.Get(), &listener, false);
         ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
+        if (nullptr != c.m_sqlState)
+        {
+            EXPECT_EQ(c.m_sqlState,
+                      CatchETError([&source, &status]() { source.UpdateData(status); }).m_sqlState);
+            continue;
+        }
         ASSERT_TRUE(source.UpdateData(status));
         EXPECT_EQ(c.m_status, status);
         EXPECT_EQ(c.m_status, source.GetStatus());

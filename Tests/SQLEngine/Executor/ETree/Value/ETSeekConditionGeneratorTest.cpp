@@ -340,7 +340,7 @@ const RangeCase kRangeCases[] = {
     {"x < NaN", SQL_INTEGER, {kNo, kGenDouble, nullptr}, {kEx, kGenDouble, "NaN"}, kNoMatch, kRange, kNo, nullptr, kNo, nullptr},
     // A DOUBLE and a REAL column compare as REAL: the REAL nearest 1.1 is an exact bound.
     {"x > 1.1 on REAL", SQL_REAL, {kEx, kGenDouble, "1.1"}, {kNo, kGenDouble, nullptr}, kChanged, kRange, kEx, "1.1", kNo, nullptr},
-    {"x <= 1e300 on REAL", SQL_REAL, {kIn, kGenReal, "-2.5"}, {kIn, kGenDouble, "1e300"}, kChanged, kRange, kIn, "-2.5", kNo, nullptr},
+    {"x <= 1e30 on REAL", SQL_REAL, {kIn, kGenReal, "-2.5"}, {kIn, kGenDouble, "1e30"}, kChanged, kRange, kIn, "-2.5", kIn, "1e30"},
     // A DOUBLE and a DECIMAL column compare as DOUBLE, where 0.1 equals the column value 0.1.
     {"x >= 0.1 and x < 0.1 on DECIMAL(5,1)", SQL_DECIMAL, {kIn, kGenDouble, "0.1"}, {kEx, kGenDouble, "0.1"}, kChanged, kRange, kIn, "0.1", kEx, "0.1"},
     {"REAL ends of REAL keep their kinds", SQL_REAL, {kIn, kGenReal, "1.1"}, {kIn, kGenReal, "2.5"}, kChanged, kRange, kIn, "1.1", kIn, "2.5"},
