@@ -486,6 +486,15 @@ AutoPtr<SqlTypeMetadata> AEUtils::CloneMetadata(const SqlTypeMetadata& in_source
     return copy;
 }
 
+bool AEUtils::IsSameValueType(const SqlTypeMetadata& in_left, const SqlTypeMetadata& in_right)
+{
+    return (in_left.GetSqlType() == in_right.GetSqlType()) &&
+           (in_left.IsUnsigned() == in_right.IsUnsigned()) &&
+           (in_left.GetPrecision() == in_right.GetPrecision()) && (in_left.GetScale() == in_right.GetScale()) &&
+           (in_left.GetLengthOrIntervalPrecision() == in_right.GetLengthOrIntervalPrecision()) &&
+           (in_left.GetOctetLength() == in_right.GetOctetLength());
+}
+
 void AEUtils::CopyColMetadata(const DSIColumnMetadata& in_source, DSIColumnMetadata& io_target)
 {
     io_target.m_columnLength = in_source.m_columnLength;

@@ -85,6 +85,11 @@ public:
     static Support::AutoPtr<Support::SqlTypeMetadata>
     CloneMetadata(const Support::SqlTypeMetadata& in_source);
 
+    // Whether the two types describe the same values: SQL type and sign, precision, scale,
+    // length or interval precision and octet length alike.
+    static bool IsSameValueType(const Support::SqlTypeMetadata& in_left,
+                                const Support::SqlTypeMetadata& in_right);
+
     // Copies the column length, nullability, coercibility and (between two objects) the shared
     // collation; nothing else.
     static void CopyColMetadata(const DSI::DSIColumnMetadata& in_source, DSI::DSIColumnMetadata& io_target);

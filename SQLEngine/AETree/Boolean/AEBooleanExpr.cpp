@@ -35,6 +35,14 @@ AEBooleanExpr::AEBooleanExpr(const AEBooleanExpr& in_other)
     {
         m_columnMetadata.Attach(new DSIColumnMetadata(*in_other.m_columnMetadata));
     }
+    if (!in_other.m_preparedMetadata.IsNull())
+    {
+        m_preparedMetadata.Attach(new SqlTypeMetadata(*in_other.m_preparedMetadata));
+    }
+    if (!in_other.m_preparedColumnMetadata.IsNull())
+    {
+        m_preparedColumnMetadata.Attach(new DSIColumnMetadata(*in_other.m_preparedColumnMetadata));
+    }
 }
 
 AEBooleanExpr::~AEBooleanExpr()

@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AEMetadataUtils.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
@@ -359,12 +360,12 @@ void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
         const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
         int16_t resultType = AESqlTypesLookupTable::GetEntry(in_code, leftType, rightType);
         const bool isScaling = (AE_LUT_MULTIPLY == in_code) || (AE_LUT_DIVIDE == in_code);
-        if (IsArithmeticDateOrTimestamp(leftType) || IsArithmeticDateOrTimestamp(rightType) ||
-            (isScaling && (IsArithmeticIntervalScaled(leftType, rightType) ||
-                           IsArithmeticIntervalScaled(rightType, leftType))))
-        {
-            m_needsOperandConversion = false;
-        }
+        // Decided anew from the operands' types each time: a date bound before does not keep two
+        // numbers from being converted to their result type.
+        m_needsOperandConversion =
+            !(IsArithmeticDateOrTimestamp(leftType) || IsArithmeticDateOrTimestamp(rightType) ||
+              (isScaling && (IsArithmeticIntervalScaled(leftType, rightType) ||
+                             IsArithmeticIntervalScaled(rightType, leftType))));
 
         int16_t precision = 0;
         int16_t scale = 0;
@@ -471,30 +472,34 @@ void AEBinaryValueExpr::InitializeNewMetadata(AELookupTableCode in_code)
     }
 }
 
+AELiteral* AEBinaryValueExpr::GetLiteralOperand()
+{
+    for (AEValueExpr* operand : {GetLeftOperand(), GetRightOperand()})
+    {
+        if (AE_NT_LITERAL == operand->GetNodeType())
+        {
+            return operand->GetAsLiteral();
+        }
+    }
+    return nullptr;
+}
+
 bool AEBinaryValueExpr::DoUpdateMetadata(AELookupTableCode in_code)
 {
     const SqlTypeMetadata before(*GetMetadata());
     const uint32_t beforeSize = ColumnMetadata().m_columnLength;
-    const int16_t tableType =
-        AESqlTypesLookupTable::GetEntry(in_code, ArithmeticOperandType(GetLeftOperand(), "DoUpdateMetadata"),
-                                        ArithmeticOperandType(GetRightOperand(), "DoUpdateMetadata"));
-    if (tableType != before.GetSqlType())
+    // A literal operand was retyped for the operand beside it as that operand was typed then:
+    // while the statement was prepared (a parameter's stand-in DOUBLE makes 100.001 a DOUBLE too,
+    // where a bound DECIMAL keeps it exact), or by an earlier execution. It starts again from the
+    // type it was written with.
+    AELiteral* literal = GetLiteralOperand();
+    if (nullptr != literal)
     {
-        InitializeMetadata(in_code);
+        literal->RestoreWrittenType();
     }
-    else
-    {
-        // The same SQL type: an operand may still have changed its length, precision or scale
-        // (a parameter once its value is known), which the result follows. Literals keep the
-        // types they were given.
-        ComputeResultMetadata(in_code);
-    }
+    InitializeMetadata(in_code);
     // Only a result that changed is reported, also where the data engine's handler typed it.
-    const SqlTypeMetadata& after = *GetMetadata();
-    return (before.GetSqlType() != after.GetSqlType()) || (before.IsUnsigned() != after.IsUnsigned()) ||
-           (before.GetPrecision() != after.GetPrecision()) || (before.GetScale() != after.GetScale()) ||
-           (before.GetLengthOrIntervalPrecision() != after.GetLengthOrIntervalPrecision()) ||
-           (before.GetOctetLength() != after.GetOctetLength()) ||
+    return !AEUtils::IsSameValueType(before, *GetMetadata()) ||
            (beforeSize != ColumnMetadata().m_columnLength);
 }
 

@@ -118,7 +118,8 @@ int16_t FractionDigitsOf(const Support::varav_wstring& in_text)
 
 AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring& in_value, bool in_isWide,
                      bool in_isUnsigned)
-    : m_literalType(in_literalType), m_value(in_value), m_sqlType(0), m_isUnsigned(in_isUnsigned)
+    : m_literalType(in_literalType), m_value(in_value), m_sqlType(0), m_writtenSqlType(0),
+      m_isUnsigned(in_isUnsigned)
 {
     if (m_value.IsNull() || (0 == m_value.GetLength()))
     {
@@ -134,6 +135,7 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
     int16_t scale = 0;
     const int16_t sqlType = GetSqlTypeForLiteral(m_literalType, m_value, precision, scale, in_isWide);
     UpdateSqlType(sqlType, scale, precision);
+    m_writtenSqlType = m_sqlType;
 
     // A literal takes the collation of what it meets.
     SetCoercibleConstant();
@@ -141,13 +143,14 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
 
 AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring& in_value,
                      Support::AutoPtr<Support::SqlTypeMetadata> in_metadata)
-    : m_literalType(in_literalType), m_value(in_value), m_sqlType(0), m_isUnsigned(false)
+    : m_literalType(in_literalType), m_value(in_value), m_sqlType(0), m_writtenSqlType(0), m_isUnsigned(false)
 {
     if (in_metadata.IsNull())
     {
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
     m_sqlType = in_metadata->GetSqlType();
+    m_writtenSqlType = m_sqlType;
     // Only an integer type says whether the number was written without a sign.
     m_isUnsigned =
         Support::SqlDataTypeUtilities::GetInstance().IsIntegerType(m_sqlType) && in_metadata->IsUnsigned();
@@ -157,7 +160,8 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
 
 AELiteral::AELiteral(const AELiteral& in_other)
     : AETerminalExprT<AEValueExpr>(in_other), m_literalType(in_other.m_literalType),
-      m_value(in_other.m_value), m_sqlType(in_other.m_sqlType), m_isUnsigned(in_other.m_isUnsigned)
+      m_value(in_other.m_value), m_sqlType(in_other.m_sqlType), m_writtenSqlType(in_other.m_writtenSqlType),
+      m_isUnsigned(in_other.m_isUnsigned)
 {
 }
 

@@ -29,6 +29,7 @@
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -266,6 +267,18 @@ bool AEParameter::IsSubQueryResult()
     return false;
 }
 
+bool AEParameter::IsSameValueFamily(const Support::SqlTypeMetadata& in_bound,
+                                    const Support::SqlTypeMetadata& in_place)
+{
+    const Support::SqlDataTypeUtilities& types = Support::SqlDataTypeUtilities::GetInstance();
+    const int16_t bound = in_bound.GetSqlType();
+    const int16_t place = in_place.GetSqlType();
+    return (types.IsNumericType(bound) && types.IsNumericType(place)) ||
+           (types.IsAnyCharacterType(bound) && types.IsAnyCharacterType(place)) ||
+           (types.IsDatetimeType(bound) && types.IsDatetimeType(place)) ||
+           (types.IsBinaryType(bound) && types.IsBinaryType(place));
+}
+
 bool AEParameter::IsScalarFnArgument() const
 {
     const AENode* node = GetParent();
@@ -308,28 +321,41 @@ bool AEParameter::IsArithmeticOperand()
     return true;
 }
 
-void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound)
+bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
 {
-    if (in_bound.IsNull())
-    {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
-                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
-    }
     if (m_placeType.IsNull() && m_isTyped && !m_isTypedByBinding && !m_hasStandInType)
     {
         m_placeType = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
     }
-    const bool isText = in_bound->IsCharacterType() || in_bound->IsWideCharacterType();
+    if ((DSI::PARAM_INPUT != m_parameterType) || m_placeType.IsNull())
+    {
+        return false;
+    }
+    const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
+    // A value of a sub-query's result of the kind its place gives (a number where a number
+    // stands, text where text does) keeps its own type, as it does at the top level: the query
+    // around the sub-query takes the column's new type (a DECIMAL computed exactly, text at its
+    // length). A value of another kind that converts to the place's type is converted to it.
     // An argument of a scalar function bound with a type that never converts to the one the
     // function gave it (a number where a date/time function wants a timestamp) is typed as bound
     // wherever it stands: the function then refuses it as it does at the top level, instead of
     // each value failing to convert.
-    const bool keepsPlaceType =
-        (DSI::PARAM_INPUT == m_parameterType) && !m_placeType.IsNull() &&
-        ((isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand()) || IsSubQueryResult()) &&
-        (AEUtils::IsConversionLegal(in_bound->GetSqlType(), m_placeType->GetSqlType()) ||
-         !IsScalarFnArgument());
-    if (!keepsPlaceType)
+    const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
+    if (isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand())
+    {
+        return isConvertible || !IsScalarFnArgument();
+    }
+    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible && IsSubQueryResult();
+}
+
+void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted)
+{
+    if (in_bound.IsNull() || (in_isConverted && m_placeType.IsNull()))
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    if (!in_isConverted)
     {
         m_boundValueType.Clear();
         SetBoundMetadata(in_bound.Detach());

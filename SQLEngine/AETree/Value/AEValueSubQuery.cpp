@@ -25,16 +25,30 @@ AEValueSubQuery::AEValueSubQuery(Support::AutoPtr<AERelationalExpr> in_operand, 
     {
         operand->SetCanUseCache(true);
     }
-    DSI::IColumn* first = operand->GetColumn(0);
-    SetMetadata(AEUtils::CloneMetadata(*first->GetMetadata()));
-    AEUtils::CopyColMetadata(first, &ColumnMetadata());
-    // A sub-query that finds no row yields NULL, whatever its column allows.
-    ColumnMetadata().m_nullable = SQL_NULLABLE;
+    TakeColumnType();
 }
 
 AEValueSubQuery::AEValueSubQuery(const AEValueSubQuery& in_other)
     : AEUnaryExprT<AEValueExpr, AERelationalExpr>(in_other), m_isCorrelated(in_other.m_isCorrelated)
 {
+}
+
+bool AEValueSubQuery::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    const Support::SqlTypeMetadata before(*GetMetadata());
+    const uint32_t beforeSize = ColumnMetadata().m_columnLength;
+    TakeColumnType();
+    return !AEUtils::IsSameValueType(before, *GetMetadata()) ||
+           (beforeSize != ColumnMetadata().m_columnLength);
+}
+
+void AEValueSubQuery::TakeColumnType()
+{
+    DSI::IColumn* first = GetOperand()->GetColumn(0);
+    SetMetadata(AEUtils::CloneMetadata(*first->GetMetadata()));
+    AEUtils::CopyColMetadata(first, &ColumnMetadata());
+    // A sub-query that finds no row yields NULL, whatever its column allows.
+    ColumnMetadata().m_nullable = SQL_NULLABLE;
 }
 
 void AEValueSubQuery::AcceptVisitor(AENodeVisitor& in_visitor)

@@ -6,11 +6,13 @@
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
@@ -41,6 +43,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <stdexcept>
@@ -444,7 +447,33 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                                          std::vector<DSI::IParameterSource*>& in_outputs,
                                          PushedParamDataMap* in_pushed, bool in_isFirstSet)
 {
-    for (AEParameter* parameter : m_context->GetDataEngineContext()->GetNonDefaultParameters())
+    std::vector<AEParameter*>& parameters = m_context->GetDataEngineContext()->GetNonDefaultParameters();
+    // The copies of one parameter (NULLIF and COALESCE read their first argument twice) read one
+    // value: it is converted to their places' type only when every copy would convert it, else
+    // each takes the bound type.
+    std::map<uint16_t, bool> converted;
+    for (AEParameter* parameter : parameters)
+    {
+        if (parameter->IsStaticDefault() || (DSI::PARAM_INPUT != parameter->GetParameterType()))
+        {
+            continue;
+        }
+        DSI::IParameterSource* source = GetParameterSource(in_inputs, parameter->GetIndex());
+        if (in_isFirstSet && source->HasBindingChanged())
+        {
+            const bool converts = parameter->ConvertsBinding(*BoundMetadata(source));
+            const std::map<uint16_t, bool>::iterator found = converted.find(parameter->GetIndex());
+            if (converted.end() == found)
+            {
+                converted[parameter->GetIndex()] = converts;
+            }
+            else
+            {
+                found->second = found->second && converts;
+            }
+        }
+    }
+    for (AEParameter* parameter : parameters)
     {
         if (parameter->IsStaticDefault())
         {
@@ -457,7 +486,14 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             DSI::IParameterSource* source = GetParameterSource(in_inputs, number);
             if (in_isFirstSet && source->HasBindingChanged())
             {
-                UpdateParameterMetadata(source, parameter);
+                if (DSI::PARAM_INPUT == kind)
+                {
+                    parameter->TakeBinding(BoundMetadata(source), converted[number]);
+                }
+                else
+                {
+                    parameter->SetBoundMetadata(BoundMetadata(source).Detach());
+                }
                 m_areTreesTyped = false;
             }
             if (!source->IsInputDefaultValue())
@@ -501,7 +537,7 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             DSI::IParameterSource* source = GetParameterSource(in_outputs, number);
             if ((DSI::PARAM_OUTPUT == kind) && in_isFirstSet && source->HasBindingChanged())
             {
-                UpdateParameterMetadata(source, parameter);
+                parameter->SetBoundMetadata(BoundMetadata(source).Detach());
                 m_areTreesTyped = false;
             }
             parameter->SetOutputData(source->GetSqlDataForOutput());
@@ -522,19 +558,14 @@ DSI::IParameterSource* ETResultFactory::GetParameterSource(std::vector<DSI::IPar
     SETHROW_INVALID_ARG_IN(ETResultFactoryTables::kSource);
 }
 
-void ETResultFactory::UpdateParameterMetadata(DSI::IParameterSource* in_source, AEParameter* in_parameter)
+AutoPtr<SqlTypeMetadata> ETResultFactory::BoundMetadata(DSI::IParameterSource* in_source)
 {
     AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
         in_source->GetSqlType(), in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
     metadata->SetLengthOrIntervalPrecision(in_source->GetLength());
     metadata->SetPrecision(in_source->GetPrecision());
     metadata->SetScale(in_source->GetScale());
-    if (DSI::PARAM_INPUT == in_parameter->GetParameterType())
-    {
-        in_parameter->TakeBinding(std::move(metadata));
-        return;
-    }
-    in_parameter->SetBoundMetadata(metadata.Detach());
+    return metadata;
 }
 
 void ETResultFactory::UpdateAETrees()
@@ -569,15 +600,21 @@ void ETResultFactory::UpdateAETrees()
     {
         return;
     }
-    // A value that reads an output column of an aggregation (an aggregate under COALESCE, or in
-    // arithmetic) follows the column's type; the nodes above it derive theirs again.
+    // A value that reads an output column of a relation elsewhere in the statement follows the
+    // column's type, and the nodes above it derive theirs again: an aggregate under COALESCE or
+    // in arithmetic (a proxy of the aggregation's output), a column of a derived table.
     std::vector<AEProxyColumn*> proxies;
+    std::vector<AEColumn*> columns;
     for (AETreeWalker walker(m_statement); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
         if (AE_NT_PROXY_COLUMN == node->GetNodeType())
         {
             proxies.push_back(node->GetAsValueExpr()->GetAsProxyColumn());
+        }
+        else if (AE_NT_COLUMN == node->GetNodeType())
+        {
+            columns.push_back(node->GetAsValueExpr()->GetAsColumn());
         }
     }
     std::set<AENode*> reached;
@@ -600,12 +637,45 @@ void ETResultFactory::UpdateAETrees()
                     schedule(proxy->GetParent());
                 }
             }
-            // A UNION's columns unite its operands' types, which follow their select lists.
-            AENode* parent = node->GetParent();
-            if ((nullptr != parent) && (AE_NT_UNION == parent->GetNodeType()) &&
-                parent->GetAsRelationalExpr()->GetAsUnion()->UpdateMetadata())
+            for (AEColumn* column : columns)
             {
+                if (node == column->GetNamedRelationalExpr())
+                {
+                    schedule(column->GetParent());
+                }
+            }
+            // What shows the node's columns as its own: a selection, sort, TOP or DISTINCT over
+            // it, a derived table or the sub-query of IN, ANY or ALL (whose predicate compares
+            // with its column), a scalar sub-query, and a UNION, whose columns unite its
+            // operands' types.
+            AENode* parent = node->GetParent();
+            if (nullptr == parent)
+            {
+                continue;
+            }
+            switch (parent->GetNodeType())
+            {
+            case AE_NT_UNION:
+                if (parent->GetAsRelationalExpr()->GetAsUnion()->UpdateMetadata())
+                {
+                    schedule(parent);
+                }
+                break;
+            case AE_NT_SELECT:
+            case AE_NT_SORT:
+            case AE_NT_TOP:
+            case AE_NT_TOP_N_SORT:
+            case AE_NT_DISTINCT:
+            case AE_NT_SUB_QUERY:
+            case AE_NT_VALUE_SUB_QUERY:
                 schedule(parent);
+                break;
+            default:
+                if (parent->IsBooleanExpr())
+                {
+                    schedule(parent);
+                }
+                break;
             }
             continue;
         }

@@ -96,14 +96,15 @@ public:
 
 protected:
     // Runs in_retype, which sets a new compare type and column description from the operands,
-    // and keeps what it set when the new compare type is of the family of the one before
-    // (numbers with numbers, datetimes with datetimes): the operands are then compared as they
-    // are, a fraction or a value beyond the old type's range included. Otherwise, or when the
-    // new pair of types is refused, the type before stays, and with it the conversion that
-    // reports a value that does not fit it; a bound value of a type that converts to no value
-    // of the type before (a number compared with a date) is refused (07006). With
-    // in_hadStandIn (an operand's type before only stood in for a parameter's, not taken from a
-    // neighbour) any new compare type is kept: the bound values are compared as they are.
+    // and keeps what it set when the new compare type is of the family of the one the statement
+    // was prepared with (numbers with numbers, datetimes with datetimes): the operands are then
+    // compared as they are, a fraction or a value beyond the old type's range included.
+    // Otherwise, or when the new pair of types is refused, the prepared type stays, and with it
+    // the conversion that reports a value that does not fit it; a bound value of a type that
+    // converts to no value of the prepared type (a number compared with a date) is refused
+    // (07006). With in_hadStandIn (an operand's type before only stood in for a parameter's, not
+    // taken from a neighbour) any new compare type is kept: the bound values are compared as
+    // they are. The type an earlier execution took counts for nothing.
     template <typename Retype>
     bool RetypeWithinFamily(Retype in_retype, bool in_hadStandIn = false)
     {
@@ -111,11 +112,19 @@ protected:
         {
             return false;
         }
-        Support::AutoPtr<Support::SqlTypeMetadata> before(new Support::SqlTypeMetadata(*m_metadata));
-        Support::AutoPtr<DSI::DSIColumnMetadata> beforeColumn;
-        if (!m_columnMetadata.IsNull())
+        if (m_preparedMetadata.IsNull())
         {
-            beforeColumn.Attach(new DSI::DSIColumnMetadata(*m_columnMetadata));
+            m_preparedMetadata.Attach(new Support::SqlTypeMetadata(*m_metadata));
+            if (!m_columnMetadata.IsNull())
+            {
+                m_preparedColumnMetadata.Attach(new DSI::DSIColumnMetadata(*m_columnMetadata));
+            }
+        }
+        Support::AutoPtr<Support::SqlTypeMetadata> before(new Support::SqlTypeMetadata(*m_preparedMetadata));
+        Support::AutoPtr<DSI::DSIColumnMetadata> beforeColumn;
+        if (!m_preparedColumnMetadata.IsNull())
+        {
+            beforeColumn.Attach(new DSI::DSIColumnMetadata(*m_preparedColumnMetadata));
         }
         bool kept = false;
         try
@@ -150,6 +159,9 @@ private:
 
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     Support::AutoPtr<DSI::DSIColumnMetadata> m_columnMetadata;
+    // The compare type and column description before the first RetypeWithinFamily, once it ran.
+    Support::AutoPtr<Support::SqlTypeMetadata> m_preparedMetadata;
+    Support::AutoPtr<DSI::DSIColumnMetadata> m_preparedColumnMetadata;
     bool m_hasBeenOptimized;
     ETBooleanExpr* m_materializedExpr;
 };

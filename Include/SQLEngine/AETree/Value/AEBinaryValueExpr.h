@@ -20,6 +20,7 @@ class DSIColumnMetadata;
 namespace SQLEngine
 {
 
+class AELiteral;
 class ICoercionHandler;
 
 class AEBinaryValueExpr
@@ -54,8 +55,10 @@ protected:
     // Clones both operands; keeps the handler and the conversion flag.
     AEBinaryValueExpr(const AEBinaryValueExpr& in_other);
 
-    // Settles the type again from the operands' current types (retyping literals only when the
-    // lookup table gives another SQL type); true when the result changed.
+    // Settles the type again from the operands' current types, as InitializeMetadata does for a
+    // literal operand given back the type it was written with: the types a parameter stood in
+    // with while the statement was prepared, or was bound with before, leave nothing behind.
+    // True when the result changed.
     bool DoUpdateMetadata(AELookupTableCode in_code);
 
     // Settles the result type and column from the operands.
@@ -75,6 +78,9 @@ protected:
 private:
     // The result type and column from the operands' current types, literals as they are.
     void ComputeResultMetadata(AELookupTableCode in_code);
+
+    // The operand that is a literal, the left one first; null when neither is.
+    AELiteral* GetLiteralOperand();
 
     ICoercionHandler* m_coercionHandler;
     bool m_needsOperandConversion;

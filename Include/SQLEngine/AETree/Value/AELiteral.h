@@ -66,6 +66,9 @@ public:
     // throws the value type's error.
     void UpdateSqlType(int16_t in_sqlType);
 
+    // Gives the literal the type it was built with again, undoing what UpdateSqlType changed.
+    void RestoreWrittenType() { UpdateSqlType(m_writtenSqlType); }
+
 private:
     AELiteral& operator=(const AELiteral&) = delete;
 
@@ -79,6 +82,8 @@ private:
     PSLiteralType m_literalType;
     Support::varav_wstring m_value;
     int16_t m_sqlType;
+    // The SQL type the literal was built with.
+    int16_t m_writtenSqlType;
     bool m_isUnsigned;
 };
 

@@ -110,14 +110,21 @@ public:
     // type the query around it takes while the statement is prepared.
     bool IsSubQueryResult();
 
+    // Whether an input parameter bound with the type (of the value as bound) keeps the type its
+    // place gave it, which SQLDescribeParam gave, and has each value converted to it: a text bound
+    // where arithmetic wants a number, and a value of a sub-query's result (IsSubQueryResult) of
+    // another kind than the place's that converts to it (a number where text stands); except for
+    // an argument of a scalar function bound with a type that does not convert to the place's,
+    // so that the function refuses it as it does anywhere else. Any other value keeps the type it
+    // was bound with, in a sub-query's result as at the top level: the statement's types above it
+    // follow (a bound DECIMAL is computed exactly, a bound text keeps its length).
+    bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound);
+
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
-    // the parameter's, as SetBoundMetadata does, unless the type the parameter's place gave it
-    // holds the value instead: for a text bound where arithmetic wants a number, and for any
-    // value of a sub-query's result (IsSubQueryResult). Then the type stays the place's, which
-    // SQLDescribeParam gave, and SetConvertedInputData converts each value to it; except for an
-    // argument of a scalar function bound with a type that does not convert to the place's,
-    // which takes the bound type, so that the function refuses it as it does anywhere else.
-    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound);
+    // the parameter's, as SetBoundMetadata does, unless in_isConverted (ConvertsBinding, which
+    // holds for every copy of the parameter that reads one value): then the type stays the
+    // place's, and SetConvertedInputData converts each value to it.
+    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted);
 
     // Whether the bound values are converted to the parameter's own type (TakeBinding).
     bool IsBoundValueConverted() const { return !m_boundValueType.IsNull(); }
@@ -148,6 +155,11 @@ private:
 
     // Whether the parameter is an argument of a built-in scalar function.
     bool IsScalarFnArgument() const;
+
+    // Whether the two types are of one kind: numbers, character types (narrow or wide), dates and
+    // times, or binary types.
+    static bool IsSameValueFamily(const Support::SqlTypeMetadata& in_bound,
+                                  const Support::SqlTypeMetadata& in_place);
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);

@@ -29,7 +29,14 @@ public:
 
     bool IsCorrelated() const { return m_isCorrelated; }
 
+    // Takes the type of the sub-query's first column again, once a parameter of the sub-query
+    // took the type of its bound value; true when it changed.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
 private:
+    // The type and column description of the sub-query's first column.
+    void TakeColumnType();
+
     bool m_isCorrelated;
 };
 

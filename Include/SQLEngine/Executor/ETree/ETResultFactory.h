@@ -25,6 +25,11 @@ class IResult;
 class IResults;
 } // namespace DSI
 
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
 namespace SQLEngine
 {
 
@@ -128,7 +133,8 @@ private:
                             bool in_isFirstSet);
     static DSI::IParameterSource* GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,
                                                      uint16_t in_number);
-    static void UpdateParameterMetadata(DSI::IParameterSource* in_source, AEParameter* in_parameter);
+    // The type of the source's binding: its SQL type, sign, length, precision and scale.
+    static Support::AutoPtr<Support::SqlTypeMetadata> BoundMetadata(DSI::IParameterSource* in_source);
     void UpdateAETrees();
 
     AEStatement* m_statement;

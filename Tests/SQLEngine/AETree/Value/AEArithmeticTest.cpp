@@ -512,9 +512,10 @@ TEST_F(AEArithmeticTest, ADecimalResultFollowsAChangedPrecisionOfItsOperand)
     EXPECT_EQ("SQL_DECIMAL(26,4) size 26", ArithmeticDump(*product));
 }
 
-// Once a parameter is typed, a literal beside it is retyped only when the operation's type from
-// the tables changes; otherwise only the sizes follow.
-TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsRetypedOnlyWhenTheTablesTypeChanges)
+// Once a parameter is typed, a literal beside it is typed again from the type it was written
+// with, as if the operation had been built with the parameter's new type: the DOUBLE the literal
+// took beside the stand-in type, or beside the type of an earlier binding, leaves nothing behind.
+TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsTypedAsIfBuiltWithTheNewType)
 {
     Open(false);
     ArithmeticLeaf* marker = new ArithmeticLeaf("p", ArithmeticType(SQL_INTEGER));
@@ -524,9 +525,19 @@ TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsRetypedOnlyWhenTheTables
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
     marker->Retype(ArithmeticType(SQL_DECIMAL, 0, 10, 2));
-    EXPECT_FALSE(sum->UpdateMetadata(nullptr));
+    EXPECT_TRUE(sum->UpdateMetadata(nullptr));
+    SharedPtr<AEValueExpr> freshOne = Operand("1");
+    SharedPtr<AEValueExpr> freshMarker(new ArithmeticLeaf("p", ArithmeticType(SQL_DECIMAL, 0, 10, 2)));
+    SharedPtr<AEValueExpr> fresh = Arithmetic('+', freshMarker, freshOne);
+    EXPECT_EQ(ArithmeticDump(*freshOne), ArithmeticDump(*one));
+    EXPECT_EQ(ArithmeticDump(*fresh), ArithmeticDump(*sum));
+    EXPECT_EQ("SQL_DECIMAL(38,2) size 38", ArithmeticDump(*sum));
+    // Back to the first type: the first typing again, nothing changed since.
+    marker->Retype(ArithmeticType(SQL_INTEGER));
+    EXPECT_TRUE(sum->UpdateMetadata(nullptr));
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
+    EXPECT_FALSE(sum->UpdateMetadata(nullptr));
 
     ArithmeticLeaf* other = new ArithmeticLeaf("q", ArithmeticType(SQL_INTEGER));
     SharedPtr<AEValueExpr> otherHolder(other);
@@ -537,6 +548,9 @@ TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsRetypedOnlyWhenTheTables
     EXPECT_TRUE(exact->UpdateMetadata(nullptr));
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*half));
     EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*exact));
+    other->Retype(ArithmeticType(SQL_DECIMAL, 0, 10, 2));
+    EXPECT_TRUE(exact->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DECIMAL(38,1) size 38", ArithmeticDump(*half));
 }
 
 TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -28,6 +29,8 @@ enum class BoundKind
 {
     Integer, // SQL_C_SLONG as SQL_INTEGER
     Numeric, // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
+    Decimal, // SQL_C_CHAR text as SQL_DECIMAL(precision, scale)
+    Date,    // SQL_C_CHAR text as SQL_TYPE_DATE
     Double,  // SQL_C_DOUBLE as SQL_DOUBLE
     Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
     Text,    // SQL_C_CHAR as SQL_VARCHAR
@@ -50,6 +53,16 @@ Bound Int(const char* in_text)
 Bound Num(const char* in_text, SQLULEN in_precision, SQLSMALLINT in_scale)
 {
     return Bound{BoundKind::Numeric, in_text, in_precision, in_scale};
+}
+
+Bound Dec(const char* in_text, SQLULEN in_precision, SQLSMALLINT in_scale)
+{
+    return Bound{BoundKind::Decimal, in_text, in_precision, in_scale};
+}
+
+Bound Day(const char* in_text)
+{
+    return Bound{BoundKind::Date, in_text, 10, 0};
 }
 
 Bound Dbl(const char* in_text)
@@ -143,14 +156,21 @@ protected:
                                       &m_integers[i], 0, &m_indicators[i]);
                 break;
             case BoundKind::Numeric:
+            case BoundKind::Decimal:
+            case BoundKind::Date:
+            {
                 m_texts[i] = bound.m_text;
                 m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
                 // Room for the later values SetValues writes.
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
-                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC,
+                const SQLSMALLINT type = (BoundKind::Numeric == bound.m_kind)   ? SQL_NUMERIC
+                                         : (BoundKind::Decimal == bound.m_kind) ? SQL_DECIMAL
+                                                                                : SQL_TYPE_DATE;
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type,
                                       bound.m_precision, bound.m_scale, &m_texts[i][0], m_indicators[i],
                                       &m_indicators[i]);
                 break;
+            }
             case BoundKind::Double:
                 m_doubles[i] = std::stod(bound.m_text);
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
@@ -197,6 +217,8 @@ protected:
                 m_indicators[i] = (BoundKind::Null == bound.m_kind) ? SQL_NULL_DATA : 0;
                 break;
             case BoundKind::Numeric:
+            case BoundKind::Decimal:
+            case BoundKind::Date:
                 ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
                 std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
@@ -451,11 +473,13 @@ TEST_F(BoundParametersTest, AParameterUnderAnAggregateOverNullif)
 }
 
 // A parameter in a result column of a sub-query (a scalar sub-query, a derived table, the
-// sub-query of IN): the query around the sub-query takes the column's type while the statement
-// is prepared, so the value bound is converted to the type the parameter's place gives it, the
-// type SQLDescribeParam gives; a parameter whose place gives it no type (a select item alone) is
+// sub-query of IN): a value of the kind its place gives (a number where a number stands, text
+// where text does) keeps the type it was bound with, as at the top level, and the query around
+// the sub-query takes the column's new type; a value of another kind is converted to the type the
+// parameter's place gives it, the type SQLDescribeParam gives (a fraction that type cannot hold
+// is refused, never cut); a parameter whose place gives it no type (a select item alone) is
 // refused while preparing. The value is never read as another type.
-TEST_F(BoundParametersTest, AParameterInAResultOfASubQueryTakesItsDescribedType)
+TEST_F(BoundParametersTest, AParameterInAResultOfASubQueryKeepsAValueOfItsPlacesKind)
 {
     RunAll({
         {"SELECT (SELECT ? FROM T WHERE K = 1) FROM T", {Dbl("2.5")}, "prepare 42000"},
@@ -469,18 +493,22 @@ TEST_F(BoundParametersTest, AParameterInAResultOfASubQueryTakesItsDescribedType)
         {"SELECT K FROM T WHERE K = ANY (SELECT ? FROM T)", {Dbl("1.9")}, "prepare 42000"},
         // The columns of an EXISTS sub-query are not read.
         {"SELECT K FROM T WHERE EXISTS (SELECT ? FROM T) ORDER BY K", {Dbl("1.9")}, "1; 2"},
-        // A place that gives a type: the value converted to it.
+        // A number where a number stands: computed with as bound, as at the top level.
         {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Int("10")}, "12"},
         {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Dbl("3.0")}, "5"},
-        // A fraction the type cannot hold is refused, never cut.
-        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Dbl("0.5")}, "execute 22001"},
-        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Num("0.5", 2, 1)}, "execute 22001"},
-        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Text("3")}, "5"},
-        {"SELECT (SELECT MAX(K + ?) FROM T) FROM T WHERE K = 1", {Num("3.0", 2, 1)}, "5"},
-        {"SELECT X FROM (SELECT K + ? AS X FROM T) D ORDER BY X", {Dbl("0.5")}, "execute 22001"},
-        {"SELECT X FROM (SELECT K + ? AS X FROM T) D WHERE X < 3", {Num("1.0", 2, 1)}, "2"},
-        {"SELECT K FROM T WHERE K IN (SELECT K + ? FROM T) ORDER BY K", {Dbl("0.5")}, "execute 22001"},
+        {"SELECT MAX(K) + ? FROM T", {Dbl("0.5")}, "2.5"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Dbl("0.5")}, "2.5"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Num("0.5", 2, 1)}, "2.5"},
+        {"SELECT (SELECT MAX(K + ?) FROM T) FROM T WHERE K = 1", {Num("3.0", 2, 1)}, "5.0"},
+        {"SELECT X FROM (SELECT K + ? AS X FROM T) D ORDER BY X", {Dbl("0.5")}, "1.5; 2.5"},
+        {"SELECT X FROM (SELECT K + ? AS X FROM T) D WHERE X < 3", {Num("1.0", 2, 1)}, "2.0"},
+        {"SELECT K FROM T WHERE K IN (SELECT K + ? FROM T) ORDER BY K", {Dbl("0.5")}, ""},
         {"SELECT K FROM T WHERE K IN (SELECT K + ? FROM T)", {Int("1")}, "2"},
+        // Text where a number stands: converted to the described type, a fraction it cannot hold
+        // refused, never cut.
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Text("3")}, "5"},
+        {"SELECT (SELECT MAX(K) + ? FROM T) FROM T WHERE K = 1", {Text("0.5")}, "execute 22001"},
+        {"SELECT X FROM (SELECT K + ? AS X FROM T) D ORDER BY X", {Text("0.5")}, "execute 22001"},
         {"SELECT X FROM (SELECT CASE WHEN K = 1 THEN ? ELSE V END AS X FROM T) D ORDER BY X", {Text("zz")},
          "abc; zz"},
         {"SELECT X FROM (SELECT CASE WHEN K = 1 THEN ? ELSE V END AS X FROM T) D ORDER BY X", {Int("5")},
@@ -614,7 +642,8 @@ TEST_F(BoundParametersTest, AParameterBesideADecimalLiteralHoldsItsValueInASubQu
         {"SELECT C1 FROM (SELECT ? * 0.25 AS C1 FROM T WHERE K = 1) AS A3",
          {Num("123456.5", 7, 1)},
          "30864.125"},
-        {"SELECT (SELECT ? * 0.25 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "17500"},
+        {"SELECT ? * 0.25 FROM T WHERE K = 1", {Int("70000")}, "17500.00"},
+        {"SELECT (SELECT ? * 0.25 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Int("70000")}, "17500.00"},
         {"SELECT (SELECT 1.5 - ? FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("0.125", 3, 3)}, "1.375"},
         {"SELECT (SELECT ? / 0.5 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Dbl("-2.75")}, "-5.5"},
         {"SELECT (SELECT ? + -1.5 FROM T1 WHERE ID = 1) FROM T WHERE K = 1", {Num("2.75", 3, 2)}, "1.25"},
@@ -624,6 +653,144 @@ TEST_F(BoundParametersTest, AParameterBesideADecimalLiteralHoldsItsValueInASubQu
         {"SELECT K FROM T WHERE K IN (SELECT ? * 0.5 FROM T1)", {Num("4.00", 3, 2)}, "2"},
         {"SELECT K FROM T WHERE K IN (SELECT ? - 0.25 FROM T1)", {Num("1.25", 3, 2)}, "1"},
     });
+}
+
+// A value bound as DECIMAL or NUMERIC (or an integer beside a decimal literal) in arithmetic beside
+// a literal in a sub-query's result gives there the exact value it gives at the top level, in a
+// scalar sub-query (in the select list and in WHERE, correlated or not), IN, ANY, ALL, EXISTS and
+// a derived table (through DISTINCT and UNION): 0.10 * 3 is the 0.30 of a row, and 19 digits stay
+// 19 digits. One that its type cannot hold is refused (22003), never rounded.
+TEST_F(BoundParametersTest, AnExactValueBesideALiteralInASubQueryIsComputedExactly)
+{
+    const Bound tenth = Dec("0.10", 3, 2);
+    const Bound wide = Dec("12345678901234567.89", 19, 2);
+    const Bound wider = Dec("12345678901234568.89", 19, 2);
+    const Bound widest = Dec("99999999999999999999999999999999999999", 38, 0);
+    RunAll({
+        {"SELECT K FROM D WHERE X = ? * 3", {tenth}, "9"},
+        {"SELECT K FROM D WHERE X = (SELECT ? * 3 FROM ONE)", {tenth}, "9"},
+        {"SELECT K FROM D WHERE X = (SELECT 3 * ? FROM ONE)", {Num("0.10", 3, 2)}, "9"},
+        {"SELECT K FROM D WHERE X = (SELECT ? * 0.10 FROM ONE)", {Int("3")}, "9"},
+        {"SELECT (SELECT ? * 3 FROM ONE) FROM ONE", {tenth}, ".30"},
+        {"SELECT ? + 1 FROM ONE", {wide}, "12345678901234568.89"},
+        {"SELECT (SELECT ? + 1 FROM ONE) FROM ONE", {wide}, "12345678901234568.89"},
+        {"SELECT (SELECT ? + 1 FROM ONE) FROM ONE", {Num("12345678901234567.89", 19, 2)},
+         "12345678901234568.89"},
+        {"SELECT K FROM D WHERE X = (SELECT ? + 1 FROM ONE)", {wide}, "2"},
+        {"SELECT K FROM D WHERE X = (SELECT ? + 1 FROM ONE WHERE ONE.K < D.K)", {wide}, "2"},
+        {"SELECT K FROM D WHERE X IN (SELECT ? + 1 FROM ONE)", {wide}, "2"},
+        {"SELECT K FROM D WHERE X = ANY (SELECT ? - 1 FROM ONE)", {wider}, "1"},
+        {"SELECT K FROM D WHERE X > ALL (SELECT ? - 1 FROM ONE)", {wider}, "2"},
+        {"SELECT K FROM D WHERE EXISTS (SELECT * FROM ONE WHERE D.X = ? + 1)", {wide}, "2"},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM ONE) AS A", {wide}, "12345678901234568.89"},
+        {"SELECT DISTINCT C1 FROM (SELECT ? - 1 AS C1 FROM D) AS A", {Dec("0.40", 3, 2)}, "-.60"},
+        {"SELECT MAX(C1) FROM (SELECT ? + 1 AS C1 FROM ONE UNION SELECT X FROM D) AS A", {wide},
+         "12345678901234568.89"},
+        {"SELECT ? * 10 FROM ONE", {widest}, "fetch 22003"},
+        {"SELECT (SELECT ? * 10 FROM ONE) FROM ONE", {widest}, "fetch 22003"},
+    });
+}
+
+// An UPDATE or INSERT ... SELECT whose value is a sub-query over an exact value beside a literal
+// stores the exact value the top level stores; one that its column cannot hold is refused (22003)
+// and the table stays as it was, the rows changed before the refusal included.
+TEST_F(BoundParametersTest, AChangeStoresAnExactValueBesideALiteralThroughASubQueryOrNothing)
+{
+    struct Case
+    {
+        const char* m_sql;
+        Bound m_bound;
+        const char* m_outcome; // the row count, or "execute" and the SQLSTATE
+        const char* m_rows;    // D afterwards
+    };
+    const char* const kSeeded = "1,12345678901234567.89; 2,12345678901234568.89; 9,.30";
+    const Bound below = Dec("12345678901234566.89", 19, 2);
+    const Bound wide = Dec("12345678901234567.89", 19, 2);
+    const Case kCases[] = {
+        {"UPDATE D SET X = ? + 1 WHERE K = 9", below, "1",
+         "1,12345678901234567.89; 2,12345678901234568.89; 9,12345678901234567.89"},
+        {"UPDATE D SET X = (SELECT ? + 1 FROM ONE) WHERE K = 9", below, "1",
+         "1,12345678901234567.89; 2,12345678901234568.89; 9,12345678901234567.89"},
+        {"UPDATE D SET X = X + (SELECT ? * 3 FROM ONE) WHERE K = 9", Dec("0.10", 3, 2), "1",
+         "1,12345678901234567.89; 2,12345678901234568.89; 9,.60"},
+        {"INSERT INTO D SELECT 5, ? - 1 FROM ONE", below, "1",
+         "1,12345678901234567.89; 2,12345678901234568.89; 5,12345678901234565.89; 9,.30"},
+        {"INSERT INTO D SELECT 5, (SELECT ? - 1 FROM ONE) FROM ONE", below, "1",
+         "1,12345678901234567.89; 2,12345678901234568.89; 5,12345678901234565.89; 9,.30"},
+        {"UPDATE D SET X = (SELECT ? + 1 FROM ONE) WHERE K = 1", Dec("999999999999999999.99", 20, 2),
+         "execute 22003", kSeeded},
+        {"UPDATE D SET X = CASE WHEN K = 9 THEN (SELECT ? * 100 FROM ONE) ELSE X + 1 END", wide,
+         "execute 22003", kSeeded},
+        {"INSERT INTO D SELECT K + 10, CASE WHEN K = 9 THEN (SELECT ? * 100 FROM ONE) ELSE X END FROM D",
+         wide, "execute 22003", kSeeded},
+    };
+    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.9=Y", "engine.2=N"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(std::string(c.m_sql) + " [" + c.m_bound.m_text + "]");
+            // A fresh connection: the seed's rows again.
+            Disconnect();
+            ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
+            ASSERT_TRUE(SQL_SUCCEEDED(Prepare(c.m_sql).m_rc));
+            ASSERT_EQ("", Bind({c.m_bound}));
+            const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+            std::string outcome = "execute " + executed.m_state;
+            if (SQL_SUCCEEDED(executed.m_rc))
+            {
+                SQLLEN rows = 0;
+                SQLRowCount(m_statement, &rows);
+                outcome = std::to_string(static_cast<long long>(rows));
+            }
+            EXPECT_EQ(c.m_outcome, outcome) << executed.m_message;
+            EXPECT_EQ(c.m_rows, Run({"SELECT K, X FROM D ORDER BY K", {}, ""}));
+        }
+    }
+}
+
+// A text beside a text literal in NULLIF or COALESCE keeps its value wherever the parameter
+// stands: the literal's length (one) says nothing of it, in a scalar sub-query, a derived table
+// (through DISTINCT and UNION), IN, EXISTS, and beside a column shorter than the value.
+TEST_F(BoundParametersTest, ATextBesideATextLiteralInASubQueryKeepsItsValue)
+{
+    const char* const kLong = "abcdefghijklmnopqrstuvwxyz";
+    RunAll({
+        {"SELECT NULLIF(?, 'a') FROM T2", {Text("abc")}, "abc"},
+        {"SELECT (SELECT NULLIF(?, 'a') FROM T1 WHERE ID = 1) FROM T2", {Text("abc")}, "abc"},
+        {"SELECT (SELECT NULLIF(?, 'a') FROM T1 WHERE ID = 1) FROM T2", {WideText("abc")}, "abc"},
+        {"SELECT (SELECT NULLIF(?, 'a') FROM T1 WHERE ID = 1) FROM T2", {Text("a")}, "NULL"},
+        {"SELECT (SELECT COALESCE(?, 'a') FROM T1 WHERE ID = 1) FROM T2", {Text("abc")}, "abc"},
+        {"SELECT (SELECT COALESCE(?, 'a') FROM T1 WHERE ID = 1) FROM T2",
+         {Text("\xC3\xA9\xF0\x9F\x98\x80"
+               "a")},
+         "\xC3\xA9\xF0\x9F\x98\x80"
+         "a"},
+        {"SELECT C1 FROM (SELECT DISTINCT NULLIF(?, 'a') AS C1 FROM T1) AS A", {Text("abc")}, "abc"},
+        {"SELECT C1 FROM (SELECT DISTINCT COALESCE(?, 'a') AS C1 FROM T1) AS A", {WideText(kLong)}, kLong},
+        {"SELECT C1 FROM (SELECT NULLIF(?, 'a') AS C1 FROM T1 WHERE ID = 1 UNION SELECT S FROM T2) AS A "
+         "ORDER BY C1",
+         {Text("abc")},
+         "a; abc"},
+        {"SELECT K FROM T2 WHERE S IN (SELECT NULLIF(?, 'b') FROM T1)", {Text("a")}, "3"},
+        {"SELECT K FROM T2 WHERE S = (SELECT COALESCE(?, 'b') FROM T1 WHERE ID = 2)", {Text("a")}, "3"},
+        {"SELECT K FROM T2 WHERE EXISTS (SELECT * FROM T1 WHERE NULLIF(?, 'b') = T2.S)", {Text("a")}, "3"},
+        {"SELECT (SELECT COALESCE(?, S) FROM T2) FROM T1 WHERE ID = 1", {Text(kLong)}, kLong},
+    });
+    // The result column's size holds the value.
+    for (const char* sql : {"SELECT (SELECT NULLIF(?, 'a') FROM T1 WHERE ID = 1) FROM T2",
+                            "SELECT (SELECT COALESCE(?, 'a') FROM T1 WHERE ID = 1) FROM T2",
+                            "SELECT C1 FROM (SELECT DISTINCT NULLIF(?, 'a') AS C1 FROM T1) AS A"})
+    {
+        SCOPED_TRACE(sql);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+        ASSERT_EQ("", Bind({Text(kLong)}));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(m_statement)));
+        EXPECT_LE(std::strlen(kLong), SeededOdbc::DescribeColumn(m_statement, 1, 0).m_size);
+        EXPECT_EQ(kLong, FetchAll());
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+    }
 }
 
 // A text bound for a parameter whose place gives it another type (a number in arithmetic or a
@@ -879,6 +1046,72 @@ TEST_F(ReexecutionTest, AKeyLookupReadsEachValueAndEachChange)
                  Values({Dbl("4")}, "4,d"),
                  Rebind({Int("4")}, "4,d"),
              });
+}
+
+// A statement prepared once and executed with values bound as other types in turn (a date, then
+// integers, text, a double, an exact number): each execution takes its own bound types and gives
+// what the same value bound to a statement prepared afresh gives. What an earlier execution bound
+// never makes a later valid value fail, nor rounds it.
+TEST_F(ReexecutionTest, EachExecutionTakesItsOwnBoundTypes)
+{
+    typedef std::vector<std::pair<Bound, const char*>> Steps;
+    const Steps kPlusOne = {
+        {Int("5"), "6"},
+        {Day("2024-02-28"), "2024-02-29"},
+        {Int("5"), "6"},
+        {Text("5"), "6"},
+        {Dbl("2.5"), "3.5"},
+        {Int("7"), "8"},
+        {Dec("12345678901234567.89", 19, 2), "12345678901234568.89"},
+        {Int("7"), "8"},
+        {Dbl("0.25"), "1.25"},
+        {Dec("0.10", 3, 2), "1.10"},
+    };
+    const Steps kThrice = {
+        {Dec("0.11", 3, 2), "9"},
+        {Day("2024-02-28"), "execute 42000"},
+        {Int("5"), "9"},
+        {Dec("4115226300411522.63", 18, 2), "9"},
+        {Dbl("0.5"), "9"},
+        {Dec("4115226300411522.64", 18, 2), "1; 9"},
+        {Int("0"), ""},
+    };
+    const Steps kNullIf = {
+        {Text("abc"), "abc"}, {Int("5"), "5"}, {Text("abcdefgh"), "abcdefgh"}, {Text("a"), "NULL"},
+        {WideText("xyz"), "xyz"},
+    };
+    const std::pair<const char*, const Steps*> kStatements[] = {
+        {"SELECT ? + 1 FROM ONE", &kPlusOne},
+        {"SELECT (SELECT ? + 1 FROM ONE) FROM ONE", &kPlusOne},
+        {"SELECT C1 FROM (SELECT ? + 1 AS C1 FROM ONE) AS A", &kPlusOne},
+        {"SELECT K FROM D WHERE X < ? * 3", &kThrice},
+        {"SELECT K FROM D WHERE X < (SELECT ? * 3 FROM ONE)", &kThrice},
+        {"SELECT (SELECT NULLIF(?, 'a') FROM T1 WHERE ID = 1) FROM T2", &kNullIf},
+    };
+    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.9=Y"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        for (const auto& statement : kStatements)
+        {
+            SCOPED_TRACE(statement.first);
+            Start(mode, statement.first);
+            for (size_t i = 0; i < statement.second->size(); ++i)
+            {
+                const std::pair<Bound, const char*>& step = (*statement.second)[i];
+                SCOPED_TRACE(std::string("step ") + std::to_string(i + 1) + " [" + step.first.m_text + "]");
+                // The same value bound to the statement prepared afresh, on the other handle.
+                std::swap(m_statement, m_other);
+                const std::string fresh = SortedRows(Run({statement.first, {step.first}, ""}));
+                std::swap(m_statement, m_other);
+                SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+                ASSERT_EQ("", Bind({step.first}));
+                const std::string got = Execute(i);
+                EXPECT_EQ(step.second, got)
+                    << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+                EXPECT_EQ(fresh, got);
+            }
+        }
+    }
 }
 
 // Ranges over the secondary index and over the key, with their bounds bound, and conditions

@@ -163,8 +163,8 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
 
 // A parameter of a query record (`param <type> <value>`), bound as an application would:
 // int (SQL_C_SLONG as SQL_INTEGER), double (SQL_C_DOUBLE as SQL_DOUBLE), char (SQL_C_CHAR as
-// SQL_VARCHAR, the value in single quotes) or numeric (SQL_C_CHAR as SQL_NUMERIC with the
-// value's own precision and scale); NULL is a null value of the type.
+// SQL_VARCHAR, the value in single quotes), numeric or decimal (SQL_C_CHAR as SQL_NUMERIC or
+// SQL_DECIMAL with the value's own precision and scale); NULL is a null value of the type.
 struct QueryParameter
 {
     std::string m_type;
@@ -172,12 +172,12 @@ struct QueryParameter
 };
 
 // The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
-// and those of a record whose answer is another statement's (`same`: the lines under `----` are
-// statements, one a line, whose rows together are the expected ones; a data change of letters
-// `I` answers its row count): `param <type> <value>`
-// binds the record's parameters, `set <name=value>` runs the record's statement on a connection
-// with that setting of the test store too, `pieces <n>` reads its text values n bytes at a time,
-// and `fits` checks that each of its values fits the type SQLDescribeCol gives its column.
+// `param <type> <value>`, which binds the record's parameters, and those of a record whose answer
+// is another statement's (`same`: the lines under `----` are statements, one a line, whose rows
+// together are the expected ones; a data change of letters `I` answers its row count):
+// `set <name=value>` runs the record's statement on a connection with that setting of the test
+// store too, `pieces <n>` reads its text values n bytes at a time, and `fits` checks that each of
+// its values fits the type SQLDescribeCol gives its column.
 struct QueryOptions
 {
     std::string m_letters;
@@ -243,7 +243,8 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
                 parameter.m_value = parameter.m_value.substr(1, parameter.m_value.size() - 2);
             }
             const bool known = ("int" == parameter.m_type) || ("double" == parameter.m_type) ||
-                               ("numeric" == parameter.m_type) || ("char" == parameter.m_type);
+                               ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type) ||
+                               ("char" == parameter.m_type);
             if (!known || (("char" == parameter.m_type) != quoted))
             {
                 out_problem = "unknown parameter '" + parameter.m_type + " " + in_header[i] + "'";
@@ -272,13 +273,43 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
         }
     }
     if (!out_options.m_same &&
-        (!out_options.m_parameters.empty() || !out_options.m_settings.empty() || (0 != out_options.m_pieces) ||
-         out_options.m_fits))
+        (!out_options.m_settings.empty() || (0 != out_options.m_pieces) || out_options.m_fits))
     {
-        out_problem = "param, set, pieces and fits need 'same'";
+        out_problem = "set, pieces and fits need 'same'";
         return false;
     }
     return true;
+}
+
+// The text of an exact number (letter N) as the corpus writes it: its decimal value, without a
+// sign on zero, zeros before the integer digits or after the fraction's, nor a point without a
+// fraction after it (".30" and "0.300" are "0.3", "-0.00" is "0"). Any other text (an
+// approximate number's exponent, a word) stays as it is, so that it mismatches.
+inline std::string ExactNumber(const std::string& in_text)
+{
+    std::string text = Trim(in_text);
+    const bool isNegative = !text.empty() && ('-' == text[0]);
+    const bool isSigned = !text.empty() && (('-' == text[0]) || ('+' == text[0]));
+    const std::string magnitude = isSigned ? text.substr(1) : text;
+    const std::string::size_type point = magnitude.find('.');
+    std::string integer = magnitude.substr(0, point);
+    std::string fraction = (std::string::npos == point) ? std::string() : magnitude.substr(point + 1);
+    const auto isDigits = [](const std::string& in_part) {
+        return std::all_of(in_part.begin(), in_part.end(),
+                           [](char in_c) { return std::isdigit(static_cast<unsigned char>(in_c)) != 0; });
+    };
+    if ((integer.empty() && fraction.empty()) || !isDigits(integer) || !isDigits(fraction))
+    {
+        return in_text;
+    }
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+    fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
+    if (integer.empty())
+    {
+        integer = "0";
+    }
+    const bool isZero = ("0" == integer) && fraction.empty();
+    return ((isNegative && !isZero) ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
 }
 
 // The values, one a line, after a title.

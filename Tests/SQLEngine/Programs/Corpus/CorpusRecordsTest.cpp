@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
 using Varav::Tests::Corpus::CompareQuery;
+using Varav::Tests::Corpus::ExactNumber;
 using Varav::Tests::Corpus::MayBePending;
 using Varav::Tests::Corpus::ParseQueryOptions;
 using Varav::Tests::Corpus::QueryOptions;
@@ -109,6 +112,12 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
          true, {"int", "5", "char", "ab", "char", ""}, {}, 0, false},
         {{"query", "I", "same", "param", "double", "2.5", "param", "numeric", "-1.50", "param", "int", "NULL"},
          true, {"double", "2.5", "numeric", "-1.50", "int", "NULL"}, {}, 0, false},
+        {{"query", "N", "same", "param", "decimal", "12345678901234567.89"},
+         true,
+         {"decimal", "12345678901234567.89"},
+         {},
+         0,
+         false},
         {{"query", "T", "same", "set", "engine.1=N", "set", "engine.2=Y", "pieces", "3", "fits"},
          true, {}, {"engine.1=N", "engine.2=Y"}, 3, true},
         // Text in quotes, nothing else; known types only; sizes of pieces from 1.
@@ -117,9 +126,11 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
         {{"query", "I", "same", "param", "date", "2000-01-01"}, false, {}, {}, 0, false},
         {{"query", "I", "same", "param", "int"}, false, {}, {}, 0, false},
         {{"query", "T", "same", "pieces", "0"}, false, {}, {}, 0, false},
-        // The oracle's options belong to records answered by other statements.
-        {{"query", "I", "param", "int", "5"}, false, {}, {}, 0, false},
+        // Parameters bind a record of expected values too; the oracle's other options belong to
+        // records answered by other statements.
+        {{"query", "I", "rowsort", "param", "int", "5"}, true, {"int", "5"}, {}, 0, false},
         {{"query", "T", "fits"}, false, {}, {}, 0, false},
+        {{"query", "T", "set", "engine.1=N"}, false, {}, {}, 0, false},
     };
     for (const Case& c : kCases)
     {
@@ -135,12 +146,29 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
                 parameters.push_back(parameter.m_type);
                 parameters.push_back(parameter.m_value);
             }
-            EXPECT_TRUE(options.m_same);
+            const bool isSame = std::find(c.m_header.begin(), c.m_header.end(), "same") != c.m_header.end();
+            EXPECT_EQ(isSame, options.m_same);
             EXPECT_EQ(c.m_parameters, parameters);
             EXPECT_EQ(c.m_settings, options.m_settings);
             EXPECT_EQ(c.m_pieces, options.m_pieces);
             EXPECT_EQ(c.m_fits, options.m_fits);
         }
+    }
+}
+
+// An exact number compares by its decimal value: the engine's text of a DECIMAL and the
+// generators' text of the same value meet; an approximate number's text does not become exact.
+TEST(CorpusRecordsTest, WritesAnExactNumberByItsValue)
+{
+    const std::pair<const char*, const char*> kCases[] = {
+        {".30", "0.3"},          {"0.300", "0.3"},   {"-.30", "-0.3"},      {"-0.00", "0"},     {"+7", "7"},
+        {"0007.50", "7.5"},     {"12345678901234568.89", "12345678901234568.89"}, {"100", "100"},
+        {"100.", "100"},        {"-0", "0"},        {"1.2345678901234568E16", "1.2345678901234568E16"},
+        {"NULL", "NULL"},       {"", ""},           {"-", "-"},            {".", "."},
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ(c.second, ExactNumber(c.first)) << c.first;
     }
 }
 

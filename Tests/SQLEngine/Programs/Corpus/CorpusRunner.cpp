@@ -8,7 +8,8 @@
 // class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
-// A query record with the option "same" (CorpusRecords.h) is an oracle's check: its rows must be
+// A query record with parameters ("param", CorpusRecords.h) runs its statement with them bound.
+// A query record with the option "same" is an oracle's check: its rows must be
 // those of the statements under "----" together, whatever they are (a data change of letters "I"
 // answers its row count); such a record whose
 // statement is refused while preparing with a class-42, class-22, 07006 or HYC00 state, or whose two
@@ -104,6 +105,13 @@ Outcome ReadValue(SQLHSTMT in_statement, SQLUSMALLINT in_column, char in_letter,
         char text[512];
         std::snprintf(text, sizeof(text), "%.3f", value);
         out_text = text;
+    }
+    else if ('N' == in_letter)
+    {
+        // An exact number, read as text: every digit it has.
+        char text[512] = {0};
+        rc = SQLGetData(in_statement, in_column, SQL_C_CHAR, text, sizeof(text), &indicator);
+        out_text = Varav::Tests::Corpus::ExactNumber(text);
     }
     else
     {
@@ -528,6 +536,10 @@ private:
             {
                 return RunSame(in_record, options);
             }
+            if (problem.empty() && !options.m_parameters.empty())
+            {
+                return RunWithParameters(in_record, options);
+            }
         }
         // A describe record only prepares: the columns are known before anything runs.
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
@@ -684,7 +696,7 @@ private:
                 value = const_cast<char*>(parameter.m_value.c_str());
                 lengths[i] = isNull ? SQL_NULL_DATA : static_cast<SQLLEN>(parameter.m_value.size());
                 size = std::max<SQLULEN>(1, parameter.m_value.size());
-                if ("numeric" == parameter.m_type)
+                if (("numeric" == parameter.m_type) || ("decimal" == parameter.m_type))
                 {
                     // The value's own precision and scale, as an application binding a decimal gives.
                     const std::string::size_type point = parameter.m_value.find('.');
@@ -696,7 +708,7 @@ private:
                         count += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
                     }
                     size = std::max<SQLULEN>(1, count);
-                    sqlType = SQL_NUMERIC;
+                    sqlType = ("numeric" == parameter.m_type) ? SQL_NUMERIC : SQL_DECIMAL;
                 }
             }
             answer.m_failed = Diagnose(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
@@ -804,6 +816,23 @@ private:
             }
         }
         return mode->m_connection;
+    }
+
+    // A query record whose statement runs with its parameters bound: empty when its values are
+    // the expected ones; else what differs, or the refusal.
+    std::string RunWithParameters(const Record& in_record,
+                                  const Varav::Tests::Corpus::QueryOptions& in_options)
+    {
+        const Answer answer = Ask(m_connection, in_record.m_sql, in_options, true);
+        if (answer.m_failed.Failed())
+        {
+            return Refused(answer.m_failed, in_record);
+        }
+        if (!answer.m_problem.empty())
+        {
+            return answer.m_problem;
+        }
+        return Varav::Tests::Corpus::CompareQuery(answer.m_values, in_record.m_expected, in_options);
     }
 
     // A record whose answer is that of the statements under "----" together (run on this

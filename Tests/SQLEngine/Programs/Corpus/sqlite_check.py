@@ -3,12 +3,14 @@
 Loads each corpus file's seed into an in-memory SQLite database (one attached database per schema,
 the default schema first, so unqualified names find its tables first) and runs every record that
 does not name a dialect difference of SQLite's: statements must succeed or fail with the SQLSTATE
-given, queries must give the values listed, describe records the column names listed. Catalog
+given, queries must give the values listed (with the values a record's `param` options bind),
+describe records the column names listed. Catalog
 records describe the driver's catalog functions; here only the tables and columns they name must
 exist in the seed. Exits 1 with one line per mismatch.
 
 usage: sqlite_check.py [--quiet] <corpus file or folder>...
 """
+import decimal
 import os
 import re
 import sqlite3
@@ -339,6 +341,37 @@ def is_same_record(record):
     return len(words) >= 4 and words[2] == "rowsort" and words[3] == "same"
 
 
+PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char")
+
+
+def query_parameters(words, where):
+    """The header without its `param <type> <value>` options, and the values they bind, as SQLite
+    takes the literal they stand for: an integer, a number, text (in quotes), None for NULL."""
+    rest = []
+    values = []
+    i = 0
+    while i < len(words):
+        if words[i] != "param":
+            rest.append(words[i])
+            i += 1
+            continue
+        if i + 2 >= len(words) or words[i + 1] not in PARAMETER_TYPES:
+            raise CorpusError(f"{where}: 'param <{'|'.join(PARAMETER_TYPES)}> <value>' expected")
+        kind, text = words[i + 1], words[i + 2]
+        if kind == "char":
+            if len(text) < 2 or text[0] != "'" or text[-1] != "'":
+                raise CorpusError(f"{where}: a char parameter in single quotes expected")
+            values.append(text[1:-1])
+        elif text == "NULL":
+            values.append(None)
+        elif kind == "int" or (kind != "double" and re.fullmatch(r"[-+]?\d+", text)):
+            values.append(int(text))
+        else:
+            values.append(float(text))
+        i += 3
+    return rest, values
+
+
 def check_shape(record):
     words = record.header
     where = record.where
@@ -353,12 +386,14 @@ def check_shape(record):
         if not record.sql or not record.expected:
             raise CorpusError(f"{where}: a query and the statements whose rows it equals expected")
     elif record.kind == "query":
+        words, _ = query_parameters(words, where)
         orderkey = len(words) == 4 and words[2] == "orderkey" and re.fullmatch(r"\d+(,\d+)*", words[3]) \
             and all(1 <= int(n) <= len(words[1]) for n in words[3].split(","))
-        if len(words) < 2 or not re.fullmatch(r"[ITRDB]+", words[1]) or \
+        if len(words) < 2 or not re.fullmatch(r"[ITRDBN]+", words[1]) or \
                 (len(words) > 2 and words[2] not in SORT_MODES and not orderkey) or \
                 (len(words) > 3 and not orderkey):
-            raise CorpusError(f"{where}: 'query <ITRDB letters> [nosort|rowsort|valuesort|orderkey <n,...>]' expected")
+            raise CorpusError(f"{where}: 'query <ITRDBN letters> [nosort|rowsort|valuesort|orderkey <n,...>] "
+                              "[param <type> <value>]...' expected")
         if not record.sql:
             raise CorpusError(f"{where}: a query expected")
     elif record.kind == "describe":
@@ -394,6 +429,15 @@ def describe_fields(line):
     return [name] + m.group(2).split()
 
 
+def exact_number(value):
+    """A number as the corpus writes an exact one (letter N): its decimal value without zeros
+    after the fraction's digits, nor a point without a fraction, nor a sign on zero."""
+    number = decimal.Decimal(repr(value) if isinstance(value, float) else str(value))
+    if number == number.to_integral_value():
+        return str(int(number))
+    return format(number.normalize(), "f")
+
+
 def format_value(value, letter):
     if value is None:
         return "NULL"
@@ -404,7 +448,9 @@ def format_value(value, letter):
             return "%.3f" % float(value)
         if letter == "B":
             return value.hex().upper() if value else "(empty)"
-    except (TypeError, ValueError, AttributeError):
+        if letter == "N":
+            return exact_number(value)
+    except (TypeError, ValueError, AttributeError, decimal.InvalidOperation):
         # A value of another kind than the letter says: shown as it is, so that it mismatches.
         return f"<{value!r}>"
     text = str(value)
@@ -449,8 +495,9 @@ def run_record(db, record):
         return None
     if record.kind == "catalog":
         return check_catalog(db, record)
+    header, parameters = query_parameters(record.header, record.where)
     try:
-        cursor = db.execute(record.sql)
+        cursor = db.execute(record.sql, parameters)
         rows = cursor.fetchall()
     except sqlite3.Error as error:
         return f"failed with {sqlstate_of(error)}: {error}"
@@ -460,13 +507,13 @@ def run_record(db, record):
         names = [d[0] for d in cursor.description]
         expected = [describe_fields(line)[0] for line in record.expected]
         return None if names == expected else f"columns {names}, expected {expected}"
-    letters = record.header[1]
+    letters = header[1]
     if rows and len(rows[0]) != len(letters):
         return f"{len(rows[0])} columns, {len(letters)} letters"
     values = [[format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows]
-    mode = record.header[2] if len(record.header) > 2 else "nosort"
+    mode = header[2] if len(header) > 2 else "nosort"
     if mode == "orderkey":
-        return check_orderkey(values, letters, record)
+        return check_orderkey(values, letters, header, record)
     if mode == "rowsort":
         values.sort()
     flat = [v for row in values for v in row]
@@ -477,14 +524,14 @@ def run_record(db, record):
     return None
 
 
-def check_orderkey(values, letters, record):
+def check_orderkey(values, letters, header, record):
     """An ORDER BY with ties: the key columns listed must come in the expected sequence row by
     row; the whole rows are compared as a multiset."""
     width = len(letters)
     if len(record.expected) % width:
         return f"{len(record.expected)} expected values for rows of {width}"
     expected = [record.expected[i:i + width] for i in range(0, len(record.expected), width)]
-    keys = [int(n) - 1 for n in record.header[3].split(",")]
+    keys = [int(n) - 1 for n in header[3].split(",")]
     got_keys = [[row[k] for k in keys] for row in values]
     if got_keys != [[row[k] for k in keys] for row in expected] or sorted(values) != sorted(expected):
         return "got:\n    " + "\n    ".join(v for row in values for v in row)
