@@ -2,7 +2,10 @@
 (VARAV_TEST_SEED): a grouped query whose parameters are bound from every Python type pyodbc
 binds (int, float, str, bytes, Decimal, date, time, datetime, bool and None), fetched row by row.
 While the engine runs no query (VARAV_QUERIES_RUN unset) a refusal with HYC00 is pending; once it
-does, the query must give the rows the seed gives."""
+does, the query must give the rows the seed gives. Then parameters in the result of a sub-query,
+each statement executed again with every value in turn as pyodbc does: a str beside a text literal
+in NULLIF or COALESCE keeps its value (a long one sent at execution too) in a column whose size
+holds it, and a Decimal beside a numeric literal is computed exactly."""
 import datetime
 import decimal
 import os
@@ -61,6 +64,40 @@ except pyodbc.Error as error:
         print("pyodbc-params: PENDING (HYC00):", " ".join(SQL.split()))
     else:
         failure = f"failed with {error.args}"
+
+# Statements over a sub-query and the value each binding gives, executed in turn on one cursor.
+LONG = "x" * 300
+SUB_QUERIES = [
+    ("SELECT (SELECT NULLIF(?, 'a') FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+     [("abc", "abc"), ("a", None), (LONG, LONG), ("ab", "ab")]),
+    ("SELECT (SELECT COALESCE(?, 'a') FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+     [("abc", "abc"), ("\u00e9\U0001F600a", "\u00e9\U0001F600a"), (None, "a")]),
+    ("SELECT C1 FROM (SELECT DISTINCT NULLIF(?, 'a') AS C1 FROM DEPTS) AS A",
+     [("abc", "abc"), ("a", None), (LONG, LONG), ("abcd", "abcd")]),
+    ("SELECT (SELECT ? * 3 FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+     [(decimal.Decimal("0.10"), decimal.Decimal("0.30")),
+      (decimal.Decimal("12345678901234567.89"), decimal.Decimal("37037036703703703.67"))]),
+    ("SELECT (SELECT ? + 1 FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+     [(decimal.Decimal("12345678901234567.89"), decimal.Decimal("12345678901234568.89"))]),
+]
+if failure is None:
+    for sql, steps in SUB_QUERIES:
+        for value, expected in steps:
+            try:
+                cursor.execute(sql, value)
+                got = [row[0] for row in cursor.fetchall()]
+                size = cursor.description[0][3]
+                if got != [expected]:
+                    failure = f"{sql} with {value!r:.20}: expected {expected!r:.20}, got {got!r:.40}"
+                elif isinstance(expected, str) and size < len(expected):
+                    failure = f"{sql} with {value!r:.20}: a column of {size} characters"
+            except pyodbc.Error as error:
+                if not (error.args[0] == "HYC00" and not queries_run):
+                    failure = f"{sql} with {value!r:.20}: failed with {error.args}"
+            if failure:
+                break
+        if failure:
+            break
 cursor.close()
 connection.close()
 

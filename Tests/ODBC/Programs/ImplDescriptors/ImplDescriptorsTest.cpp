@@ -336,6 +336,12 @@ TEST(ParameterSourcesTest, PiecesSentAtExecution)
 {
     std::unique_ptr<ImplParamDescriptorRecord> record = Parameter(SQL_VARCHAR, SQL_PARAM_INPUT);
     PushParamSource piece(*record);
+    // The change of binding is told to the piece and left for the execution that follows.
+    EXPECT_TRUE(piece.HasBindingChanged());
+    EXPECT_TRUE(record->HasBindingChanged());
+    ExecuteParamSource execution(*record, true);
+    EXPECT_TRUE(execution.HasBindingChanged());
+    EXPECT_FALSE(record->HasBindingChanged());
     EXPECT_THROW(piece.IsPushedValue(), DSI::BadStateException);
     EXPECT_THROW(piece.GetSqlDataForOutput(), DSI::BadStateException);
     EXPECT_NE(nullptr, piece.GetInputSqlData());

@@ -1011,6 +1011,35 @@ protected:
         }
     }
 
+    // Executes the prepared statement with its one parameter sent at execution as SQL_C_CHAR for
+    // an SQL_VARCHAR as long as the value; its rows, sorted, or the call and SQLSTATE that failed.
+    std::string SendAtExecution(const std::string& in_value)
+    {
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(in_value.size()));
+        if (!SQL_SUCCEEDED(SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                            in_value.size(), 0, reinterpret_cast<SQLPOINTER>(1), 0,
+                                            &atExecution)))
+        {
+            return "bind " + Outcome(SQL_ERROR).m_state;
+        }
+        if (SQL_NEED_DATA != SQLExecute(m_statement))
+        {
+            return "execute " + Outcome(SQL_ERROR).m_state;
+        }
+        SQLPOINTER token = nullptr;
+        SQLParamData(m_statement, &token);
+        SQLPutData(m_statement, const_cast<char*>(in_value.data()), static_cast<SQLLEN>(in_value.size()));
+        const SeededOdbc::Diagnostic executed = Outcome(SQLParamData(m_statement, &token));
+        if (!SQL_SUCCEEDED(executed.m_rc))
+        {
+            return "execute " + executed.m_state;
+        }
+        const std::string rows = SortedRows(FetchAll());
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        return rows;
+    }
+
     SQLHSTMT m_other = SQL_NULL_HSTMT;
 };
 
@@ -1111,6 +1140,30 @@ TEST_F(ReexecutionTest, EachExecutionTakesItsOwnBoundTypes)
                 EXPECT_EQ(fresh, got);
             }
         }
+    }
+}
+
+// A text sent at execution (SQLPutData) is typed by its own binding as a bound one is, whether
+// the statement ran before with a shorter value bound or not at all: kept whole through DISTINCT,
+// in a sub-query's result and at the top level.
+TEST_F(ReexecutionTest, AValueSentAtExecutionTakesItsOwnBinding)
+{
+    const std::string sent(100, 'x');
+    // Each statement and what it puts before the value.
+    const std::pair<const char*, const char*> kStatements[] = {
+        {"SELECT C1 FROM (SELECT DISTINCT NULLIF(?, 'a') AS C1 FROM T1) AS A", ""},
+        {"SELECT (SELECT COALESCE(?, 'a') FROM T1 WHERE ID = 1) FROM T2", ""},
+        {"SELECT DISTINCT S || ? FROM T2", "a"},
+    };
+    for (const auto& statement : kStatements)
+    {
+        SCOPED_TRACE(statement.first);
+        const std::string prefix = statement.second;
+        Start("", statement.first);
+        EXPECT_EQ(prefix + sent, SendAtExecution(sent));
+        ASSERT_EQ("", Bind({Text("b")}));
+        EXPECT_EQ(prefix + "b", Execute(0));
+        EXPECT_EQ(prefix + sent, SendAtExecution(sent));
     }
 }
 
