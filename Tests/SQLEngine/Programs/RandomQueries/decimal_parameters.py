@@ -83,8 +83,15 @@ class Num:
         self.exact = exact
 
     def at(self, scale):
-        """SQLite's text of the value at a scale at least its own."""
+        """SQLite's text of the value at a scale at least its own; Overflow when it could pass
+        SQLite's integers there."""
+        if self.bound.scaleb(scale) >= LIMIT:
+            raise Overflow()
         return self.lite if scale == self.scale else f"({self.lite} * {10 ** (scale - self.scale)})"
+
+
+class Overflow(Exception):
+    """A value scaled for SQLite could pass its integers: the query is written anew."""
 
 
 def number(text, exact):
@@ -107,6 +114,8 @@ def combine(operator, left, right):
     else:
         scale = max(left.scale, right.scale)
         bound = left.bound + right.bound
+        if bound.scaleb(scale) >= LIMIT:
+            return None
         lite = f"({left.at(scale)} {operator} {right.at(scale)})"
     if bound.scaleb(scale) >= LIMIT:
         return None
@@ -194,6 +203,14 @@ class Generator:
 
     def query(self):
         """(engine text, SQLite text, letters, scales of the N columns, parameters)."""
+        while True:
+            try:
+                return self.placed()
+            except Overflow:
+                continue
+
+    def placed(self):
+        """A query of one of the places, or Overflow."""
         parameters = []
         outer = self.rnd.choice(["P", "Q"])
         inner = self.rnd.choice(["P", "Q", "ONE"])
@@ -306,7 +323,9 @@ class Generator:
             filter_engine = f" WHERE D.C1 {operator} {literal.engine}"
             filter_lite = f" WHERE {test}"
         if shape == "aggregate":
-            function = self.rnd.choice(["MAX", "MIN", "SUM"])
+            # A sum of a table's rows (six at most) must stay within SQLite's integers too.
+            sums = (e.bound * 8).scaleb(scale) < LIMIT
+            function = self.rnd.choice(["MAX", "MIN", "SUM"] if sums else ["MAX", "MIN"])
             return (f"SELECT {function}(D.C1), COUNT(D.C1) FROM ({engine_inner}) D{filter_engine}",
                     f"SELECT {function}(D.C1), COUNT(D.C1) FROM ({lite_inner}) D{filter_lite}", "NI", [scale],
                     parameters)
