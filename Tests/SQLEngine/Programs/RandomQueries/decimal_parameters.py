@@ -34,11 +34,9 @@ import argparse
 import decimal
 import os
 import random
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "Corpus"))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "Corpus"))
 import random_queries  # noqa: E402
@@ -224,33 +222,23 @@ class Generator:
             return (f"SELECT X.K, (SELECT {e.engine} FROM {inner} Y{where}) FROM {outer} X",
                     f"SELECT X.K, (SELECT {e.lite} FROM {inner} Y{where}) FROM {outer} X", "IN", [e.scale],
                     parameters)
-        if roll < 0.35:
-            # A scalar sub-query compared in WHERE.
-            e = self.expression(parameters, sources)
-            c = self.some_column("X", outer)
-            operator = self.rnd.choice(OPERATORS)
-            scale = max(c.scale, e.scale)
-            where = self.scalar_filter(inner, correlated)
-            engine = (f"SELECT X.K FROM {outer} X WHERE {c.engine} {operator} "
-                      f"(SELECT {e.engine} FROM {inner} Y{where})")
-            lite = (f"SELECT X.K FROM {outer} X WHERE {c.at(scale)} {operator} "
-                    f"(SELECT {e.at(scale)} FROM {inner} Y{where})")
-            return engine, lite, "I", [], parameters
         if roll < 0.5:
-            # IN and NOT IN.
+            # A scalar sub-query compared in WHERE, or the sub-query of IN or NOT IN.
             e = self.expression(parameters, sources)
             c = self.some_column("X", outer)
             scale = max(c.scale, e.scale)
-            negated = " NOT" if self.chance(0.35) else ""
-            where = ""
-            if correlated:
-                where = " WHERE Y.K <> X.K"
-            elif self.chance(0.5):
-                where = f" WHERE Y.K {self.rnd.choice(OPERATORS)} {self.rnd.randint(0, 4)}"
-            engine = (f"SELECT X.K FROM {outer} X WHERE {c.engine}{negated} IN "
-                      f"(SELECT {e.engine} FROM {inner} Y{where})")
-            lite = (f"SELECT X.K FROM {outer} X WHERE {c.at(scale)}{negated} IN "
-                    f"(SELECT {e.at(scale)} FROM {inner} Y{where})")
+            if roll < 0.35:
+                meets = self.rnd.choice(OPERATORS)
+                where = self.scalar_filter(inner, correlated)
+            else:
+                meets = "NOT IN" if self.chance(0.35) else "IN"
+                where = ""
+                if correlated:
+                    where = " WHERE Y.K <> X.K"
+                elif self.chance(0.5):
+                    where = f" WHERE Y.K {self.rnd.choice(OPERATORS)} {self.rnd.randint(0, 4)}"
+            engine = f"SELECT X.K FROM {outer} X WHERE {c.engine} {meets} (SELECT {e.engine} FROM {inner} Y{where})"
+            lite = f"SELECT X.K FROM {outer} X WHERE {c.at(scale)} {meets} (SELECT {e.at(scale)} FROM {inner} Y{where})"
             return engine, lite, "I", [], parameters
         if roll < 0.62:
             # ANY and ALL, which SQLite answers from a three-valued rewriting.
@@ -263,19 +251,12 @@ class Generator:
             where = f" WHERE {condition}" if condition else ""
             engine = (f"SELECT X.K FROM {outer} X WHERE {c.engine} {operator} {quantifier} "
                       f"(SELECT {e.engine} FROM {inner} Y{where})")
-            test = self.compared(c, e, operator)
-            test = f"({test})"
             conjunct = f"({condition}) AND " if condition else ""
 
             def exists(inside):
                 return f"EXISTS (SELECT * FROM {inner} Y WHERE {conjunct}{inside})"
 
-            if quantifier == "ANY":
-                rewritten = (f"(CASE WHEN {exists(test)} THEN 1 WHEN {exists(test + ' IS NULL')} THEN NULL "
-                             f"ELSE 0 END) = 1")
-            else:
-                rewritten = (f"(CASE WHEN {exists('NOT ' + test)} THEN 0 WHEN {exists(test + ' IS NULL')} "
-                             f"THEN NULL ELSE 1 END) = 1")
+            rewritten = random_queries.quantified_rewriting(quantifier, f"({self.compared(c, e, operator)})", exists)
             return engine, f"SELECT X.K FROM {outer} X WHERE {rewritten}", "I", [], parameters
         if roll < 0.75:
             # EXISTS: the arithmetic in its condition, or as its select item, which is not read.
@@ -388,10 +369,7 @@ def generate(seed, count, db):
 
 
 def write_folder(seed, count, out):
-    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    shutil.copyfile(os.path.join(CORPUS, "Seeds", SEED_FILE), os.path.join(out, "Seeds", SEED_FILE))
-    shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
-    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
+    db = random_queries.open_corpus_folder(out, SEED_FILE)
     records = generate(seed, count, db)
     db.close()
     lines = ["# Random queries with exact parameters beside literals in sub-queries, with SQLite's answers",

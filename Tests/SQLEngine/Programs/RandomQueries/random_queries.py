@@ -98,6 +98,17 @@ class Text:
         return Text(fn(self.engine), fn(self.lite))
 
 
+def quantified_rewriting(quantifier, compared, exists):
+    """SQLite's three-valued rewriting of a comparison with ANY or ALL of a sub-query: compared is
+    the comparison with the sub-query's column, exists(test) the EXISTS over the sub-query's rows
+    that pass the test."""
+    if quantifier == "ANY":
+        return (f"(CASE WHEN {exists(compared)} THEN 1 WHEN {exists(compared + ' IS NULL')} THEN NULL "
+                f"ELSE 0 END) = 1")
+    return (f"(CASE WHEN {exists('NOT ' + compared)} THEN 0 WHEN {exists(compared + ' IS NULL')} "
+            f"THEN NULL ELSE 1 END) = 1")
+
+
 def join_texts(separator, parts):
     return Text(separator.join(p.engine for p in parts), separator.join(p.lite for p in parts))
 
@@ -261,14 +272,7 @@ class Generator:
         def exists(test):
             return f"EXISTS (SELECT * FROM {source} WHERE {conjunct}{test})"
 
-        compared = f"({left.lite} {op} {column.lite})"
-        if quantifier == "ANY":
-            lite = (f"(CASE WHEN {exists(compared)} THEN 1 WHEN {exists(compared + ' IS NULL')} THEN NULL "
-                    f"ELSE 0 END) = 1")
-        else:
-            lite = (f"(CASE WHEN {exists('NOT ' + compared)} THEN 0 WHEN {exists(compared + ' IS NULL')} "
-                    f"THEN NULL ELSE 1 END) = 1")
-        return Text(engine, lite)
+        return Text(engine, quantified_rewriting(quantifier, f"({left.lite} {op} {column.lite})", exists))
 
     # ---- FROM
 
@@ -744,10 +748,7 @@ def generate(seed, count, db, text=False, scalar=False, wide=False):
 
 def write_folder(seed, count, out, text=False, scalar=False, wide=False):
     seed_file = WIDE_SEED_FILE if wide else (TEXT_SEED_FILE if text else SEED_FILE)
-    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
-    shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
-    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", seed_file)))
+    db = open_corpus_folder(out, seed_file)
     records = generate(seed, count, db, text, scalar, wide)
     db.close()
     options = f"{' --text' if text else ''}{' --wide' if wide else ''}{' --scalar' if scalar else ''}"
@@ -782,6 +783,15 @@ def main(argv):
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar,
                         arguments.wide)
     return check_and_run_driver("random_queries", arguments, path)
+
+
+def open_corpus_folder(out, seed_file):
+    """Makes out a corpus folder for a file over the seed (copies of the seed under Seeds/ and of
+    Differences.txt) and opens SQLite over the seed."""
+    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
+    shutil.copyfile(os.path.join(CORPUS, "Seeds", seed_file), os.path.join(out, "Seeds", seed_file))
+    shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
+    return sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", seed_file)))
 
 
 def write_corpus_file(out, name, lines):

@@ -27,11 +27,9 @@ usage: text_functions.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIV
 import argparse
 import os
 import random
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "Corpus"))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "Corpus"))
 import random_queries  # noqa: E402
@@ -218,10 +216,7 @@ def generate(seed, count, db):
 
 
 def write_folder(seed, count, out):
-    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
-    shutil.copyfile(os.path.join(CORPUS, "Seeds", SEED_FILE), os.path.join(out, "Seeds", SEED_FILE))
-    shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
-    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
+    db = random_queries.open_corpus_folder(out, SEED_FILE)
     records = generate(seed, count, db)
     db.close()
     lines = ["# Random queries over the text functions with SQLite's answers, written by",
