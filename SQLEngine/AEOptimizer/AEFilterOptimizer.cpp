@@ -16,6 +16,7 @@
 #include "SQLEngine/AETree/Relational/AESelect.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/DSIExt/DSIExtPassdownInformation.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -122,7 +123,8 @@ bool FilterOptimizerFitsCompareType(const AENode* in_filter);
 bool FilterOptimizerIsOneQuietFamily(const std::vector<const AENode*>& in_values, bool in_isNullTest);
 
 // A value read as it is: a column, a literal, a NULL, a parameter, a negated number literal, or a
-// searched CASE whose conditions may not raise and whose results are such values of one family.
+// searched CASE whose conditions may not raise and whose results are such values of one family
+// (COALESCE and NULLIF as the CASE they abbreviate).
 bool FilterOptimizerIsPlainValue(const AENode* in_value)
 {
     switch (in_value->GetNodeType())
@@ -142,6 +144,15 @@ bool FilterOptimizerIsPlainValue(const AENode* in_value)
             results.push_back(in_value->GetChild(i));
         }
         return FilterOptimizerIsOneQuietFamily(results, false);
+    }
+    case AE_NT_COALESCE:
+        // Testing an argument for NULL raises nothing: its arguments decide.
+        return FilterOptimizerIsOneQuietFamily(std::vector<const AENode*>(1, in_value->GetChild(0)), false);
+    case AE_NT_NULLIF:
+    {
+        const AENullIf* nullIf = in_value->GetAsValueExpr()->GetAsNullIf();
+        return !FilterOptimizerMayRaise(nullIf->GetComparison()) &&
+               FilterOptimizerIsOneQuietFamily(std::vector<const AENode*>(1, nullIf->GetValue()), false);
     }
     default:
         return false;
@@ -365,6 +376,23 @@ bool FilterOptimizerCanReplaceIn(const AENode* in_parent)
     }
 }
 
+// The selection or join whose condition holds the filter as a conjunct; null for a filter
+// anywhere else (a WHEN of a CASE, a NULLIF's comparison, below an OR or a NOT already handled).
+AENode* FilterOptimizerHolderOf(AEBooleanExpr* in_filter)
+{
+    AENode* holderNode = in_filter->GetParent();
+    while ((nullptr != holderNode) && (AE_NT_AND == holderNode->GetNodeType()))
+    {
+        holderNode = holderNode->GetParent();
+    }
+    if ((nullptr == holderNode) ||
+        ((AE_NT_SELECT != holderNode->GetNodeType()) && (AE_NT_JOIN != holderNode->GetNodeType())))
+    {
+        return nullptr;
+    }
+    return holderNode;
+}
+
 // The unmarked filters of one query that are not AND nodes.
 size_t FilterOptimizerCountOpen(AENode* in_scopeRoot)
 {
@@ -485,6 +513,14 @@ void AEFilterOptimizer::DoOptimize(AENode* in_scopeRoot)
             {
                 continue;
             }
+            if (nullptr == FilterOptimizerHolderOf(filter))
+            {
+                // A condition inside a value stays where it is: settled without a move, so the
+                // walk goes on rather than starting again (a CASE of many WHENs, NULLIF nested
+                // in NULLIF, would cost a walk of the whole query each).
+                SetFilterOptimized(filter);
+                continue;
+            }
             next = filter;
             break;
         }
@@ -535,14 +571,9 @@ void AEFilterOptimizer::PushDownFilter(AEBooleanExpr* in_filter)
         return;
     }
     // The filter is a conjunct of the condition of its holder: a selection or a join. A filter
-    // anywhere else (a WHEN of a CASE, below an OR or a NOT already handled) stays.
-    AENode* holderNode = in_filter->GetParent();
-    while ((nullptr != holderNode) && (AE_NT_AND == holderNode->GetNodeType()))
-    {
-        holderNode = holderNode->GetParent();
-    }
-    if ((nullptr == holderNode) ||
-        ((AE_NT_SELECT != holderNode->GetNodeType()) && (AE_NT_JOIN != holderNode->GetNodeType())))
+    // anywhere else stays.
+    AENode* holderNode = FilterOptimizerHolderOf(in_filter);
+    if (nullptr == holderNode)
     {
         SetFilterOptimized(in_filter);
         return;

@@ -242,6 +242,11 @@ void AENodeVisitor::VisitAggrFunction(AEAggrFunction* in_node)
     DefaultVisit(reinterpret_cast<AENode*>(in_node));
 }
 
+void AENodeVisitor::VisitCoalesce(AECoalesce* in_node)
+{
+    DefaultVisit(reinterpret_cast<AENode*>(in_node));
+}
+
 void AENodeVisitor::VisitColumn(AEColumn* in_node)
 {
     DefaultVisit(reinterpret_cast<AENode*>(in_node));
@@ -293,6 +298,11 @@ void AENodeVisitor::VisitNegate(AENegate* in_node)
 }
 
 void AENodeVisitor::VisitNull(AENull* in_node)
+{
+    DefaultVisit(reinterpret_cast<AENode*>(in_node));
+}
+
+void AENodeVisitor::VisitNullIf(AENullIf* in_node)
 {
     DefaultVisit(reinterpret_cast<AENode*>(in_node));
 }

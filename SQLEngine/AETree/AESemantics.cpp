@@ -408,6 +408,8 @@ void AESemantics::CheckSortKey(AEValueList* in_selectList, const Support::Shared
         case AE_NT_PARAMETER:
         case AE_NT_SEARCHED_CASE:
         case AE_NT_SIMPLE_CASE:
+        case AE_NT_COALESCE:
+        case AE_NT_NULLIF:
         case AE_NT_VALUE_SUB_QUERY:
             ThrowSemanticError(SE_ERR_INVALID_ORDER_BY_EXPRESSION);
         case AE_NT_COLUMN:

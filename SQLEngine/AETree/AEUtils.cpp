@@ -7,6 +7,7 @@
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
@@ -407,6 +408,32 @@ bool AEUtils::HasStandInType(AENode* in_node)
             found = true;
         }
         return found;
+    }
+    case AE_NT_COALESCE:
+    {
+        // As the CASE it abbreviates: its arguments are its results.
+        bool found = false;
+        AENode* arguments = in_node->GetChild(0);
+        const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            AENode* argument = arguments->GetChild(i);
+            if ((nullptr == argument) || (AE_NT_NULL == argument->GetNodeType()))
+            {
+                continue;
+            }
+            if (!HasStandInType(argument))
+            {
+                return false;
+            }
+            found = true;
+        }
+        return found;
+    }
+    case AE_NT_NULLIF:
+    {
+        AEValueExpr* value = in_node->GetAsValueExpr()->GetAsNullIf()->GetValue();
+        return (AE_NT_NULL != value->GetNodeType()) && HasStandInType(value);
     }
     default:
         return false;

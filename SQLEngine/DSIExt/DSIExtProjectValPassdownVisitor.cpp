@@ -177,6 +177,16 @@ void DSIExtProjectValPassdownVisitor::VisitNegate(AENegate* in_node)
     m_result = m_handler.PassdownNegate(in_node, alias.Get());
 }
 
+void DSIExtProjectValPassdownVisitor::VisitCoalesce(AECoalesce*)
+{
+    m_result = false;
+}
+
+void DSIExtProjectValPassdownVisitor::VisitNullIf(AENullIf*)
+{
+    m_result = false;
+}
+
 void DSIExtProjectValPassdownVisitor::VisitNull(AENull* in_node)
 {
     DSIExtAliasGetter alias(in_node);

@@ -27,6 +27,8 @@
 #include "Support/SharedPtr.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <utility>
+
 using namespace Varav::DSI;
 using namespace Varav::Support;
 
@@ -93,9 +95,24 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_no
     ETComparisonMaterializerDetail::RefuseRowValue(leftList);
     ETComparisonMaterializerDetail::RefuseRowValue(rightList);
 
+    return Materialize(in_node, SharedPtr<ETValueExpr>(DoMaterialize(leftList->GetElement(0))));
+}
+
+AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_node,
+                                                             SharedPtr<ETValueExpr> in_left)
+{
+    if ((nullptr == in_node) || in_left.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+    AEValueList* leftList = in_node->GetLeftOperand();
+    AEValueList* rightList = in_node->GetRightOperand();
+    ETComparisonMaterializerDetail::RefuseRowValue(leftList);
+    ETComparisonMaterializerDetail::RefuseRowValue(rightList);
+
     AEValueExpr* leftExpr = leftList->GetElement(0);
     AEValueExpr* rightExpr = rightList->GetElement(0);
-    SharedPtr<ETValueExpr> left(DoMaterialize(leftExpr));
+    SharedPtr<ETValueExpr> left(std::move(in_left));
     SharedPtr<ETValueExpr> right(DoMaterialize(rightExpr));
 
     SqlTypeMetadata* commonType = in_node->GetMetadata();

@@ -50,6 +50,11 @@ void ETValueExprMaterializer::VisitAggrFunction(AEAggrFunction* in_node)
     SetResult(m_materializer->MaterializeAggrFunction(in_node));
 }
 
+void ETValueExprMaterializer::VisitCoalesce(AECoalesce* in_node)
+{
+    SetResult(m_materializer->MaterializeCoalesce(in_node));
+}
+
 void ETValueExprMaterializer::VisitColumn(AEColumn* in_node)
 {
     SetResult(m_materializer->MaterializeColumn(in_node));
@@ -103,6 +108,11 @@ void ETValueExprMaterializer::VisitNegate(AENegate* in_node)
 void ETValueExprMaterializer::VisitNull(AENull* in_node)
 {
     SetResult(m_materializer->MaterializeNull(in_node));
+}
+
+void ETValueExprMaterializer::VisitNullIf(AENullIf* in_node)
+{
+    SetResult(m_materializer->MaterializeNullIf(in_node));
 }
 
 void ETValueExprMaterializer::VisitParameter(AEParameter* in_node)

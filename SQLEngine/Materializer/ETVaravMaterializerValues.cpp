@@ -16,6 +16,7 @@
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
 #include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
@@ -26,6 +27,7 @@
 #include "SQLEngine/AETree/Value/AEMultiply.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AERename.h"
@@ -54,11 +56,15 @@
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETAggrFnFactory.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountStarAggrFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETCachedValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCachedValueRef.h"
+#include "SQLEngine/Executor/ETree/Value/ETCoalesce.h"
 #include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
 #include "SQLEngine/Executor/ETree/Value/ETDefault.h"
 #include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
 #include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETNull.h"
+#include "SQLEngine/Executor/ETree/Value/ETNullIf.h"
 #include "SQLEngine/Executor/ETree/Value/ETParameter.h"
 #include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
 #include "SQLEngine/Executor/ETree/Value/ETSearchedCase.h"
@@ -74,6 +80,7 @@
 #include "Support/SharedPtr.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <utility>
 #include <vector>
 
 using namespace Varav::Support;
@@ -219,6 +226,24 @@ ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction* in_nod
                                           context->GetDataEngineContext());
 }
 
+ETValueExpr* ETVaravMaterializer::MaterializeCoalesce(AECoalesce* in_node)
+{
+    AEValueList* arguments = in_node->GetArguments();
+    const uint32_t count = arguments->GetChildCount();
+    std::vector<SharedPtr<ETValueExpr>> values;
+    std::vector<SqlTypeMetadata*> types;
+    values.reserve(count);
+    types.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        AEValueExpr* argument = arguments->GetElement(i);
+        values.push_back(SharedPtr<ETValueExpr>(MaterializeValueExpr(argument)));
+        types.push_back(argument->GetMetadata());
+    }
+    return new ETCoalesce(values, types, *in_node->GetMetadata(), GetExecutorContext()->GetWarningListener(),
+                          ETMaterializerUtils::IsEmptyStringNull(this));
+}
+
 ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn* in_node)
 {
     ETRelationalExpr* relation = in_node->GetMaterializedRelationalExpr();
@@ -288,6 +313,27 @@ ETValueExpr* ETVaravMaterializer::MaterializeNegate(AENegate* in_node)
 ETValueExpr* ETVaravMaterializer::MaterializeNull(AENull*)
 {
     return new ETNull();
+}
+
+ETValueExpr* ETVaravMaterializer::MaterializeNullIf(AENullIf* in_node)
+{
+    AEValueExpr* valueExpr = in_node->GetValue();
+    SharedPtr<ETValueExpr> value(MaterializeValueExpr(valueExpr));
+    // A constant stands in both places as it is; any other value is computed once, into a cache
+    // that the comparison reads again.
+    SharedPtr<ETValueExpr> compared = value;
+    ETCachedValueExpr* cache = nullptr;
+    if ((ET_NT_LITERAL != value->GetNodeType()) && (ET_NT_NULL != value->GetNodeType()))
+    {
+        cache = new ETCachedValueExpr(value);
+        value = SharedPtr<ETValueExpr>(cache);
+        compared = SharedPtr<ETValueExpr>(new ETCachedValueRef(cache));
+    }
+    ETComparisonMaterializer comparisons(this);
+    AutoPtr<ETBooleanExpr> equal = comparisons.Materialize(in_node->GetComparison(), compared);
+    ETMaterializerUtils::AddConversionNode(valueExpr, *in_node->GetMetadata(), value,
+                                           GetExecutorContext()->GetWarningListener());
+    return new ETNullIf(std::move(equal), value, cache);
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeParameter(AEParameter* in_node)

@@ -81,10 +81,12 @@ enum AENodeType
     AE_NT_SEARCHED_UPDATE = 69,
     AE_NT_SET_CATALOG = 70,
     AE_NT_SET_SCHEMA = 71,
+    AE_NT_COALESCE = 72,
+    AE_NT_NULLIF = 73,
 };
 
 // One past the largest node type.
-const int AE_NT_COUNT = 72;
+const int AE_NT_COUNT = 74;
 
 } // namespace SQLEngine
 } // namespace Varav

@@ -16,6 +16,7 @@ class AEAggregate;
 class AEAlterTable;
 class AEAnd;
 class AEBooleanTrue;
+class AECoalesce;
 class AEColumn;
 class AEComparison;
 class AECountStarAggrFunction;
@@ -48,6 +49,7 @@ class AEMultiply;
 class AENegate;
 class AENot;
 class AENull;
+class AENullIf;
 class AENullPredicate;
 class AEOr;
 class AEParameter;
@@ -141,6 +143,7 @@ public:
     // Value expressions.
     virtual void VisitAdd(AEAdd* in_node);
     virtual void VisitAggrFunction(AEAggrFunction* in_node);
+    virtual void VisitCoalesce(AECoalesce* in_node);
     virtual void VisitColumn(AEColumn* in_node);
     virtual void VisitCountStarAggrFunction(AECountStarAggrFunction* in_node);
     virtual void VisitCustomAggregateFn(AECustomAggregateFn* in_node);
@@ -152,6 +155,7 @@ public:
     virtual void VisitMultiply(AEMultiply* in_node);
     virtual void VisitNegate(AENegate* in_node);
     virtual void VisitNull(AENull* in_node);
+    virtual void VisitNullIf(AENullIf* in_node);
     virtual void VisitParameter(AEParameter* in_node);
     virtual void VisitProcedureCall(AEProcedureCall* in_node);
     virtual void VisitProxyColumn(AEProxyColumn* in_node);

@@ -6,6 +6,7 @@
 #define VARAV_SQLENGINE_MATERIALIZER_ETCOMPARISONMATERIALIZER_H
 
 #include "Support/AutoPtr.h"
+#include "Support/SharedPtr.h"
 
 namespace Varav
 {
@@ -31,6 +32,11 @@ public:
     // A row value on either side (more than one element) is refused with the SQL error
     // "RowConstructorNotSupported" before any operand is materialized.
     Support::AutoPtr<ETBooleanExpr> Materialize(AEComparison* in_node);
+
+    // The same over a left operand materialized already (the node that reads the first
+    // argument of a NULLIF again); a null one is refused (InvalidArgument).
+    Support::AutoPtr<ETBooleanExpr> Materialize(AEComparison* in_node,
+                                                Support::SharedPtr<ETValueExpr> in_left);
     Support::AutoPtr<ETBooleanExpr> Materialize(AEQuantifiedComparison* in_node);
     Support::AutoPtr<ETBooleanExpr> Materialize(AEInPredicate* in_node);
 

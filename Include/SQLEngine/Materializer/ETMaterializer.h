@@ -28,6 +28,7 @@ class AEAlterTable;
 class AEAnd;
 class AEBooleanExpr;
 class AEBooleanTrue;
+class AECoalesce;
 class AEColumn;
 class AEComparison;
 class AECountStarAggrFunction;
@@ -60,6 +61,7 @@ class AEMultiply;
 class AENegate;
 class AENot;
 class AENull;
+class AENullIf;
 class AENullPredicate;
 class AEOr;
 class AEParameter;
@@ -224,6 +226,7 @@ public:
     // Value operations: a new node without a holder.
     virtual ETValueExpr* MaterializeAdd(AEAdd* in_node) = 0;
     virtual ETValueExpr* MaterializeAggrFunction(AEAggrFunction* in_node) = 0;
+    virtual ETValueExpr* MaterializeCoalesce(AECoalesce* in_node) = 0;
     virtual ETValueExpr* MaterializeColumn(AEColumn* in_node) = 0;
     virtual ETValueExpr* MaterializeCountStarAggrFunction(AECountStarAggrFunction* in_node) = 0;
     virtual ETValueExpr* MaterializeCustomAggregateFn(AECustomAggregateFn* in_node) = 0;
@@ -235,6 +238,7 @@ public:
     virtual ETValueExpr* MaterializeMultiply(AEMultiply* in_node) = 0;
     virtual ETValueExpr* MaterializeNegate(AENegate* in_node) = 0;
     virtual ETValueExpr* MaterializeNull(AENull* in_node) = 0;
+    virtual ETValueExpr* MaterializeNullIf(AENullIf* in_node) = 0;
     virtual ETValueExpr* MaterializeParameter(AEParameter* in_node) = 0;
     virtual ETValueExpr* MaterializeProxyColumn(AEProxyColumn* in_node) = 0;
     virtual ETValueExpr* MaterializeRename(AERename* in_node) = 0;

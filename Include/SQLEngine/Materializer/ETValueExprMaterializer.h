@@ -34,6 +34,7 @@ public:
 private:
     void VisitAdd(AEAdd* in_node) override;
     void VisitAggrFunction(AEAggrFunction* in_node) override;
+    void VisitCoalesce(AECoalesce* in_node) override;
     void VisitColumn(AEColumn* in_node) override;
     void VisitCountStarAggrFunction(AECountStarAggrFunction* in_node) override;
     void VisitCustomAggregateFn(AECustomAggregateFn* in_node) override;
@@ -45,6 +46,7 @@ private:
     void VisitMultiply(AEMultiply* in_node) override;
     void VisitNegate(AENegate* in_node) override;
     void VisitNull(AENull* in_node) override;
+    void VisitNullIf(AENullIf* in_node) override;
     void VisitParameter(AEParameter* in_node) override;
     void VisitProxyColumn(AEProxyColumn* in_node) override;
     void VisitRename(AERename* in_node) override;

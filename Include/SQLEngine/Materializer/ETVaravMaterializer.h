@@ -38,6 +38,8 @@ public:
     // Values.
     ETValueExpr* MaterializeAdd(AEAdd* in_node) override;
     ETValueExpr* MaterializeAggrFunction(AEAggrFunction* in_node) override;
+    // COALESCE and NULLIF read each argument once per evaluation (ETCoalesce, ETNullIf).
+    ETValueExpr* MaterializeCoalesce(AECoalesce* in_node) override;
     ETValueExpr* MaterializeColumn(AEColumn* in_node) override;
     ETValueExpr* MaterializeCountStarAggrFunction(AECountStarAggrFunction* in_node) override;
     ETValueExpr* MaterializeCustomAggregateFn(AECustomAggregateFn* in_node) override;
@@ -48,6 +50,7 @@ public:
     ETValueExpr* MaterializeMultiply(AEMultiply* in_node) override;
     ETValueExpr* MaterializeNegate(AENegate* in_node) override;
     ETValueExpr* MaterializeNull(AENull* in_node) override;
+    ETValueExpr* MaterializeNullIf(AENullIf* in_node) override;
     ETValueExpr* MaterializeParameter(AEParameter* in_node) override;
     ETValueExpr* MaterializeProxyColumn(AEProxyColumn* in_node) override;
     ETValueExpr* MaterializeRename(AERename* in_node) override;

@@ -5,23 +5,18 @@
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEWhenClauseListBuilder.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
-#include "SQLEngine/AETree/Boolean/AENot.h"
-#include "SQLEngine/AETree/Boolean/AENullPredicate.h"
-#include "SQLEngine/AETree/Value/AENull.h"
-#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
-#include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
-#include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
-#include "Support/DiagState.h"
 
 #include <utility>
 
@@ -44,35 +39,6 @@ bool CaseIsNullParseNode(PSParseNode* in_node)
 {
     return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
 }
-
-// COALESCE and NULLIF build an argument twice, so every level of them nested in such an
-// argument doubles the work: thirty levels of a short text would make a billion nodes. Past this
-// many levels the statement is refused as nested too deeply; 4,096 copies of the innermost
-// argument are still quick.
-const int CASE_MAX_COPY_NESTING = 12;
-
-// The levels of duplicated arguments being built on this thread.
-thread_local int t_caseCopyNesting = 0;
-
-// Counts one level while an argument is built twice.
-class CaseCopyNestingGuard
-{
-public:
-    CaseCopyNestingGuard()
-    {
-        if (t_caseCopyNesting >= CASE_MAX_COPY_NESTING)
-        {
-            throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
-                                       Support::varav_wstring("StatementNestedTooDeeply"));
-        }
-        ++t_caseCopyNesting;
-    }
-
-    ~CaseCopyNestingGuard() { --t_caseCopyNesting; }
-
-    CaseCopyNestingGuard(const CaseCopyNestingGuard&) = delete;
-    CaseCopyNestingGuard& operator=(const CaseCopyNestingGuard&) = delete;
-};
 
 // Whether the node is the WHEN-clause list the CASE form needs: the list builder takes both
 // kinds, while each CASE node takes only its own kind of clause.
@@ -185,24 +151,12 @@ void AECaseExprBuilder::BuildCoalesce(PSNonTerminalParseNode* in_node)
     {
         CASE_BUILDER_INVALID_PT();
     }
-    AutoPtr<AEValueList> whenClauses(new AEValueList());
+    AutoPtr<AEValueList> values(new AEValueList());
     for (uint32_t i = 0; i < count; ++i)
     {
-        PSParseNode* argument = arguments->GetChild(i);
-        // The test and the result are two separate subtrees of the same argument.
-        CaseCopyNestingGuard copies;
-        AutoPtr<AEValueList> tested;
-        {
-            AERowValueListBuilder rowBuilder(m_queryScope);
-            tested = rowBuilder.Build(argument);
-        }
-        AutoPtr<AEBooleanExpr> isNull(new AENullPredicate(std::move(tested)));
-        AutoPtr<AEBooleanExpr> isNotNull(new AENot(std::move(isNull)));
-        SharedPtr<AEValueExpr> result = BuildValue(CaseArgumentExpression(argument));
-        whenClauses->AddNode(SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(isNotNull), result)));
+        values->AddNode(BuildValue(CaseArgumentExpression(arguments->GetChild(i))));
     }
-    SharedPtr<AEValueExpr> built(
-        new AESearchedCase(std::move(whenClauses), SharedPtr<AEValueExpr>(), GetCoercionHandler()));
+    SharedPtr<AEValueExpr> built(new AECoalesce(std::move(values), GetCoercionHandler()));
     m_result = built;
 }
 
@@ -213,37 +167,16 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
     {
         CASE_BUILDER_INVALID_PT();
     }
-    // The first argument is built twice: compared, and as the ELSE.
     AutoPtr<AEValueList> left;
     AutoPtr<AEValueList> right;
     {
         AERowValueListBuilder rowBuilder(m_queryScope);
-        {
-            CaseCopyNestingGuard copies;
-            left = rowBuilder.Build(in_node->GetChild(0));
-        }
+        left = rowBuilder.Build(in_node->GetChild(0));
         right = rowBuilder.Build(in_node->GetChild(1));
     }
-    AutoPtr<AEBooleanExpr> equal(new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
-    // The compared copy of the first argument, kept by the WHEN clause below.
-    AEValueExpr* compared = equal->GetAsComparison()->GetLeftOperand()->GetElement(0);
-    AutoPtr<AEValueList> whenClauses(new AEValueList());
-    whenClauses->AddNode(
-        SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(equal), SharedPtr<AEValueExpr>(new AENull()))));
-    // The ELSE is a subtree of its own for the first argument.
-    SharedPtr<AEValueExpr> elseClause;
-    {
-        CaseCopyNestingGuard copies;
-        elseClause = BuildValue(CaseArgumentExpression(in_node->GetChild(0)));
-    }
-    // A parameter as the first argument is one value: its copy in the ELSE, beside nothing but
-    // a NULL, takes the type its compared copy took from the second argument.
-    if ((AE_NT_PARAMETER == elseClause->GetNodeType()) && (AE_NT_PARAMETER == compared->GetNodeType()) &&
-        (nullptr != compared->GetMetadata()))
-    {
-        elseClause->GetAsParameter()->TakeTypeOf(*compared->GetAsParameter());
-    }
-    SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
+    AutoPtr<AEComparison> equal(
+        new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
+    SharedPtr<AEValueExpr> built(new AENullIf(std::move(equal), GetCoercionHandler()));
     m_result = built;
 }
 

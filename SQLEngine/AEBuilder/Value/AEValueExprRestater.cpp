@@ -1,6 +1,8 @@
 #include "SQLEngine/AEBuilder/Value/AEValueExprRestater.h"
 
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AECustomScalarFn.h"
 #include "SQLEngine/AETree/Value/AEDivide.h"
 #include "SQLEngine/AETree/Value/AEIntervalLiteral.h"
@@ -8,6 +10,7 @@
 #include "SQLEngine/AETree/Value/AEMultiply.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AERename.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
@@ -226,6 +229,31 @@ void AEValueExprRestater::VisitSearchedCase(AESearchedCase* in_node)
         SharedPtr<AEValueExpr> oldElse = in_node->TakeElseClause();
         in_node->SetElseClause(elseValue);
     }
+    m_result = in_node;
+}
+
+void AEValueExprRestater::VisitCoalesce(AECoalesce* in_node)
+{
+    if (CreateEquivalent(in_node))
+    {
+        return;
+    }
+    RestateList(in_node->GetArguments());
+    m_result = in_node;
+}
+
+void AEValueExprRestater::VisitNullIf(AENullIf* in_node)
+{
+    if (CreateEquivalent(in_node))
+    {
+        return;
+    }
+    // The comparison's operands as a condition's would be, by this walk: a NULLIF nested in its
+    // first argument is walked once, not once more per level.
+    RestateList(in_node->GetComparison()->GetLeftOperand());
+    RestateList(in_node->GetComparison()->GetRightOperand());
+    // The value given is the comparison's first operand, as restated.
+    in_node->UpdateMetadata(nullptr);
     m_result = in_node;
 }
 

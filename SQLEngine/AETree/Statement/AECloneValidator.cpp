@@ -39,6 +39,7 @@
 #include "SQLEngine/AETree/Statement/AESetClauseList.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
 #include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
@@ -46,6 +47,7 @@
 #include "SQLEngine/AETree/Value/AEDivide.h"
 #include "SQLEngine/AETree/Value/AEMultiply.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AERename.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
@@ -327,6 +329,11 @@ void AECloneValidator::VisitAggrFunction(AEAggrFunction* in_node)
     PushChildren(in_node);
 }
 
+void AECloneValidator::VisitCoalesce(AECoalesce* in_node)
+{
+    PushChildren(in_node);
+}
+
 void AECloneValidator::VisitColumn(AEColumn* in_node)
 {
     AENamedRelationalExpr* relation = in_node->GetNamedRelationalExpr();
@@ -371,6 +378,11 @@ void AECloneValidator::VisitNegate(AENegate* in_node)
 }
 
 void AECloneValidator::VisitNull(AENull*) {}
+
+void AECloneValidator::VisitNullIf(AENullIf* in_node)
+{
+    PushChildren(in_node);
+}
 
 void AECloneValidator::VisitParameter(AEParameter*) {}
 

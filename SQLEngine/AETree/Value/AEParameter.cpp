@@ -205,18 +205,6 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
     m_isTyped = true;
 }
 
-void AEParameter::TakeTypeOf(AEParameter& in_other)
-{
-    Support::SqlTypeMetadata* type = in_other.GetMetadata();
-    if (nullptr == type)
-    {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
-                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
-    }
-    SetMetadata(AEUtils::CloneMetadata(*type).Detach());
-    m_hasStandInType = in_other.m_hasStandInType;
-}
-
 void AEParameter::SetBoundMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     SetMetadata(in_metadata);

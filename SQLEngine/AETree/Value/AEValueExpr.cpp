@@ -208,11 +208,13 @@ bool AEValueExpr::UpdateMetadata(DSIExtDataEngineContext*)
     }
 
 AEVALUEEXPR_CAST(AEAggrFunction, GetAsAggrFunction)
+AEVALUEEXPR_CAST(AECoalesce, GetAsCoalesce)
 AEVALUEEXPR_CAST(AEColumn, GetAsColumn)
 AEVALUEEXPR_CAST(AECountStarAggrFunction, GetAsCountStarAggrFunction)
 AEVALUEEXPR_CAST(AEDefault, GetAsDefault)
 AEVALUEEXPR_CAST(AELiteral, GetAsLiteral)
 AEVALUEEXPR_CAST(AEIntervalLiteral, GetAsIntervalLiteral)
+AEVALUEEXPR_CAST(AENullIf, GetAsNullIf)
 AEVALUEEXPR_CAST(AEParameter, GetAsParameter)
 AEVALUEEXPR_CAST(AEProxyColumn, GetAsProxyColumn)
 AEVALUEEXPR_CAST(AESearchedCase, GetAsSearchedCase)

@@ -682,8 +682,14 @@ void ETResultFactory::UpdateAETrees()
         if (node->IsBooleanExpr())
         {
             // The predicate compares in a type that holds the value as bound; its own
-            // type (a truth value) changes nothing above it.
+            // type (a truth value) changes nothing above it, but for a NULLIF, which gives the
+            // comparison's first operand.
             node->GetAsBooleanExpr()->UpdateMetadata();
+            AENode* holder = node->GetParent();
+            if ((nullptr != holder) && (AE_NT_NULLIF == holder->GetNodeType()))
+            {
+                schedule(holder);
+            }
             continue;
         }
         if (node->IsValueExpr() && node->GetAsValueExpr()->UpdateMetadata(context))

@@ -360,6 +360,8 @@ TEST_F(AENodeTest, NodeTypeNumbersAreFixed)
         {AE_NT_SEARCHED_UPDATE, 69},
         {AE_NT_SET_CATALOG, 70},
         {AE_NT_SET_SCHEMA, 71},
+        {AE_NT_COALESCE, 72},
+        {AE_NT_NULLIF, 73},
     };
     for (const Case& c : kCases)
     {

@@ -1,6 +1,6 @@
-// Builds the conditional values: the searched and the simple CASE become their own nodes, while
-// COALESCE and NULLIF are rewritten into searched CASE expressions. Every CASE node gets the data
-// engine's coercion handler and types itself from its branches when it is constructed.
+// Builds the conditional values: the searched and the simple CASE, COALESCE and NULLIF each
+// become their own node, every argument built once. Every such node gets the data engine's
+// coercion handler and types itself, as the CASE it stands for, when it is constructed.
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AECASEEXPRBUILDER_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AECASEEXPRBUILDER_H
 
@@ -43,10 +43,10 @@ private:
     // CASE x WHEN v1 THEN r1 ... [ELSE e] END.
     void BuildSimpleCase(PSNonTerminalParseNode* in_node);
 
-    // COALESCE(e1, ..., en) as CASE WHEN NOT (e1 IS NULL) THEN e1 ... END, without ELSE.
+    // COALESCE(e1, ..., en) as an AECoalesce of the arguments.
     void BuildCoalesce(PSNonTerminalParseNode* in_node);
 
-    // NULLIF(e1, e2) as CASE WHEN e1 = e2 THEN NULL ELSE e1 END.
+    // NULLIF(e1, e2) as an AENullIf over the comparison e1 = e2.
     void BuildNullIf(PSNonTerminalParseNode* in_node);
 
     // The ELSE expression: empty for the null parse node, the built child of a one-child

@@ -1,8 +1,8 @@
 // Walks a built value and restates it in place for a scope: composite nodes (arithmetic,
-// renames, functions, CASE and its WHEN clauses) are walked through and changed inside, leaves
-// are kept, and any node the walk does not know is refused with "NonGroupingColInSelList". What
-// a column or an aggregate becomes, which part equals a grouping expression and how a WHEN
-// condition is restated is left to the subclass.
+// renames, functions, CASE and its WHEN clauses, COALESCE, NULLIF) are walked through and
+// changed inside, leaves are kept, and any node the walk does not know is refused with
+// "NonGroupingColInSelList". What a column or an aggregate becomes, which part equals a grouping
+// expression and how a WHEN condition is restated is left to the subclass.
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRRESTATER_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRRESTATER_H
 
@@ -54,6 +54,7 @@ protected:
     [[noreturn]] static void ThrowNonGrouping(const Support::varav_wstring& in_what);
 
     void VisitAdd(AEAdd* in_node) override;
+    void VisitCoalesce(AECoalesce* in_node) override;
     void VisitCustomScalarFn(AECustomScalarFn* in_node) override;
     void VisitDivide(AEDivide* in_node) override;
     void VisitLiteral(AELiteral* in_node) override;
@@ -61,6 +62,8 @@ protected:
     void VisitMultiply(AEMultiply* in_node) override;
     void VisitNegate(AENegate* in_node) override;
     void VisitNull(AENull* in_node) override;
+    // Both operands of the comparison of its two arguments, in place.
+    void VisitNullIf(AENullIf* in_node) override;
     // A parameter, like a literal, is one value for every row and every group.
     void VisitParameter(AEParameter* in_node) override;
     void VisitRename(AERename* in_node) override;

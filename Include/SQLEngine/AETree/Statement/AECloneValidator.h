@@ -87,6 +87,7 @@ private:
     // Value expressions.
     void VisitAdd(AEAdd* in_node) override;
     void VisitAggrFunction(AEAggrFunction* in_node) override;
+    void VisitCoalesce(AECoalesce* in_node) override;
     void VisitColumn(AEColumn* in_node) override;
     void VisitCountStarAggrFunction(AECountStarAggrFunction* in_node) override;
     void VisitCustomAggregateFn(AECustomAggregateFn* in_node) override;
@@ -98,6 +99,7 @@ private:
     void VisitMultiply(AEMultiply* in_node) override;
     void VisitNegate(AENegate* in_node) override;
     void VisitNull(AENull* in_node) override;
+    void VisitNullIf(AENullIf* in_node) override;
     void VisitParameter(AEParameter* in_node) override;
     void VisitProcedureCall(AEProcedureCall* in_node) override;
     void VisitProxyColumn(AEProxyColumn* in_node) override;

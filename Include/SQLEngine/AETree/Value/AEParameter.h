@@ -142,10 +142,6 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-    // Takes a copy of the other parameter's type, and with it whether that type stands in (two
-    // copies of one parameter).
-    void TakeTypeOf(AEParameter& in_other);
-
 private:
     void InitializeMetadata();
 

@@ -23,6 +23,7 @@ namespace SQLEngine
 {
 
 class AEAggrFunction;
+class AECoalesce;
 class AEColumn;
 class AECountStarAggrFunction;
 class AECustomAggregateFn;
@@ -30,6 +31,7 @@ class AECustomScalarFn;
 class AEDefault;
 class AEIntervalLiteral;
 class AELiteral;
+class AENullIf;
 class AEParameter;
 class AEProxyColumn;
 class AEScalarFn;
@@ -85,6 +87,8 @@ public:
     // SEInvalidOperationException everywhere else.
     virtual AEAggrFunction* GetAsAggrFunction();
     virtual const AEAggrFunction* GetAsAggrFunction() const;
+    virtual AECoalesce* GetAsCoalesce();
+    virtual const AECoalesce* GetAsCoalesce() const;
     virtual AEColumn* GetAsColumn();
     virtual const AEColumn* GetAsColumn() const;
     virtual AECountStarAggrFunction* GetAsCountStarAggrFunction();
@@ -95,6 +99,8 @@ public:
     virtual const AELiteral* GetAsLiteral() const;
     virtual AEIntervalLiteral* GetAsIntervalLiteral();
     virtual const AEIntervalLiteral* GetAsIntervalLiteral() const;
+    virtual AENullIf* GetAsNullIf();
+    virtual const AENullIf* GetAsNullIf() const;
     virtual AEParameter* GetAsParameter();
     virtual const AEParameter* GetAsParameter() const;
     virtual AEProxyColumn* GetAsProxyColumn();

@@ -81,7 +81,10 @@
     X(CountStarAggrFn)                                                                                       \
     X(Procedure)                                                                                             \
     X(CachedBookmarkSource)                                                                                  \
-    X(CorrelatedIndexScan)
+    X(CorrelatedIndexScan)                                                                                   \
+    X(CachedValueRef)                                                                                        \
+    X(Coalesce)                                                                                              \
+    X(NullIf)
 
 namespace Varav
 {

@@ -11,6 +11,7 @@
 #include "SQLEngine/Executor/ETree/ETConvertFactory.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETCachedValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCachedValueRef.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "SQLEngine/Executor/ETree/Value/ETNull.h"
 #include "SQLEngine/Executor/ETree/Value/ETSimpleWhenClause.h"
@@ -81,10 +82,13 @@ void ETSimpleCase::InitializeConditions(ETMaterializer* in_materializer, SqlType
             SETHROW_INVALID_ARG_IN("ETree/Value/ETSimpleCase");
         }
         AutoPtr<ETBooleanExpr> condition;
+        // The conditions read the operand through its cache without opening it again: the CASE
+        // opens it once, however deep operands nest.
+        SharedPtr<ETValueExpr> operand(new ETCachedValueRef(m_cachedOperand));
         if (ET_NT_NULL == clause->GetWhenOperand()->GetNodeType())
         {
             // WHEN NULL matches a NULL operand; an empty string is not NULL here.
-            condition = AutoPtr<ETBooleanExpr>(new ETNullPredicate(comparisonType, m_operand, false));
+            condition = AutoPtr<ETBooleanExpr>(new ETNullPredicate(comparisonType, operand, false));
         }
         else
         {
@@ -92,12 +96,12 @@ void ETSimpleCase::InitializeConditions(ETMaterializer* in_materializer, SqlType
             {
                 SETHROW_INVALID_ARG_IN("ETree/Value/ETSimpleCase");
             }
-            SharedPtr<ETValueExpr> left = m_operand;
+            SharedPtr<ETValueExpr> left = operand;
             if (!ETMaterializerUtils::IsMetadataEqual(*in_operandType, *comparisonType))
             {
-                left = SharedPtr<ETValueExpr>(
-                    ETConvertFactory::MakeNewConvertNode(in_operandType, m_operand, context->GetWarningListener())
-                        .Detach());
+                AutoPtr<ETConvert> convert =
+                    ETConvertFactory::MakeNewConvertNode(in_operandType, operand, context->GetWarningListener());
+                left = SharedPtr<ETValueExpr>(convert.Detach());
             }
             condition = ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, comparisonType, *in_comparisonColumns[i],
                                                                left, clause->GetWhenOperand(),

@@ -56,51 +56,33 @@ const AECaseCase kAECaseCases[] = {
      "                            AELiteral: b; Character String Literal\n"
      "                    AELiteral: c; Character String Literal\n",
      "EXPR_1 WVARCHAR(1)"},
-    // COALESCE of three as a searched CASE of three WHENs and no ELSE.
+    // COALESCE of three: each argument once, typed as the CASE of three WHENs without ELSE.
     {"SELECT COALESCE(NAME, CITY, 'x') FROM PEOPLE",
      "AEQuery\n"
      "    AEProject\n"
      "        AETable: STORE.PEOPLE\n"
      "        AEValueList\n"
      "            AERename: EXPR_1\n"
-     "                AESearchedCase\n"
+     "                AECoalesce\n"
      "                    AEValueList\n"
-     "                        AESearchedWhenClause\n"
-     "                            AENot\n"
-     "                                AENullPredicate\n"
-     "                                    AEValueList\n"
-     "                                        AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
-     "                            AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
-     "                        AESearchedWhenClause\n"
-     "                            AENot\n"
-     "                                AENullPredicate\n"
-     "                                    AEValueList\n"
-     "                                        AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "                            AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "                        AESearchedWhenClause\n"
-     "                            AENot\n"
-     "                                AENullPredicate\n"
-     "                                    AEValueList\n"
-     "                                        AELiteral: x; Character String Literal\n"
-     "                            AELiteral: x; Character String Literal\n",
+     "                        AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+     "                        AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                        AELiteral: x; Character String Literal\n",
      "EXPR_1 WVARCHAR(20)"},
-    // NULLIF as CASE WHEN a = b THEN NULL ELSE a END, of the first argument's type.
+    // NULLIF over the comparison of its arguments, of the first argument's type, as CASE WHEN a =
+    // b THEN NULL ELSE a END.
     {"SELECT NULLIF(AGE, 5) FROM PEOPLE",
      "AEQuery\n"
      "    AEProject\n"
      "        AETable: STORE.PEOPLE\n"
      "        AEValueList\n"
      "            AERename: EXPR_1\n"
-     "                AESearchedCase\n"
-     "                    AEValueList\n"
-     "                        AESearchedWhenClause\n"
-     "                            AEComparison: EQ\n"
-     "                                AEValueList\n"
-     "                                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
-     "                                AEValueList\n"
-     "                                    AELiteral: 5; Unsigned Integer Literal\n"
-     "                            AENull\n"
-     "                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n",
+     "                AENullIf\n"
+     "                    AEComparison: EQ\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+     "                        AEValueList\n"
+     "                            AELiteral: 5; Unsigned Integer Literal\n",
      "EXPR_1 SMALLINT(5)"},
     {"SELECT NULLIF(NAME, 1) FROM PEOPLE", nullptr, "EXPR_1 VARCHAR(20)"},
     {"SELECT NULLIF('a', NAME) FROM PEOPLE", nullptr, "EXPR_1 WCHAR(1)"},

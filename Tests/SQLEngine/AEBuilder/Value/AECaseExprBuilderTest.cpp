@@ -1,7 +1,7 @@
 // CASE, COALESCE and NULLIF: the statements of AECaseCases.h prepared against the seeded store,
-// the separate subtrees of the rewritten forms, the data engine's coercion handler, the shapes
+// each argument of COALESCE and NULLIF held once, the data engine's coercion handler, the shapes
 // of parse trees the parser never makes, and CASE nested as deep as the parser allows on a small
-// stack.
+// stack, in a tree that grows linearly with the nesting.
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEBuilder/Value/AECaseCases.h"
 #include "AEBuilder/Value/AEValueBuilderFixture.h"
@@ -12,10 +12,11 @@
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Value/AECaseExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEWhenClauseListBuilder.h"
+#include "SQLEngine/AEManipulator/AETreeSearcher.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
-#include "SQLEngine/AETree/Boolean/AENot.h"
-#include "SQLEngine/AETree/Boolean/AENullPredicate.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -86,66 +88,44 @@ TEST(AECaseExprBuilderTest, BuiltCasesValidateAndCopy)
     }
 }
 
-// The first searched CASE of a tree.
-SQLEngine::AESearchedCase* CaseFindSearched(SQLEngine::AENode* in_root)
+// The nodes of a tree.
+size_t CaseCountNodes(SQLEngine::AENode* in_root)
 {
-    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
+    size_t count = 0;
+    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore(); walker.GetNext())
     {
-        SQLEngine::AENode* node = walker.GetNext();
-        if (SQLEngine::AE_NT_SEARCHED_CASE == node->GetNodeType())
-        {
-            return static_cast<SQLEngine::AESearchedCase*>(node);
-        }
+        ++count;
     }
-    return nullptr;
+    return count;
 }
 
-// COALESCE tests each argument and gives it as two separate subtrees, so rewriting one (as the
-// optimizer does with the condition) never changes the other.
-TEST(AECaseExprBuilderTest, CoalesceTestsAndGivesEachArgumentAsSeparateSubtrees)
+// COALESCE holds each argument once, in its list; NULLIF holds the comparison of its two
+// arguments and gives the comparison's first operand: no argument is built twice.
+TEST(AECaseExprBuilderTest, CoalesceAndNullIfHoldEachArgumentOnce)
 {
     AEBuildHarness harness(CaseSeed());
     Support::AutoPtr<SQLEngine::AEStatements> statements =
-        harness.Build("SELECT COALESCE(AGE, DEPT_ID, ID + 1) FROM PEOPLE");
-    SQLEngine::AESearchedCase* coalesce = CaseFindSearched(statements->GetStatement(0));
-    ASSERT_NE(nullptr, coalesce);
-    EXPECT_FALSE(coalesce->HasElseClause());
-    SQLEngine::AEValueList* clauses = coalesce->GetWhenClauseList();
-    ASSERT_EQ(3u, clauses->GetChildCount());
-    for (uint32_t i = 0; i < clauses->GetChildCount(); ++i)
-    {
-        SCOPED_TRACE(i);
-        SQLEngine::AESearchedWhenClause* clause = clauses->GetElement(i)->GetAsSearchedWhenClause();
-        ASSERT_EQ(SQLEngine::AE_NT_NOT, clause->GetCondition()->GetNodeType());
-        SQLEngine::AEBooleanExpr* tested = static_cast<SQLEngine::AENot*>(clause->GetCondition())->GetOperand();
-        ASSERT_EQ(SQLEngine::AE_NT_NULL_PREDICATE, tested->GetNodeType());
-        SQLEngine::AEValueList* row = static_cast<SQLEngine::AENullPredicate*>(tested)->GetOperand();
-        ASSERT_EQ(1u, row->GetChildCount());
-        EXPECT_NE(row->GetElement(0), clause->GetResult());
-        EXPECT_TRUE(row->GetElement(0)->IsEquivalent(clause->GetResult()));
-        EXPECT_EQ(clause, clause->GetResult()->GetParent());
-    }
-}
+        harness.Build("SELECT COALESCE(AGE, DEPT_ID, ID + 1), NULLIF(AGE + 1, 5) FROM PEOPLE");
+    SQLEngine::AENode* coalesceNode =
+        SQLEngine::AETreeSearcher::FindSubTreeOfType(statements->GetStatement(0), SQLEngine::AE_NT_COALESCE);
+    ASSERT_NE(nullptr, coalesceNode);
+    SQLEngine::AECoalesce* coalesce = coalesceNode->GetAsValueExpr()->GetAsCoalesce();
+    ASSERT_EQ(1u, coalesce->GetChildCount());
+    ASSERT_EQ(3u, coalesce->GetArguments()->GetChildCount());
+    EXPECT_EQ(SQLEngine::AE_NT_ADD, coalesce->GetArguments()->GetElement(2)->GetNodeType());
+    EXPECT_EQ(coalesce, coalesce->GetArguments()->GetParent());
 
-// NULLIF compares its first argument and gives it in ELSE as a second subtree.
-TEST(AECaseExprBuilderTest, NullIfComparesAndGivesTheFirstArgumentAsSeparateSubtrees)
-{
-    AEBuildHarness harness(CaseSeed());
-    Support::AutoPtr<SQLEngine::AEStatements> statements =
-        harness.Build("SELECT NULLIF(AGE + 1, 5) FROM PEOPLE");
-    SQLEngine::AESearchedCase* nullIf = CaseFindSearched(statements->GetStatement(0));
-    ASSERT_NE(nullptr, nullIf);
-    ASSERT_TRUE(nullIf->HasElseClause());
-    SQLEngine::AEValueList* clauses = nullIf->GetWhenClauseList();
-    ASSERT_EQ(1u, clauses->GetChildCount());
-    SQLEngine::AESearchedWhenClause* clause = clauses->GetElement(0)->GetAsSearchedWhenClause();
-    EXPECT_EQ(SQLEngine::AE_NT_NULL, clause->GetResult()->GetNodeType());
-    ASSERT_EQ(SQLEngine::AE_NT_COMPARISON, clause->GetCondition()->GetNodeType());
-    SQLEngine::AEComparison* equal = static_cast<SQLEngine::AEComparison*>(clause->GetCondition());
+    SQLEngine::AENode* nullIfNode =
+        SQLEngine::AETreeSearcher::FindSubTreeOfType(statements->GetStatement(0), SQLEngine::AE_NT_NULLIF);
+    ASSERT_NE(nullptr, nullIfNode);
+    SQLEngine::AENullIf* nullIf = nullIfNode->GetAsValueExpr()->GetAsNullIf();
+    ASSERT_EQ(1u, nullIf->GetChildCount());
+    SQLEngine::AEComparison* equal = nullIf->GetComparison();
     EXPECT_EQ(SQLEngine::SE_COMP_EQUAL, equal->GetComparisonOp());
-    SQLEngine::AEValueExpr* compared = equal->GetLeftOperand()->GetElement(0);
-    EXPECT_NE(compared, nullIf->GetElseClause());
-    EXPECT_TRUE(compared->IsEquivalent(nullIf->GetElseClause()));
+    EXPECT_EQ(equal->GetLeftOperand()->GetElement(0), nullIf->GetValue());
+    EXPECT_EQ(SQLEngine::AE_NT_ADD, nullIf->GetValue()->GetNodeType());
+    // AGE + 1 and 5 under the comparison, nothing more.
+    EXPECT_EQ(8u, CaseCountNodes(nullIf));
 }
 
 // A handler that unites SMALLINT and WCHAR branches into WVARCHAR(30), and defers otherwise.
@@ -428,45 +408,42 @@ TEST(AECaseExprBuilderTest, DeeplyNestedCaseBuildsOrIsRefusedOnASmallStack)
     }
 }
 
-// COALESCE and NULLIF build an argument twice, so each level nested in such an argument doubles
-// the tree: past twelve levels the statement is refused instead of growing to billions of nodes.
-// Levels in an argument built once do not count.
-TEST(AECaseExprBuilderTest, ArgumentsBuiltTwiceNestOnlyTwelveLevels)
+// COALESCE, NULLIF, IFNULL and CASE nested in their arguments build a tree that grows by the
+// same number of nodes at every level, wherever the nesting stands, and build as deep as the
+// parser reads them: a tree that doubled at each level (an argument built twice) would have
+// 2^40 nodes at forty levels.
+TEST(AECaseExprBuilderTest, NestedArgumentsGrowTheTreeLinearly)
 {
     struct Case
     {
         const char* m_open;
         const char* m_close;
-        int m_levels;
-        bool m_builds;
     };
     const Case kCases[] = {
-        {"COALESCE(AGE, ", ")", 12, true},
-        {"COALESCE(AGE, ", ")", 13, false},
-        {"COALESCE(AGE, ", ")", 40, false},
-        {"COALESCE(", ", AGE)", 13, false},
-        {"NULLIF(", ", 1)", 12, true},
-        {"NULLIF(", ", 1)", 13, false},
-        {"NULLIF(1, ", ")", 60, true},
-        {"CASE WHEN ID = 1 THEN 1 ELSE ", " END", 60, true},
+        {"COALESCE(", ", AGE)"},
+        {"COALESCE(AGE, ", ")"},
+        {"COALESCE(AGE, DEPT_ID, ", ")"},
+        {"NULLIF(", ", 1)"},
+        {"NULLIF(1, ", ")"},
+        {"IFNULL(", ", AGE)"},
+        {"CASE WHEN ID = 1 THEN 1 ELSE ", " END"},
+        {"COALESCE(NULLIF(", ", 1), IFNULL(AGE, 2))"},
     };
     AEBuildHarness harness(CaseSeed());
     for (const Case& c : kCases)
     {
-        const std::string sql =
-            "SELECT " + CaseRepeat(c.m_open, c.m_levels) + "AGE" + CaseRepeat(c.m_close, c.m_levels) + " FROM PEOPLE";
-        SCOPED_TRACE(sql);
-        const std::string outcome = harness.Prepare(sql);
-        if (c.m_builds)
+        SCOPED_TRACE(c.m_open);
+        std::vector<size_t> sizes;
+        for (int levels : {38, 39, 40})
         {
-            EXPECT_EQ(0u, outcome.find("AEQuery\n")) << outcome.substr(0, 200);
+            const std::string sql = "SELECT " + CaseRepeat(c.m_open, levels) + "AGE" +
+                                    CaseRepeat(c.m_close, levels) + " FROM PEOPLE";
+            Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(sql);
+            sizes.push_back(CaseCountNodes(statements->GetStatement(0)));
         }
-        else
-        {
-            EXPECT_EQ("error StatementNestedTooDeeply 42000:", outcome);
-        }
-        // A refusal leaves the count where it was for the next statement.
-        EXPECT_EQ(0u, harness.Prepare("SELECT COALESCE(AGE, COALESCE(AGE, 1)) FROM PEOPLE").find("AEQuery\n"));
+        EXPECT_EQ(sizes[1] - sizes[0], sizes[2] - sizes[1]);
+        EXPECT_GT(sizes[0], 38u);
+        EXPECT_LT(sizes[2], 40u * 12u);
     }
 }
 

@@ -52,6 +52,7 @@
 #include "SQLEngine/AETree/Statement/AESetClauseList.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
 #include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
@@ -67,6 +68,7 @@
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/AETree/Value/AERename.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
@@ -665,6 +667,39 @@ const CloneCase kCloneCases[] = {
      "                            AESimpleWhenClause\n"
      "                                AELiteral: Oslo; Character String Literal\n"
      "                                AELiteral: o; Character String Literal\n"},
+    {"SELECT COALESCE(p.AGE, p.DEPT_ID, 0), NULLIF(p.CITY, 'Oslo') FROM STORE.PEOPLE AS p",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE", "p");
+         AERelationalExpr* p = people.Get();
+         SQLEngine::ICoercionHandler* handler = in_store.GetHandler();
+         SharedPtr<AEValueExpr> coalesce(new SQLEngine::AECoalesce(
+             CloneTestList(
+                 {CloneTestNamedColumn(p, "AGE"), CloneTestNamedColumn(p, "DEPT_ID"), CloneTestLiteral("0")}),
+             handler));
+         AutoPtr<SQLEngine::AEComparison> equal(
+             new SQLEngine::AEComparison(in_store.GetContext(), SQLEngine::SE_COMP_EQUAL,
+                                         CloneTestList({CloneTestNamedColumn(p, "CITY")}),
+                                         CloneTestList({CloneTestText("'Oslo'")})));
+         SharedPtr<AEValueExpr> nullIf(new SQLEngine::AENullIf(std::move(equal), handler));
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             CloneTestRelation(std::move(people)), CloneTestList({coalesce, nullIf}))));
+     },
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AETable: p\n"
+     "        AEValueList\n"
+     "            AECoalesce\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"p\".\"AGE\"\n"
+     "                    AEColumn: \"p\".\"DEPT_ID\"\n"
+     "                    AELiteral: 0; Unsigned Integer Literal\n"
+     "            AENullIf\n"
+     "                AEComparison: EQ\n"
+     "                    AEValueList\n"
+     "                        AEColumn: \"p\".\"CITY\"\n"
+     "                    AEValueList\n"
+     "                        AELiteral: Oslo; Character String Literal\n"},
     {"SELECT d.DEPT_ID, COUNT(*), SUM(d.BUDGET), PRODUCT(d.BUDGET) FROM STORE.DEPTS AS d GROUP BY d.DEPT_ID "
      "HAVING COUNT(*) > 0 ORDER BY 2",
      [](CloneTestStore& in_store)

@@ -2,8 +2,9 @@
 // whose value equals the operand, else the ELSE result, NULL when there is no ELSE. A WHEN
 // NULL (the NULL constant) matches a NULL operand. The operand is computed once per
 // evaluation however many WHENs read it: it is wrapped in a cache that is cleared each time
-// the CASE has produced its value. The equality conditions are built once, at construction;
-// neither they nor the operand are children of the node.
+// the CASE has produced its value, and the conditions read that cache (ETCachedValueRef), so the
+// operand is opened, closed and reset once, by the CASE. The equality conditions are built once,
+// at construction; neither they nor the operand are children of the node.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSIMPLECASE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSIMPLECASE_H
 

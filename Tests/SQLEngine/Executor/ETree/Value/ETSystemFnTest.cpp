@@ -229,9 +229,9 @@ TEST(ETIfNullFnTest, ChoosesTheFirstValueThatIsNotNull)
         {
             EXPECT_GT(result.m_calls, 1);
         }
-        // The first argument is read whole once per call to learn whether it is NULL, and again
-        // into the caller's window when it is not; the second only when the first is NULL.
-        EXPECT_EQ(c.m_firstNull ? result.m_calls : 2 * result.m_calls, first->m_reads);
+        // The first argument is read whole once per call, to learn whether it is NULL and to
+        // give the caller's window when it is not; the second only when the first is NULL.
+        EXPECT_EQ(result.m_calls, first->m_reads);
         EXPECT_EQ(c.m_firstNull ? result.m_calls : 0, second->m_reads);
     }
 }
