@@ -38,7 +38,8 @@ varav_wstring ETCachedValueRef::GetLogString() const
 
 bool ETCachedValueRef::IsOpen() const
 {
-    return m_cached->IsOpen();
+    // Open as long as it exists: whether the value is open its holder answers, once.
+    return true;
 }
 
 bool ETCachedValueRef::RetrieveData(ETDataRequest& io_request)

@@ -144,7 +144,11 @@ public:
     ETNode* GetChild(uint32_t) const override { return nullptr; }
     varav_wstring GetLogString() const override { return varav_wstring(L"TestValue"); }
 
-    void Open() override { m_isOpen = true; }
+    void Open() override
+    {
+        ++m_opens;
+        m_isOpen = true;
+    }
     void Close() override { m_isOpen = false; }
     bool IsOpen() const override
     {
@@ -166,6 +170,7 @@ public:
 
     TestCell m_cell;
     int m_reads = 0;
+    int m_opens = 0;
     mutable int m_isOpenAsked = 0;
     bool m_isOpen = false;
     bool m_throws = false;

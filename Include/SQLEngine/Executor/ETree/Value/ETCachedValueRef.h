@@ -1,9 +1,9 @@
 // Reads, for a second place that needs it, the value an ETCachedValueExpr keeps: a NULL test of
 // a COALESCE argument, the comparison of a NULLIF or of a simple CASE beside the value itself.
-// It answers RetrieveData from the cached node and leaves opening, closing and resetting to the
-// holder of that node; having no children, it keeps walks over the tree from meeting the value
-// twice, so a value nested in such places is opened and walked once per level, not once per
-// path.
+// It answers RetrieveData from the cached node and leaves opening, closing, resetting and the
+// question whether it is open to the holder of that node; having no children, it keeps walks over
+// the tree from meeting the value twice, so a value nested in such places is opened and walked
+// once per level, not once per path.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCACHEDVALUEREF_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCACHEDVALUEREF_H
 
@@ -34,11 +34,11 @@ public:
     ETNode* GetChild(uint32_t in_index) const override;
     Support::varav_wstring GetLogString() const override;
 
-    // Nothing: the cached node's holder opens, closes and resets it.
+    // Nothing: the cached node's holder opens, closes and resets it, and answers whether it is
+    // open; the reference itself is always open.
     void Open() override {}
     void Close() override {}
     void Reset() override {}
-    // The cached node's.
     bool IsOpen() const override;
 
     // The cached node's answer, through its cache.

@@ -1,6 +1,8 @@
 // Searched and simple CASE: the first WHEN that holds gives the result, later WHENs are not
 // evaluated, no match without ELSE is NULL, WHEN NULL matches a NULL operand, and the simple
-// CASE computes its operand once per evaluation however many WHENs compare it.
+// CASE computes its operand once per evaluation however many WHENs compare it. COALESCE, NULLIF
+// and IFNULL read each argument once per evaluation too, so that these values nested in their
+// arguments are read and opened once per level.
 #include "Common/MockWarningListener.h"
 #include "Executor/ETree/ETTreeFixture.h"
 #include "Executor/ETree/ETValueTestNodes.h"
@@ -8,7 +10,12 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/Executor/ETree/Value/ETCachedValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCachedValueRef.h"
+#include "SQLEngine/Executor/ETree/Value/ETCoalesce.h"
+#include "SQLEngine/Executor/ETree/Value/ETIfNullFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETNull.h"
+#include "SQLEngine/Executor/ETree/Value/ETNullIf.h"
 #include "SQLEngine/Executor/ETree/Value/ETSearchedCase.h"
 #include "SQLEngine/Executor/ETree/Value/ETSearchedWhenClause.h"
 #include "SQLEngine/Executor/ETree/Value/ETSimpleCase.h"
@@ -20,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <sql.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +247,260 @@ TEST_F(ETSimpleCaseTest, TheOperandIsComputedAfreshForEveryEvaluation)
     }
     EXPECT_TRUE(node->IsOpen());
     node->Close();
+}
+
+// A condition that reads its operand as an INTEGER: TRUE when it equals the value, UNKNOWN for
+// NULL, FALSE otherwise. It opens its operand as a comparison does.
+class EqualsCondition : public ETBooleanExpr
+{
+public:
+    EqualsCondition(SharedPtr<ETValueExpr> in_operand, int64_t in_value) : m_operand(in_operand), m_value(in_value)
+    {
+    }
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
+    ETNodeType GetNodeType() const override { return ET_NT_COMPARISON; }
+    uint32_t GetChildCount() const override { return 1; }
+    ETNode* GetChild(uint32_t) const override { return m_operand.Get(); }
+    varav_wstring GetLogString() const override { return varav_wstring(L"EqualsCondition"); }
+    void Open() override { m_operand->Open(); }
+    void Close() override { m_operand->Close(); }
+    bool IsOpen() const override { return m_operand->IsOpen(); }
+    ETBoolean Evaluate() override
+    {
+        const int64_t value = ReadInteger(*m_operand);
+        return (value < 0) ? ETBoolean(ET_UNKNOWN) : ETBoolean((value == m_value) ? ET_TRUE : ET_FALSE);
+    }
+
+    SharedPtr<ETValueExpr> m_operand;
+    int64_t m_value;
+};
+
+// COALESCE, NULLIF and IFNULL over INTEGER values, built as the materializer builds them.
+class ETCaseAbbreviationTest : public ETSimpleCaseTest
+{
+protected:
+    ETCaseAbbreviationTest() : m_types(3, nullptr)
+    {
+        for (AutoPtr<SqlTypeMetadata>& type : m_owned)
+        {
+            type = MakeType(SQL_INTEGER);
+        }
+        m_owned[1] = MakeType(SQL_SMALLINT);
+        m_owned[2] = MakeType(SQL_VARCHAR);
+        for (size_t i = 0; i < m_types.size(); ++i)
+        {
+            m_types[i] = m_owned[i].Get();
+        }
+    }
+
+    // COALESCE of the arguments, of the types given by code (INTEGER, SMALLINT or VARCHAR), of
+    // the first argument's type; with the empty-is-NULL mark when asked.
+    SharedPtr<ETValueExpr> Coalesce(const std::vector<SharedPtr<ETValueExpr>>& in_arguments,
+                                    const std::vector<int16_t>& in_types, bool in_isEmptyStringNull = false)
+    {
+        std::vector<SqlTypeMetadata*> types;
+        for (int16_t type : in_types)
+        {
+            types.push_back(TypeOf(type));
+        }
+        return SharedPtr<ETValueExpr>(
+            new ETCoalesce(in_arguments, types, *types.front(), &m_listener, in_isEmptyStringNull));
+    }
+
+    // NULLIF(first, in_compared): the first argument in a cache that the comparison reads too.
+    SharedPtr<ETValueExpr> NullIf(SharedPtr<ETValueExpr> in_first, int64_t in_compared)
+    {
+        ETCachedValueExpr* cache = new ETCachedValueExpr(in_first);
+        SharedPtr<ETValueExpr> value(cache);
+        AutoPtr<ETBooleanExpr> equal(
+            new EqualsCondition(SharedPtr<ETValueExpr>(new ETCachedValueRef(cache)), in_compared));
+        return SharedPtr<ETValueExpr>(new ETNullIf(std::move(equal), value, cache));
+    }
+
+    // IFNULL(first, second), both INTEGER.
+    SharedPtr<ETValueExpr> IfNull(SharedPtr<ETValueExpr> in_first, SharedPtr<ETValueExpr> in_second)
+    {
+        AutoPtr<ETValueList> arguments(new ETValueList());
+        arguments->AddNode(in_first);
+        arguments->AddNode(in_second);
+        const std::vector<SqlTypeMetadata*> expected = {m_types[0], m_types[0]};
+        return SharedPtr<ETValueExpr>(new ETIfNullFn(expected, std::move(arguments)));
+    }
+
+    SqlTypeMetadata* TypeOf(int16_t in_type)
+    {
+        return (SQL_SMALLINT == in_type) ? m_types[1] : ((SQL_VARCHAR == in_type) ? m_types[2] : m_types[0]);
+    }
+
+    AutoPtr<SqlTypeMetadata> m_owned[3];
+    std::vector<SqlTypeMetadata*> m_types;
+};
+
+struct CoalesceCase
+{
+    const char* m_name;
+    std::vector<TestCell> m_arguments;
+    std::vector<int16_t> m_types;
+    int64_t m_expected;
+    // Reads of each argument for one evaluation.
+    std::vector<int> m_reads;
+};
+
+TEST_F(ETCaseAbbreviationTest, CoalesceGivesTheFirstArgumentThatIsNotNull)
+{
+    const CoalesceCase cases[] = {
+        {"first", {TestCell::Int(1), TestCell::Int(2), TestCell::Int(3)}, {SQL_INTEGER, SQL_INTEGER, SQL_INTEGER}, 1,
+         {1, 0, 0}},
+        {"second", {TestCell::Null(), TestCell::Int(2), TestCell::Int(3)}, {SQL_INTEGER, SQL_INTEGER, SQL_INTEGER}, 2,
+         {1, 1, 0}},
+        {"none", {TestCell::Null(), TestCell::Null()}, {SQL_INTEGER, SQL_INTEGER}, -1, {1, 1}},
+        {"a SMALLINT converted", {TestCell::Null(), TestCell::Int(7)}, {SQL_INTEGER, SQL_SMALLINT}, 7, {1, 1}},
+    };
+    for (const CoalesceCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        std::vector<TestValue*> arguments;
+        std::vector<SharedPtr<ETValueExpr>> held;
+        for (const TestCell& cell : c.m_arguments)
+        {
+            arguments.push_back(new TestValue(cell));
+            held.push_back(SharedPtr<ETValueExpr>(arguments.back()));
+        }
+        SharedPtr<ETValueExpr> node = Coalesce(held, c.m_types);
+        EXPECT_EQ("ETCoalesce", node->GetLogString().GetAsUTF8());
+        EXPECT_EQ(ET_NT_CASE, node->GetNodeType());
+        // The arguments are the one child; the tests read them through caches, not as children.
+        ASSERT_EQ(1u, node->GetChildCount());
+        EXPECT_EQ(c.m_arguments.size(), node->GetChild(0)->GetChildCount());
+        node->Open();
+        for (int evaluation = 1; evaluation <= 2; ++evaluation)
+        {
+            EXPECT_EQ(c.m_expected, ReadInteger(*node));
+            for (size_t i = 0; i < arguments.size(); ++i)
+            {
+                EXPECT_EQ(evaluation * c.m_reads[i], arguments[i]->m_reads) << i;
+                EXPECT_EQ(1, arguments[i]->m_opens) << i;
+            }
+        }
+        EXPECT_TRUE(node->IsOpen());
+        node->Close();
+    }
+}
+
+// An empty text is NULL to COALESCE only with the empty-is-NULL mark, as to IS NULL.
+TEST_F(ETCaseAbbreviationTest, CoalesceTakesAnEmptyTextForNullWithTheMark)
+{
+    for (bool isEmptyStringNull : {false, true})
+    {
+        SCOPED_TRACE(isEmptyStringNull);
+        SharedPtr<ETValueExpr> node =
+            Coalesce({SharedPtr<ETValueExpr>(new TestValue(TestCell::Text(""))),
+                      SharedPtr<ETValueExpr>(new TestValue(TestCell::Text("xyz")))},
+                     {SQL_VARCHAR, SQL_VARCHAR}, isEmptyStringNull);
+        node->Open();
+        ETDataRequest request(SQL_VARCHAR, false);
+        request.SetMaxSize(-1);
+        request.GetSqlData()->SetNull(false);
+        EXPECT_FALSE(node->RetrieveData(request));
+        ASSERT_FALSE(request.GetSqlData()->IsNull());
+        const std::string text(static_cast<const char*>(request.GetSqlData()->GetBuffer()),
+                               request.GetSqlData()->GetLength());
+        EXPECT_EQ(isEmptyStringNull ? "xyz" : "", text);
+        node->Close();
+    }
+}
+
+// NULLIF gives NULL for an equal pair and its first argument otherwise; the comparison and the
+// value read one copy of that argument, taken afresh for every evaluation.
+TEST_F(ETCaseAbbreviationTest, NullIfComparesAndGivesItsFirstArgumentReadOnce)
+{
+    TestValue* first = new TestValue(TestCell::Int(5));
+    SharedPtr<ETValueExpr> node = NullIf(SharedPtr<ETValueExpr>(first), 5);
+    EXPECT_EQ("ETNullIf", node->GetLogString().GetAsUTF8());
+    EXPECT_EQ(ET_NT_CASE, node->GetNodeType());
+    node->Open();
+    const struct
+    {
+        TestCell m_first;
+        int64_t m_expected;
+    } rows[] = {{TestCell::Int(5), -1}, {TestCell::Int(6), 6}, {TestCell::Null(), -1}, {TestCell::Int(5), -1}};
+    int reads = 0;
+    for (const auto& row : rows)
+    {
+        first->Set(row.m_first);
+        EXPECT_EQ(row.m_expected, ReadInteger(*node));
+        EXPECT_EQ(++reads, first->m_reads);
+    }
+    EXPECT_EQ(1, first->m_opens);
+    EXPECT_TRUE(node->IsOpen());
+    node->Close();
+}
+
+// COALESCE, NULLIF, IFNULL and the simple CASE nested in the argument they read twice (the
+// tested and given value, the compared operand): a value read or opened twice at each level
+// would be read 2^24 times at 24 levels.
+TEST_F(ETCaseAbbreviationTest, NestedValuesAreReadAndOpenedOncePerEvaluation)
+{
+    const int kLevels = 24;
+    struct Case
+    {
+        const char* m_name;
+        std::function<SharedPtr<ETValueExpr>(SharedPtr<ETValueExpr>)> m_wrap;
+        TestCell m_leaf;
+        int64_t m_expected;
+    };
+    const Case cases[] = {
+        {"COALESCE(x, 5)",
+         [this](SharedPtr<ETValueExpr> in_inner)
+         {
+             return Coalesce({in_inner, SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(5)))},
+                             {SQL_INTEGER, SQL_INTEGER});
+         },
+         TestCell::Int(3), 3},
+        {"COALESCE(x, 5) over NULL",
+         [this](SharedPtr<ETValueExpr> in_inner)
+         {
+             return Coalesce({in_inner, SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(5)))},
+                             {SQL_INTEGER, SQL_INTEGER});
+         },
+         TestCell::Null(), 5},
+        {"NULLIF(x, 99)", [this](SharedPtr<ETValueExpr> in_inner) { return NullIf(in_inner, 99); },
+         TestCell::Int(3), 3},
+        {"IFNULL(x, 5)",
+         [this](SharedPtr<ETValueExpr> in_inner)
+         { return IfNull(in_inner, SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(5)))); },
+         TestCell::Int(3), 3},
+        {"CASE x WHEN 99 THEN 0 ELSE 7 END",
+         [this](SharedPtr<ETValueExpr> in_inner)
+         {
+             AutoPtr<ETSimpleCase> simple =
+                 Make(in_inner, SQL_INTEGER, {SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(99)))},
+                      {SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(0)))},
+                      SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(7))));
+             return SharedPtr<ETValueExpr>(simple.Detach());
+         },
+         TestCell::Int(3), 7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        TestValue* leaf = new TestValue(c.m_leaf);
+        SharedPtr<ETValueExpr> node(leaf);
+        for (int level = 0; level < kLevels; ++level)
+        {
+            node = c.m_wrap(node);
+        }
+        node->Open();
+        for (int evaluation = 1; evaluation <= 3; ++evaluation)
+        {
+            EXPECT_EQ(c.m_expected, ReadInteger(*node));
+            EXPECT_EQ(evaluation, leaf->m_reads);
+        }
+        EXPECT_EQ(1, leaf->m_opens);
+        EXPECT_TRUE(node->IsOpen());
+        EXPECT_EQ(1, leaf->m_isOpenAsked);
+        node->Close();
+    }
 }
 
 // Records the visit a node calls.
