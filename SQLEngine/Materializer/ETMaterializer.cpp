@@ -11,6 +11,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETStackCoverage.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Statement/ETProcedureCall.h"
@@ -52,13 +53,27 @@ AutoPtr<ETStatement> ETMaterializer::Materialize(AEStatement* in_statement)
 {
     ETStatementMaterializer materializer(this);
     AutoPtr<ETStatement> statement = materializer.Materialize(in_statement);
-    // The tree is whole and no longer changes shape: the per-row stack checks it can skip.
+    // The tree is whole and no longer changes shape: the per-row stack checks it can skip, and
+    // the cancel flag its relations poll as they move.
     ETStackCoverage::Mark(statement.Get());
+    if (nullptr != GetExecutorContext())
+    {
+        ETCancelCheck::Share(statement.Get(), GetExecutorContext()->IsCanceled());
+    }
     return statement;
+}
+
+void ETMaterializer::CheckCanceled() const
+{
+    if (nullptr != m_executorContext)
+    {
+        ETCancelCheck::Check(m_executorContext->IsCanceled());
+    }
 }
 
 ETValueExpr* ETMaterializer::MaterializeValueExpr(AEValueExpr* in_node)
 {
+    CheckCanceled();
     ETValueExprMaterializer materializer(this);
     return materializer.Materialize(in_node);
 }
@@ -66,12 +81,14 @@ ETValueExpr* ETMaterializer::MaterializeValueExpr(AEValueExpr* in_node)
 AutoPtr<ETRelationalExpr> ETMaterializer::MaterializeRelationalExpr(AERelationalExpr* in_node,
                                                                     IPushDownContainer* in_container)
 {
+    CheckCanceled();
     ETRelationalExprMaterializer materializer(this, in_container);
     return materializer.Materialize(in_node);
 }
 
 AutoPtr<ETBooleanExpr> ETMaterializer::MaterializeBooleanExpr(AEBooleanExpr* in_node)
 {
+    CheckCanceled();
     ETBooleanExprMaterializer materializer(this);
     return materializer.Materialize(in_node);
 }

@@ -135,11 +135,14 @@ public:
 
     // The entry point: the executable statement for an optimized algebra statement. The
     // statement is recorded in the executor context while it is materialized (a second one
-    // meanwhile is refused) and the record is cleared on every way out.
+    // meanwhile is refused) and the record is cleared on every way out. Its relations are given
+    // the context's cancel flag to poll as they move (ETCancelCheck::Share).
     Support::AutoPtr<ETStatement> Materialize(AEStatement* in_statement);
 
     // Family entry points, used for the children of every node. A null node is refused
     // (InvalidArgument); a node of another family reaches the default visit (InvalidOperation).
+    // A cancel or an expired time-out (the context's cancel flag) ends the work before the next
+    // node is built, with "OperationCanceled" (HY008).
     ETValueExpr* MaterializeValueExpr(AEValueExpr* in_node);
     Support::AutoPtr<ETRelationalExpr> MaterializeRelationalExpr(AERelationalExpr* in_node,
                                                                  IPushDownContainer* in_container);
@@ -257,6 +260,9 @@ public:
     ETMaterializer& operator=(const ETMaterializer&) = delete;
 
 private:
+    // Throws "OperationCanceled" once the context's cancel flag is set.
+    void CheckCanceled() const;
+
     DSIExtExecutorContext* m_executorContext;
     IFunctorFactory* m_functorFactory;
     bool m_foldsConstants = true;

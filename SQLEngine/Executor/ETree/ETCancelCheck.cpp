@@ -2,10 +2,14 @@
 
 #include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/Executor/ETree/ETNode.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace Varav
 {
@@ -16,6 +20,36 @@ void ETCancelCheck::ThrowCanceled()
 {
     throw SESqlEngineException(Support::DIAG_OPERATION_CANCELED, Support::varav_wstring("OperationCanceled"),
                                -1, -1);
+}
+
+void ETCancelCheck::Share(ETNode* in_root, const std::atomic<bool>& in_isCanceled)
+{
+    if (nullptr == in_root)
+    {
+        return;
+    }
+    // A work list, not recursion: trees nest as deep as the statement text.
+    std::unordered_set<ETNode*> seen;
+    std::vector<ETNode*> pending(1, in_root);
+    seen.insert(in_root);
+    while (!pending.empty())
+    {
+        ETNode* node = pending.back();
+        pending.pop_back();
+        if (node->IsRelationalExpr())
+        {
+            static_cast<ETRelationalExpr*>(node)->SetCancelFlag(&in_isCanceled);
+        }
+        const uint32_t count = node->GetChildCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            ETNode* child = node->GetChild(i);
+            if ((nullptr != child) && seen.insert(child).second)
+            {
+                pending.push_back(child);
+            }
+        }
+    }
 }
 
 void ETCancelCheck::RethrowIfTimedOut(const DSIExtExecutorContext* in_context)

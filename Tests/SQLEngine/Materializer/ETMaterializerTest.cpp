@@ -1,6 +1,6 @@
 // The materializer's walk: the family entry points and their visitors, value lists, the
 // statement entry point and its record in the executor context, statements refused this round,
-// and the depth rule on a small stack.
+// the depth rule on a small stack, and a cancel during the walk and after it.
 #include "AETree/AEAlgebraTestSupport.h"
 #include "Executor/ETree/ETTestNodes.h"
 
@@ -46,7 +46,8 @@ class TestMaterializer : public ETVaravMaterializer
 {
 public:
     explicit TestMaterializer(DSIExtExecutorContext* in_context)
-        : ETVaravMaterializer(in_context), m_nullCondition(false), m_failRelation(false), m_negations(0)
+        : ETVaravMaterializer(in_context), m_nullCondition(false), m_failRelation(false), m_negations(0),
+          m_cancelAtNegation(0)
     {
     }
 
@@ -59,7 +60,11 @@ public:
     // A negation hands its operand's node on, so the walk recurses as deep as the tree is.
     ETValueExpr* MaterializeNegate(AENegate* in_node) override
     {
-        ++m_negations;
+        // A cancel from another thread, as it would arrive while this level is built.
+        if (++m_negations == m_cancelAtNegation)
+        {
+            GetExecutorContext()->SetIsCanceled(true);
+        }
         return MaterializeValueExpr(in_node->GetOperand());
     }
     AutoPtr<ETBooleanExpr> MaterializeBooleanTrue(AEBooleanTrue*) override
@@ -83,6 +88,7 @@ public:
     bool m_nullCondition;
     bool m_failRelation;
     int m_negations;
+    int m_cancelAtNegation;
     std::vector<IPushDownContainer*> m_containers;
 };
 
@@ -327,6 +333,34 @@ TEST_F(ETMaterializerWalkTest, StatementsNotExecutedAreRefused)
         }
         EXPECT_TRUE(caught);
     }
+}
+
+// A cancel (or the time-out that sets the same flag) ends the walk before the next node is
+// built, and the relations of a statement built poll the flag as they move, so that a long
+// materialization and a long run both stop at it.
+TEST_F(ETMaterializerWalkTest, ACancelEndsTheWalkAndTheRelationsBuiltPollIt)
+{
+    SharedPtr<AEValueExpr> tree(new AELiteral(PS_LT_USINT, varav_wstring("1"), false, true));
+    for (int i = 0; i < 100; ++i)
+    {
+        tree = SharedPtr<AEValueExpr>(new AENegate(tree));
+    }
+    TestMaterializer materializer(&m_context);
+    materializer.m_cancelAtNegation = 10;
+    EXPECT_EQ("OperationCanceled",
+              KeyOf([&] { SharedPtr<ETValueExpr>(materializer.MaterializeValueExpr(tree.Get())); }));
+    EXPECT_EQ(10, materializer.m_negations);
+    m_context.SetIsCanceled(false);
+
+    AEQuery query(AutoPtr<AEQueryOperation>(new AEDummyTable()));
+    AutoPtr<ETStatement> statement = materializer.Materialize(&query);
+    ETRelationalExpr* relation = statement->GetAsQuery()->GetRelationalExpr();
+    relation->Open(DSI::DSI_FORWARD_ONLY);
+    m_context.SetIsCanceled(true);
+    EXPECT_EQ("OperationCanceled", KeyOf([&] { relation->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 1)); }));
+    m_context.SetIsCanceled(false);
+    EXPECT_TRUE(relation->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 1)));
+    relation->Close();
 }
 
 TEST_F(ETMaterializerWalkTest, DeepTreesAreMaterializedOrRefusedWith42000OnASmallStack)

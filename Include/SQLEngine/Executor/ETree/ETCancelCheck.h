@@ -12,6 +12,7 @@ namespace SQLEngine
 {
 
 class DSIExtExecutorContext;
+class ETNode;
 
 class ETCancelCheck
 {
@@ -36,6 +37,10 @@ public:
     }
 
     [[noreturn]] static void ThrowCanceled();
+
+    // Gives every relation of the tree below in_root (in_root included, each node once however
+    // many parents share it) the flag to poll at every move (ETRelationalExpr::SetCancelFlag).
+    static void Share(ETNode* in_root, const std::atomic<bool>& in_isCanceled);
 
     // Called while an exception is in flight: when it is the cancel that an expired time-out of
     // the execution caused, throws the time-out instead (HYT00, "QueryTimeoutExpired" with the

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCacheInvalidationListener.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ bool ETRelationalExpr::GotoBookmark(const uint8_t*)
 
 bool ETRelationalExpr::Move(const ETMoveRequest& in_request)
 {
+    ETCancelCheck::Check(m_isCanceled);
     if (!DoMove(in_request))
     {
         return false;

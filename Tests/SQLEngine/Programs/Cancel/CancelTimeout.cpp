@@ -1,7 +1,9 @@
 // Stops long queries of the test store's SQL engine through unixODBC: a large ORDER BY (the cross
 // join of the seed's table BIG with itself) canceled with SQLCancel from a second thread must
 // fail with HY008, and the same query on another handle with SQL_ATTR_QUERY_TIMEOUT 1 must fail
-// with HYT00; both soon, and each handle then runs another statement (the row count of BIG).
+// with HYT00; both soon, and each handle then runs another statement (the row count of BIG). So
+// must a query whose first fetch would pass over the rows of a fourfold cross join of BIG for
+// days without finding one, with a time-out of 1 s: the time-out alone can end it.
 // A query refused with HYC00 is pending with --every-refusal-pending (an engine that runs no
 // query yet), a failure otherwise. Prints what went wrong and exits 1 on a failure.
 //
@@ -24,6 +26,9 @@ namespace
 // Sorts 640000 rows: far longer than the waits below (about 4 s unstopped in the release build).
 const char kCancelTimeoutLargeSort[] = "SELECT A.ID, A.K, B.T FROM BIG A, BIG B ORDER BY A.K, B.T, A.ID, B.ID";
 const char kCancelTimeoutCount[] = "SELECT COUNT(*) FROM BIG";
+// No row passes the filter (K is never negative): 2000^4 rows read, none given.
+const char kCancelTimeoutEndless[] =
+    "SELECT A.ID FROM BIG A, BIG B, BIG C, BIG D WHERE A.K + B.K + C.K + D.K < 0";
 const long long kCancelTimeoutRows = 2000;
 // How long a stopped query may take to give up.
 const double kCancelTimeoutPromptSeconds = 30.0;
@@ -189,7 +194,14 @@ int main(int argc, char** argv)
         CancelTimeoutExpectUsable(state, statement, "the canceled handle");
     }
 
-    // SQL_ATTR_QUERY_TIMEOUT 1 on another handle.
+    // SQL_ATTR_QUERY_TIMEOUT 1 on another handle, over the large sort and over the endless filter.
+    const struct
+    {
+        const char* m_sql;
+        const char* m_what;
+    } kTimedOut[] = {{kCancelTimeoutLargeSort, "the large sort with a time-out of 1 s"},
+                     {kCancelTimeoutEndless, "the endless filter with a time-out of 1 s"}};
+    for (const auto& timedOut : kTimedOut)
     {
         SQLHSTMT statement = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, session.m_connection, &statement);
@@ -201,9 +213,9 @@ int main(int argc, char** argv)
             CancelTimeoutFail(state, "SQL_ATTR_QUERY_TIMEOUT 1: " + diagnostic.m_state + " " + diagnostic.m_message);
         }
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        const Varav::Tests::SeededOdbc::Diagnostic outcome = CancelTimeoutRun(statement, kCancelTimeoutLargeSort);
+        const Varav::Tests::SeededOdbc::Diagnostic outcome = CancelTimeoutRun(statement, timedOut.m_sql);
         const double seconds = CancelTimeoutSeconds(start);
-        CancelTimeoutExpectStopped(state, outcome, seconds, "HYT00", "the large sort with a time-out of 1 s");
+        CancelTimeoutExpectStopped(state, outcome, seconds, "HYT00", timedOut.m_what);
         CancelTimeoutExpectUsable(state, statement, "the timed-out handle");
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }

@@ -14,6 +14,7 @@
 #include "SQLEngine/Executor/ETree/ETExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -93,8 +94,15 @@ public:
     bool GotoBookmark(const uint8_t* in_bookmark) override;
 
     // Moves through DoMove; a successful move marks every registered listener invalidated, in
-    // registration order. A failed move (false or an exception) leaves them alone.
+    // registration order. A failed move (false or an exception) leaves them alone. A cancel of
+    // the execution (its flag set) ends the move first, with "OperationCanceled" (HY008): the
+    // rows an operator reads and drops before it finds one (a filter, a join) move its inputs,
+    // so however many it passes over, it stops within one row of a cancel or a time-out.
     bool Move(const ETMoveRequest& in_request);
+
+    // The execution's cancel flag (not owned; it outlives the tree), polled by Move; null (the
+    // default) is never set.
+    void SetCancelFlag(const std::atomic<bool>* in_isCanceled) { m_isCanceled = in_isCanceled; }
 
     bool CanReopenAfterClose() const { return m_canReopenAfterClose; }
 
@@ -102,7 +110,7 @@ public:
     void RegisterCacheInvalidationListener(ETCacheInvalidationListener* in_listener);
 
 protected:
-    ETRelationalExpr() : m_canReopenAfterClose(false) {}
+    ETRelationalExpr() : m_isCanceled(nullptr), m_canReopenAfterClose(false) {}
 
     virtual bool DoMove(const ETMoveRequest& in_request) = 0;
 
@@ -112,6 +120,7 @@ protected:
 
 private:
     std::vector<ETCacheInvalidationListener*> m_listeners;
+    const std::atomic<bool>* m_isCanceled;
     bool m_canReopenAfterClose;
 };
 

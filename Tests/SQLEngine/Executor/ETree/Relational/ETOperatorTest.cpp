@@ -15,6 +15,7 @@
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETTreeLog.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCachedTable.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCrossJoin.h"
@@ -355,6 +356,63 @@ TEST_F(ETOperatorTest, ARelationalCacheStopsAtACancel)
     // A cancel while the cache fills stops the fill.
     EXPECT_THROW(cache.Open(DSI::DSI_FORWARD_ONLY), SESqlEngineException);
     EXPECT_FALSE(cache.IsOpen());
+}
+
+// A condition that no row meets and that sets the cancel flag at its third row, as a cancel
+// from another thread would arrive while a filter passes over rows.
+class ETCancelingCondition : public ETBooleanExpr
+{
+public:
+    explicit ETCancelingCondition(std::atomic<bool>& io_canceled) : m_canceled(io_canceled) {}
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
+    ETNodeType GetNodeType() const override { return ET_NT_BOOLEAN_TRUE; }
+    uint32_t GetChildCount() const override { return 0; }
+    ETNode* GetChild(uint32_t) const override { return nullptr; }
+    varav_wstring GetLogString() const override { return varav_wstring(L"ETCancelingCondition"); }
+    void Open() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    ETBoolean Evaluate() override
+    {
+        if (3 == ++m_evaluations)
+        {
+            m_canceled.store(true);
+        }
+        return ETBoolean(ET_FALSE);
+    }
+
+    std::atomic<bool>& m_canceled;
+    int m_evaluations = 0;
+};
+
+// A filter that drops row after row moves its input for each: given the cancel flag, it stops at
+// the next row rather than at the end of its input (a cross join of many tables would take
+// hours), however many rows it has dropped without giving one.
+TEST_F(ETOperatorTest, AFilterThatDropsEveryRowStopsAtACancel)
+{
+    std::atomic<bool> canceled(false);
+    ETCancelingCondition* condition = new ETCancelingCondition(canceled);
+    ETSelect select(Table("STORE", "PEOPLE"), AutoPtr<ETBooleanExpr>(condition));
+    ETCancelCheck::Share(&select, canceled);
+    select.Open(DSI::DSI_FORWARD_ONLY);
+    try
+    {
+        ETMoveNext(&select);
+        ADD_FAILURE() << "no cancel";
+    }
+    catch (const SESqlEngineException& e)
+    {
+        EXPECT_EQ(varav_wstring("OperationCanceled"), e.GetMessageKeyOrText());
+        EXPECT_EQ(DIAG_OPERATION_CANCELED, e.GetStateKey());
+    }
+    EXPECT_EQ(3, condition->m_evaluations);
+    select.Close();
+    // Without the flag the same filter reads its whole input and gives no row.
+    canceled.store(false);
+    ETSelect unflagged(Table("STORE", "PEOPLE"), AutoPtr<ETBooleanExpr>(new ETCancelingCondition(canceled)));
+    unflagged.Open(DSI::DSI_FORWARD_ONLY);
+    EXPECT_FALSE(ETMoveNext(&unflagged));
+    unflagged.Close();
 }
 
 TEST_F(ETOperatorTest, TheTreeLogVisitsEveryOperator)
