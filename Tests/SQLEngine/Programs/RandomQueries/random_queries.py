@@ -31,8 +31,12 @@ descending), whose record keeps SQLite's row order (nosort).
 With --scalar the queries are those of ScalarGenerator: uncorrelated scalar sub-queries whose
 plans materialise rows (DISTINCT, GROUP BY, HAVING), in every place a value can stand.
 
-usage: random_queries.py --seed N [--count M] [--text|--wide] [--scalar] --out FOLDER [--runner RUNNER DRIVER
-                          [--runner-option OPTION]...]
+With --nested the conditional values nest: COALESCE, NULLIF, IFNULL, the searched and the simple
+CASE in one another's arguments, a few levels deep (within SQLite's parser depth), in the select
+list, in conditions and inside aggregates.
+
+usage: random_queries.py --seed N [--count M] [--text|--wide] [--scalar] [--nested] --out FOLDER
+                          [--runner RUNNER DRIVER [--runner-option OPTION]...]
 """
 import argparse
 import os
@@ -87,11 +91,12 @@ OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
 
 class Text:
     """An expression written twice: for the engine and for SQLite (which differ only for ANY and
-    ALL)."""
+    ALL). A nested value (Generator.nested_value) also says whether a column gives its type."""
 
-    def __init__(self, engine, lite=None):
+    def __init__(self, engine, lite=None, typed=True):
         self.engine = engine
         self.lite = engine if lite is None else lite
+        self.typed = typed
 
     def map(self, fn):
         """Both texts through fn, which must draw no random numbers (they would differ)."""
@@ -125,10 +130,11 @@ class Scope:
 
 
 class Generator:
-    def __init__(self, seed, text=False, wide=False):
+    def __init__(self, seed, text=False, wide=False, nested=False):
         self.rnd = random.Random(seed)
         self.text = text
         self.wide = wide
+        self.nested = nested
         self.texts = WIDE_TEXTS if wide else (TEXT_TEXTS if text else TEXTS)
         self.like_patterns = WIDE_LIKE_PATTERNS if wide else (TEXT_LIKE_PATTERNS if text else LIKE_PATTERNS)
         # How often a condition, a sub-query or a join compares text rather than integers.
@@ -204,6 +210,8 @@ class Generator:
             kind = "I"
             picked = self.column(scope, "I", outer_p)
         left = picked[0]
+        if self.nested and self.chance(0.25):
+            left = self.nested_value(scope, kind, self.rnd.randint(1, 4))
         if roll < 0.12:
             negated = " NOT" if self.chance(0.5) else ""
             return left.map(lambda t: f"{t} IS{negated} NULL")
@@ -415,6 +423,8 @@ class Generator:
 
     def conditional_value(self, scope, kind):
         """COALESCE or a searched CASE over columns of one kind."""
+        if self.nested:
+            return self.nested_value(scope, kind, self.rnd.choice([1, 2, 2, 3, 3, 4, 5, 6]))
         first = self.column(scope, kind)[0]
         second = self.column(scope, kind)[0]
         if self.chance(0.5):
@@ -422,6 +432,62 @@ class Generator:
         condition = self.condition(scope, depth=1, allow_sub=False)
         return Text(f"CASE WHEN {condition.engine} THEN {first.engine} ELSE {second.engine} END",
                     f"CASE WHEN {condition.lite} THEN {first.lite} ELSE {second.lite} END")
+
+    def nested_value(self, scope, kind, depth):
+        """COALESCE, NULLIF, IFNULL and CASE over columns of one kind, nested in one another's
+        arguments depth levels deep. Text values come from columns alone, and IFNULL (typed by its
+        first argument, as long as the longer) takes integers only: a CHAR column's type would pad
+        the other values, where SQLite keeps every value as it is. IFNULL's first argument is a
+        value whose type a column gives: one of literals alone would give IFNULL the type of the
+        literals (SMALLINT UNSIGNED for 0 and 2), too narrow for -1 as the second argument."""
+        if depth <= 0:
+            picked = self.column(scope, kind)
+            if picked is not None:
+                return picked[0]
+            literal = self.literal(kind)
+            return Text(literal.engine, literal.lite, typed=False)
+        inner = self.nested_value(scope, kind, depth - 1)
+
+        def operand():
+            """A second argument: a column, an integer literal, or a shallower nesting."""
+            if self.chance(0.3) and depth > 1:
+                return self.nested_value(scope, kind, self.rnd.randint(0, depth - 2))
+            if kind == "I" and self.chance(0.3):
+                literal = self.literal("I")
+                return Text(literal.engine, literal.lite, typed=False)
+            return self.column(scope, kind)[0]
+
+        first, second = (inner, operand()) if self.chance(0.75) else (operand(), inner)
+        forms = ["COALESCE", "COALESCE3", "NULLIF", "CASE", "SIMPLE"] + (["IFNULL"] if kind == "I" else [])
+        form = self.rnd.choice(forms)
+        if form == "IFNULL" and not inner.typed:
+            form = "COALESCE"
+        if form == "COALESCE":
+            return Text(f"COALESCE({first.engine}, {second.engine})", f"COALESCE({first.lite}, {second.lite})",
+                        first.typed or second.typed)
+        if form == "COALESCE3":
+            third = operand()
+            return Text(f"COALESCE({first.engine}, {second.engine}, {third.engine})",
+                        f"COALESCE({first.lite}, {second.lite}, {third.lite})",
+                        first.typed or second.typed or third.typed)
+        if form == "IFNULL":
+            other = operand()
+            return Text(f"IFNULL({inner.engine}, {other.engine})", f"ifnull({inner.lite}, {other.lite})")
+        if form == "NULLIF":
+            compared = self.literal(kind) if self.chance(0.5) else second
+            return Text(f"NULLIF({inner.engine}, {compared.engine})", f"NULLIF({inner.lite}, {compared.lite})",
+                        inner.typed)
+        if form == "CASE":
+            condition = self.condition(scope, depth=1, allow_sub=False)
+            return Text(f"CASE WHEN {condition.engine} THEN {first.engine} ELSE {second.engine} END",
+                        f"CASE WHEN {condition.lite} THEN {first.lite} ELSE {second.lite} END",
+                        first.typed or second.typed)
+        # A simple CASE over the inner value: its operand nests, compared with a literal.
+        literal = self.literal(kind)
+        other = operand()
+        return Text(f"CASE {inner.engine} WHEN {literal.engine} THEN {second.engine} ELSE {other.engine} END",
+                    f"CASE {inner.lite} WHEN {literal.lite} THEN {second.lite} ELSE {other.lite} END",
+                    second.typed or other.typed)
 
     def aggregate(self, scope, kind):
         if kind == "T":
@@ -431,6 +497,8 @@ class Generator:
         if roll < 0.2:
             return Text("COUNT(*)")
         column = self.column(scope, "I")[0]
+        if self.nested and self.chance(0.3):
+            column = self.nested_value(scope, "I", self.rnd.randint(1, 3))
         function = self.rnd.choice(["COUNT", "SUM", "MIN", "MAX", "COUNT"])
         distinct = "DISTINCT " if function in ("COUNT", "SUM") and self.chance(0.3) else ""
         return column.map(lambda t: f"{function}({distinct}{t})")
@@ -715,11 +783,11 @@ class ScalarGenerator(Generator):
         return Text(text), letters, False
 
 
-def generate(seed, count, db, text=False, scalar=False, wide=False):
+def generate(seed, count, db, text=False, scalar=False, wide=False, nested=False):
     """The records: (letters, engine text, quantified, ordered, values in rowsort order, or in
     SQLite's order for an ordered query); values None for a query whose scalar sub-query gives
     several rows and that has a row to give (the cardinality error)."""
-    generator = ScalarGenerator(seed, text, db, wide) if scalar else Generator(seed, text, wide)
+    generator = ScalarGenerator(seed, text, db, wide) if scalar else Generator(seed, text, wide, nested)
     records = []
     attempts = 0
     while len(records) < count:
@@ -746,14 +814,14 @@ def generate(seed, count, db, text=False, scalar=False, wide=False):
     return records
 
 
-def write_folder(seed, count, out, text=False, scalar=False, wide=False):
+def write_folder(seed, count, out, text=False, scalar=False, wide=False, nested=False):
     seed_file = WIDE_SEED_FILE if wide else (TEXT_SEED_FILE if text else SEED_FILE)
     db = open_corpus_folder(out, seed_file)
-    records = generate(seed, count, db, text, scalar, wide)
+    records = generate(seed, count, db, text, scalar, wide, nested)
     db.close()
     options = f"{' --text' if text else ''}{' --wide' if wide else ''}{' --scalar' if scalar else ''}"
     lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
-             f"# --seed {seed} --count {count}{options}.",
+             f"# --seed {seed} --count {count}{options}{' --nested' if nested else ''}.",
              f"seed {seed_file}", ""]
     for letters, query, quantified, ordered, values in records:
         if values is None:
@@ -762,7 +830,8 @@ def write_folder(seed, count, out, text=False, scalar=False, wide=False):
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
         lines += [f"query {letters} {'nosort' if ordered else 'rowsort'}", query, "----"] + values + [""]
-    name = f"Random{'Text' if text else ''}{'Wide' if wide else ''}{'Scalar' if scalar else ''}{seed}.test"
+    name = (f"Random{'Text' if text else ''}{'Wide' if wide else ''}{'Scalar' if scalar else ''}"
+            f"{'Nested' if nested else ''}{seed}.test")
     return write_corpus_file(out, name, lines)
 
 
@@ -776,12 +845,14 @@ def main(argv):
                         help="queries over Seeds/RandomWide.seed (wide columns beside narrow ones), often ordered")
     parser.add_argument("--scalar", action="store_true",
                         help="queries around uncorrelated scalar sub-queries with DISTINCT, GROUP BY, HAVING")
+    parser.add_argument("--nested", action="store_true",
+                        help="COALESCE, NULLIF, IFNULL and CASE nested in one another's arguments")
     add_driver_arguments(parser)
     arguments = parser.parse_args(argv)
     if arguments.text and arguments.wide:
         parser.error("--text and --wide name two seeds")
     path = write_folder(arguments.seed, arguments.count, arguments.out, arguments.text, arguments.scalar,
-                        arguments.wide)
+                        arguments.wide, arguments.nested)
     return check_and_run_driver("random_queries", arguments, path)
 
 
