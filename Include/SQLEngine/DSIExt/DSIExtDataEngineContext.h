@@ -79,9 +79,8 @@ public:
     void ClearParameters();
 
     // Keeps, in the order they were added, only the parameters that stand in the built tree
-    // (each once): the builders build some values twice (COALESCE and NULLIF arguments) and
-    // drop the copy that an equal value already stands for (an aggregate, a grouping
-    // expression), and the parameters in a dropped copy went with it.
+    // (each once): the builders drop the copy of a value that an equal value already stands for
+    // (an aggregate, a grouping expression), and the parameters in a dropped copy went with it.
     void RetainParametersOf(AEStatement* in_statement);
 
     // The tables whose columns the statement reads, as the statement lists them. A null

@@ -448,9 +448,8 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                                          PushedParamDataMap* in_pushed, bool in_isFirstSet)
 {
     std::vector<AEParameter*>& parameters = m_context->GetDataEngineContext()->GetNonDefaultParameters();
-    // The copies of one parameter (NULLIF and COALESCE read their first argument twice) read one
-    // value: it is converted to their places' type only when every copy would convert it, else
-    // each takes the bound type.
+    // The copies of one parameter (BETWEEN tests its value twice) read one value: it is converted
+    // to their places' type only when every copy would convert it, else each takes the bound type.
     std::map<uint16_t, bool> converted;
     for (AEParameter* parameter : parameters)
     {
