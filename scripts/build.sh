@@ -23,7 +23,8 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 args=(-G Ninja -S "$root" -B "$root/build/$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$config" in
   x86_64) ;;
-  # clang compiles this unoptimized, instrumented code in about half the time gcc takes, and
+  # clang compiles this instrumented code (the tests unoptimized, the code under test at -O1:
+  # CMakeLists.txt, VARAV_SANITIZE_OPTIMIZE) in about half the time gcc takes, and
   # the layers go file by file: the other configurations batch them (a file sees the headers
   # the files before it in its batch included), so this tree is where a file that does not
   # compile on its own shows, with the other compiler.
