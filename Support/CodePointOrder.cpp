@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Varav
 {
 namespace Support
@@ -26,6 +30,49 @@ int32_t CompareBytesInCodePointOrder(const unsigned char* in_left, uint32_t in_l
         return 0;
     }
     return (in_leftLength < in_rightLength) ? -1 : 1;
+}
+
+// The offset of the first byte at which the two runs of in_length bytes differ, or in_length when
+// they are equal: sixteen or eight bytes at a time, at the pace of a byte comparison.
+uint32_t FirstDifferingByte(const unsigned char* in_left, const unsigned char* in_right, uint32_t in_length)
+{
+    uint32_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= in_length; at += 16)
+    {
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_left + at));
+        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_right + at));
+        const uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(left, right)));
+        if (0xFFFFu != same)
+        {
+            return at + static_cast<uint32_t>(__builtin_ctz(~same));
+        }
+    }
+#endif
+    for (; at + sizeof(uint64_t) <= in_length; at += sizeof(uint64_t))
+    {
+        uint64_t left;
+        uint64_t right;
+        std::memcpy(&left, in_left + at, sizeof(left));
+        std::memcpy(&right, in_right + at, sizeof(right));
+        if (left != right)
+        {
+            const uint64_t bits = left ^ right;
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+            return at + static_cast<uint32_t>(__builtin_clzll(bits)) / 8;
+#else
+            return at + static_cast<uint32_t>(__builtin_ctzll(bits)) / 8;
+#endif
+        }
+    }
+    for (; at < in_length; ++at)
+    {
+        if (in_left[at] != in_right[at])
+        {
+            return at;
+        }
+    }
+    return in_length;
 }
 
 // The code units of one encoding: their width in bytes, their byte order, and the rank of a unit
@@ -60,15 +107,13 @@ template <uint32_t Width, bool IsBigEndian> struct CodeUnitsOfCodePointOrder
     {
         const uint32_t leftUnits = in_leftLength / Width;
         const uint32_t rightUnits = in_rightLength / Width;
-        const uint32_t common = std::min(leftUnits, rightUnits);
-        for (uint32_t i = 0; i < common; ++i)
+        const uint32_t common = std::min(leftUnits, rightUnits) * Width;
+        // Equal units rank alike: only the first unit that differs needs its rank.
+        const uint32_t differ = FirstDifferingByte(in_left, in_right, common);
+        if (differ < common)
         {
-            const uint32_t left = Read(in_left + i * Width);
-            const uint32_t right = Read(in_right + i * Width);
-            if (left != right)
-            {
-                return (Rank(left) < Rank(right)) ? -1 : 1;
-            }
+            const uint32_t at = differ - (differ % Width);
+            return (Rank(Read(in_left + at)) < Rank(Read(in_right + at))) ? -1 : 1;
         }
         // A whole unit sorts above a cut one and above the end; two cut units (or none) compare
         // by their bytes.
@@ -76,9 +121,8 @@ template <uint32_t Width, bool IsBigEndian> struct CodeUnitsOfCodePointOrder
         {
             return (leftUnits < rightUnits) ? -1 : 1;
         }
-        const uint32_t done = common * Width;
-        return CompareBytesInCodePointOrder(in_left + done, in_leftLength - done, in_right + done,
-                                            in_rightLength - done);
+        return CompareBytesInCodePointOrder(in_left + common, in_leftLength - common, in_right + common,
+                                            in_rightLength - common);
     }
 
     static uint64_t LeadingCode(const unsigned char* in_value, uint32_t in_length)

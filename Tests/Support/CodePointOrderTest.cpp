@@ -108,6 +108,63 @@ TEST(CodePointOrderTest, EveryEncodingOrdersByCodePoint)
     }
 }
 
+// The first unit that differs decides, wherever it falls in the value: before, inside and after
+// every block of bytes compared at once, in both byte orders, for units that rank as they read
+// and for a surrogate against U+E000..U+FFFF, which rank against their reading.
+TEST(CodePointOrderTest, FirstDifferingUnitDecidesAtEveryOffset)
+{
+    struct Pair
+    {
+        uint16_t m_left;
+        uint16_t m_right;
+        int32_t m_order;
+    };
+    const Pair pairs[] = {
+        {0x0062, 0x0101, -1}, // the low bytes alone would order them the other way
+        {0x0100, 0x00FF, 1},
+        {0xE000, 0xD800, -1}, // a pair's first unit above U+E000
+        {0xFFFF, 0xDBFF, -1},
+        {0xDC00, 0xD7FF, 1},
+        {0xDFFF, 0xDC00, 1},
+    };
+    const EncodingType encodings[] = {ENC_UTF16_LE, ENC_UTF16_BE};
+    for (const EncodingType encoding : encodings)
+    {
+        const bool bigEndian = (ENC_UTF16_BE == encoding);
+        const auto unitBytes = [bigEndian](uint16_t in_unit) {
+            const char high = static_cast<char>(in_unit >> 8);
+            const char low = static_cast<char>(in_unit & 0xFF);
+            return bigEndian ? std::string{high, low} : std::string{low, high};
+        };
+        for (uint32_t length = 1; length <= 40; ++length)
+        {
+            for (uint32_t at = 0; at < length; ++at)
+            {
+                for (const Pair& pair : pairs)
+                {
+                    SCOPED_TRACE("encoding " + std::to_string(encoding) + ", " + std::to_string(length) +
+                                 " units, differing at " + std::to_string(at) + ": " +
+                                 std::to_string(pair.m_left) + " against " + std::to_string(pair.m_right));
+                    std::string left;
+                    std::string right;
+                    for (uint32_t i = 0; i < length; ++i)
+                    {
+                        // Units after the difference that would order the other way.
+                        const uint16_t before = static_cast<uint16_t>(0x4E00 + i);
+                        left += unitBytes((i < at) ? before : (i == at) ? pair.m_left : 0xFFFF);
+                        right += unitBytes((i < at) ? before : (i == at) ? pair.m_right : 0x0001);
+                    }
+                    ASSERT_EQ(pair.m_order, CompareOfCodePointOrderTest(encoding, left, right));
+                    ASSERT_EQ(-pair.m_order, CompareOfCodePointOrderTest(encoding, right, left));
+                    ASSERT_EQ(0, CompareOfCodePointOrderTest(encoding, left, left));
+                    // A longer value that begins with the shorter one sorts after it.
+                    ASSERT_EQ(-1, CompareOfCodePointOrderTest(encoding, left.substr(0, 2 * at), left));
+                }
+            }
+        }
+    }
+}
+
 // The leading code of a few values, spelled out: UTF-16 units ranked (a surrogate above
 // U+E000..U+FFFF) and zero-padded, the first four units only.
 TEST(CodePointOrderTest, LeadingCodesRankUtf16Units)
