@@ -988,7 +988,7 @@ for part, (title, unit, scale) in titles.items():
     if not keys:
         continue
     print(f"\n{title}\n(processor time, the least of the runs; x ref.: the time over the line it is set beside)")
-    print(f"{'line':34} {'text':6} {'driver':6} {'rows':>8} {'engine ' + unit:>11} {'SQLite ' + unit:>11} "
+    print(f"{'line':34} {'text':6} {'driver ' if several else ''}{'rows':>8} {'engine ' + unit:>11} {'SQLite ' + unit:>11} "
           f"{'eng/SQLite':>10} {'x ref.':>7} {'target':>7} {'same':>5} {'':7}")
     for key in sorted(keys, key=lambda k: (k[2], k[1] != "before", k[3], order.index(k))):
         _, driver, rows, label, name = key
@@ -1013,7 +1013,8 @@ for part, (title, unit, scale) in titles.items():
                 where = ([label] if label != "-" else []) + [f"{rows} rows"] + ([driver] if several else [])
                 missed.append(f"{name} ({', '.join(where)})")
         target = f"{limit:g}x" if limit > 0 else "-"
-        print(f"{name:34} {label:6} {driver:6} {rows:>8} {show(p and p / scale, 11)} {show(q and q / scale, 11)} "
+        shown_driver = f"{driver:6} " if several else ""
+        print(f"{name:34} {label:6} {shown_driver}{rows:>8} {show(p and p / scale, 11)} {show(q and q / scale, 11)} "
               f"{show(p / q if p and q else None, 10, '-')} {show(ratio, 7, '-')} {target:>7} "
               f"{'yes' if same else 'NO':>5} {verdict:>7}")
 print(f"\ntargets met: {met_count} of {total}" + (f"; missed: {'; '.join(missed)}" if missed else ""))

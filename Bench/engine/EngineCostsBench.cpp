@@ -6,9 +6,10 @@
 //   --part numbers, over the table N:
 //     lookup: a prepared point lookup by the indexed BIGINT K (SELECT ID, A FROM N WHERE K = ?,
 //     the row fetched), the key bound as SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_DECIMAL text after
-//     SQLPrepare (as pyodbc binds), as SQL_C_DOUBLE before it, and written K = CAST(? AS DOUBLE); then the statement executed directly with the key written as
-//     an integer literal, a double literal and CAST(literal AS DOUBLE). A run executes the lookup
-//     for --batch-ms of processor time (at least twice), keys spread over the table.
+//     SQLPrepare (as pyodbc binds), as SQL_C_DOUBLE before it, and written K = CAST(? AS DOUBLE);
+//     then the statement executed directly with the key written as an integer literal, a double
+//     literal and CAST(literal AS DOUBLE). A run executes the lookup for --batch-ms of processor
+//     time (at least twice), keys spread over the table.
 //     coalesce: COALESCE(A, B, C) in WHERE and in the select list, NULLIF(A, C) and IFNULL(A, B)
 //     in WHERE, each beside the same written as a searched CASE.
 //   --part text: ORDER BY, GROUP BY and DISTINCT over the text S of T, read once from a seed whose
@@ -24,9 +25,9 @@
 // Prints one line per run, tab-separated: part, label (--label), line, reference (the line it is
 // set beside, "-" for none), limit (the ratio to the reference it must stay within, 0 for none),
 // side (project or peer), run, executions, cpu_us and wall_us (the run's processor time of the
-// process and time on the clock), result_rows and checksum (of the run's answers; of the 16 checked keys
-// for a lookup), or error=TEXT when a statement fails. --filter keeps the lines whose name
-// matches a regular expression.
+// process and time on the clock), result_rows and checksum (of the run's answers; of the 16
+// checked keys for a lookup), or error=TEXT when a statement fails. --filter keeps the lines whose
+// name, or the name of a line set beside them, matches a regular expression.
 // Usage: EngineCostsBench --part numbers|text --driver LIBRARY --work FOLDER --seed SEED
 //        [--wide-seed SEED] --sqlite DATABASE --rows N [--label TEXT] [--runs N] [--batch-ms MS]
 //        [--filter REGEX]
@@ -90,7 +91,10 @@ double CostsClockUs(clockid_t in_clock)
 class CostsStopwatch
 {
 public:
-    CostsStopwatch() : m_cpuUs(CostsClockUs(CLOCK_PROCESS_CPUTIME_ID)), m_wallUs(CostsClockUs(CLOCK_MONOTONIC)) {}
+    CostsStopwatch()
+        : m_cpuUs(CostsClockUs(CLOCK_PROCESS_CPUTIME_ID)), m_wallUs(CostsClockUs(CLOCK_MONOTONIC))
+    {
+    }
 
     double CpuUs() const { return CostsClockUs(CLOCK_PROCESS_CPUTIME_ID) - m_cpuUs; }
 
@@ -130,7 +134,8 @@ uint64_t CostsCellHash(const char* in_text)
 // Folds a row's hash into the answer: in order (each row shifts what came before) or as a sum.
 void CostsAddRow(CostsAnswer& io_answer, uint64_t in_rowHash, bool in_isOrdered)
 {
-    io_answer.m_checksum = in_isOrdered ? io_answer.m_checksum * 31 + in_rowHash : io_answer.m_checksum + in_rowHash;
+    io_answer.m_checksum =
+        in_isOrdered ? io_answer.m_checksum * 31 + in_rowHash : io_answer.m_checksum + in_rowHash;
     ++io_answer.m_rows;
 }
 
@@ -158,17 +163,19 @@ struct CostsLookup
 
 const CostsLookup kCostsLookups[] = {
     {"K = ? SQL_C_SBIGINT", "SELECT ID, A FROM N WHERE K = ?", CostsKey::BIGINT, nullptr, 0, false},
-    {"K = ? SQL_C_DOUBLE", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DOUBLE, "K = ? SQL_C_SBIGINT", 3, false},
-    {"K = ? SQL_C_DOUBLE bound first", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DOUBLE, "K = ? SQL_C_SBIGINT",
-     0, true},
-    {"K = ? SQL_DECIMAL", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DECIMAL, "K = ? SQL_C_SBIGINT", 0, false},
+    {"K = ? SQL_C_DOUBLE", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DOUBLE, "K = ? SQL_C_SBIGINT", 3,
+     false},
+    {"K = ? SQL_C_DOUBLE bound first", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DOUBLE,
+     "K = ? SQL_C_SBIGINT", 0, true},
+    {"K = ? SQL_DECIMAL", "SELECT ID, A FROM N WHERE K = ?", CostsKey::DECIMAL, "K = ? SQL_C_SBIGINT", 0,
+     false},
     {"K = CAST(? AS DOUBLE)", "SELECT ID, A FROM N WHERE K = CAST(? AS DOUBLE)", CostsKey::BIGINT,
      "K = ? SQL_C_SBIGINT", 3, false},
     {"K = integer literal", "SELECT ID, A FROM N WHERE K = @", CostsKey::INTEGER_LITERAL, nullptr, 0, false},
-    {"K = double literal", "SELECT ID, A FROM N WHERE K = @", CostsKey::DOUBLE_LITERAL, "K = integer literal", 3,
-     false},
-    {"K = CAST(literal AS DOUBLE)", "SELECT ID, A FROM N WHERE K = CAST(@ AS DOUBLE)", CostsKey::INTEGER_LITERAL,
-     "K = integer literal", 3, false},
+    {"K = double literal", "SELECT ID, A FROM N WHERE K = @", CostsKey::DOUBLE_LITERAL, "K = integer literal",
+     3, false},
+    {"K = CAST(literal AS DOUBLE)", "SELECT ID, A FROM N WHERE K = CAST(@ AS DOUBLE)",
+     CostsKey::INTEGER_LITERAL, "K = integer literal", 3, false},
 };
 
 constexpr int kCostsCheckedKeys = 16;
@@ -187,7 +194,8 @@ std::string CostsLookupText(const CostsLookup& in_lookup, int64_t in_key)
     const size_t at = text.find('@');
     if (std::string::npos != at)
     {
-        text.replace(at, 1, std::to_string(in_key) + ((CostsKey::DOUBLE_LITERAL == in_lookup.m_key) ? "E0" : ""));
+        text.replace(at, 1,
+                     std::to_string(in_key) + ((CostsKey::DOUBLE_LITERAL == in_lookup.m_key) ? "E0" : ""));
     }
     return text;
 }
@@ -209,20 +217,22 @@ struct CostsStatement
 const CostsStatement kCostsCoalesce[] = {
     {"COALESCE(A, B, C) in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE COALESCE(A, B, C) > 500", nullptr,
      "as CASE: COALESCE in WHERE", 1.15, true},
-    {"as CASE: COALESCE in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE " COSTS_COALESCE_CASE " > 500", nullptr,
-     nullptr, 0, true},
+    {"as CASE: COALESCE in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE " COSTS_COALESCE_CASE " > 500",
+     nullptr, nullptr, 0, true},
     {"COALESCE(A, B, C) in select list", "SELECT ID, COALESCE(A, B, C) FROM N", nullptr,
      "as CASE: COALESCE in select list", 1.15, true},
-    {"as CASE: COALESCE in select list", "SELECT ID, " COSTS_COALESCE_CASE " FROM N", nullptr, nullptr, 0, true},
+    {"as CASE: COALESCE in select list", "SELECT ID, " COSTS_COALESCE_CASE " FROM N", nullptr, nullptr, 0,
+     true},
     {"NULLIF(A, C) in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE NULLIF(A, C) > 500", nullptr,
      "as CASE: NULLIF in WHERE", 1.15, true},
-    {"as CASE: NULLIF in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE CASE WHEN A = C THEN NULL ELSE A END > 500",
-     nullptr, nullptr, 0, true},
+    {"as CASE: NULLIF in WHERE",
+     "SELECT COUNT(*), SUM(ID) FROM N WHERE CASE WHEN A = C THEN NULL ELSE A END > 500", nullptr, nullptr, 0,
+     true},
     {"IFNULL(A, B) in WHERE", "SELECT COUNT(*), SUM(ID) FROM N WHERE {fn IFNULL(A, B)} > 500",
      "SELECT COUNT(*), SUM(ID) FROM N WHERE IFNULL(A, B) > 500", "as CASE: IFNULL in WHERE", 0, true},
     {"as CASE: IFNULL in WHERE",
-     "SELECT COUNT(*), SUM(ID) FROM N WHERE CASE WHEN A IS NOT NULL THEN A ELSE B END > 500", nullptr, nullptr, 0,
-     true},
+     "SELECT COUNT(*), SUM(ID) FROM N WHERE CASE WHEN A IS NOT NULL THEN A ELSE B END > 500", nullptr,
+     nullptr, 0, true},
 };
 
 // The same statements read the VARCHAR and the WVARCHAR table; the wide line is set beside the
@@ -238,18 +248,13 @@ constexpr SQLULEN kCostsRowArray = 1000;
 constexpr SQLLEN kCostsCellBytes = 64;
 constexpr SQLSMALLINT kCostsMaxColumns = 4;
 
-void CostsPrint(const CostsOptions& in_options,
-                const char* in_part,
-                const std::string& in_line,
-                const char* in_reference,
-                double in_limit,
-                const char* in_side,
-                int in_run,
+void CostsPrint(const CostsOptions& in_options, const char* in_part, const std::string& in_line,
+                const char* in_reference, double in_limit, const char* in_side, int in_run,
                 const CostsRun& in_result)
 {
     std::printf("part=%s\tlabel=%s\tline=%s\treference=%s\tlimit=%g\tside=%s\trun=%d\t", in_part,
-                in_options.label.c_str(), in_line.c_str(), (nullptr == in_reference) ? "-" : in_reference, in_limit,
-                in_side, in_run);
+                in_options.label.c_str(), in_line.c_str(), (nullptr == in_reference) ? "-" : in_reference,
+                in_limit, in_side, in_run);
     if (!in_result.m_error.empty())
     {
         std::string error = in_result.m_error;
@@ -308,7 +313,8 @@ public:
                                                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" +
                                                      in_options.work + "\nMemoryManagerStrategy=3\n"))
         {
-            std::cerr << "EngineCostsBench: cannot write the driver's settings in " << in_options.work << "\n";
+            std::cerr << "EngineCostsBench: cannot write the driver's settings in " << in_options.work
+                      << "\n";
             return false;
         }
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
@@ -316,17 +322,18 @@ public:
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
         const std::string text = in_attributes + "DSN=VaravBench;UID=tester;PWD=secret;SEED=" + in_seed;
         if (!SQL_SUCCEEDED(SQLDriverConnect(m_connection, nullptr,
-                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
-                                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)) ||
+                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                            SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)) ||
             !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement)))
         {
             const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
                 Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_DBC, m_connection);
-            std::cerr << "EngineCostsBench: cannot connect to " << in_seed << ": " << diagnostic.m_state << " "
-                      << diagnostic.m_message << "\n";
+            std::cerr << "EngineCostsBench: cannot connect to " << in_seed << ": " << diagnostic.m_state
+                      << " " << diagnostic.m_message << "\n";
             return false;
         }
-        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN),
+                       0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kCostsRowArray), 0);
         SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
         m_cells.assign(static_cast<size_t>(kCostsMaxColumns) * kCostsRowArray * kCostsCellBytes, '\0');
@@ -339,7 +346,8 @@ public:
     bool Query(const char* in_sql, bool in_isOrdered, CostsAnswer& io_answer, std::string& out_error)
     {
         SQLFreeStmt(m_statement, SQL_UNBIND);
-        if (!SQL_SUCCEEDED(SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS)))
+        if (!SQL_SUCCEEDED(
+                SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS)))
         {
             out_error = Error(m_statement);
             return false;
@@ -350,8 +358,8 @@ public:
         for (SQLSMALLINT column = 0; column < columns; ++column)
         {
             SQLBindCol(m_statement, static_cast<SQLUSMALLINT>(column + 1), SQL_C_CHAR,
-                       &m_cells[static_cast<size_t>(column) * kCostsRowArray * kCostsCellBytes], kCostsCellBytes,
-                       &m_indicators[static_cast<size_t>(column) * kCostsRowArray]);
+                       &m_cells[static_cast<size_t>(column) * kCostsRowArray * kCostsCellBytes],
+                       kCostsCellBytes, &m_indicators[static_cast<size_t>(column) * kCostsRowArray]);
         }
         for (;;)
         {
@@ -372,8 +380,9 @@ public:
                 for (SQLSMALLINT column = 0; column < columns; ++column)
                 {
                     const size_t cell = static_cast<size_t>(column) * kCostsRowArray + row;
-                    hash = hash * 1000003 +
-                           ((SQL_NULL_DATA == m_indicators[cell]) ? 1 : CostsCellHash(&m_cells[cell * kCostsCellBytes]));
+                    hash = hash * 1000003 + ((SQL_NULL_DATA == m_indicators[cell])
+                                                 ? 1
+                                                 : CostsCellHash(&m_cells[cell * kCostsCellBytes]));
                 }
                 CostsAddRow(io_answer, hash, in_isOrdered);
             }
@@ -403,18 +412,18 @@ public:
             SQLRETURN rc = lookup.m_isBoundFirst ? SQL_SUCCESS : Prepare(statement, lookup.m_sql);
             if (SQL_SUCCEEDED(rc) && (CostsKey::BIGINT == lookup.m_key))
             {
-                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &m_bigintKey, 0,
-                                      nullptr);
+                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                      &m_bigintKey, 0, nullptr);
             }
             else if (SQL_SUCCEEDED(rc) && (CostsKey::DOUBLE == lookup.m_key))
             {
-                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &m_doubleKey, 0,
-                                      nullptr);
+                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                      &m_doubleKey, 0, nullptr);
             }
             else if (SQL_SUCCEEDED(rc))
             {
-                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 20, 0, m_textKey,
-                                      sizeof(m_textKey), &m_textKeyLength);
+                rc = SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 20, 0,
+                                      m_textKey, sizeof(m_textKey), &m_textKeyLength);
             }
             if (SQL_SUCCEEDED(rc) && lookup.m_isBoundFirst)
             {
@@ -438,7 +447,8 @@ public:
         if ((CostsKey::INTEGER_LITERAL == lookup.m_key) || (CostsKey::DOUBLE_LITERAL == lookup.m_key))
         {
             const std::string text = CostsLookupText(lookup, in_key);
-            rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
+            rc = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                               SQL_NTS);
         }
         else
         {
@@ -552,7 +562,8 @@ public:
             for (int column = 0; column < columns; ++column)
             {
                 const unsigned char* text = sqlite3_column_text(statement, column);
-                hash = hash * 1000003 + ((nullptr == text) ? 1 : CostsCellHash(reinterpret_cast<const char*>(text)));
+                hash = hash * 1000003 +
+                       ((nullptr == text) ? 1 : CostsCellHash(reinterpret_cast<const char*>(text)));
             }
             CostsAddRow(io_answer, hash, in_isOrdered);
         }
@@ -571,7 +582,8 @@ public:
             sqlite3_stmt* statement = nullptr;
             const bool isLiteral =
                 (CostsKey::INTEGER_LITERAL == lookup.m_key) || (CostsKey::DOUBLE_LITERAL == lookup.m_key);
-            if (!isLiteral && (SQLITE_OK != sqlite3_prepare_v2(m_database, lookup.m_sql, -1, &statement, nullptr)))
+            if (!isLiteral &&
+                (SQLITE_OK != sqlite3_prepare_v2(m_database, lookup.m_sql, -1, &statement, nullptr)))
             {
                 out_error = std::string(lookup.m_sql) + ": " + sqlite3_errmsg(m_database);
                 return false;
@@ -642,8 +654,7 @@ private:
 };
 
 // Runs a whole-table statement once on either side.
-template <typename Side>
-CostsRun CostsRunStatement(Side& io_side, const char* in_sql, bool in_isOrdered)
+template <typename Side> CostsRun CostsRunStatement(Side& io_side, const char* in_sql, bool in_isOrdered)
 {
     CostsRun run;
     const CostsStopwatch stopwatch;
@@ -677,9 +688,28 @@ CostsRun CostsRunLookups(Side& io_side, size_t in_form, const CostsOptions& in_o
     return run;
 }
 
-bool CostsSelected(const CostsOptions& in_options, const std::string& in_line)
+bool CostsMatches(const CostsOptions& in_options, const std::string& in_line)
 {
     return std::regex_search(in_line, std::regex(in_options.filter));
+}
+
+// A line runs when --filter matches its name or the name of a line set beside it.
+template <typename Line, size_t kCount>
+bool CostsSelected(const CostsOptions& in_options, const Line (&in_lines)[kCount], const Line& in_line)
+{
+    if (CostsMatches(in_options, in_line.m_name))
+    {
+        return true;
+    }
+    for (const Line& other : in_lines)
+    {
+        if ((nullptr != other.m_reference) && (0 == std::strcmp(other.m_reference, in_line.m_name)) &&
+            CostsMatches(in_options, other.m_name))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CostsLookupMain(const CostsOptions& in_options, CostsEngine& io_engine, CostsSqlite& io_peer)
@@ -695,12 +725,12 @@ int CostsLookupMain(const CostsOptions& in_options, CostsEngine& io_engine, Cost
         for (size_t form = 0; form < sizeof(kCostsLookups) / sizeof(kCostsLookups[0]); ++form)
         {
             const CostsLookup& lookup = kCostsLookups[form];
-            if (CostsSelected(in_options, lookup.m_name))
+            if (CostsSelected(in_options, kCostsLookups, lookup))
             {
-                CostsPrint(in_options, "lookup", lookup.m_name, lookup.m_reference, lookup.m_limit, "project", run,
-                           CostsRunLookups(io_engine, form, in_options));
-                CostsPrint(in_options, "lookup", lookup.m_name, lookup.m_reference, lookup.m_limit, "peer", run,
-                           CostsRunLookups(io_peer, form, in_options));
+                CostsPrint(in_options, "lookup", lookup.m_name, lookup.m_reference, lookup.m_limit, "project",
+                           run, CostsRunLookups(io_engine, form, in_options));
+                CostsPrint(in_options, "lookup", lookup.m_name, lookup.m_reference, lookup.m_limit, "peer",
+                           run, CostsRunLookups(io_peer, form, in_options));
             }
         }
     }
@@ -713,13 +743,15 @@ int CostsCoalesceMain(const CostsOptions& in_options, CostsEngine& io_engine, Co
     {
         for (const CostsStatement& statement : kCostsCoalesce)
         {
-            if (CostsSelected(in_options, statement.m_name))
+            if (CostsSelected(in_options, kCostsCoalesce, statement))
             {
-                const char* peerSql = (nullptr != statement.m_peerSql) ? statement.m_peerSql : statement.m_sql;
-                CostsPrint(in_options, "coalesce", statement.m_name, statement.m_reference, statement.m_limit, "project", run,
+                const char* peerSql =
+                    (nullptr != statement.m_peerSql) ? statement.m_peerSql : statement.m_sql;
+                CostsPrint(in_options, "coalesce", statement.m_name, statement.m_reference, statement.m_limit,
+                           "project", run,
                            CostsRunStatement(io_engine, statement.m_sql, statement.m_isOrdered));
-                CostsPrint(in_options, "coalesce", statement.m_name, statement.m_reference, statement.m_limit, "peer", run,
-                           CostsRunStatement(io_peer, peerSql, statement.m_isOrdered));
+                CostsPrint(in_options, "coalesce", statement.m_name, statement.m_reference, statement.m_limit,
+                           "peer", run, CostsRunStatement(io_peer, peerSql, statement.m_isOrdered));
             }
         }
     }
@@ -739,7 +771,7 @@ int CostsTextMain(const CostsOptions& in_options, CostsEngine& io_narrow, CostsS
         {
             const std::string narrowLine = std::string(statement.m_name) + ", VARCHAR";
             const std::string wideLine = std::string(statement.m_name) + ", WVARCHAR";
-            if (!CostsSelected(in_options, narrowLine) && !CostsSelected(in_options, wideLine))
+            if (!CostsMatches(in_options, narrowLine) && !CostsMatches(in_options, wideLine))
             {
                 continue;
             }
@@ -750,7 +782,8 @@ int CostsTextMain(const CostsOptions& in_options, CostsEngine& io_narrow, CostsS
             CostsPrint(in_options, "text", narrowLine, nullptr, 0, "peer", run, peer);
             CostsPrint(in_options, "text", wideLine, narrowLine.c_str(), statement.m_limit, "project", run,
                        CostsRunStatement(wide, statement.m_sql, statement.m_isOrdered));
-            CostsPrint(in_options, "text", wideLine, narrowLine.c_str(), statement.m_limit, "peer", run, peer);
+            CostsPrint(in_options, "text", wideLine, narrowLine.c_str(), statement.m_limit, "peer", run,
+                       peer);
         }
     }
     return 0;
@@ -825,9 +858,10 @@ int main(int argc, char** argv)
     CostsOptions options;
     if (!CostsParseOptions(argc, argv, options))
     {
-        std::cerr << "usage: EngineCostsBench --part numbers|text --driver LIBRARY --work FOLDER --seed SEED "
-                     "[--wide-seed SEED] --sqlite DATABASE --rows N [--label TEXT] [--runs N] [--batch-ms MS] "
-                     "[--filter REGEX]\n";
+        std::cerr
+            << "usage: EngineCostsBench --part numbers|text --driver LIBRARY --work FOLDER --seed SEED "
+               "[--wide-seed SEED] --sqlite DATABASE --rows N [--label TEXT] [--runs N] [--batch-ms MS] "
+               "[--filter REGEX]\n";
         return 2;
     }
     try
