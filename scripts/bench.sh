@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        nine tables (ENGINE_PARTS="prepare", "query", "index", "functions",
-#       "joins", "shapes", "indexed", "store" or "changes" for fewer).
+#   scripts/bench.sh engine        ten tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins", "shapes", "indexed", "store", "changes" or "costs" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -106,6 +106,23 @@
 #       ENGINE_CHANGES_PEER_ROWS rows (default 100000) only the engine runs, as it starts: SQLite
 #       and the store's index seeks read the rows of the outer row's key per row (the table has
 #       1000 keys), so their time grows with the square of the rows.
+#       costs: three costs of common statements, each beside a form of the same question that does
+#       not pay it, over tables of ENGINE_COSTS_ROWS rows (default "200000 1000000";
+#       Bench/engine/costs_seed.py), through the engine in memory and through SQLite over the same
+#       rows in the same run (see EngineCostsBench): a prepared point lookup by an indexed BIGINT
+#       key, bound as SQL_C_DOUBLE (after SQLPrepare, as pyodbc binds, and before it), as
+#       SQL_DECIMAL and written K = CAST(? AS DOUBLE), beside the key bound as SQL_C_SBIGINT, and
+#       executed directly with a double literal and CAST(literal AS DOUBLE) beside an integer
+#       literal (microseconds per execution); ORDER BY, GROUP BY and DISTINCT over text in a
+#       WVARCHAR beside the same text in a VARCHAR, characters of the BMP and beyond it; COALESCE(A,
+#       B, C) in WHERE and in the select list, NULLIF(A, C) and IFNULL(A, B) in WHERE beside the same
+#       written as a searched CASE. Prints per line the least processor time of ENGINE_COSTS_RUNS
+#       runs (default 3; the lines in turn within a run), SQLite's, their ratio, the ratio to the
+#       line it is set beside, whether every run, SQLite and that line gave the same answers (count
+#       and checksum) and whether the target holds: the double forms within 3x the integer form, the
+#       WVARCHAR within 1.2x the VARCHAR, COALESCE and NULLIF within 1.15x CASE (the others are
+#       shown only). BENCH_CPU and BENCH_FILTER (a regex over the lines' names) as above;
+#       DRIVER_BEFORE names another build of the driver library to run as well, as "before".
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -976,7 +993,6 @@ def answer(key, side):
     found = {(r.get("result_rows"), r.get("checksum")) for r in runs.get(key, {}).get(side, [])}
     return found.pop() if len(found) == 1 and None not in next(iter(found)) else None
 met_count = total = 0
-missed = []
 titles = {
     "lookup": ("a point lookup by the indexed BIGINT K: SELECT ID, A FROM N WHERE K = ..., per execution", "us", 1),
     "text": ("ORDER BY, GROUP BY and DISTINCT over the same text in VARCHAR and in WVARCHAR", "ms", 1000),
@@ -1009,15 +1025,12 @@ for part, (title, unit, scale) in titles.items():
             good = ratio is not None and ratio <= limit and same
             met_count += good
             verdict = "met" if good else "missed"
-            if not good:
-                where = ([label] if label != "-" else []) + [f"{rows} rows"] + ([driver] if several else [])
-                missed.append(f"{name} ({', '.join(where)})")
         target = f"{limit:g}x" if limit > 0 else "-"
         shown_driver = f"{driver:6} " if several else ""
         print(f"{name:34} {label:6} {shown_driver}{rows:>8} {show(p and p / scale, 11)} {show(q and q / scale, 11)} "
               f"{show(p / q if p and q else None, 10, '-')} {show(ratio, 7, '-')} {target:>7} "
               f"{'yes' if same else 'NO':>5} {verdict:>7}")
-print(f"\ntargets met: {met_count} of {total}" + (f"; missed: {'; '.join(missed)}" if missed else ""))
+print(f"\ntargets met: {met_count} of {total}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -263,6 +263,7 @@ void CostsPrint(const CostsOptions& in_options, const char* in_part, const std::
             c = (('\t' == c) || ('\n' == c)) ? ' ' : c;
         }
         std::printf("error=%s\n", error.c_str());
+        std::cerr << "EngineCostsBench: " << in_side << " fails " << in_line << ": " << error << "\n";
     }
     else
     {
