@@ -948,14 +948,18 @@ drivers="after=$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_t
 if [ -n "${DRIVER_BEFORE:-}" ]; then
   drivers="before=$DRIVER_BEFORE $drivers"
 fi
+# The tables are written again when the script that writes them changes.
+generator=$(cat "$root/Bench/engine/costs_seed.py" "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" \
+  | cksum | cut -d' ' -f1)
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
 for rows in ${ENGINE_COSTS_ROWS:-200000 1000000}; do
-  if [ ! -f "$work/costs-$rows.done" ]; then
+  if [ ! -f "$work/costs-$rows-$generator.done" ]; then
+    rm -f "$work/costs-$rows-"*.done
     if ! python3 "$root/Bench/engine/costs_seed.py" --rows "$rows" --out "$work" --max-seed-bytes 67108864; then
       echo "$rows rows: left out, their seeds do not fit the 64 MiB the test store loads"
       continue
     fi
-    touch "$work/costs-$rows.done"
+    touch "$work/costs-$rows-$generator.done"
   fi
   for entry in $drivers; do
     label=${entry%%=*}

@@ -792,59 +792,44 @@ int CostsTextMain(const CostsOptions& in_options, CostsEngine& io_narrow, CostsS
 
 bool CostsParseOptions(int in_argc, char** in_argv, CostsOptions& out_options)
 {
+    std::string rows;
+    std::string runs = std::to_string(out_options.runs);
+    std::string batchMs = std::to_string(out_options.batchMs);
+    const struct
+    {
+        const char* m_flag;
+        std::string* m_value;
+    } kFlags[] = {{"--part", &out_options.part},
+                  {"--driver", &out_options.driver},
+                  {"--work", &out_options.work},
+                  {"--seed", &out_options.seed},
+                  {"--wide-seed", &out_options.wideSeed},
+                  {"--sqlite", &out_options.sqlite},
+                  {"--label", &out_options.label},
+                  {"--filter", &out_options.filter},
+                  {"--rows", &rows},
+                  {"--runs", &runs},
+                  {"--batch-ms", &batchMs}};
+    if (0 == (in_argc % 2))
+    {
+        return false;
+    }
     for (int i = 1; i + 1 < in_argc; i += 2)
     {
-        const std::string flag = in_argv[i];
-        const std::string value = in_argv[i + 1];
-        if ("--part" == flag)
+        std::string* value = nullptr;
+        for (const auto& flag : kFlags)
         {
-            out_options.part = value;
+            value = (0 == std::strcmp(flag.m_flag, in_argv[i])) ? flag.m_value : value;
         }
-        else if ("--driver" == flag)
-        {
-            out_options.driver = value;
-        }
-        else if ("--work" == flag)
-        {
-            out_options.work = value;
-        }
-        else if ("--seed" == flag)
-        {
-            out_options.seed = value;
-        }
-        else if ("--wide-seed" == flag)
-        {
-            out_options.wideSeed = value;
-        }
-        else if ("--sqlite" == flag)
-        {
-            out_options.sqlite = value;
-        }
-        else if ("--label" == flag)
-        {
-            out_options.label = value;
-        }
-        else if ("--filter" == flag)
-        {
-            out_options.filter = value;
-        }
-        else if ("--rows" == flag)
-        {
-            out_options.rows = std::strtoll(value.c_str(), nullptr, 10);
-        }
-        else if ("--runs" == flag)
-        {
-            out_options.runs = std::atoi(value.c_str());
-        }
-        else if ("--batch-ms" == flag)
-        {
-            out_options.batchMs = std::strtod(value.c_str(), nullptr);
-        }
-        else
+        if (nullptr == value)
         {
             return false;
         }
+        *value = in_argv[i + 1];
     }
+    out_options.rows = std::strtoll(rows.c_str(), nullptr, 10);
+    out_options.runs = std::atoi(runs.c_str());
+    out_options.batchMs = std::strtod(batchMs.c_str(), nullptr);
     return (("numbers" == out_options.part) ||
             (("text" == out_options.part) && !out_options.wideSeed.empty())) &&
            !out_options.driver.empty() && !out_options.work.empty() && !out_options.seed.empty() &&
