@@ -87,7 +87,7 @@ double CostsClockUs(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// Processor time of the process (both sides run in it) and time on the clock, from Start.
+// Processor time of the process (both sides run in it) and time on the clock since it was made.
 class CostsStopwatch
 {
 public:
