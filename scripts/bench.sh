@@ -18,8 +18,8 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        nine tables (ENGINE_PARTS="prepare", "query", "index", "functions",
-#       "joins", "shapes", "indexed", "store" or "changes" for fewer).
+#   scripts/bench.sh engine        ten tables (ENGINE_PARTS="prepare", "query", "index", "functions",
+#       "joins", "shapes", "indexed", "store", "changes" or "costs" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -106,6 +106,23 @@
 #       ENGINE_CHANGES_PEER_ROWS rows (default 100000) only the engine runs, as it starts: SQLite
 #       and the store's index seeks read the rows of the outer row's key per row (the table has
 #       1000 keys), so their time grows with the square of the rows.
+#       costs: three costs of common statements, each beside a form of the same question that does
+#       not pay it, over tables of ENGINE_COSTS_ROWS rows (default "200000 1000000";
+#       Bench/engine/costs_seed.py), through the engine in memory and through SQLite over the same
+#       rows in the same run (see EngineCostsBench): a prepared point lookup by an indexed BIGINT
+#       key, bound as SQL_C_DOUBLE (after SQLPrepare, as pyodbc binds, and before it), as
+#       SQL_DECIMAL and written K = CAST(? AS DOUBLE), beside the key bound as SQL_C_SBIGINT, and
+#       executed directly with a double literal and CAST(literal AS DOUBLE) beside an integer
+#       literal (microseconds per execution); ORDER BY, GROUP BY and DISTINCT over text in a
+#       WVARCHAR beside the same text in a VARCHAR, characters of the BMP and beyond it; COALESCE(A,
+#       B, C) in WHERE and in the select list, NULLIF(A, C) and IFNULL(A, B) in WHERE beside the same
+#       written as a searched CASE. Prints per line the least processor time of ENGINE_COSTS_RUNS
+#       runs (default 3; the lines in turn within a run), SQLite's, their ratio, the ratio to the
+#       line it is set beside, whether every run, SQLite and that line gave the same answers (count
+#       and checksum) and whether the target holds: the double forms within 3x the integer form, the
+#       WVARCHAR within 1.2x the VARCHAR, COALESCE and NULLIF within 1.15x CASE (the others are
+#       shown only). BENCH_CPU and BENCH_FILTER (a regex over the lines' names) as above;
+#       DRIVER_BEFORE names another build of the driver library to run as well, as "before".
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory,
 #       spilled under a 64 MiB memory limit and under strategy 3 ("strat3": no bound on resident
@@ -919,11 +936,114 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# A BIGINT key sought with a double, wide text ordered and grouped, and COALESCE and NULLIF, each
+# beside the form that does not pay the cost and beside SQLite (see the top).
+engine_costs_bench() {
+work="$root/build/x86_64/Bench/engine-costs.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.txt"
+: >"$results"
+drivers="after=$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+if [ -n "${DRIVER_BEFORE:-}" ]; then
+  drivers="before=$DRIVER_BEFORE $drivers"
+fi
+# The tables are written again when the script that writes them changes.
+generator=$(cat "$root/Bench/engine/costs_seed.py" "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" \
+  | cksum | cut -d' ' -f1)
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_COSTS_ROWS:-200000 1000000}; do
+  if [ ! -f "$work/costs-$rows-$generator.done" ]; then
+    rm -f "$work/costs-$rows-"*.done
+    if ! python3 "$root/Bench/engine/costs_seed.py" --rows "$rows" --out "$work" --max-seed-bytes 67108864; then
+      echo "$rows rows: left out, their seeds do not fit the 64 MiB the test store loads"
+      continue
+    fi
+    touch "$work/costs-$rows-$generator.done"
+  fi
+  for entry in $drivers; do
+    label=${entry%%=*}
+    common=(--driver "${entry#*=}" --work "$work" --rows "$rows" --runs "${ENGINE_COSTS_RUNS:-3}"
+      --filter "${BENCH_FILTER:-.}")
+    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineCostsBench" --part numbers "${common[@]}" \
+      --seed "$work/numbers-$rows.seed" --sqlite "$work/numbers-$rows.db" \
+      | sed "s/^/driver=$label\trows=$rows\t/" >>"$results" || echo "$label: the lookups and COALESCE at $rows rows failed"
+    for alphabet in bmp beyond; do
+      taskset -c "$cpu" "$root/build/x86_64/Bench/EngineCostsBench" --part text --label "$alphabet" "${common[@]}" \
+        --seed "$work/text-$alphabet-$rows-narrow.seed" --wide-seed "$work/text-$alphabet-$rows-wide.seed" \
+        --sqlite "$work/text-$alphabet-$rows.db" \
+        | sed "s/^/driver=$label\trows=$rows\t/" >>"$results" || echo "$label: the $alphabet text at $rows rows failed"
+    done
+  done
+done
+python3 - "$results" <<'PY'
+import sys
+runs, order = {}, []
+for line in open(sys.argv[1]):
+    fields = dict(field.split("=", 1) for field in line.rstrip("\n").split("\t"))
+    key = (fields["part"], fields["driver"], int(fields["rows"]), fields["label"], fields["line"])
+    if key not in runs:
+        runs[key] = {"project": [], "peer": []}
+        order.append(key)
+    runs[key][fields["side"]].append(fields)
+def least(key, side):
+    """The least processor time of an execution over the runs; None when a run failed."""
+    found = runs.get(key, {}).get(side, [])
+    if not found or any("error" in r for r in found):
+        return None
+    return min(float(r["cpu_us"]) / int(r["executions"]) for r in found)
+def answer(key, side):
+    """The one answer (rows, checksum) of every run of the side, None when they differ or failed."""
+    found = {(r.get("result_rows"), r.get("checksum")) for r in runs.get(key, {}).get(side, [])}
+    return found.pop() if len(found) == 1 and None not in next(iter(found)) else None
+met_count = total = 0
+titles = {
+    "lookup": ("a point lookup by the indexed BIGINT K: SELECT ID, A FROM N WHERE K = ..., per execution", "us", 1),
+    "text": ("ORDER BY, GROUP BY and DISTINCT over the same text in VARCHAR and in WVARCHAR", "ms", 1000),
+    "coalesce": ("COALESCE, NULLIF and IFNULL beside the same written as a searched CASE", "ms", 1000),
+}
+several = len({k[1] for k in order}) > 1
+for part, (title, unit, scale) in titles.items():
+    keys = [k for k in order if k[0] == part]
+    if not keys:
+        continue
+    print(f"\n{title}\n(processor time, the least of the runs; x ref.: the time over the line it is set beside)")
+    print(f"{'line':34} {'text':6} {'driver ' if several else ''}{'rows':>8} {'engine ' + unit:>11} {'SQLite ' + unit:>11} "
+          f"{'eng/SQLite':>10} {'x ref.':>7} {'target':>7} {'same':>5} {'':7}")
+    for key in sorted(keys, key=lambda k: (k[2], k[1] != "before", k[3], order.index(k))):
+        _, driver, rows, label, name = key
+        fields = runs[key]["project"][0] if runs[key]["project"] else runs[key]["peer"][0]
+        reference, limit = fields["reference"], float(fields["limit"])
+        ref_key = (part, driver, rows, label, reference)
+        p, q = least(key, "project"), least(key, "peer")
+        ours, theirs = answer(key, "project"), answer(key, "peer")
+        # The engine's runs agree with one another, with SQLite's and with the line it is set beside.
+        same = ours is not None and ours == theirs and (reference == "-" or ours == answer(ref_key, "project"))
+        r = least(ref_key, "project") if reference != "-" else None
+        ratio = p / r if p is not None and r else None
+        def show(value, width, missing="fails"):
+            return f"{value:{width}.2f}" if value is not None else f"{missing:>{width}}"
+        verdict = ""
+        if limit > 0:
+            total += 1
+            good = ratio is not None and ratio <= limit and same
+            met_count += good
+            verdict = "met" if good else "missed"
+        target = f"{limit:g}x" if limit > 0 else "-"
+        shown_driver = f"{driver:6} " if several else ""
+        print(f"{name:34} {label:6} {shown_driver}{rows:>8} {show(p and p / scale, 11)} {show(q and q / scale, 11)} "
+              f"{show(p / q if p and q else None, 10, '-')} {show(ratio, 7, '-')} {target:>7} "
+              f"{'yes' if same else 'NO':>5} {verdict:>7}")
+print(f"\ntargets met: {met_count} of {total}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
 # scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query", "index",
-# "functions", "joins", "shapes", "indexed", "store" or "changes" runs fewer.
+# "functions", "joins", "shapes", "indexed", "store", "changes" or "costs" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query index functions joins shapes indexed store changes}
+  parts=${ENGINE_PARTS:-prepare query index functions joins shapes indexed store changes costs}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -965,6 +1085,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" changes "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineChangesBench "$@" >/dev/null
     engine_changes_bench
+  fi
+  if [[ " $parts " == *" costs "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j3 EngineCostsBench "$@" >/dev/null
+    engine_costs_bench
   fi
   exit 0
 fi
