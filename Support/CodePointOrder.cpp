@@ -127,12 +127,65 @@ template <uint32_t Width, bool IsBigEndian> struct CodeUnitsOfCodePointOrder
 
     static uint64_t LeadingCode(const unsigned char* in_value, uint32_t in_length)
     {
+        if (4 == Width)
+        {
+            return LeadingCodeOfCodePoints(in_value, in_length);
+        }
         const uint32_t bits = 8 * Width;
         const uint32_t units = std::min<uint32_t>(in_length / Width, 64 / bits);
         uint64_t code = 0;
         for (uint32_t i = 0; i < units; ++i)
         {
             code |= static_cast<uint64_t>(Rank(Read(in_value + i * Width))) << (64 - bits * (i + 1));
+        }
+        return code;
+    }
+
+    // UTF-32: the first eight bytes of the text's UTF-8 form, whose bytes order as its code points
+    // do, so that a wide value's code tells as many characters apart as its narrow copy's. A unit
+    // past U+10FFFF (no character) takes a byte above every UTF-8 lead byte and ends the code, as
+    // what follows it can no longer order the codes.
+    static uint64_t LeadingCodeOfCodePoints(const unsigned char* in_value, uint32_t in_length)
+    {
+        uint64_t code = 0;
+        uint32_t shift = 64;
+        const uint32_t units = in_length / Width;
+        for (uint32_t i = 0; (i < units) && (0 < shift); ++i)
+        {
+            const uint32_t point = Read(in_value + i * Width);
+            unsigned char bytes[4];
+            uint32_t count = 0;
+            if (point < 0x80)
+            {
+                bytes[count++] = static_cast<unsigned char>(point);
+            }
+            else if (point < 0x800)
+            {
+                bytes[count++] = static_cast<unsigned char>(0xC0 | (point >> 6));
+                bytes[count++] = static_cast<unsigned char>(0x80 | (point & 0x3F));
+            }
+            else if (point < 0x10000)
+            {
+                bytes[count++] = static_cast<unsigned char>(0xE0 | (point >> 12));
+                bytes[count++] = static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F));
+                bytes[count++] = static_cast<unsigned char>(0x80 | (point & 0x3F));
+            }
+            else if (point < 0x110000)
+            {
+                bytes[count++] = static_cast<unsigned char>(0xF0 | (point >> 18));
+                bytes[count++] = static_cast<unsigned char>(0x80 | ((point >> 12) & 0x3F));
+                bytes[count++] = static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F));
+                bytes[count++] = static_cast<unsigned char>(0x80 | (point & 0x3F));
+            }
+            else
+            {
+                return code | (static_cast<uint64_t>(0xFF) << (shift - 8));
+            }
+            for (uint32_t b = 0; (b < count) && (0 < shift); ++b)
+            {
+                shift -= 8;
+                code |= static_cast<uint64_t>(bytes[b]) << shift;
+            }
         }
         return code;
     }

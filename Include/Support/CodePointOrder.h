@@ -26,7 +26,8 @@ public:
 
     // A code of the value's start such that, of two values, the one that sorts first never has
     // the larger code (values of equal codes are told apart by Compare): its first eight bytes
-    // (UTF-16: four code units, ranked; UTF-32: two), zero-padded.
+    // (UTF-16: four code units, ranked; UTF-32: the first eight bytes of its UTF-8 form, as many
+    // characters as the narrow value's code holds), zero-padded.
     static uint64_t LeadingCode(EncodingType in_encoding, const unsigned char* in_value, uint32_t in_length);
 };
 

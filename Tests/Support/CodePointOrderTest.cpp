@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace Varav
@@ -166,8 +167,9 @@ TEST(CodePointOrderTest, FirstDifferingUnitDecidesAtEveryOffset)
 }
 
 // The leading code of a few values, spelled out: UTF-16 units ranked (a surrogate above
-// U+E000..U+FFFF) and zero-padded, the first four units only.
-TEST(CodePointOrderTest, LeadingCodesRankUtf16Units)
+// U+E000..U+FFFF) and zero-padded, the first four units only; UTF-32 as its first eight bytes of
+// UTF-8, which tell as many characters apart as the narrow copy's code does.
+TEST(CodePointOrderTest, LeadingCodesSpelledOut)
 {
     struct Case
     {
@@ -182,7 +184,9 @@ TEST(CodePointOrderTest, LeadingCodesRankUtf16Units)
         {"UTF-16LE U+E000", ENC_UTF16_LE, "\uE000", 0xD800000000000000ULL},
         {"UTF-16LE U+1F600 (D83D DE00)", ENC_UTF16_LE, "\U0001F600", 0xF83DFE0000000000ULL},
         {"UTF-16BE five units", ENC_UTF16_BE, "abcde", 0x0061006200630064ULL},
-        {"UTF-32LE U+1F600 a b", ENC_UTF32_LE, "\U0001F600ab", 0x0001F60000000061ULL},
+        {"UTF-32LE U+1F600 a b", ENC_UTF32_LE, "\U0001F600ab", 0xF09F988061620000ULL},
+        {"UTF-32BE a U+00E9 U+4E2D b c", ENC_UTF32_BE, "a\u00E9\u4E2Dbc", 0x61C3A9E4B8AD6263ULL},
+        {"UTF-32LE cut inside a character", ENC_UTF32_LE, "abcdefg\u4E2D", 0x61626364656667E4ULL},
         {"UTF-8 U+00E9", ENC_UTF8, "\u00E9", 0xC3A9000000000000ULL},
         {"empty", ENC_UTF16_LE, "", 0},
     };
@@ -190,6 +194,38 @@ TEST(CodePointOrderTest, LeadingCodesRankUtf16Units)
     {
         SCOPED_TRACE(c.m_name);
         EXPECT_EQ(c.m_code, CodeOfCodePointOrderTest(c.m_encoding, Encode(c.m_text, c.m_encoding)));
+    }
+}
+
+// UTF-32 units that are no character (past U+10FFFF) sort above every character by their value;
+// their leading codes never contradict that order, whatever follows them.
+TEST(CodePointOrderTest, Utf32UnitsPastTheLastCharacterKeepCodesInOrder)
+{
+    const auto units = [](std::initializer_list<uint32_t> in_units) {
+        std::string bytes;
+        for (const uint32_t unit : in_units)
+        {
+            for (uint32_t i = 0; i < 4; ++i)
+            {
+                bytes.push_back(static_cast<char>((unit >> (8 * i)) & 0xFF));
+            }
+        }
+        return bytes;
+    };
+    const std::string values[] = {
+        units({0x10FFFF}),        units({0x10FFFF, 'z'}), units({0x110000}),
+        units({0x110000, 'a'}),   units({0x110000, 'b'}), units({0x110001}),
+        units({0xFFFFFFFF, 'a'}), units({'a', 0x110000}), units({'a', 0x10FFFF, 'z'}),
+    };
+    for (const std::string& left : values)
+    {
+        for (const std::string& right : values)
+        {
+            const int32_t order = CompareOfCodePointOrderTest(ENC_UTF32_LE, left, right);
+            const uint64_t leftCode = CodeOfCodePointOrderTest(ENC_UTF32_LE, left);
+            const uint64_t rightCode = CodeOfCodePointOrderTest(ENC_UTF32_LE, right);
+            EXPECT_TRUE((order < 0) ? (leftCode <= rightCode) : (order > 0) ? (leftCode >= rightCode) : (leftCode == rightCode));
+        }
     }
 }
 
