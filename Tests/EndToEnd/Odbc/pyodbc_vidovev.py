@@ -84,6 +84,25 @@ for row in values:
     check(f"row {row[0]} found by its values", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
 cursor.execute(f"DROP TABLE {table}")
 
+# Long text beyond the Basic Multilingual Plane read back as wide text (the server's VARCHAR as
+# SQL_WVARCHAR): pyodbc reads it in pieces and takes each cut piece as its buffer less the
+# terminator, so every code unit of a cut piece must hold text, a surrogate pair cut between two
+# pieces where it falls.
+smile = "\U0001F600"
+texts = [smile * count for count in (1023, 1024, 1025, 4000)] + ["a" * 2046 + smile, ("a" + smile) * 1500]
+wide = pyodbc.connect(dsn_less + ";UseUnicodeSqlCharacterTypes=1", autocommit=True)
+wide_cursor = wide.cursor()
+wide_cursor.execute(f"CREATE TABLE {table} (I INTEGER PRIMARY KEY, T VARCHAR(20000))")
+for number, text in enumerate(texts):
+    wide_cursor.execute(f"UPSERT INTO {table} VALUES (?, ?)", number, text)
+wide_cursor.execute(f"SELECT T FROM {table} ORDER BY I")
+read = [row[0] for row in wide_cursor.fetchall()]
+for text, got in zip(texts, read):
+    check(f"wide text of {len(text)} characters", got == text, f"{len(got)} characters, U+0000 at {got.find(chr(0))}")
+check("wide texts read back", len(read) == len(texts), f"{len(read)} rows")
+wide_cursor.execute(f"DROP TABLE {table}")
+wide.close()
+
 # fetchall of every column type of the typed data, as Python values.
 D = decimal.Decimal
 expected_tables = {
