@@ -1063,6 +1063,24 @@ struct PackedCounters
 static void CheckPackedRows(SQLHDBC dbc)
 {
     static const uint32_t kWide[] = {'u', 'n', 0x1F600, 0};
+    /* What each set and each row binds: C type, SQL type and size, value, buffer length, and
+     * length and indicator in one. */
+    static const struct
+    {
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        SQLULEN size;
+        size_t value;
+        SQLLEN bufferLength;
+        size_t length;
+    } kMembers[] = {
+        {SQL_C_SLONG, SQL_INTEGER, 0, offsetof(struct PackedRow, number), 0,
+         offsetof(struct PackedRow, numberIndicator)},
+        {SQL_C_DOUBLE, SQL_DOUBLE, 0, offsetof(struct PackedRow, real), 0, offsetof(struct PackedRow, realIndicator)},
+        {SQL_C_CHAR, SQL_VARCHAR, 8, offsetof(struct PackedRow, text), 10, offsetof(struct PackedRow, textLength)},
+        {SQL_C_WCHAR, SQL_WVARCHAR, 6, offsetof(struct PackedRow, wide), 7 * sizeof(DMWCHAR),
+         offsetof(struct PackedRow, wideLength)},
+    };
     /* The bound addresses name the sets at area; the bind offset of 1 moves them to area + 1. The
      * unions start the packed structures on an SQLLEN's alignment, so that the members' offsets
      * decide which are aligned: none of the lengths and indicators of the first row. */
@@ -1119,14 +1137,10 @@ static void CheckPackedRows(SQLHDBC dbc)
     dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, PACKED_AT(counters, struct PackedCounters, operations), 0);
     dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, PACKED_AT(counters, struct PackedCounters, statuses), 0);
     dm.SetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, PACKED_AT(counters, struct PackedCounters, count), 0);
-    dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, PACKED_AT(area, struct PackedRow, number),
-                     0, PACKED_LEN(area, struct PackedRow, numberIndicator));
-    dm.BindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, PACKED_AT(area, struct PackedRow, real),
-                     0, PACKED_LEN(area, struct PackedRow, realIndicator));
-    dm.BindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, PACKED_AT(area, struct PackedRow, text),
-                     10, PACKED_LEN(area, struct PackedRow, textLength));
-    dm.BindParameter(stmt, 4, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 6, 0, PACKED_AT(area, struct PackedRow, wide),
-                     7 * sizeof(DMWCHAR), PACKED_LEN(area, struct PackedRow, wideLength));
+    for (i = 0; i < 4; ++i)
+        dm.BindParameter(stmt, (SQLUSMALLINT)(i + 1), SQL_PARAM_INPUT, kMembers[i].cType, kMembers[i].sqlType,
+                         kMembers[i].size, 0, area + kMembers[i].value, kMembers[i].bufferLength,
+                         (SQLLEN*)(area + kMembers[i].length));
     Expect("ECHO 4 over packed parameter rows", dm.ExecDirect(stmt, (SQLCHAR*)"ECHO 4", SQL_NTS), SQL_SUCCESS,
            SQL_HANDLE_STMT, stmt, NULL);
     if (counters->statuses[0] != SQL_PARAM_SUCCESS || counters->statuses[1] != SQL_PARAM_UNUSED ||
@@ -1142,14 +1156,9 @@ static void CheckPackedRows(SQLHDBC dbc)
     dm.SetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, PACKED_AT(counters, struct PackedCounters, offset), 0);
     dm.SetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, PACKED_AT(counters, struct PackedCounters, statuses), 0);
     dm.SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, PACKED_AT(counters, struct PackedCounters, count), 0);
-    dm.BindCol(stmt, 1, SQL_C_SLONG, PACKED_AT(area, struct PackedRow, number), 0,
-               PACKED_LEN(area, struct PackedRow, numberIndicator));
-    dm.BindCol(stmt, 2, SQL_C_DOUBLE, PACKED_AT(area, struct PackedRow, real), 0,
-               PACKED_LEN(area, struct PackedRow, realIndicator));
-    dm.BindCol(stmt, 3, SQL_C_CHAR, PACKED_AT(area, struct PackedRow, text), 10,
-               PACKED_LEN(area, struct PackedRow, textLength));
-    dm.BindCol(stmt, 4, SQL_C_WCHAR, PACKED_AT(area, struct PackedRow, wide), 7 * sizeof(DMWCHAR),
-               PACKED_LEN(area, struct PackedRow, wideLength));
+    for (i = 0; i < 4; ++i)
+        dm.BindCol(stmt, (SQLUSMALLINT)(i + 1), kMembers[i].cType, area + kMembers[i].value, kMembers[i].bufferLength,
+                   (SQLLEN*)(area + kMembers[i].length));
     Expect("SQLFetch into packed rows", dm.Fetch(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
     if (counters->statuses[0] != SQL_ROW_SUCCESS || counters->statuses[1] != SQL_ROW_SUCCESS ||
         counters->statuses[2] != SQL_ROW_NOROW || counters->count != 2)
