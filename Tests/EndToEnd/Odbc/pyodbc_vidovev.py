@@ -1,9 +1,10 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
-back parameters of every Python type, fetches every column type as Python values, sees the
-server's error raised as pyodbc.Error with its message, column names as cursor.description and
-pandas.read_sql show them, a server that goes away raised as pyodbc.OperationalError, and
-connects with pyodbc's defaults (autocommit off, which a server without transactions keeps on)."""
+back parameters of every Python type and long wide text beyond the Basic Multilingual Plane,
+fetches every column type as Python values, sees the server's error raised as pyodbc.Error with
+its message, column names as cursor.description and pandas.read_sql show them, a server that
+goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
+off, which a server without transactions keeps on)."""
 import datetime
 import decimal
 import os

@@ -1,8 +1,9 @@
 """pyodbc over unixODBC against the test data store: connects by DSN and by connection string,
 reads a few getinfo values, and sees a wrong password refused with SQLSTATE 28000; then runs
 statements: results read with fetchmany and fetchall, several results with nextset, long
-values, parameters of every type, executemany with and without fast_executemany, errors with
-their SQLSTATE, a cancel from another thread, and commit and rollback."""
+values, parameters of every type, long wide text beyond the Basic Multilingual Plane read back in
+pieces, executemany with and without fast_executemany, errors with their SQLSTATE, a cancel from
+another thread, and commit and rollback."""
 import datetime
 import decimal
 import sys
