@@ -1,5 +1,6 @@
 #include "ODBC/AppDescriptor.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/DescriptorHelper.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/ODBCComponent.h"
@@ -297,7 +298,8 @@ bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst,
     }
     for (; row <= m_header.arraySize; ++row, parameter = 1)
     {
-        if ((nullptr != m_header.arrayStatusPtr) && (SQL_PARAM_IGNORE == m_header.arrayStatusPtr[row - 1]))
+        if ((nullptr != m_header.arrayStatusPtr) &&
+            (SQL_PARAM_IGNORE == AppBuffer::Read(m_header.arrayStatusPtr + (row - 1))))
         {
             continue;
         }
@@ -326,16 +328,16 @@ bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst,
             }
             SQLLEN* indicator = record.GetIndicatorPtr();
             if ((nullptr != indicator) &&
-                (SQL_NULL_DATA ==
-                 *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicator) + slot.lengthOffset)))
+                (SQL_NULL_DATA == AppBuffer::Read(reinterpret_cast<SQLLEN*>(
+                                      reinterpret_cast<char*>(indicator) + slot.lengthOffset))))
             {
                 continue;
             }
             SQLLEN* length = record.GetOctetLengthPtr();
             if (nullptr != length)
             {
-                const SQLLEN value =
-                    *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(length) + slot.lengthOffset);
+                const SQLLEN value = AppBuffer::Read(
+                    reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(length) + slot.lengthOffset));
                 if ((SQL_DATA_AT_EXEC == value) || (value <= SQL_LEN_DATA_AT_EXEC_OFFSET))
                 {
                     io_position = std::make_pair(row, i);

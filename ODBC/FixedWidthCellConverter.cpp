@@ -1,5 +1,6 @@
 #include "ODBC/FixedWidthCellConverter.h"
 
+#include "ODBC/AppBuffer.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
@@ -51,7 +52,7 @@ void FixedWidthCellConverter::Convert(Support::SqlCData& io_target, SQLLEN* out_
     Support::AutoPtr<Support::ConversionResult> result = m_converter->Convert(*m_cell, io_target);
     if (nullptr != out_length)
     {
-        *out_length = io_target.GetConvertedLength();
+        AppBuffer::Write(out_length, io_target.GetConvertedLength());
     }
     if (!result.IsNull())
     {
@@ -65,7 +66,7 @@ void FixedWidthCellConverter::Convert(Support::SqlCData& io_target, SQLLEN* out_
             throw DataWarningOrError(true, Support::DIAG_INDICATOR_VAR_REQUIRED,
                                      Support::varav_wstring("NullIndPtrNotSupplied"), in_row, column);
         }
-        *out_indicator = SQL_NULL_DATA;
+        AppBuffer::Write(out_indicator, SQL_NULL_DATA);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
+#include "ODBC/AppBuffer.h"
 #include "ODBC/DataWarningOrError.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/NoDataException.h"
@@ -208,13 +209,13 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
             errorRows += (SQL_ROW_ERROR == status) ? 1 : 0;
             if (nullptr != in_request.rowStatus)
             {
-                in_request.rowStatus[row - 1] = status;
+                AppBuffer::Write(in_request.rowStatus + (row - 1), status);
             }
         }
     }
     if (nullptr != in_request.rowsFetched)
     {
-        *in_request.rowsFetched = fetched;
+        AppBuffer::Write(in_request.rowsFetched, fetched);
     }
     if (0 == fetched)
     {
@@ -227,7 +228,7 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
     {
         for (SQLULEN row = fetched; row < in_request.rowsetSize; ++row)
         {
-            in_request.rowStatus[row] = SQL_ROW_NOROW;
+            AppBuffer::Write(in_request.rowStatus + row, SQL_ROW_NOROW);
         }
     }
     if (errorRows == fetched)
@@ -255,7 +256,7 @@ bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_ro
     {
         return false;
     }
-    const SQLLEN bindOffset = (nullptr == in_request.bindOffset) ? 0 : *in_request.bindOffset;
+    const SQLLEN bindOffset = (nullptr == in_request.bindOffset) ? 0 : AppBuffer::Read(in_request.bindOffset);
     const bool isRowWise = SQL_BIND_BY_COLUMN != in_request.bindType;
     // The wrappers follow the bindings of this fetch; the application may have moved them.
     m_bulkProcessors.clear();
@@ -308,7 +309,7 @@ bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_ro
     }
     if (nullptr != in_request.rowsFetched)
     {
-        *in_request.rowsFetched = fetched;
+        AppBuffer::Write(in_request.rowsFetched, fetched);
     }
     m_rowsReached += fetched;
     if (0 == fetched)
@@ -344,7 +345,8 @@ bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_ro
     {
         for (SQLULEN row = 0; row < in_request.rowsetSize; ++row)
         {
-            in_request.rowStatus[row] = (row < fetched) ? statuses[row] : SQLUSMALLINT(SQL_ROW_NOROW);
+            AppBuffer::Write(in_request.rowStatus + row,
+                             (row < fetched) ? statuses[row] : SQLUSMALLINT(SQL_ROW_NOROW));
         }
     }
     out_code = (errorRows == fetched)             ? SQL_ERROR
@@ -355,7 +357,7 @@ bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_ro
 
 SQLUSMALLINT ForwardOnlyCursor::FetchRow(const RowsetRequest& in_request, SQLULEN in_row)
 {
-    const SQLLEN bindOffset = (nullptr == in_request.bindOffset) ? 0 : *in_request.bindOffset;
+    const SQLLEN bindOffset = (nullptr == in_request.bindOffset) ? 0 : AppBuffer::Read(in_request.bindOffset);
     const bool isRowWise = SQL_BIND_BY_COLUMN != in_request.bindType;
     const SQLINTEGER recordsBefore = m_diagnostics.GetNumberOfRecords();
     bool isError = false;

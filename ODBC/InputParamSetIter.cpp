@@ -1,5 +1,6 @@
 #include "ODBC/InputParamSetIter.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
 #include "DSI/Client/IParameterSetStatusSet.h"
@@ -131,8 +132,9 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
         const Support::SqlTypeMetadata& sqlMetadata = *value.GetMetadata();
         if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata.IsAnyCharacterType() &&
             (0 != sqlMetadata.GetLengthOrIntervalPrecision()) && (nullptr != position.data) &&
-            !((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator)) &&
-            !((nullptr != position.octetLength) && (SQL_DEFAULT_PARAM == *position.octetLength)))
+            !((nullptr != position.indicator) && (SQL_NULL_DATA == AppBuffer::Read(position.indicator))) &&
+            !((nullptr != position.octetLength) &&
+              (SQL_DEFAULT_PARAM == AppBuffer::Read(position.octetLength))))
         {
             Transcode(i, position.data, position.octetLength, in_setNumber, number);
             continue;

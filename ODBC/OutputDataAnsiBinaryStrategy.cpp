@@ -1,5 +1,6 @@
 #include "ODBC/OutputDataAnsiBinaryStrategy.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/OutputDataMultipartConverter.h"
 #include "ODBC/OutputDataSourceAdaptor.h"
 #include "Support/EncodingInfo.h"
@@ -119,17 +120,17 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     m_target->SetConvertedLength(written);
     if (nullptr != out_indicator)
     {
-        *out_indicator = 0;
+        AppBuffer::Write(out_indicator, 0);
     }
     if (nullptr != out_length)
     {
         if (!isTruncated)
         {
-            *out_length = written;
+            AppBuffer::Write(out_length, written);
         }
         else if (!IsLengthToEndReported())
         {
-            *out_length = SQL_NO_TOTAL;
+            AppBuffer::Write(out_length, SQL_NO_TOTAL);
         }
         else
         {
@@ -139,7 +140,7 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
                 const int64_t rest = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1)->GetLength();
                 fullLength = written + rest * (isHex ? divisor : 1);
             }
-            *out_length = static_cast<SQLLEN>(fullLength);
+            AppBuffer::Write(out_length, static_cast<SQLLEN>(fullLength));
         }
     }
     return isTruncated;

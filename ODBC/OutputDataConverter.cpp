@@ -1,5 +1,6 @@
 #include "ODBC/OutputDataConverter.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/DataWarningOrError.h"
 
 namespace Varav
@@ -22,7 +23,7 @@ void OutputDataConverter::SetTargetNull(SQLLEN* in_indicator) const
         throw DataWarningOrError(true, Support::DIAG_INDICATOR_VAR_REQUIRED,
                                  Support::varav_wstring("NullIndPtrNotSupplied"), m_rowNumber, m_column);
     }
-    *in_indicator = SQL_NULL_DATA;
+    AppBuffer::Write(in_indicator, SQL_NULL_DATA);
 }
 
 } // namespace ODBC

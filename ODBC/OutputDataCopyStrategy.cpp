@@ -1,5 +1,6 @@
 #include "ODBC/OutputDataCopyStrategy.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/OutputDataSourceAdaptor.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -67,7 +68,7 @@ void OutputDataCopyStrategy<N>::SetLengthAndIndicatorPointers(SQLLEN* out_length
 {
     if (nullptr != out_indicator)
     {
-        *out_indicator = 0;
+        AppBuffer::Write(out_indicator, 0);
     }
     if (nullptr == out_length)
     {
@@ -75,12 +76,13 @@ void OutputDataCopyStrategy<N>::SetLengthAndIndicatorPointers(SQLLEN* out_length
     }
     if (!m_hasMoreData)
     {
-        *out_length = static_cast<SQLLEN>((out_length == out_indicator) ? in_copied : in_total);
+        AppBuffer::Write(out_length,
+                         static_cast<SQLLEN>((out_length == out_indicator) ? in_copied : in_total));
         return;
     }
     if (!IsLengthToEndReported())
     {
-        *out_length = SQL_NO_TOTAL;
+        AppBuffer::Write(out_length, SQL_NO_TOTAL);
         return;
     }
     // The whole length: what was written, what the part held beyond it, and the rest of the
@@ -90,7 +92,7 @@ void OutputDataCopyStrategy<N>::SetLengthAndIndicatorPointers(SQLLEN* out_length
     {
         rest += m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset + rest), -1)->GetLength();
     }
-    *out_length = static_cast<SQLLEN>(in_copied + rest);
+    AppBuffer::Write(out_length, static_cast<SQLLEN>(in_copied + rest));
 }
 
 template class OutputDataCopyStrategy<1>;

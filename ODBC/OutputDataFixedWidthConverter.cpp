@@ -1,5 +1,6 @@
 #include "ODBC/OutputDataFixedWidthConverter.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/OutputParamAdaptor.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -60,7 +61,7 @@ void OutputDataFixedWidthConverter::ConvertFixedWidthType(SQLLEN* out_length, SQ
     Support::AutoPtr<Support::ConversionResult> result = m_converter->Convert(*source, *m_target);
     if (nullptr != out_length)
     {
-        *out_length = m_target->GetConvertedLength();
+        AppBuffer::Write(out_length, m_target->GetConvertedLength());
     }
     if (!result.IsNull())
     {

@@ -1,5 +1,6 @@
 #include "ODBC/OutputDataWStreamStrategy.h"
 
+#include "ODBC/AppBuffer.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/OutputDataSourceAdaptor.h"
@@ -107,7 +108,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
     }
     if (nullptr != out_indicator)
     {
-        *out_indicator = 0;
+        AppBuffer::Write(out_indicator, 0);
     }
     for (;;)
     {
@@ -120,7 +121,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
                 m_target->SetConvertedLength(written);
                 if (nullptr != out_length)
                 {
-                    *out_length = written;
+                    AppBuffer::Write(out_length, written);
                 }
                 m_hasMoreData = false;
                 return false;
@@ -143,7 +144,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
                 m_hasMoreData = true;
                 if (nullptr != out_length)
                 {
-                    *out_length = TruncatedLength(0);
+                    AppBuffer::Write(out_length, TruncatedLength(0));
                 }
                 return true;
             }
@@ -160,14 +161,14 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
             m_hasMoreData = false;
             if (nullptr != out_length)
             {
-                *out_length = written;
+                AppBuffer::Write(out_length, written);
             }
             return false;
         }
         m_hasMoreData = true;
         if (nullptr != out_length)
         {
-            *out_length = TruncatedLength(written);
+            AppBuffer::Write(out_length, TruncatedLength(written));
         }
         m_delivered += written;
         return true;

@@ -1,6 +1,7 @@
 #include "ODBC/OutputParamSetIter.h"
 
 #include "DSI/Client/IParameterSetStatusSet.h"
+#include "ODBC/AppBuffer.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
 #include "ODBC/DiagManager.h"
@@ -114,7 +115,7 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
             m_layout.Locate(*record, in_setNumber, target.GetMetadata());
         if (nullptr == position.data)
         {
-            if ((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator))
+            if ((nullptr != position.indicator) && (SQL_NULL_DATA == AppBuffer::Read(position.indicator)))
             {
                 continue;
             }

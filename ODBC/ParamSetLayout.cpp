@@ -1,5 +1,6 @@
 #include "ODBC/ParamSetLayout.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
 #include "ODBC/DescValue.h"
@@ -49,14 +50,16 @@ ParamSetLayout::ParamSetLayout(AppDescriptor& in_apd)
     in_apd.GetValue(0, SQL_DESC_BIND_TYPE, value);
     m_bindType = static_cast<SQLULEN>(value.number);
     in_apd.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
-    m_bindOffset = (nullptr == value.pointer) ? 0 : *static_cast<const SQLLEN*>(value.pointer);
+    m_bindOffset =
+        (nullptr == value.pointer) ? 0 : AppBuffer::Read(static_cast<const SQLLEN*>(value.pointer));
     in_apd.GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
     m_operations = static_cast<const SQLUSMALLINT*>(value.pointer);
 }
 
 bool ParamSetLayout::IsIgnored(SQLULEN in_setNumber) const
 {
-    return (nullptr != m_operations) && (SQL_PARAM_IGNORE == m_operations[in_setNumber - 1]);
+    return (nullptr != m_operations) &&
+           (SQL_PARAM_IGNORE == AppBuffer::Read(m_operations + (in_setNumber - 1)));
 }
 
 SQLULEN ParamSetLayout::NextSet(SQLULEN in_setNumber) const

@@ -1,4 +1,5 @@
 #include "ODBC/ParamValueConverter.h"
+#include "ODBC/AppBuffer.h"
 
 #include "ODBC/DataParamSource.h"
 #include "ODBC/ODBCComponent.h"
@@ -57,17 +58,18 @@ uint32_t ClampLength(SQLLEN in_length)
 SQLLEN ParamValueConverter::GetLengthOfSourceData(const void* in_data, const SQLLEN* in_length,
                                                   int32_t in_setNumber, uint16_t in_paramNumber)
 {
-    if ((nullptr != in_length) && (SQL_NTS != *in_length))
+    const SQLLEN length = (nullptr == in_length) ? SQL_NTS : AppBuffer::Read(in_length);
+    if (SQL_NTS != length)
     {
-        if (*in_length < 0)
+        if (length < 0)
         {
             ThrowInvalidLength(in_setNumber, in_paramNumber);
         }
-        if ((0 != *in_length) && (nullptr == in_data))
+        if ((0 != length) && (nullptr == in_data))
         {
             ThrowInvalidLength(in_setNumber, in_paramNumber);
         }
-        return *in_length;
+        return length;
     }
     if (nullptr == in_data)
     {
@@ -84,17 +86,17 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
 {
     Support::SqlTypeMetadata* const sqlMetadata = io_sqlData.GetMetadata();
     bool isNull = false;
-    if ((nullptr != in_indicator) && (SQL_NULL_DATA == *in_indicator))
+    if ((nullptr != in_indicator) && (SQL_NULL_DATA == AppBuffer::Read(in_indicator)))
     {
         isNull = true;
     }
-    else if ((nullptr != in_octetLength) && (SQL_DEFAULT_PARAM == *in_octetLength))
+    else if ((nullptr != in_octetLength) && (SQL_DEFAULT_PARAM == AppBuffer::Read(in_octetLength)))
     {
         return false;
     }
     else if (nullptr == io_cData.GetDataPointer())
     {
-        if ((nullptr != in_indicator) && !IsDataAtExecLength(*in_indicator))
+        if ((nullptr != in_indicator) && !IsDataAtExecLength(AppBuffer::Read(in_indicator)))
         {
             // Sending NULL here would lose the value the application meant to send.
             throw Support::ErrorException(Support::DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,

@@ -1,5 +1,6 @@
 #include "ODBC/ParameterSetStatusSet.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/ODBCInternalException.h"
 
 namespace Varav
@@ -37,11 +38,12 @@ ParameterSetStatusSet::ParameterSetStatusSet(SQLULEN in_count, SQLUSMALLINT* io_
 {
     for (SQLULEN i = 0; i < in_count; ++i)
     {
-        m_isIgnored[i] = (nullptr != in_operations) && (SQL_PARAM_IGNORE == in_operations[i]);
+        m_isIgnored[i] =
+            (nullptr != in_operations) && (SQL_PARAM_IGNORE == AppBuffer::Read(in_operations + i));
         m_setsToProcess += m_isIgnored[i] ? 0 : 1;
         if (nullptr != m_statusArray)
         {
-            m_statusArray[i] = SQL_PARAM_UNUSED;
+            AppBuffer::Write(m_statusArray + i, SQL_PARAM_UNUSED);
         }
     }
 }
@@ -78,7 +80,7 @@ void ParameterSetStatusSet::SetStatus(uint32_t in_setNumber, DSI::DSIParamSetSta
     current = in_status;
     if (nullptr != m_statusArray)
     {
-        m_statusArray[in_setNumber - 1] = ToApplication(in_status);
+        AppBuffer::Write(m_statusArray + (in_setNumber - 1), ToApplication(in_status));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
 #include "DSI/DSIDriverSingleton.h"
+#include "ODBC/AppBuffer.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
 #include "ODBC/DataAtExecValue.h"
@@ -155,7 +156,7 @@ SQLRETURN QueryExecutor::Execute()
     const SQLULEN setCount = layout.GetArraySize();
     if (nullptr != processed)
     {
-        *processed = 0;
+        AppBuffer::Write(processed, 0);
     }
     // Without parameters the statement runs once whatever the array size says.
     const SQLULEN statusCount = (0 == numParams) ? 0 : setCount;
@@ -185,7 +186,7 @@ SQLRETURN QueryExecutor::Execute()
         }
         if (nullptr != processed)
         {
-            *processed = statuses.GetProcessedCount();
+            AppBuffer::Write(processed, statuses.GetProcessedCount());
         }
         m_pushed.clear();
         throw;
@@ -205,9 +206,9 @@ SQLRETURN QueryExecutor::Execute()
     if (nullptr != processed)
     {
         // After a failed set the sets left unused were not processed.
-        *processed = (0 == numParams)
-                         ? setCount
-                         : (hasFailedSet ? statuses.GetProcessedCount() : statuses.GetSetsToProcess());
+        AppBuffer::Write(processed, (0 == numParams) ? setCount
+                                                     : (hasFailedSet ? statuses.GetProcessedCount()
+                                                                     : statuses.GetSetsToProcess()));
     }
     ReturnCodeForResult(code);
     return code;
@@ -332,7 +333,7 @@ void QueryExecutor::SetNeedDataValueInfo(uint32_t in_setNumber, uint16_t in_para
     ipd.GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
     if (nullptr != value.pointer)
     {
-        *static_cast<SQLULEN*>(value.pointer) = in_setNumber;
+        AppBuffer::Write(static_cast<SQLULEN*>(value.pointer), in_setNumber);
     }
 }
 

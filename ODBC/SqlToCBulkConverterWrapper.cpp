@@ -1,5 +1,6 @@
 #include "ODBC/SqlToCBulkConverterWrapper.h"
 
+#include "ODBC/AppBuffer.h"
 #include "ODBC/ODBCComponent.h"
 #include "Support/ErrorException.h"
 #include "Support/InvalidTypeConversionException.h"
@@ -130,13 +131,13 @@ uint32_t SqlToCBulkConverterWrapper::Process(const Support::AbstractColumnSegmen
             reinterpret_cast<SQLLEN*>(RowAddress(m_layout.indicator, m_layout.indicatorStride, row));
         if (m_layout.octetLength == m_layout.indicator)
         {
-            *indicator = isNull ? SQL_NULL_DATA : value;
+            AppBuffer::Write(indicator, isNull ? SQL_NULL_DATA : value);
             continue;
         }
         SQLLEN* const octetLength =
             reinterpret_cast<SQLLEN*>(RowAddress(m_layout.octetLength, m_layout.indicatorStride, row));
-        *octetLength = value;
-        *indicator = isNull ? SQL_NULL_DATA : 0;
+        AppBuffer::Write(octetLength, value);
+        AppBuffer::Write(indicator, isNull ? SQL_NULL_DATA : 0);
     }
     m_currentRow = firstRow + count;
     m_rowsDone += count;

@@ -4,6 +4,7 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/AppBuffer.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
@@ -468,7 +469,7 @@ SQLRETURN Statement::ExtendedFetch(SQLUSMALLINT in_orientation, SQLLEN, SQLULEN*
         FetchRows(m_attributes->GetValue(SQL_ROWSET_SIZE), out_rowStatus, &fetched, STATE_S7);
     if (nullptr != out_rowCount)
     {
-        *out_rowCount = fetched;
+        AppBuffer::Write(out_rowCount, fetched);
     }
     return code;
 }

@@ -104,44 +104,29 @@ void WideStreamBlitter::ReInitialize()
 
 int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes)
 {
-    // A terminated chunk is read as text on its own, so it does not end inside a character
+    // A terminated UTF-8 chunk is read as text on its own, so it does not end inside a character
     // unless not even one fits: then it takes the code units that fit, and the next chunk
-    // the rest of the character.
+    // the rest of the character. A chunk of wider units is read a code unit at a time and takes
+    // every unit that fits, a UTF-16 pair cut between two chunks.
     const int64_t units = in_maxBytes - (in_maxBytes % m_unitSize);
-    int64_t count = units;
-    const unsigned char* source = m_sourcePos;
-    switch (m_sourceEncoding)
+    if (ENC_UTF8 != m_sourceEncoding)
     {
-    case ENC_UTF8:
-        if (m_tailBytes >= units)
-        {
-            m_tailBytes -= units;
-            return units;
-        }
-        count = m_tailBytes + BackOffUtf8(source + m_tailBytes, units - m_tailBytes);
-        if (0 == count)
-        {
-            m_tailBytes = Utf8SequenceLength(source[0]) - units;
-            return units;
-        }
-        m_tailBytes = 0;
-        break;
-    case ENC_UTF16_LE:
-        if ((2 <= count) && (0xD8 == (source[count - 1] & 0xFC)))
-        {
-            count -= 2;
-        }
-        break;
-    case ENC_UTF16_BE:
-        if ((2 <= count) && (0xD8 == (source[count - 2] & 0xFC)))
-        {
-            count -= 2;
-        }
-        break;
-    default:
-        break;
+        return units;
     }
-    return (0 == count) ? units : count;
+    const unsigned char* source = m_sourcePos;
+    if (m_tailBytes >= units)
+    {
+        m_tailBytes -= units;
+        return units;
+    }
+    const int64_t count = m_tailBytes + BackOffUtf8(source + m_tailBytes, units - m_tailBytes);
+    if (0 == count)
+    {
+        m_tailBytes = Utf8SequenceLength(source[0]) - units;
+        return units;
+    }
+    m_tailBytes = 0;
+    return count;
 }
 
 void WideStreamBlitter::DoConvert()

@@ -96,9 +96,9 @@ bool WideStreamConverter::ConvertToLimit(unsigned char* in_limit)
     }
 }
 
-void WideStreamConverter::DoConvert()
+void WideStreamConverter::FillUpTo(unsigned char* in_limit)
 {
-    if (ConvertToLimit(GetTargetEnd()))
+    if (ConvertToLimit(in_limit))
     {
         m_isDataLeft = true;
         m_isTargetFull = true;
@@ -106,8 +106,13 @@ void WideStreamConverter::DoConvert()
     else
     {
         m_isDataLeft = false;
-        m_isTargetFull = (m_targetPos == GetTargetEnd());
+        m_isTargetFull = (m_targetPos == in_limit);
     }
+}
+
+void WideStreamConverter::DoConvert()
+{
+    FillUpTo(GetTargetEnd());
 }
 
 void WideStreamConverter::DoConvertWithNul()
@@ -118,7 +123,15 @@ void WideStreamConverter::DoConvertWithNul()
         m_isDataLeft = true;
         return;
     }
-    if (WriteHeldBytes())
+    if (1 < m_unitSize)
+    {
+        // A wide target is read a code unit at a time (an application takes a cut piece as its
+        // whole buffer less the terminator): it is filled up to its last unit, and a character
+        // of two UTF-16 units that does not fit is cut between them, its second unit opening
+        // the next target.
+        FillUpTo(m_targetStart + (m_targetLength / m_unitSize - 1) * m_unitSize);
+    }
+    else if (WriteHeldBytes())
     {
         const int64_t margin = m_maxCodePointBytes + m_unitSize;
         bool finish = true;

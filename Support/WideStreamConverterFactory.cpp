@@ -12,9 +12,10 @@ namespace Support
 namespace
 {
 
-// Copying whole bytes is safe for terminated targets only where the blitter can find
-// character boundaries itself: one-unit encodings, UTF-8 and UTF-16. Multi-byte national
-// encodings go through ICU so that no target ends inside a character.
+// Copying whole bytes is safe for terminated targets only where the blitter can find where
+// to cut: one-unit encodings, UTF-8 (on a character boundary) and encodings of wider units (on
+// a unit boundary). Multi-byte national encodings go through ICU so that no target ends inside
+// a character.
 bool CanBlitTerminated(EncodingType in_encoding)
 {
     return (ENC_UTF8 == in_encoding) || (1 != EncodingInfo::GetNumBytesInCodeUnit(in_encoding)) ||

@@ -27,8 +27,8 @@ private:
     // Copies up to in_maxBytes source bytes into the target.
     void CopyUpTo(int64_t in_maxBytes);
 
-    // The largest count up to in_maxBytes that ends on a character boundary of the source;
-    // when no whole character fits, the whole code units that fit.
+    // The bytes of a terminated chunk: the whole code units that fit, backed off to a character
+    // boundary in UTF-8 unless no whole character fits.
     int64_t BackOffToCharacter(int64_t in_maxBytes);
 
     // Bytes at the start of the source that finish a UTF-8 character whose first bytes went

@@ -2,8 +2,9 @@
 #define VARAV_SUPPORT_WIDESTREAMCONVERTER_H
 
 // Stream converter through ICU: source bytes become UTF-16 in an intermediate buffer inside the
-// object, which is then written into the targets. A terminated target receives whole code points
-// only; the bytes of one that did not fit are held back for the next target.
+// object, which is then written into the targets. A terminated target of one-byte units receives
+// whole code points only; the bytes of one that did not fit are held back for the next target. A
+// terminated target of wider units is filled with whole code units up to its terminator.
 
 #include "Support/AbstractWideStreamConverter.h"
 
@@ -44,6 +45,9 @@ private:
     // Writes intermediate text into the target up to in_limit; true when it stopped there with
     // data left.
     bool ConvertToLimit(unsigned char* in_limit);
+
+    // Converts into the target up to in_limit and records whether it is full and data is left.
+    void FillUpTo(unsigned char* in_limit);
 
     bool WriteHeldBytes();
     void FinishTarget();

@@ -55,17 +55,6 @@ int32_t BackOffUtf8(const unsigned char* in_source, int32_t in_length, int32_t i
     return in_cut;
 }
 
-// Drops a high surrogate left last by the cut.
-int32_t BackOffUtf16(const unsigned char* in_source, int32_t in_cut, bool in_isBigEndian)
-{
-    if (2 > in_cut)
-    {
-        return in_cut;
-    }
-    const unsigned char high = in_isBigEndian ? in_source[in_cut - 2] : in_source[in_cut - 1];
-    return (0xD8 == (high & 0xFC)) ? in_cut - 2 : in_cut;
-}
-
 // The last character boundary at or before in_cut, found by reading the characters from the
 // start with ICU (over the whole text, so that the character the cut falls in is read whole).
 int32_t BackOffThroughIcu(const unsigned char* in_source, int32_t in_length, int32_t in_cut,
@@ -118,9 +107,10 @@ void CharToCharIdentEncCvtFunctor<in_codeUnitSize>::operator()(const void* in_sr
             // Whole code units only, with room kept for the terminator; a buffer smaller than
             // one terminator receives nothing at all.
             copied = (m_targetLength < unit) ? -1 : ((m_targetLength - unit) / unit) * unit;
-            // The text stays whole characters: a cut never leaves part of one, unless not even
-            // the first character fits; then it takes the code units that fit, so that a value
-            // read in pieces always moves on.
+            // Narrow text stays whole characters: a cut never leaves part of one, unless not
+            // even the first character fits; then it takes the code units that fit, so that a
+            // value read in pieces always moves on. Wide text is read a code unit at a time and
+            // takes every unit that fits, a UTF-16 pair cut between two pieces.
             const unsigned char* const source = static_cast<const unsigned char*>(in_src);
             int32_t whole = copied;
             if (0 < copied)
@@ -128,10 +118,6 @@ void CharToCharIdentEncCvtFunctor<in_codeUnitSize>::operator()(const void* in_sr
                 if (ENC_UTF8 == m_encoding)
                 {
                     whole = BackOffUtf8(source, in_srcLen, copied);
-                }
-                else if (ENC_UTF16_LE == m_encoding || ENC_UTF16_BE == m_encoding)
-                {
-                    whole = BackOffUtf16(source, copied, ENC_UTF16_BE == m_encoding);
                 }
                 else if (m_isOtherMultiByte)
                 {

@@ -353,9 +353,11 @@ TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
               Join(Deliver(converter, 3, true, 1)));
 }
 
-// Long data delivered into targets of every awkward size: chunks join up to the whole text,
-// and with terminators every chunk holds whole characters only when one fits; a smaller
-// target takes the code units that fit, so that each moves on.
+// Long data delivered into targets of every awkward size: chunks join up to the whole text.
+// With terminators, a chunk of one-byte units holds whole characters only when one fits (a
+// smaller target takes the code units that fit, so that each moves on), and a chunk of wider
+// units fills its target up to the terminator, a UTF-16 pair cut between two chunks where it
+// falls.
 struct StreamCase
 {
     const char* name;
@@ -394,7 +396,16 @@ TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
             converter->SetSource(Data(source), static_cast<int>(source.size()));
             const std::vector<std::string> chunks = Deliver(*converter, length, nul, unit);
             EXPECT_EQ(text, Decode(Join(chunks), c.target));
-            if (nul && !c.stateful && (length >= 4 + unit))
+            if (nul && (1 < unit))
+            {
+                const size_t filled = static_cast<size_t>((length / unit - 1) * unit);
+                for (size_t i = 0; i + 1 < chunks.size(); ++i)
+                {
+                    EXPECT_EQ(filled, chunks[i].size()) << "chunk " << i << " left room";
+                }
+                EXPECT_GE(filled, chunks.back().size());
+            }
+            else if (nul && !c.stateful && (length >= 4 + unit))
             {
                 std::string joined;
                 for (const std::string& chunk : chunks)
@@ -414,6 +425,7 @@ const StreamCase kStreamCases[] = {
     {"Utf8ToUtf32le", ENC_UTF8, ENC_UTF32_LE, false, true, true},
     {"Utf16leToUtf8", ENC_UTF16_LE, ENC_UTF8, false, true, true},
     {"Utf32leToUtf16le", ENC_UTF32_LE, ENC_UTF16_LE, false, true, true},
+    {"Utf8ToUtf16be", ENC_UTF8, ENC_UTF16_BE, false, true, true},
     {"Utf16leToUtf32le", ENC_UTF16_LE, ENC_UTF32_LE, false, true, true},
     {"Utf16beToUtf8", ENC_UTF16_BE, ENC_UTF8, false, true, true},
     {"Utf8ToUtf8", ENC_UTF8, ENC_UTF8, false, true, true},
@@ -433,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, StreamDeliveryTest, ::testing::ValuesIn(kStr
 
 // Data supplied in pieces (parameter data sent at execution time): each piece is delivered
 // before the next is set. Pieces cut characters, double-byte sequences and surrogate pairs at
-// every offset; the targets must still take whole characters only when terminated.
+// every offset; terminated targets of one-byte units must still take whole characters only.
 struct PieceCase
 {
     const char* name;
@@ -477,7 +489,7 @@ TEST_P(PieceDeliveryTest, PiecesJoinUpToTheText)
                     chunks.insert(chunks.end(), delivered.begin(), delivered.end());
                 }
                 EXPECT_EQ(text, Decode(Join(chunks), c.target));
-                if (nul)
+                if (nul && (1 == unit))
                 {
                     for (const std::string& chunk : chunks)
                     {

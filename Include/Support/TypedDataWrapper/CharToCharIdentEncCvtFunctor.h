@@ -1,5 +1,6 @@
-// Character data into a text buffer that expects the data's own encoding: a block copy of whole
-// characters (code units of in_codeUnitSize bytes), cut to leave room for one zero code unit.
+// Character data into a text buffer that expects the data's own encoding: a block copy of code
+// units of in_codeUnitSize bytes, cut to leave room for one zero code unit (narrow text on a
+// character boundary, wide text after the last unit that fits).
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CHARTOCHARIDENTENCCVTFUNCTOR_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CHARTOCHARIDENTENCCVTFUNCTOR_H
 

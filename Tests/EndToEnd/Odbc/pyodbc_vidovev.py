@@ -1,9 +1,10 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
-back parameters of every Python type, fetches every column type as Python values, sees the
-server's error raised as pyodbc.Error with its message, column names as cursor.description and
-pandas.read_sql show them, a server that goes away raised as pyodbc.OperationalError, and
-connects with pyodbc's defaults (autocommit off, which a server without transactions keeps on)."""
+back parameters of every Python type and long wide text beyond the Basic Multilingual Plane,
+fetches every column type as Python values, sees the server's error raised as pyodbc.Error with
+its message, column names as cursor.description and pandas.read_sql show them, a server that
+goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
+off, which a server without transactions keeps on)."""
 import datetime
 import decimal
 import os
@@ -83,6 +84,25 @@ for row in values:
     cursor.execute(f"DELETE FROM {table} WHERE {condition}", *row[:-1])
     check(f"row {row[0]} found by its values", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
 cursor.execute(f"DROP TABLE {table}")
+
+# Long text beyond the Basic Multilingual Plane read back as wide text (the server's VARCHAR as
+# SQL_WVARCHAR): pyodbc reads it in pieces and takes each cut piece as its buffer less the
+# terminator, so every code unit of a cut piece must hold text, a surrogate pair cut between two
+# pieces where it falls.
+smile = "\U0001F600"
+texts = [smile * count for count in (1023, 1024, 1025, 4000)] + ["a" * 2046 + smile, ("a" + smile) * 1500]
+wide = pyodbc.connect(dsn_less + ";UseUnicodeSqlCharacterTypes=1", autocommit=True)
+wide_cursor = wide.cursor()
+wide_cursor.execute(f"CREATE TABLE {table} (I INTEGER PRIMARY KEY, T VARCHAR(20000))")
+for number, text in enumerate(texts):
+    wide_cursor.execute(f"UPSERT INTO {table} VALUES (?, ?)", number, text)
+wide_cursor.execute(f"SELECT T FROM {table} ORDER BY I")
+read = [row[0] for row in wide_cursor.fetchall()]
+for text, got in zip(texts, read):
+    check(f"wide text of {len(text)} characters", got == text, f"{len(got)} characters, U+0000 at {got.find(chr(0))}")
+check("wide texts read back", len(read) == len(texts), f"{len(read)} rows")
+wide_cursor.execute(f"DROP TABLE {table}")
+wide.close()
 
 # fetchall of every column type of the typed data, as Python values.
 D = decimal.Decimal

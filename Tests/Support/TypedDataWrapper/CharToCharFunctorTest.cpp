@@ -88,9 +88,10 @@ TEST(CharToCharIdentEncCvtFunctorTest, PlainCopies)
     }
 }
 
-// A cut copy of text already in the target's encoding keeps whole characters, with the
-// terminator, "trunc" and the whole length; the first bytes of a character only when not even
-// it fits, so that a value read in pieces moves on.
+// A cut copy of text already in the target's encoding keeps whole characters in one-byte units,
+// with the terminator, "trunc" and the whole length; the first bytes of a character only when not
+// even it fits, so that a value read in pieces moves on. A copy in wider units takes every unit
+// that fits.
 template <uint8_t in_unit>
 std::string CopyInEncoding(EncodingType in_encoding, const std::string& in_source, int32_t in_capacity,
                            int32_t& out_length, RecordingConversionListener& io_listener)
@@ -127,9 +128,6 @@ TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
         {"UTF-8 into 7", &CopyInEncoding<1>, ENC_UTF8, kMixed, 7, "a\xF0\x9F\x98\x80" "b"},
         {"UTF-8 into 9", &CopyInEncoding<1>, ENC_UTF8, kMixed, 9, "a\xF0\x9F\x98\x80" "b"},
         {"UTF-8 into 10", &CopyInEncoding<1>, ENC_UTF8, kMixed, 10, "a\xF0\x9F\x98\x80" "b\xE2\x82\xAC"},
-        {"UTF-16LE into 6", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 6, "a"},
-        {"UTF-16LE into 8", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 8, "a\xF0\x9F\x98\x80"},
-        {"UTF-16BE into 6", &CopyInEncoding<2>, ENC_UTF16_BE, kMixed, 6, "a"},
         {"UTF-32LE into 12", &CopyInEncoding<4>, ENC_UTF32_LE, kMixed, 12, "a\xF0\x9F\x98\x80"},
         {"Shift-JIS into 3", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 3, "a"},
         {"Shift-JIS into 4", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 4, "a\xE3\x81\x82"},
@@ -150,6 +148,42 @@ TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
         EXPECT_EQ(kept + std::string(unit, '\0'), target.substr(0, kept.size() + unit));
         EXPECT_EQ(std::string(target.size() - static_cast<size_t>(c.capacity), '#'),
                   target.substr(static_cast<size_t>(c.capacity)));
+    }
+}
+
+// UTF-16 fills the buffer up to the terminator, a surrogate pair cut between two pieces where it
+// falls (an application takes a cut piece as its buffer less the terminator); UTF-32 units are
+// whole characters.
+TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesOfWideUnitsFillTheBuffer)
+{
+    struct Case
+    {
+        const char* name;
+        EncodingType encoding;
+        int32_t capacity;
+        size_t kept; // bytes of the encoded text
+    };
+    // a, U+1F600, b, U+20AC, U+10348, c: 8 UTF-16 units, 6 UTF-32 ones.
+    const char* const kMixed = "a\xF0\x9F\x98\x80" "b\xE2\x82\xAC\xF0\x90\x8D\x88" "c";
+    const Case kCases[] = {
+        {"UTF-16LE into 6", ENC_UTF16_LE, 6, 4},   {"UTF-16LE into 7", ENC_UTF16_LE, 7, 4},
+        {"UTF-16LE into 8", ENC_UTF16_LE, 8, 6},   {"UTF-16LE into 12", ENC_UTF16_LE, 12, 10},
+        {"UTF-16BE into 6", ENC_UTF16_BE, 6, 4},   {"UTF-16BE into 14", ENC_UTF16_BE, 14, 12},
+        {"UTF-32LE into 12", ENC_UTF32_LE, 12, 8}, {"UTF-32LE into 15", ENC_UTF32_LE, 15, 8},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = Encode(kMixed, c.encoding);
+        const size_t unit = static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(c.encoding));
+        RecordingConversionListener listener;
+        int32_t length = 0;
+        const std::string target = (2 == unit)
+                                       ? CopyInEncoding<2>(c.encoding, source, c.capacity, length, listener)
+                                       : CopyInEncoding<4>(c.encoding, source, c.capacity, length, listener);
+        EXPECT_EQ("trunc", listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(source.size()), length);
+        EXPECT_EQ(source.substr(0, c.kept) + std::string(unit, '\0'), target.substr(0, c.kept + unit));
     }
 }
 
@@ -228,11 +262,12 @@ TEST_F(CharToFromWCharCvtFunctorTest, ReEncodesIntoBothWideEncodings)
         EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
         EXPECT_EQ(expected + std::string(unit, '\0'), written.substr(0, expected.size() + unit));
 
-        // One unit short: the last character (a surrogate pair in UTF-16) stays out whole.
+        // One unit short: every unit but the last goes in, in UTF-16 the first of the last
+        // character's surrogate pair.
         written = Convert(functor, text, static_cast<int32_t>(expected.size()), true, length);
         EXPECT_EQ("trunc", m_listener.Outcomes());
         EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
-        const size_t kept = expected.size() - ((ENC_UTF16_LE == target) ? 4 : 4);
+        const size_t kept = expected.size() - static_cast<size_t>(unit);
         EXPECT_EQ(expected.substr(0, kept) + std::string(unit, '\0'), written.substr(0, kept + unit));
 
         Convert(functor, text, 0, false, length);

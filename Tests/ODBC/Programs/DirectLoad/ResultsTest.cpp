@@ -78,11 +78,15 @@ std::string Utf16Bytes(const std::string& in_utf8)
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
 }
 
-// Long values in pieces: each call fills the whole buffer again, cuts wide text only between
-// characters, reports what remained before it, and the value ends with SQL_NO_DATA.
+// Long values in pieces: each call fills the whole buffer again (wide text to its last code
+// unit, a surrogate pair cut between two pieces where it falls; narrow text up to a character's
+// end), reports what remained before it, and the value ends with SQL_NO_DATA.
 TEST(ResultsTest, LongValuesInPieces)
 {
     const std::string smile = "\xF0\x9F\x98\x80";
+    // U+1F600 in UTF-16LE: its leading and its trailing surrogate.
+    const std::string lead("\x3D\xD8", 2);
+    const std::string trail("\x00\xDE", 2);
     struct Case
     {
         const char* name;
@@ -108,18 +112,18 @@ TEST(ResultsTest, LongValuesInPieces)
          40,
          1,
          {{SQL_SUCCESS, "", 25, "ABCDEFGHIJKLMNOPQRSTUVWXY"}, {SQL_NO_DATA, "", 0, ""}}},
-        // Room for three UTF-16 units: a pair that would not fit waits for the next piece.
+        // Room for three UTF-16 units: a pair that does not fit goes in its two units.
         {"wide text in UTF-16 pieces",
          2,
          SQL_C_WCHAR,
          8,
          2,
-         {{SQL_SUCCESS_WITH_INFO, "01004", 20, Utf16Bytes("ab")},
-          {SQL_SUCCESS_WITH_INFO, "01004", 16, Utf16Bytes(smile + "c")},
-          {SQL_SUCCESS_WITH_INFO, "01004", 10, Utf16Bytes("d" + smile)},
-          {SQL_SUCCESS, "", 4, Utf16Bytes("ef")},
+         {{SQL_SUCCESS_WITH_INFO, "01004", 20, Utf16Bytes("ab") + lead},
+          {SQL_SUCCESS_WITH_INFO, "01004", 14, trail + Utf16Bytes("cd")},
+          {SQL_SUCCESS_WITH_INFO, "01004", 8, Utf16Bytes(smile + "e")},
+          {SQL_SUCCESS, "", 2, Utf16Bytes("f")},
           {SQL_NO_DATA, "", 0, ""}}},
-        {"wide text into a buffer too small for a pair",
+        {"wide text in pieces of two units",
          2,
          SQL_C_WCHAR,
          6,
@@ -129,6 +133,23 @@ TEST(ResultsTest, LongValuesInPieces)
           {SQL_SUCCESS_WITH_INFO, "01004", 12, Utf16Bytes("cd")},
           {SQL_SUCCESS_WITH_INFO, "01004", 8, Utf16Bytes(smile)},
           {SQL_SUCCESS, "", 4, Utf16Bytes("ef")},
+          {SQL_NO_DATA, "", 0, ""}}},
+        // An odd length holds what its whole units hold.
+        {"wide text in pieces of one unit",
+         2,
+         SQL_C_WCHAR,
+         5,
+         2,
+         {{SQL_SUCCESS_WITH_INFO, "01004", 20, Utf16Bytes("a")},
+          {SQL_SUCCESS_WITH_INFO, "01004", 18, Utf16Bytes("b")},
+          {SQL_SUCCESS_WITH_INFO, "01004", 16, lead},
+          {SQL_SUCCESS_WITH_INFO, "01004", 14, trail},
+          {SQL_SUCCESS_WITH_INFO, "01004", 12, Utf16Bytes("c")},
+          {SQL_SUCCESS_WITH_INFO, "01004", 10, Utf16Bytes("d")},
+          {SQL_SUCCESS_WITH_INFO, "01004", 8, lead},
+          {SQL_SUCCESS_WITH_INFO, "01004", 6, trail},
+          {SQL_SUCCESS_WITH_INFO, "01004", 4, Utf16Bytes("e")},
+          {SQL_SUCCESS, "", 2, Utf16Bytes("f")},
           {SQL_NO_DATA, "", 0, ""}}},
         {"wide text as UTF-8 characters",
          2,
@@ -180,7 +201,8 @@ TEST(ResultsTest, LongValuesInPieces)
 
 // Reads a column of the fetched row in pieces of in_bufferLength bytes until SQL_SUCCESS and
 // gives the pieces joined. Every cut piece (01004) writes something, in whole code units before
-// its terminator, and tells what remained of the value before it (or SQL_NO_TOTAL).
+// its terminator (a wide one every unit that fits), and tells what remained of the value before
+// it (or SQL_NO_TOTAL).
 std::string JoinPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLLEN in_bufferLength,
                        size_t in_wholeBytes)
 {
@@ -214,6 +236,12 @@ std::string JoinPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_
             written += unit;
         }
         EXPECT_LT(0u, written) << "call " << call << " wrote nothing";
+        if (SQL_C_WCHAR == in_cType)
+        {
+            // An application takes a cut wide piece as the buffer less the terminator.
+            EXPECT_EQ((static_cast<size_t>(in_bufferLength) / unit - 1) * unit, written)
+                << "call " << call << " left room";
+        }
         EXPECT_EQ(0x5A, buffer[in_bufferLength]) << "call " << call << " wrote past the buffer";
         joined.append(reinterpret_cast<const char*>(buffer), written);
     }
@@ -222,11 +250,11 @@ std::string JoinPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_
 }
 
 // Text read in pieces, narrow (UTF-8) and wide (UTF-16), into every buffer from one code unit
-// beside the terminator up to 8 bytes: a piece holds whole characters when one fits, else the
-// code units of one that fit, so the pieces joined are the value, whatever the characters' sizes
-// (one to four bytes in UTF-8, one or two UTF-16 units). On the store's own results (narrow and
-// wide parameters echoed back) and on the SQL engine's results of a seeded connection (VARCHAR
-// and WVARCHAR columns, and a literal).
+// beside the terminator up to 8 bytes: a narrow piece holds whole characters when one fits, else
+// the bytes of one that fit, a wide piece every code unit that fits, so the pieces joined are the
+// value, whatever the characters' sizes (one to four bytes in UTF-8, one or two UTF-16 units). On
+// the store's own results (narrow and wide parameters echoed back) and on the SQL engine's results
+// of a seeded connection (VARCHAR and WVARCHAR columns, and a literal).
 TEST(ResultsTest, EveryCutPieceMovesOn)
 {
     struct Source

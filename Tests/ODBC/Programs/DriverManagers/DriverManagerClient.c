@@ -2,8 +2,9 @@
  * unixODBC (linked, 2-byte SQLWCHAR) or, built with VARAV_DM_IODBC, iODBC (loaded with dlopen,
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
- * information values and disconnects; on a seeded connection it sets the current catalog and sends
- * wide text at execution. Prints what went wrong and exits non-zero on a failure.
+ * information values, wide text in pieces and rows bound as packed structures, and disconnects; on
+ * a seeded connection it sets the current catalog and sends wide text at execution. Prints what
+ * went wrong and exits non-zero on a failure.
  * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
  * that the manager passes the calls on as they come).
@@ -16,6 +17,7 @@
 #include <locale.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -864,6 +866,385 @@ static void CheckStatements(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* Code points as the manager's wide text: UTF-16 units (a pair beyond the Basic Multilingual
+ * Plane) or UTF-32 ones. Returns the units written, terminator not counted. */
+static size_t ToWide(const uint32_t* characters, DMWCHAR* out)
+{
+    size_t units = 0;
+    for (; *characters; ++characters)
+    {
+        if (sizeof(DMWCHAR) == 2 && *characters >= 0x10000)
+        {
+            out[units++] = (DMWCHAR)(0xD800 + ((*characters - 0x10000) >> 10));
+            out[units++] = (DMWCHAR)(0xDC00 + ((*characters - 0x10000) & 0x3FF));
+        }
+        else
+            out[units++] = (DMWCHAR)*characters;
+    }
+    out[units] = 0;
+    return units;
+}
+
+/* Executes "ECHO 1" with the wide text bound as its parameter and fetches the row; gives what
+ * the fetch returned, or SQL_ERROR after a failure reported. */
+static SQLRETURN EchoWide(SQLHSTMT stmt, DMWCHAR* text, size_t units, const char* what)
+{
+    SQLLEN length = (SQLLEN)(units * sizeof(DMWCHAR));
+    SQLRETURN rc;
+    dm.FreeStmt(stmt, SQL_CLOSE);
+    if (!SQL_SUCCEEDED(dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 40, 0, text, 0,
+                                        &length)) ||
+        !SQL_SUCCEEDED(dm.ExecDirect(stmt, (SQLCHAR*)"ECHO 1", SQL_NTS)))
+    {
+        Fail(what, FirstState(SQL_HANDLE_STMT, stmt));
+        return SQL_ERROR;
+    }
+    rc = dm.Fetch(stmt);
+    if (!SQL_SUCCEEDED(rc))
+    {
+        Fail(what, FirstState(SQL_HANDLE_STMT, stmt));
+        return SQL_ERROR;
+    }
+    return rc;
+}
+
+/* Wide text read in pieces with SQLGetData and into bound columns cut short (01004): a cut piece
+ * fills its buffer with code units up to the terminator (a UTF-16 pair cut between two pieces
+ * where it falls, as an application that takes a cut piece as its buffer less the terminator
+ * expects), reports the whole length still to come, and the next call goes on exactly there,
+ * whatever the buffer's length: odd ones, one that holds only the terminator, one too short even
+ * for that. Texts of characters of the Basic Multilingual Plane only, beyond it only, of both, and
+ * one that ends with a pair; the store echoes the wide parameter, kept as UTF-8. */
+static void CheckWidePieces(SQLHDBC dbc)
+{
+    static const uint32_t kTexts[][8] = {
+        {'a', 0xE9, 0x65E5, 'b', 0x672C, 'c', 0},
+        {0x1F600, 0x1F601, 0x1D11E, 0x1F602, 0},
+        {'a', 0x1F600, 0xE9, 0x1F601, 0x65E5, 'b', 0},
+        {'a', 'b', 'c', 0x1F600, 0},
+    };
+    /* Buffer lengths in half code units, taken in turn call after call: each list but the last
+     * reads every piece at one length, the last mixes them. */
+    static const int kHalfUnits[][12] = {
+        {4}, {5}, {6}, {7}, {8}, {9}, {10}, {12}, {14}, {17}, {1, 2, 3, 5, 4, 7, 2, 6, 1, 9, 4},
+    };
+    const size_t unit = sizeof(DMWCHAR);
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    size_t t;
+    size_t l;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    for (t = 0; t < sizeof(kTexts) / sizeof(kTexts[0]); ++t)
+    {
+        DMWCHAR text[16];
+        const size_t units = ToWide(kTexts[t], text);
+        for (l = 0; l < sizeof(kHalfUnits) / sizeof(kHalfUnits[0]); ++l)
+        {
+            size_t count = 0;
+            size_t done = 0;
+            size_t call;
+            int finished = 0;
+            int failed = 0;
+            char what[96];
+            snprintf(what, sizeof(what), "wide text %u read in pieces of list %u", (unsigned)t, (unsigned)l);
+            while (count < 12 && kHalfUnits[l][count] != 0)
+                ++count;
+            if (EchoWide(stmt, text, units, what) != SQL_SUCCESS)
+                continue;
+            /* Every list moves on at least a unit in each of its turns. */
+            for (call = 0; !finished && call < count * (units + 1); ++call)
+            {
+                const SQLLEN bufferLength = (SQLLEN)((size_t)kHalfUnits[l][call % count] * unit / 2);
+                const size_t room = ((size_t)bufferLength / unit > 0) ? (size_t)bufferLength / unit - 1 : 0;
+                const size_t left = units - done;
+                const size_t expected = (left <= room) ? left : room;
+                DMWCHAR buffer[16];
+                SQLLEN length = -7;
+                SQLRETURN rc;
+                char detail[160];
+                memset(buffer, 0x5A, sizeof(buffer));
+                rc = dm.GetData(stmt, 1, SQL_C_WCHAR, buffer, bufferLength, &length);
+                snprintf(detail, sizeof(detail), "call %u into %ld bytes after %u of %u units: returned %d %s, length %ld",
+                         (unsigned)call, (long)bufferLength, (unsigned)done, (unsigned)units, (int)rc,
+                         FirstState(SQL_HANDLE_STMT, stmt), (long)length);
+                if (rc != ((left <= room) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO) ||
+                    length != (SQLLEN)(left * unit) || memcmp(buffer, text + done, expected * unit) != 0 ||
+                    ((size_t)bufferLength >= unit ? buffer[expected] != 0 : ((unsigned char*)buffer)[0] != 0x5A))
+                {
+                    Fail(what, detail);
+                    failed = 1;
+                    break;
+                }
+                done += expected;
+                finished = (rc == SQL_SUCCESS);
+            }
+            if (failed)
+                continue;
+            if (!finished)
+                Fail(what, "the value did not end");
+            else if (dm.GetData(stmt, 1, SQL_C_WCHAR, text + units + 1, 0, NULL) != SQL_NO_DATA)
+                Fail(what, "more data after the last piece");
+        }
+        /* Bound: cut with 01004, the indicator the whole length, the buffer filled to its end. */
+        for (l = 2; l <= 4; ++l)
+        {
+            DMWCHAR buffer[16];
+            SQLLEN indicator = -7;
+            const size_t room = (l - 1 < units) ? l - 1 : units;
+            char what[96];
+            snprintf(what, sizeof(what), "wide text %u into a bound column of %u units", (unsigned)t, (unsigned)l);
+            memset(buffer, 0x5A, sizeof(buffer));
+            dm.FreeStmt(stmt, SQL_CLOSE);
+            dm.BindCol(stmt, 1, SQL_C_WCHAR, buffer, (SQLLEN)(l * unit), &indicator);
+            if (EchoWide(stmt, text, units, what) != SQL_SUCCESS_WITH_INFO ||
+                strcmp(FirstState(SQL_HANDLE_STMT, stmt), "01004") != 0)
+                Fail(what, "not cut with 01004");
+            else if (indicator != (SQLLEN)(units * unit) || memcmp(buffer, text, room * unit) != 0 || buffer[room] != 0)
+                Fail(what, "cut short");
+            dm.FreeStmt(stmt, SQL_UNBIND);
+        }
+    }
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+/* Rows bound as packed structures at an odd bind offset, with an odd row length: every length,
+ * indicator and value lies at an odd address, and so do the bind offsets, the operation and
+ * status arrays and the counters of rows and sets. */
+#pragma pack(push, 1)
+struct PackedRow
+{
+    char lead;
+    SQLINTEGER number;
+    SQLLEN numberIndicator;
+    SQLDOUBLE real;
+    char gap;
+    SQLLEN realIndicator;
+    char text[10];
+    SQLLEN textLength;
+    DMWCHAR wide[7];
+    char tail[2];
+    SQLLEN wideLength;
+};
+struct PackedTypesRow
+{
+    char lead;
+    SQLINTEGER integer;
+    SQLLEN integerIndicator;
+    SQLBIGINT bigint;
+    SQLLEN bigintIndicator;
+    SQL_TIMESTAMP_STRUCT timestamp;
+    SQLLEN timestampIndicator;
+    char text[15];
+    SQLLEN textLength;
+};
+struct PackedCounters
+{
+    char lead;
+    SQLLEN offset;
+    SQLUSMALLINT operations[3];
+    char gap[2];
+    SQLUSMALLINT statuses[3];
+    SQLULEN count;
+};
+#pragma pack(pop)
+
+/* The address of a member of the packed structure at in_row (a member's own address would be
+ * a pointer of its type to an address that type does not allow). */
+#define PACKED_AT(in_row, in_type, in_member) ((void*)((char*)(in_row) + offsetof(in_type, in_member)))
+#define PACKED_LEN(in_row, in_type, in_member) ((SQLLEN*)PACKED_AT(in_row, in_type, in_member))
+
+/* Three parameter sets of ECHO 4 (the second ignored, two NULLs and a text of SQL_NTS in the
+ * third) and the rows they give back, converted a row at a time; a rowset of TYPES, converted a
+ * column at a time; the output parameters of OUTPUT; SQLGetData into odd addresses. Under the
+ * sanitizers a load or store of any of them through its own type stops the program. */
+static void CheckPackedRows(SQLHDBC dbc)
+{
+    static const uint32_t kWide[] = {'u', 'n', 0x1F600, 0};
+    /* What each set and each row binds: C type, SQL type and size, value, buffer length, and
+     * length and indicator in one. */
+    static const struct
+    {
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        SQLULEN size;
+        size_t value;
+        SQLLEN bufferLength;
+        size_t length;
+    } kMembers[] = {
+        {SQL_C_SLONG, SQL_INTEGER, 0, offsetof(struct PackedRow, number), 0,
+         offsetof(struct PackedRow, numberIndicator)},
+        {SQL_C_DOUBLE, SQL_DOUBLE, 0, offsetof(struct PackedRow, real), 0, offsetof(struct PackedRow, realIndicator)},
+        {SQL_C_CHAR, SQL_VARCHAR, 8, offsetof(struct PackedRow, text), 10, offsetof(struct PackedRow, textLength)},
+        {SQL_C_WCHAR, SQL_WVARCHAR, 6, offsetof(struct PackedRow, wide), 7 * sizeof(DMWCHAR),
+         offsetof(struct PackedRow, wideLength)},
+    };
+    /* The bound addresses name the sets at area; the bind offset of 1 moves them to area + 1. The
+     * unions start the packed structures on an SQLLEN's alignment, so that the members' offsets
+     * decide which are aligned: none of the lengths and indicators of the first row. */
+    union
+    {
+        SQLLEN align;
+        unsigned char bytes[1 + 3 * sizeof(struct PackedRow)];
+    } rowArea;
+    union
+    {
+        SQLLEN align;
+        unsigned char bytes[1 + 3 * sizeof(struct PackedTypesRow)];
+    } typedRowArea;
+    union
+    {
+        SQLLEN align;
+        struct PackedCounters fields;
+    } counterArea;
+    unsigned char* const area = rowArea.bytes;
+    unsigned char* const typedArea = typedRowArea.bytes;
+    struct PackedRow* const sets = (struct PackedRow*)(area + 1);
+    struct PackedTypesRow* const typedRows = (struct PackedTypesRow*)(typedArea + 1);
+    struct PackedCounters* const counters = &counterArea.fields;
+    DMWCHAR wide[8];
+    const size_t wideUnits = ToWide(kWide, wide);
+    const SQLLEN wideLength = (SQLLEN)(wideUnits * sizeof(DMWCHAR));
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    int i;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    memset(area, 0, sizeof(rowArea.bytes));
+    memset(counters, 0x5A, sizeof(*counters));
+    counters->offset = 1;
+    counters->operations[0] = SQL_PARAM_PROCEED;
+    counters->operations[1] = SQL_PARAM_IGNORE;
+    counters->operations[2] = SQL_PARAM_PROCEED;
+    for (i = 0; i < 3; ++i)
+    {
+        sets[i].number = 10 + i;
+        sets[i].numberIndicator = 0;
+        sets[i].real = 1.5 * (i + 1);
+        sets[i].realIndicator = (i == 2) ? SQL_NULL_DATA : 0;
+        strcpy(sets[i].text, (i == 2) ? "three" : "one");
+        sets[i].textLength = (i == 2) ? SQL_NTS : 3;
+        memcpy(PACKED_AT(&sets[i], struct PackedRow, wide), wide, (size_t)wideLength);
+        sets[i].wideLength = (i == 2) ? SQL_NULL_DATA : wideLength;
+    }
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof(struct PackedRow), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, PACKED_AT(counters, struct PackedCounters, offset), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, PACKED_AT(counters, struct PackedCounters, operations), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, PACKED_AT(counters, struct PackedCounters, statuses), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, PACKED_AT(counters, struct PackedCounters, count), 0);
+    for (i = 0; i < 4; ++i)
+        dm.BindParameter(stmt, (SQLUSMALLINT)(i + 1), SQL_PARAM_INPUT, kMembers[i].cType, kMembers[i].sqlType,
+                         kMembers[i].size, 0, area + kMembers[i].value, kMembers[i].bufferLength,
+                         (SQLLEN*)(area + kMembers[i].length));
+    Expect("ECHO 4 over packed parameter rows", dm.ExecDirect(stmt, (SQLCHAR*)"ECHO 4", SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    if (counters->statuses[0] != SQL_PARAM_SUCCESS || counters->statuses[1] != SQL_PARAM_UNUSED ||
+        counters->statuses[2] != SQL_PARAM_SUCCESS || counters->count != 2)
+        Fail("packed parameter rows", "statuses or count of sets");
+
+    /* The two rows back into packed rows, moved by the same offset. */
+    memset(area, 0x5A, sizeof(rowArea.bytes));
+    memset(counters->statuses, 0x5A, sizeof(counters->statuses));
+    counters->count = 99;
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)sizeof(struct PackedRow), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, PACKED_AT(counters, struct PackedCounters, offset), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, PACKED_AT(counters, struct PackedCounters, statuses), 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, PACKED_AT(counters, struct PackedCounters, count), 0);
+    for (i = 0; i < 4; ++i)
+        dm.BindCol(stmt, (SQLUSMALLINT)(i + 1), kMembers[i].cType, area + kMembers[i].value, kMembers[i].bufferLength,
+                   (SQLLEN*)(area + kMembers[i].length));
+    Expect("SQLFetch into packed rows", dm.Fetch(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (counters->statuses[0] != SQL_ROW_SUCCESS || counters->statuses[1] != SQL_ROW_SUCCESS ||
+        counters->statuses[2] != SQL_ROW_NOROW || counters->count != 2)
+        Fail("packed rows fetched", "statuses or count of rows");
+    for (i = 0; i < 2; ++i)
+    {
+        const char* const text = (i == 0) ? "one" : "three";
+        if (sets[i].number != 10 + 2 * i || sets[i].numberIndicator != sizeof(SQLINTEGER) ||
+            ((i == 0) ? (sets[i].real != 1.5 || sets[i].realIndicator != sizeof(SQLDOUBLE))
+                      : sets[i].realIndicator != SQL_NULL_DATA) ||
+            strcmp(sets[i].text, text) != 0 || sets[i].textLength != (SQLLEN)strlen(text) ||
+            ((i == 0) ? (sets[i].wideLength != wideLength ||
+                         memcmp(PACKED_AT(&sets[i], struct PackedRow, wide), wide,
+                                (size_t)wideLength + sizeof(DMWCHAR)) != 0)
+                      : sets[i].wideLength != SQL_NULL_DATA))
+            Fail("packed rows fetched", text);
+    }
+    dm.FreeStmt(stmt, SQL_CLOSE);
+    dm.FreeStmt(stmt, SQL_UNBIND);
+    dm.FreeStmt(stmt, SQL_RESET_PARAMS);
+
+    memset(typedArea, 0x5A, sizeof(typedRowArea.bytes));
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)sizeof(struct PackedTypesRow), 0);
+    dm.BindCol(stmt, 13, SQL_C_SLONG, PACKED_AT(typedArea, struct PackedTypesRow, integer), 0,
+               PACKED_LEN(typedArea, struct PackedTypesRow, integerIndicator));
+    dm.BindCol(stmt, 14, SQL_C_SBIGINT, PACKED_AT(typedArea, struct PackedTypesRow, bigint), 0,
+               PACKED_LEN(typedArea, struct PackedTypesRow, bigintIndicator));
+    dm.BindCol(stmt, 22, SQL_C_TYPE_TIMESTAMP, PACKED_AT(typedArea, struct PackedTypesRow, timestamp), 0,
+               PACKED_LEN(typedArea, struct PackedTypesRow, timestampIndicator));
+    dm.BindCol(stmt, 2, SQL_C_CHAR, PACKED_AT(typedArea, struct PackedTypesRow, text), 15,
+               PACKED_LEN(typedArea, struct PackedTypesRow, textLength));
+    Expect("TYPES", dm.ExecDirect(stmt, (SQLCHAR*)"TYPES", SQL_NTS), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQLFetch of TYPES into packed rows", dm.Fetch(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (counters->count != 3 || typedRows[0].integer != 2147483647 || typedRows[0].bigint != 9223372036854775807LL ||
+        typedRows[0].timestamp.year != 2024 || typedRows[0].timestamp.fraction != 123000000 ||
+        strcmp(typedRows[0].text, "varchar value") != 0 || typedRows[0].textLength != 13 ||
+        typedRows[1].integer != 0 || typedRows[1].integerIndicator != sizeof(SQLINTEGER) ||
+        typedRows[1].bigintIndicator != SQL_NULL_DATA || typedRows[1].timestampIndicator != SQL_NULL_DATA ||
+        typedRows[1].textLength != SQL_NULL_DATA || typedRows[2].integer != -5 || typedRows[2].textLength != 0)
+        Fail("TYPES fetched into packed rows", NULL);
+    dm.FreeStmt(stmt, SQL_CLOSE);
+    dm.FreeStmt(stmt, SQL_UNBIND);
+
+    /* OUTPUT: an input, an output text and an input-output integer, the sum of both inputs. */
+    memset(area, 0x5A, sizeof(rowArea.bytes));
+    sets[0].number = 4;
+    sets[0].numberIndicator = 0;
+    memcpy(PACKED_AT(&sets[0], struct PackedRow, real), &sets[0].number, sizeof(SQLINTEGER));
+    sets[0].realIndicator = 0;
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0);
+    dm.SetStmtAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, NULL, 0);
+    dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, PACKED_AT(area, struct PackedRow, number),
+                     0, PACKED_LEN(area, struct PackedRow, numberIndicator));
+    dm.BindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, PACKED_AT(area, struct PackedRow, text),
+                     10, PACKED_LEN(area, struct PackedRow, textLength));
+    dm.BindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                     PACKED_AT(area, struct PackedRow, real), 0, PACKED_LEN(area, struct PackedRow, realIndicator));
+    Expect("OUTPUT over a packed row", dm.ExecDirect(stmt, (SQLCHAR*)"OUTPUT", SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    {
+        SQLINTEGER sum = 0;
+        memcpy(&sum, PACKED_AT(&sets[0], struct PackedRow, real), sizeof(sum));
+        if (strcmp(sets[0].text, "out4") != 0 || sets[0].textLength != 4 || sum != 8 ||
+            sets[0].realIndicator != sizeof(SQLINTEGER))
+            Fail("output parameters of a packed row", NULL);
+    }
+    dm.FreeStmt(stmt, SQL_CLOSE);
+    dm.FreeStmt(stmt, SQL_RESET_PARAMS);
+
+    /* SQLGetData of LONG's wide text and binary, both cut, and its integer, into a packed row. */
+    dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)1, 0);
+    if (dm.ExecDirect(stmt, (SQLCHAR*)"LONG", SQL_NTS) != SQL_SUCCESS || dm.Fetch(stmt) != SQL_SUCCESS)
+        Fail("LONG", FirstState(SQL_HANDLE_STMT, stmt));
+    else if (dm.GetData(stmt, 2, SQL_C_WCHAR, PACKED_AT(&sets[0], struct PackedRow, wide), 3 * sizeof(DMWCHAR),
+                        PACKED_LEN(&sets[0], struct PackedRow, wideLength)) != SQL_SUCCESS_WITH_INFO ||
+             sets[0].wideLength != (SQLLEN)(((sizeof(DMWCHAR) == 2) ? 10 : 8) * sizeof(DMWCHAR)) ||
+             dm.GetData(stmt, 3, SQL_C_BINARY, PACKED_AT(&sets[0], struct PackedRow, text), 9,
+                        PACKED_LEN(&sets[0], struct PackedRow, textLength)) != SQL_SUCCESS_WITH_INFO ||
+             sets[0].textLength != 20 || memcmp(sets[0].text, "\0\1\2\3\4\5\6\7\10", 9) != 0 ||
+             dm.GetData(stmt, 4, SQL_C_SLONG, PACKED_AT(&sets[0], struct PackedRow, number), 0,
+                        PACKED_LEN(&sets[0], struct PackedRow, numberIndicator)) != SQL_SUCCESS ||
+             sets[0].numberIndicator != sizeof(SQLINTEGER) || sets[0].number != 42)
+        Fail("SQLGetData into a packed row", FirstState(SQL_HANDLE_STMT, stmt));
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 /* The race of a disconnect against the calls of the connection's statements. */
 #define RACE_WORKERS 2
 
@@ -1326,6 +1707,8 @@ int main(int argc, char** argv)
         CheckDescriptors(dbc);
         CheckCursorNames(dbc);
         CheckStatements(dbc);
+        CheckWidePieces(dbc);
+        CheckPackedRows(dbc);
         CheckPreparedDescriptors(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");

@@ -1,8 +1,9 @@
 """pyodbc over unixODBC against the test data store: connects by DSN and by connection string,
 reads a few getinfo values, and sees a wrong password refused with SQLSTATE 28000; then runs
 statements: results read with fetchmany and fetchall, several results with nextset, long
-values, parameters of every type, executemany with and without fast_executemany, errors with
-their SQLSTATE, a cancel from another thread, and commit and rollback."""
+values, parameters of every type, long wide text beyond the Basic Multilingual Plane read back in
+pieces, executemany with and without fast_executemany, errors with their SQLSTATE, a cancel from
+another thread, and commit and rollback."""
 import datetime
 import decimal
 import sys
@@ -84,6 +85,20 @@ for value in values:
     echoed = cursor.fetchone()[0]
     check("parameter " + repr(value), echoed == value and type(echoed) in (type(value), bytearray, bool),
           repr(echoed))
+
+# Long text beyond the Basic Multilingual Plane comes back whole: pyodbc reads a long wide value
+# in pieces and takes each cut piece as its buffer less the terminator, so every code unit of the
+# buffer must hold text (a surrogate pair cut between two pieces where it falls), from counts
+# round its first buffer of 4096 bytes (2047 units) to several buffers.
+smile = "\U0001F600"
+texts = [smile * count for count in (1, 1023, 1024, 1025, 1500, 2047, 2048, 2049, 4000)]
+texts += ["a" * count + smile for count in (2045, 2046, 2047)]
+texts += [("a" + smile) * 1500, (smile + "\u00e9\u65e5") * 1000]
+for text in texts:
+    cursor.execute("ECHO 1", text)
+    echoed = cursor.fetchone()[0]
+    check(f"wide text of {len(text)} characters", echoed == text,
+          f"{len(echoed)} characters, U+0000 at {echoed.find(chr(0))}")
 
 # Rows one by one, then as a parameter array: set 2 fails in the array, never alone.
 for fast in (False, True):

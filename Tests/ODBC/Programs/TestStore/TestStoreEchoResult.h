@@ -27,6 +27,8 @@ public:
     bool HasRowCount() override { return false; }
     uint64_t GetRowCount() override { return UINT64_MAX; }
     DSI::IColumns* GetSelectColumns() override { return m_columns.Get(); }
+    // The values are held whole, so a cut piece tells what remains of its value.
+    bool HasWholeValues() override { return true; }
 
 protected:
     void DoCloseCursor() override { m_row = 0; }
