@@ -448,6 +448,62 @@ TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
     m_settings.m_sendBareParameterValues = false;
 }
 
+// SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
+// in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
+// value still comes whole or not at all.
+TEST_F(POAvaticaJSONClientTest, AValueSentAtExecutionAsNullAloneIsNull)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        const char* piece; // null: SQL_NULL_DATA
+        const char* expected; // null: refused
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_WVARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_LONGVARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_VARBINARY, nullptr, "[{\"type\":\"BYTE_STRING\",\"value\":null}]"},
+        {SQL_INTEGER, nullptr, "[{\"type\":\"INTEGER\",\"value\":null}]"},
+        {SQL_BIGINT, nullptr, "[{\"type\":\"LONG\",\"value\":null}]"},
+        {SQL_DOUBLE, nullptr, "[{\"type\":\"DOUBLE\",\"value\":null}]"},
+        {SQL_VARCHAR, "", "[{\"type\":\"STRING\",\"value\":\"\"}]"},
+        {SQL_INTEGER, "12", nullptr},
+    };
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.sqlType) + (c.piece ? " a piece" : " SQL_NULL_DATA"));
+        POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+        {
+            auto reference = context.GetParameterCacheReference();
+            Varav::SQLEngine::PushedParamData piece = {c.sqlType, 0, nullptr};
+            if (nullptr != c.piece)
+            {
+                piece.m_length = static_cast<uint32_t>(strlen(c.piece));
+                piece.m_data = new uint8_t[piece.m_length + 1];
+                memcpy(piece.m_data, c.piece, piece.m_length);
+            }
+            reference.GetParameterCache()[1][1].push_back(piece);
+        }
+        rapidjson::Document request;
+        request.SetObject();
+        rapidjson::Value array(rapidjson::kArrayType);
+        const auto build = [&]()
+        {
+            client->BuildParamValuesList(request.GetAllocator(), 1, {POParameterValue{c.sqlType, nullptr}},
+                                         context.GetParameterCacheReference(), array);
+        };
+        if (nullptr == c.expected)
+        {
+            EXPECT_EQ("CantPushFixedLengthDataInParts", KeyOf(build));
+            continue;
+        }
+        EXPECT_EQ("", KeyOf(build));
+        EXPECT_EQ(c.expected, POAvaticaJSONClient::Serialize(array));
+    }
+}
+
 TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
 {
     std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();

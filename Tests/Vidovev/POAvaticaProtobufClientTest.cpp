@@ -942,6 +942,81 @@ TEST_F(POAvaticaProtobufClientTest, TypedValueFailures)
     }
 }
 
+// SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
+// in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
+// value still comes whole or not at all.
+TEST_F(POAvaticaProtobufClientTest, AValueSentAtExecutionAsNullAloneIsNull)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        const char* piece; // null: SQL_NULL_DATA
+        const char* key;   // "": sent
+        bool isNull;
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, nullptr, "", true},
+        {SQL_WVARCHAR, nullptr, "", true},
+        {SQL_VARBINARY, nullptr, "", true},
+        {SQL_INTEGER, nullptr, "", true},
+        {SQL_BIGINT, nullptr, "", true},
+        {SQL_DOUBLE, nullptr, "", true},
+        {SQL_VARCHAR, "", "", false},
+        {SQL_INTEGER, "12", "CantPushFixedLengthDataInParts", false},
+    };
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    client.Then(PrepareAnswer(SignatureOf({}, 1, "UPSERT INTO t VALUES (?)")));
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("UPSERT INTO t VALUES (?)", *context));
+    size_t sent = 1;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.sqlType) + (c.piece ? " a piece" : " SQL_NULL_DATA"));
+        {
+            auto reference = context->GetParameterCacheReference();
+            reference.GetParameterCache().clear();
+            Varav::SQLEngine::PushedParamData piece = {c.sqlType, 0, nullptr};
+            if (nullptr != c.piece)
+            {
+                piece.m_length = static_cast<uint32_t>(strlen(c.piece));
+                piece.m_data = new uint8_t[piece.m_length + 1];
+                memcpy(piece.m_data, c.piece, piece.m_length);
+            }
+            reference.GetParameterCache()[1][1].push_back(piece);
+        }
+        Protobuf::ExecuteResponse answer;
+        answer.add_results()->set_update_count(1);
+        std::string key;
+        if (!*c.key)
+        {
+            client.Then(Answer(answer, "ExecuteResponse"));
+        }
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, 1, {{c.sqlType, nullptr}}));
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+        }
+        EXPECT_EQ(c.key, key);
+        const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
+        if (*c.key)
+        {
+            EXPECT_EQ(sent, requests.size());
+            continue;
+        }
+        ASSERT_EQ(++sent, requests.size());
+        Protobuf::ExecuteRequest request;
+        ASSERT_TRUE(request.ParseFromString(requests.back().wrapped));
+        ASSERT_EQ(1, request.parameter_values_size());
+        EXPECT_EQ(c.isNull, request.parameter_values(0).null());
+        EXPECT_EQ("", request.parameter_values(0).string_value());
+    }
+    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
 TEST_F(POAvaticaProtobufClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
 {
     ScriptedProtobufClient client(m_settings, m_log);
