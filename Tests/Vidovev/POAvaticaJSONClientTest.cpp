@@ -616,6 +616,44 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     client->Then(CLOSED);
 }
 
+// The server's message is its error's text, whole: an escaped NUL in it is a character like
+// any other (shown escaped), and characters that change how the text around them shows
+// (controls, bidirectional overrides, line separators) are escaped.
+TEST_F(POAvaticaJSONClientTest, TheServersMessageIsQuotedWhole)
+{
+    struct Case
+    {
+        const char* message; // as JSON writes it
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"before\\u0000after", "before\\x00after"},
+        {"\\u0000", "\\x00"},
+        {"tab\\there\\nnext", "tab\\x09here\\x0Anext"},
+        {"abc\\u202Edef", "abc\\xE2\\x80\\xAEdef"},
+        {"one\\u2028two\\u2029three", "one\\xE2\\x80\\xA8two\\xE2\\x80\\xA9three"},
+        {"\\u200B\\u2066\\uFEFFx", "\\xE2\\x80\\x8B\\xE2\\x81\\xA6\\xEF\\xBB\\xBFx"},
+        {"caf\\u00E9 \\u65E5", "caf\xC3\xA9 \xE6\x97\xA5"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.message);
+        const std::string answer =
+            std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message + "\",\"sqlState\":\"42000\"}";
+        try
+        {
+            POAvaticaJSONClient::ThrowIfErrorResponse(answer);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POAvaticaAPIErr", e.GetMessageKeyOrText().GetAsUTF8());
+            ASSERT_EQ(1u, e.GetMessageParams().size());
+            EXPECT_EQ(c.expected, e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
+}
+
 // The server's error answer is its error for every request and whatever the HTTP status that
 // carries it: its SQLSTATE and message, never a success, an empty result or the whole answer.
 TEST_F(POAvaticaJSONClientTest, AnErrorAnswerIsTheServersErrorWhateverItsStatus)

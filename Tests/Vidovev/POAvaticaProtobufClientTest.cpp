@@ -142,6 +142,12 @@ TEST_F(POAvaticaProtobufClientTest, ParseResponseChecksTheAnswer)
          "table T not found"},
         {"error with a bad state", ErrorAnswer("broken", "4x"), "POAvaticaAPIErr", "HY000", "broken"},
         {"error with 00000", ErrorAnswer("odd", "00000"), "POAvaticaAPIErr", "HY000", "odd"},
+        // The message whole, a NUL in it escaped, and characters that change how the text around
+        // them shows escaped byte by byte.
+        {"a NUL in the message", ErrorAnswer(std::string("before\0after", 12), "42000"), "POAvaticaAPIErr",
+         "42000", "before\\x00after"},
+        {"an override in the message", ErrorAnswer("abc\xE2\x80\xAE" "def\xE2\x80\xA8", "42000"),
+         "POAvaticaAPIErr", "42000", "abc\\xE2\\x80\\xAEdef\\xE2\\x80\\xA8|"},
     };
     for (const Case& c : kCases)
     {
