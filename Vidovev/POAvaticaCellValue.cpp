@@ -286,6 +286,12 @@ void POAvaticaCellValue::StoreDecimalText(SqlData& io_data, const std::string& i
                                                          Support::NumericTypesConversion::MAX_TEXT_EXPONENT);
     if (isHeld)
     {
+        // A zero written with a positive exponent (0E+400) is the zero of no digits, not one of
+        // 400 digits before the point; one with a negative exponent keeps its scale.
+        if ((number.m_exponent > 0) && (number == 0))
+        {
+            number = Support::ZOVExactNumericType();
+        }
         return;
     }
     switch (FormOf(in_text))

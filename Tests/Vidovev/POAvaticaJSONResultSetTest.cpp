@@ -1059,6 +1059,11 @@ TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
             const Varav::Support::ZOVExactNumericType& read =
                 *static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer());
             EXPECT_TRUE(Varav::Support::ZOVExactNumericType(c.expected, true) == read) << read.ToString(true);
+            // A value written without an exponent is also the text the driver gives.
+            if (std::string::npos == c.expected.find_first_of("eE"))
+            {
+                EXPECT_EQ(c.expected, read.ToString(true));
+            }
         }
         else
         {
