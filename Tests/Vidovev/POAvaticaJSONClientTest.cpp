@@ -6,6 +6,7 @@
 #include "Vidovev/POAvatica15JSONClient.h"
 
 #include "CollectingLogger.h"
+#include "PushedPiece.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -477,14 +478,7 @@ TEST_F(POAvaticaJSONClientTest, AValueSentAtExecutionAsNullAloneIsNull)
         POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
         {
             auto reference = context.GetParameterCacheReference();
-            Varav::SQLEngine::PushedParamData piece = {c.sqlType, 0, nullptr};
-            if (nullptr != c.piece)
-            {
-                piece.m_length = static_cast<uint32_t>(strlen(c.piece));
-                piece.m_data = new uint8_t[piece.m_length + 1];
-                memcpy(piece.m_data, c.piece, piece.m_length);
-            }
-            reference.GetParameterCache()[1][1].push_back(piece);
+            reference.GetParameterCache()[1][1].push_back(VaravTest::PushedPiece(c.sqlType, c.piece));
         }
         rapidjson::Document request;
         request.SetObject();
@@ -516,10 +510,7 @@ TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey
         auto& pieces = reference.GetParameterCache()[2][2];
         for (const char* piece : {"ab", "", "cde"})
         {
-            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
-                                                      new uint8_t[strlen(piece) + 1]};
-            memcpy(data.m_data, piece, strlen(piece));
-            pieces.push_back(data);
+            pieces.push_back(VaravTest::PushedPiece(SQL_VARCHAR, piece));
         }
     }
     const char* const expected[] = {

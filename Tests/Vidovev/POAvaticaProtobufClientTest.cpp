@@ -3,6 +3,7 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
 
 #include "CollectingLogger.h"
+#include "PushedPiece.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -982,14 +983,7 @@ TEST_F(POAvaticaProtobufClientTest, AValueSentAtExecutionAsNullAloneIsNull)
         {
             auto reference = context->GetParameterCacheReference();
             reference.GetParameterCache().clear();
-            Varav::SQLEngine::PushedParamData piece = {c.sqlType, 0, nullptr};
-            if (nullptr != c.piece)
-            {
-                piece.m_length = static_cast<uint32_t>(strlen(c.piece));
-                piece.m_data = new uint8_t[piece.m_length + 1];
-                memcpy(piece.m_data, c.piece, piece.m_length);
-            }
-            reference.GetParameterCache()[1][1].push_back(piece);
+            reference.GetParameterCache()[1][1].push_back(VaravTest::PushedPiece(c.sqlType, c.piece));
         }
         Protobuf::ExecuteResponse answer;
         answer.add_results()->set_update_count(1);
@@ -1036,10 +1030,7 @@ TEST_F(POAvaticaProtobufClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOn
         auto& pieces = reference.GetParameterCache()[2][2];
         for (const char* piece : {"ab", "", "cde"})
         {
-            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
-                                                      new uint8_t[strlen(piece) + 1]};
-            memcpy(data.m_data, piece, strlen(piece));
-            pieces.push_back(data);
+            pieces.push_back(VaravTest::PushedPiece(SQL_VARCHAR, piece));
         }
     }
     const char* const sets[][2] = {{"1a", "1b"}, {"2a", nullptr}, {"3a", "3b"}};
