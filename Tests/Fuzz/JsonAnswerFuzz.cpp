@@ -12,7 +12,8 @@
 // however it is written (an exponent past the range of doubles too); a double the number, with
 // its sign, or the double the words NaN, Infinity and -Infinity name, never one past the range;
 // text every character, padded in characters in a fixed column, and UTF-8. A result that failed
-// fails again when the reader moves on.
+// fails again when the reader moves on. An answer that JSON allows is parsed, whatever its
+// numbers, within the nesting bound.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -107,12 +108,54 @@ bool EndsTheResult(const std::string& in_answer)
            member->IsTrue();
 }
 
+// Whether the text is a number as JSON writes one: a minus, an integer without leading zeros,
+// a fraction, an exponent of any length.
+bool IsJsonNumber(const std::string& in_text)
+{
+    size_t at = 0;
+    const auto digits = [&]()
+    {
+        const size_t first = at;
+        while ((at < in_text.size()) && isdigit(static_cast<unsigned char>(in_text[at])))
+        {
+            ++at;
+        }
+        return at - first;
+    };
+    at += ((at < in_text.size()) && ('-' == in_text[at])) ? 1 : 0;
+    const size_t start = at;
+    const size_t whole = digits();
+    if ((0 == whole) || ((whole > 1) && ('0' == in_text[start])))
+    {
+        return false;
+    }
+    if ((at < in_text.size()) && ('.' == in_text[at]))
+    {
+        ++at;
+        if (0 == digits())
+        {
+            return false;
+        }
+    }
+    if ((at < in_text.size()) && (('e' == in_text[at]) || ('E' == in_text[at])))
+    {
+        ++at;
+        at += ((at < in_text.size()) && (('+' == in_text[at]) || ('-' == in_text[at]))) ? 1 : 0;
+        if (0 == digits())
+        {
+            return false;
+        }
+    }
+    return at == in_text.size();
+}
+
 // The answer with each number outside strings written as an object {"#":"<its text>"}: the
 // JSON library reads it whatever the number (its own reading refuses exponents past the range
 // of doubles), and the number's text stays as the answer wrote it. A run of the characters of
-// numbers is taken whole: text that is no JSON number is refused by the driver anyway.
-std::string NumbersAsObjects(const std::string& in_answer)
+// numbers is taken whole; out_isJson is false where one is no JSON number.
+std::string NumbersAsObjects(const std::string& in_answer, bool& out_isJson)
 {
+    out_isJson = true;
     std::string text;
     bool isInString = false;
     bool isEscaped = false;
@@ -134,6 +177,7 @@ std::string NumbersAsObjects(const std::string& in_answer)
         }
         const size_t end = in_answer.find_first_not_of("+-.0123456789eE", at);
         const size_t length = ((std::string::npos == end) ? in_answer.size() : end) - at;
+        out_isJson = out_isJson && IsJsonNumber(in_answer.substr(at, length));
         text += "{\"#\":\"" + in_answer.substr(at, length) + "\"}";
         at += length - 1;
     }
@@ -146,8 +190,10 @@ struct SentRows
 {
     explicit SentRows(const std::string& in_answer)
     {
-        const std::string text = NumbersAsObjects(in_answer);
+        bool isEveryNumberJson = false;
+        const std::string text = NumbersAsObjects(in_answer, isEveryNumberJson);
         values.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        isJson = isEveryNumberJson && !values.HasParseError();
     }
 
     const rapidjson::Value* Cell(int in_row, uint16_t in_column) const
@@ -181,6 +227,8 @@ struct SentRows
     }
 
     rapidjson::Document values;
+    // Whether the answer is JSON: then the driver parses it, whatever its numbers.
+    bool isJson = false;
 };
 
 // A cell read from the first frame against the value sent there.
@@ -330,14 +378,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         VaravFuzz::Require(EndsTheResult(answers[fetches]), "a result ended before a frame marked done");
     }
 
+    // An answer that JSON allows is parsed, whatever its numbers, unless it is nested past the
+    // bound.
+    uint64_t values = 0;
+    uint64_t nesting = 0;
+    POAvaticaJSONResultSetUtils::Measure(answers[0], values, nesting);
+    if (SentRows(answers[0]).isJson && (nesting <= POAvaticaJSONResultSetUtils::MAX_NESTING))
+    {
+        rapidjson::Document document;
+        VaravFuzz::Require(!POAvaticaJSONResultSetUtils::ParseDocument(answers[0], document).IsError(),
+                           "an answer that JSON allows was refused");
+    }
+
     // The kind read without a document is the one the document gives, and a text nested
     // past the bound is never parsed.
     std::string kind;
     if (POAvaticaJSONResultSetUtils::ReadKind(answers[0], kind))
     {
-        uint64_t values = 0;
-        uint64_t nesting = 0;
-        POAvaticaJSONResultSetUtils::Measure(answers[0], values, nesting);
         rapidjson::Document document;
         VaravFuzz::ValueOrDiagnostic(
             [&]()
