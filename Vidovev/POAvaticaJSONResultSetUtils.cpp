@@ -351,8 +351,8 @@ public:
     typedef char Ch;
 
     AnswerStream(const char* in_data, size_t in_size)
-        : m_begin(in_data), m_at(in_data), m_end(in_data + in_size), m_number(nullptr), m_numberEnd(nullptr),
-          m_isInString(false), m_isEscaped(false)
+        : m_begin(in_data), m_at(in_data), m_end(in_data + in_size), m_first(nullptr), m_number(nullptr),
+          m_numberEnd(nullptr), m_isInString(false), m_isEscaped(false)
     {
         // A byte order mark is skipped, as the library's memory stream skips it.
         for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
@@ -362,6 +362,7 @@ public:
                 ++m_at;
             }
         }
+        m_first = m_at;
         Arrive();
     }
 
@@ -390,7 +391,6 @@ public:
         ++m_at;
         if (isInNumber)
         {
-            // A number ends where the grammar ends it: no other number starts right after it.
             return shown;
         }
         if (!m_isInString)
@@ -439,10 +439,14 @@ public:
     }
 
 private:
-    // A number that starts where the reading stands is shown as "0" from here on.
+    // A number that starts where the reading stands is shown as "0" from here on. A value starts
+    // at the start of the text or after white space, a bracket, a comma or a colon: a number
+    // never starts inside another token (0e+-1 is no number, nor its -1).
     void Arrive()
     {
-        if (m_isInString || (m_at >= m_end) || (('-' != *m_at) && ((*m_at < '0') || (*m_at > '9'))))
+        static const char BEFORE_VALUE[] = "[,: \t\r\n";
+        if (m_isInString || (m_at >= m_end) || (('-' != *m_at) && ((*m_at < '0') || (*m_at > '9'))) ||
+            ((m_at != m_first) && (nullptr == memchr(BEFORE_VALUE, m_at[-1], sizeof(BEFORE_VALUE) - 1))))
         {
             return;
         }
@@ -457,6 +461,8 @@ private:
     const char* const m_begin;
     const char* m_at;
     const char* const m_end;
+    // Where the text starts, past a byte order mark.
+    const char* m_first;
     const char* m_number;
     const char* m_numberEnd;
     bool m_isInString;
