@@ -6,6 +6,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/Conversions/NumericTypesConversion.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Vidovev/Core/VidovevUtils.h"
 
@@ -14,6 +15,7 @@
 #include <sqlext.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -103,6 +105,100 @@ std::string TextOf(bool in_isNegative, uint64_t in_magnitude)
     return (in_isNegative ? "-" : "") + std::to_string(in_magnitude);
 }
 
+// What text of the form of a decimal number (a sign, digits with at most one point, an exponent
+// of any length) names, whatever the register makes of it.
+enum DecimalForm
+{
+    NOT_A_NUMBER,
+    ZERO,
+    NONZERO
+};
+
+DecimalForm FormOf(const std::string& in_text)
+{
+    size_t at = ((0 != in_text.size()) && (('-' == in_text[0]) || ('+' == in_text[0]))) ? 1 : 0;
+    size_t digits = 0;
+    bool isZero = true;
+    bool hasPoint = false;
+    for (; at < in_text.size(); ++at)
+    {
+        const char c = in_text[at];
+        if (('.' == c) && !hasPoint)
+        {
+            hasPoint = true;
+        }
+        else if ((c >= '0') && (c <= '9'))
+        {
+            ++digits;
+            isZero = isZero && ('0' == c);
+        }
+        else
+        {
+            break;
+        }
+    }
+    const DecimalForm number = isZero ? ZERO : NONZERO;
+    if (0 == digits)
+    {
+        return NOT_A_NUMBER;
+    }
+    if (at == in_text.size())
+    {
+        return number;
+    }
+    if (('e' != in_text[at]) && ('E' != in_text[at]))
+    {
+        return NOT_A_NUMBER;
+    }
+    ++at;
+    if ((at < in_text.size()) && (('-' == in_text[at]) || ('+' == in_text[at])))
+    {
+        ++at;
+    }
+    const size_t first = at;
+    while ((at < in_text.size()) && (in_text[at] >= '0') && (in_text[at] <= '9'))
+    {
+        ++at;
+    }
+    return ((at != first) && (at == in_text.size())) ? number : NOT_A_NUMBER;
+}
+
+// The same number without the zeros that end its fraction, which hold no digit of its value
+// but count against the register's digits.
+std::string WithoutTrailingFractionZeros(const std::string& in_text)
+{
+    const size_t point = in_text.find('.');
+    if (std::string::npos == point)
+    {
+        return in_text;
+    }
+    size_t end = in_text.find_first_of("eE", point);
+    const size_t exponent = (std::string::npos == end) ? in_text.size() : end;
+    end = exponent;
+    while ((end > point) && ('0' == in_text[end - 1]))
+    {
+        --end;
+    }
+    // A point with no digit after it goes too, and one with no digit before it keeps a zero.
+    end = (end == point + 1) ? point : end;
+    const bool hasDigit = (0 != end) && (in_text[end - 1] >= '0') && (in_text[end - 1] <= '9');
+    return in_text.substr(0, end) + (hasDigit ? "" : "0") + in_text.substr(exponent);
+}
+
+// Reads decimal text exactly into the register: the text as it is, so that a decimal keeps
+// its scale, else without the zeros that end its fraction. False when the register holds no
+// such number.
+bool ReadExactly(const std::string& in_text, Support::ZOVExactNumericType& out_number)
+{
+    out_number.Set(in_text.data(), static_cast<uint32_t>(in_text.size()), false);
+    if (!out_number.IsValid())
+    {
+        const std::string trimmed = WithoutTrailingFractionZeros(in_text);
+        out_number.Set(trimmed.data(), static_cast<uint32_t>(trimmed.size()), false);
+    }
+    return out_number.IsValid();
+}
+
 } // namespace
 
 void POAvaticaCellValue::RaiseOutOfRange(const SqlData& in_data, const std::string& in_value,
@@ -151,10 +247,14 @@ void POAvaticaCellValue::StoreIntegralDouble(SqlData& io_data, double in_value, 
 bool POAvaticaCellValue::StoreIntegerText(SqlData& io_data, const std::string& in_text, uint16_t in_column)
 {
     Support::ZOVExactNumericType number;
-    number.Set(in_text.data(), static_cast<uint32_t>(in_text.size()), false);
-    if (!number.IsValid())
+    if (!ReadExactly(in_text, number))
     {
-        return false;
+        // A zero whatever its exponent.
+        if (ZERO != FormOf(in_text))
+        {
+            return false;
+        }
+        number = Support::ZOVExactNumericType();
     }
     if (number.HasFraction())
     {
@@ -177,6 +277,37 @@ bool POAvaticaCellValue::StoreIntegerText(SqlData& io_data, const std::string& i
     }
     Store(io_data, false, large, in_text, in_column);
     return true;
+}
+
+void POAvaticaCellValue::StoreDecimalText(SqlData& io_data, const std::string& in_text, uint16_t in_column)
+{
+    Support::ZOVExactNumericType& number = *static_cast<Support::ZOVExactNumericType*>(io_data.GetBuffer());
+    const bool isHeld = ReadExactly(in_text, number) && (std::abs(static_cast<int32_t>(number.m_exponent)) <=
+                                                         Support::NumericTypesConversion::MAX_TEXT_EXPONENT);
+    if (isHeld)
+    {
+        // A zero written with a positive exponent (0E+400) is the zero of no digits, not one of
+        // 400 digits before the point; one with a negative exponent keeps its scale.
+        if ((number.m_exponent > 0) && (number == 0))
+        {
+            number = Support::ZOVExactNumericType();
+        }
+        return;
+    }
+    switch (FormOf(in_text))
+    {
+    case ZERO:
+        // A zero is zero whatever its exponent.
+        number = Support::ZOVExactNumericType();
+        return;
+    case NONZERO:
+        // More digits than the register holds, or digits that no text of the driver can show.
+        RaiseOutOfRange(io_data, in_text, in_column);
+    default:
+        // Text that is no number: the register names it.
+        number.Set(in_text, true);
+        return;
+    }
 }
 
 bool POAvaticaCellValue::ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value)
@@ -229,13 +360,23 @@ bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t
                                    uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
 {
     std::string padded;
-    if (in_isFixed && (in_length < in_columnSize) && (in_columnSize <= MAX_PADDED_CHAR_SIZE))
+    // A text of four bytes a column's character or more has that many characters.
+    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 4 * size_t(in_columnSize)))
     {
-        padded.reserve(in_columnSize);
-        padded.assign(in_text, in_length);
-        padded.append(in_columnSize - in_length, ' ');
-        in_text = padded.data();
-        in_length = padded.size();
+        // A column's size counts characters: every byte but a continuation byte starts one.
+        size_t characters = 0;
+        for (size_t i = 0; i < in_length; ++i)
+        {
+            characters += (0x80 != (static_cast<unsigned char>(in_text[i]) & 0xC0)) ? 1 : 0;
+        }
+        if (characters < in_columnSize)
+        {
+            padded.reserve(in_length + (in_columnSize - characters));
+            padded.assign(in_text, in_length);
+            padded.append(in_columnSize - characters, ' ');
+            in_text = padded.data();
+            in_length = padded.size();
+        }
     }
     if (io_data.GetMetadata()->IsWideCharacterType())
     {

@@ -122,22 +122,6 @@ int16_t ParameterTypeToSend(int16_t in_sqlType)
     }
 }
 
-bool IsVariableLength(int16_t in_sqlType)
-{
-    switch (ParameterTypeToSend(in_sqlType))
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The Avatica representation a parameter travels as. DECIMAL goes as its exact text, which the
 // database converts, never through a double (a NUMBER value is read as a double by 1.3
 // servers); FLOAT is ODBC's double precision and must not be narrowed to a Java float.
@@ -324,8 +308,14 @@ void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
         // An answer that is no JSON after all is named by the caller.
         return;
     }
+    // The server's message whole: an escaped NUL in it is a character like any other, which
+    // the quoting below shows escaped.
     std::string message;
-    Utils::GetStringElementValue(document, "errorMessage", message);
+    const rapidjson::Value* member = nullptr;
+    if (Utils::GetMemberElementValue(document, "errorMessage", &member) && member->IsString())
+    {
+        message.assign(member->GetString(), member->GetStringLength());
+    }
     const rapidjson::Value* exceptions = nullptr;
     if (message.empty() && Utils::GetMemberElementValue(document, "exceptions", &exceptions) &&
         exceptions->IsArray() && !exceptions->Empty() && (*exceptions)[0].IsString())
@@ -852,31 +842,8 @@ void POAvaticaJSONClient::BuildParamValuesList(
         SqlData* value = parameter.m_value;
         if ((cache.end() != set) && (set->second.end() != set->second.find(number)))
         {
-            std::string joined;
-            for (const SQLEngine::PushedParamData& piece : set->second.find(number)->second)
-            {
-                if (nullptr != piece.m_data)
-                {
-                    joined.append(reinterpret_cast<const char*>(piece.m_data), piece.m_length);
-                }
-            }
-            pushedType =
-                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
-            pushed = Support::SqlDataFactory::GetInstance().CreateNewSqlData(pushedType.Get());
-            if (IsVariableLength(parameter.m_sqlType))
-            {
-                pushed->SetLength(static_cast<uint32_t>(joined.size()));
-            }
-            else if (joined.size() != pushed->GetLength())
-            {
-                Throw(Support::DIAG_GENERAL_ERROR, "CantPushFixedLengthDataInParts", {});
-            }
-            if (!joined.empty())
-            {
-                memcpy(pushed->GetBuffer(), joined.data(), joined.size());
-            }
-            pushed->SetNull(false);
-            value = pushed.Get();
+            value = POParameterValueReader::JoinPieces(parameter.m_sqlType, set->second.find(number)->second,
+                                                       pushedType, pushed);
         }
         rapidjson::Value json;
         if ((nullptr != value) && !value->IsNull())

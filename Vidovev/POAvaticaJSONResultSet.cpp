@@ -24,6 +24,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstring>
 
 using Varav::Support::ErrorException;
@@ -415,6 +416,10 @@ void POAvaticaJSONResultSet::DoCloseCursor()
 
 bool POAvaticaJSONResultSet::MoveToNextRow()
 {
+    if (m_failure)
+    {
+        throw ErrorException(*m_failure);
+    }
     if (!m_isStarted)
     {
         m_isStarted = true;
@@ -438,12 +443,20 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     }
     // Frames follow until one has rows or is the last: a frame without rows that is not the
     // last ends nothing (a run of them fails, counted where they are fetched).
-    while (!m_isDone)
+    try
     {
-        if (TakeFetchedFrame())
+        while (!m_isDone)
         {
-            return true;
+            if (TakeFetchedFrame())
+            {
+                return true;
+            }
         }
+    }
+    catch (const ErrorException& e)
+    {
+        m_failure.reset(new ErrorException(e));
+        throw;
     }
     m_isEndReached = true;
     return false;
@@ -731,6 +744,21 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         else
         {
             number = value.GetDouble();
+            const bool isIntegerZero = (0 == number) && !value.IsDouble();
+            if (std::isinf(number) || isIntegerZero)
+            {
+                // A number past the range of doubles is none of them; the integer zero read for
+                // -0 has lost the sign that the text keeps.
+                std::string text;
+                const bool hasText = ExactNumberText(in_column, text);
+                if (std::isinf(number))
+                {
+                    POAvaticaCellValue::RaiseOutOfRange(
+                        *io_data, hasText ? text : Support::NumberConverter::ConvertDouble64ToString(number),
+                        in_column);
+                }
+                number = (hasText && ('-' == text[0])) ? -0.0 : number;
+            }
         }
         *static_cast<double*>(io_data->GetBuffer()) = number;
         return false;
@@ -756,7 +784,7 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         {
             text = Support::NumberConverter::ConvertDouble64ToString(value.GetDouble());
         }
-        static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
+        POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;
     }
     case SQL_DATE:
@@ -794,12 +822,9 @@ bool POAvaticaJSONResultSet::ExactNumberText(uint16_t in_column, std::string& ou
     if (!m_isExactParsed)
     {
         m_isExactParsed = true;
-        // A new document for each frame, as Utils::Parse does, so that frames do not pile up.
-        rapidjson::Document exact;
-        exact.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(
-            m_frameText.data(), m_frameText.size());
-        m_exactDocument.Swap(exact);
-        m_exactRows = m_exactDocument.HasParseError() ? nullptr : RowsOf(m_exactDocument);
+        // A new document for each frame, so that frames do not pile up.
+        const bool isParsed = !Utils::ParseNumbersAsText(m_frameText, m_exactDocument).IsError();
+        m_exactRows = isParsed ? RowsOf(m_exactDocument) : nullptr;
     }
     if ((nullptr == m_exactRows) || (m_currentRow >= m_exactRows->Size()))
     {

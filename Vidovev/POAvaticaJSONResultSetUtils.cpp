@@ -5,14 +5,11 @@
 #include "Support/varav_strtod.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
 
 #include <strings.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -294,6 +291,184 @@ uint64_t POAvaticaJSONResultSetUtils::CountValues(const std::string& in_text)
 namespace
 {
 
+// The end of the number that JSON's grammar reads from in_at on (a minus, an integer without
+// leading zeros, a fraction, an exponent), or null where none starts.
+const char* EndOfNumber(const char* in_at, const char* in_end)
+{
+    const auto isDigit = [&](const char* in_position)
+    { return (in_position < in_end) && (*in_position >= '0') && (*in_position <= '9'); };
+    const auto skipDigits = [&](const char* in_position)
+    {
+        while (isDigit(in_position))
+        {
+            ++in_position;
+        }
+        return in_position;
+    };
+    const char* at = in_at;
+    if ((at < in_end) && ('-' == *at))
+    {
+        ++at;
+    }
+    if (!isDigit(at))
+    {
+        return nullptr;
+    }
+    at = ('0' == *at) ? at + 1 : skipDigits(at);
+    if ((at < in_end) && ('.' == *at))
+    {
+        if (!isDigit(++at))
+        {
+            return nullptr;
+        }
+        at = skipDigits(at);
+    }
+    if ((at < in_end) && (('e' == *at) || ('E' == *at)))
+    {
+        ++at;
+        if ((at < in_end) && (('+' == *at) || ('-' == *at)))
+        {
+            ++at;
+        }
+        if (!isDigit(at))
+        {
+            return nullptr;
+        }
+        at = skipDigits(at);
+    }
+    return at;
+}
+
+// An answer's bytes as the JSON library reads them. The library checks a number against the
+// range of doubles as it reads its digits and refuses the whole answer for one past it (0e400,
+// 1e309, 310 digits before an exponent that brings them back), before any handler sees the
+// text, though JSON allows every such number and a column may hold it. So each number outside
+// strings shows as "0" and blanks of its length (blanks may follow any value), and the
+// handler reads the number's own text from the answer (GetNumber). Offsets stay the answer's.
+class AnswerStream
+{
+public:
+    typedef char Ch;
+
+    AnswerStream(const char* in_data, size_t in_size)
+        : m_begin(in_data), m_at(in_data), m_end(in_data + in_size), m_first(nullptr), m_number(nullptr),
+          m_numberEnd(nullptr), m_isInString(false), m_isEscaped(false)
+    {
+        // A byte order mark is skipped, as the library's memory stream skips it.
+        for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+        {
+            if ((m_at < m_end) && (mark == static_cast<unsigned char>(*m_at)))
+            {
+                ++m_at;
+            }
+        }
+        m_first = m_at;
+        Arrive();
+    }
+
+    Ch Peek() const
+    {
+        if (m_at >= m_end)
+        {
+            return '\0';
+        }
+        if (m_at < m_numberEnd)
+        {
+            return (m_at == m_number) ? '0' : ' ';
+        }
+        return *m_at;
+    }
+
+    Ch Take()
+    {
+        const Ch shown = Peek();
+        if (m_at >= m_end)
+        {
+            return shown;
+        }
+        const char byte = *m_at;
+        const bool isInNumber = (m_at < m_numberEnd);
+        ++m_at;
+        if (isInNumber)
+        {
+            return shown;
+        }
+        if (!m_isInString)
+        {
+            m_isInString = ('"' == byte);
+        }
+        else if (m_isEscaped)
+        {
+            m_isEscaped = false;
+        }
+        else
+        {
+            m_isEscaped = ('\\' == byte);
+            m_isInString = ('"' != byte);
+        }
+        Arrive();
+        return shown;
+    }
+
+    size_t Tell() const { return static_cast<size_t>(m_at - m_begin); }
+
+    // The text of the number the library read last, as the answer writes it.
+    bool GetNumber(const char*& out_text, size_t& out_length) const
+    {
+        if (nullptr == m_number)
+        {
+            return false;
+        }
+        out_text = m_number;
+        out_length = static_cast<size_t>(m_numberEnd - m_number);
+        return true;
+    }
+
+    // The library reads from this stream only.
+    Ch* PutBegin()
+    {
+        RAPIDJSON_ASSERT(false);
+        return nullptr;
+    }
+    void Put(Ch) { RAPIDJSON_ASSERT(false); }
+    void Flush() { RAPIDJSON_ASSERT(false); }
+    size_t PutEnd(Ch*)
+    {
+        RAPIDJSON_ASSERT(false);
+        return 0;
+    }
+
+private:
+    // A number that starts where the reading stands is shown as "0" from here on. A value starts
+    // at the start of the text or after white space, a bracket, a comma or a colon: a number
+    // never starts inside another token (0e+-1 is no number, nor its -1).
+    void Arrive()
+    {
+        static const char BEFORE_VALUE[] = "[,: \t\r\n";
+        if (m_isInString || (m_at >= m_end) || (('-' != *m_at) && ((*m_at < '0') || (*m_at > '9'))) ||
+            ((m_at != m_first) && (nullptr == memchr(BEFORE_VALUE, m_at[-1], sizeof(BEFORE_VALUE) - 1))))
+        {
+            return;
+        }
+        const char* const end = EndOfNumber(m_at, m_end);
+        if (nullptr != end)
+        {
+            m_number = m_at;
+            m_numberEnd = end;
+        }
+    }
+
+    const char* const m_begin;
+    const char* m_at;
+    const char* const m_end;
+    // Where the text starts, past a byte order mark.
+    const char* m_first;
+    const char* m_number;
+    const char* m_numberEnd;
+    bool m_isInString;
+    bool m_isEscaped;
+};
+
 // Reads events until the answer's own "response" member gives its value, then stops the
 // reading: a document of the answer is never made.
 class KindReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, KindReader>
@@ -360,8 +535,7 @@ bool POAvaticaJSONResultSetUtils::ReadKind(const std::string& in_text, std::stri
 {
     KindReader handler;
     rapidjson::Reader reader;
-    rapidjson::MemoryStream bytes(in_text.data(), in_text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    AnswerStream stream(in_text.data(), in_text.size());
     reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, handler);
     if (!handler.IsFound())
     {
@@ -374,16 +548,20 @@ bool POAvaticaJSONResultSetUtils::ReadKind(const std::string& in_text, std::stri
 namespace
 {
 
-// Hands the parser's events to a document and reads each number itself, to the nearest double
-// of its digits (as the standard library reads it) where it is no 64-bit integer. The JSON
-// library's default reading may be a unit in the last place off, so a double the server wrote
-// exactly would change; its full-precision reading takes a zero written with an exponent below
-// -22 (0E-30, as a decimal zero with 30 digits after the point is written) for another number,
-// through undefined steps.
+// Hands the parser's events to a document and reads each number itself from the answer's text
+// (the library sees "0" for each: AnswerStream): an integer that 64 bits hold as that integer,
+// any other number as the nearest double of its digits (as the standard library reads it), or
+// in text mode every number as its text. The JSON library's default reading may be a unit in
+// the last place off, so a double the server wrote exactly would change; its full-precision
+// reading takes a zero written with an exponent below -22 (0E-30, as a decimal zero with 30
+// digits after the point is written) for another number, through undefined steps.
 class NumberReader
 {
 public:
-    explicit NumberReader(rapidjson::Document& io_document) : m_document(io_document), m_isTooBig(false) {}
+    NumberReader(rapidjson::Document& io_document, const AnswerStream& in_stream, bool in_isText)
+        : m_document(io_document), m_stream(in_stream), m_isText(in_isText)
+    {
+    }
 
     bool Null() { return m_document.Null(); }
     bool Bool(bool in_value) { return m_document.Bool(in_value); }
@@ -405,17 +583,23 @@ public:
     bool StartArray() { return m_document.StartArray(); }
     bool EndArray(rapidjson::SizeType in_count) { return m_document.EndArray(in_count); }
 
-    // The text of a number as JSON writes one: an integer that 64 bits hold stays an integer,
-    // as the library keeps it; any other number is a double, and one past the double range
-    // ends the parse, as the library refuses it.
+    // A number past the range of doubles is an infinity of its sign: no value of a double
+    // column, which refuses it with its text, while an exact column reads the text.
     bool RawNumber(const char* in_text, rapidjson::SizeType in_length, bool)
     {
-        const bool isNegative = (0 != in_length) && ('-' == in_text[0]);
+        const char* text = in_text;
+        size_t length = in_length;
+        m_stream.GetNumber(text, length);
+        if (m_isText)
+        {
+            return m_document.String(text, static_cast<rapidjson::SizeType>(length), true);
+        }
+        const bool isNegative = (0 != length) && ('-' == text[0]);
         uint64_t magnitude = 0;
         bool isInteger = true;
-        for (rapidjson::SizeType i = isNegative ? 1 : 0; isInteger && (i < in_length); ++i)
+        for (size_t i = isNegative ? 1 : 0; isInteger && (i < length); ++i)
         {
-            const unsigned digit = static_cast<unsigned char>(in_text[i]) - '0';
+            const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
             isInteger = (digit <= 9) && (magnitude <= (UINT64_MAX - digit) / 10);
             magnitude = magnitude * 10 + digit;
         }
@@ -428,46 +612,35 @@ public:
             return m_document.Int64(static_cast<int64_t>(0 - magnitude));
         }
         double value = 0;
-        const std::from_chars_result read = std::from_chars(in_text, in_text + in_length, value);
-        if ((std::errc() != read.ec) || (read.ptr != in_text + in_length))
+        const std::from_chars_result read = std::from_chars(text, text + length, value);
+        if ((std::errc() != read.ec) || (read.ptr != text + length))
         {
             // Past the range of doubles, above (an infinity) or below (a zero).
-            const std::string text(in_text, in_length);
-            value = varav_strtod(text.c_str(), nullptr);
-        }
-        if (std::isinf(value))
-        {
-            m_isTooBig = true;
-            return false;
+            const std::string copy(text, length);
+            value = varav_strtod(copy.c_str(), nullptr);
         }
         return m_document.Double(value);
     }
 
-    bool IsTooBig() const { return m_isTooBig; }
-
 private:
     rapidjson::Document& m_document;
-    bool m_isTooBig;
+    const AnswerStream& m_stream;
+    bool m_isText;
 };
 
 // Fills a new document from the text through a NumberReader.
 class NumberReadingParse
 {
 public:
-    explicit NumberReadingParse(const std::string& in_text) : m_text(in_text) {}
+    NumberReadingParse(const std::string& in_text, bool in_isText) : m_text(in_text), m_isText(in_isText) {}
 
     bool operator()(rapidjson::Document& io_document)
     {
-        NumberReader handler(io_document);
         rapidjson::Reader reader;
-        rapidjson::MemoryStream bytes(m_text.data(), m_text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        AnswerStream stream(m_text.data(), m_text.size());
+        NumberReader handler(io_document, stream, m_isText);
         m_result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
             stream, handler);
-        if (handler.IsTooBig())
-        {
-            m_result.Set(rapidjson::kParseErrorNumberTooBig, m_result.Offset());
-        }
         return !m_result.IsError();
     }
 
@@ -475,19 +648,18 @@ public:
 
 private:
     const std::string& m_text;
+    const bool m_isText;
     rapidjson::ParseResult m_result;
 };
 
-} // namespace
-
-rapidjson::ParseResult POAvaticaJSONResultSetUtils::ParseDocument(const std::string& in_text,
-                                                                  Document& io_document)
+// Parses the text into a new document that replaces the old one.
+rapidjson::ParseResult ParseInto(const std::string& in_text, bool in_isText, rapidjson::Document& io_document)
 {
     // A document's allocator never gives back what it handed out, so parsing one answer after
     // the other into the same document would keep every earlier answer's memory (a whole
     // result's frames): each answer goes into a new document, and the old one is freed.
-    Document fresh;
-    NumberReadingParse parse(in_text);
+    rapidjson::Document fresh;
+    NumberReadingParse parse(in_text, in_isText);
     fresh.Populate(parse);
     if (parse.GetResult().IsError())
     {
@@ -496,6 +668,20 @@ rapidjson::ParseResult POAvaticaJSONResultSetUtils::ParseDocument(const std::str
     }
     io_document.Swap(fresh);
     return parse.GetResult();
+}
+
+} // namespace
+
+rapidjson::ParseResult POAvaticaJSONResultSetUtils::ParseDocument(const std::string& in_text,
+                                                                  Document& io_document)
+{
+    return ParseInto(in_text, false, io_document);
+}
+
+rapidjson::ParseResult POAvaticaJSONResultSetUtils::ParseNumbersAsText(const std::string& in_text,
+                                                                       Document& io_document)
+{
+    return ParseInto(in_text, true, io_document);
 }
 
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)

@@ -863,34 +863,12 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
                 continue;
             }
             // Data pushed at execution time: the pieces, joined, are the value.
-            const std::list<SQLEngine::PushedParamData>& pieces = set->second.find(number)->second;
-            std::string joined;
-            for (const SQLEngine::PushedParamData& piece : pieces)
-            {
-                if (nullptr != piece.m_data)
-                {
-                    joined.append(reinterpret_cast<const char*>(piece.m_data), piece.m_length);
-                }
-            }
-            Support::AutoPtr<Support::SqlTypeMetadata> type =
-                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
-            Support::AutoPtr<SqlData> holder =
-                Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
-            if (Support::SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(parameter.m_sqlType))
-            {
-                holder->SetLength(static_cast<uint32_t>(joined.size()));
-            }
-            else if (joined.size() != holder->GetLength())
-            {
-                throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
-                                     varav_wstring("CantPushFixedLengthDataInParts"));
-            }
-            if (!joined.empty())
-            {
-                memcpy(holder->GetBuffer(), joined.data(), joined.size());
-            }
-            holder->SetNull(false);
-            BuildTypedValue(parameter.m_sqlType, holder.Get(), *value);
+            Support::AutoPtr<Support::SqlTypeMetadata> type;
+            Support::AutoPtr<SqlData> holder;
+            BuildTypedValue(parameter.m_sqlType,
+                            POParameterValueReader::JoinPieces(parameter.m_sqlType, set->second.find(number)->second,
+                                                               type, holder),
+                            *value);
         }
     }
     std::string response;

@@ -9,7 +9,6 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
-#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaCellValue.h"
@@ -21,6 +20,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -213,6 +213,10 @@ void POAvaticaProtobufResultSet::DoCloseCursor()
 
 bool POAvaticaProtobufResultSet::MoveToNextRow()
 {
+    if (m_failure)
+    {
+        throw ErrorException(*m_failure);
+    }
     if (!m_isStarted)
     {
         m_isStarted = true;
@@ -232,48 +236,56 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     }
     // Frames follow until one has rows or is the last: a frame without rows that is not the
     // last ends nothing (a run of them fails, counted where they are fetched).
-    while (!m_isFrameDone)
+    try
     {
-        POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
-        if (nullptr != m_doubleBuffer)
+        while (!m_isFrameDone)
         {
-            if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
+            POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
+            if (nullptr != m_doubleBuffer)
             {
-                // The frame read to its end goes back to be filled again.
-                m_currentBuffer->Release();
-                DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+                if ((nullptr != m_currentBuffer) && (m_firstFrame.get() != m_currentBuffer))
+                {
+                    // The frame read to its end goes back to be filled again.
+                    m_currentBuffer->Release();
+                    DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+                }
+                m_currentBuffer = nullptr;
+                buffer =
+                    static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+                if (nullptr == buffer)
+                {
+                    if (m_log.GetLogLevel() > Support::LOG_INFO)
+                    {
+                        m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
+                                       "Unexpected behavior while using double-buffer manager: %s",
+                                       "NULL returned from DBMGetNextBuffer().");
+                    }
+                    m_firstFrame.reset();
+                    EndFrames();
+                    const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
+                    if (nullptr != error)
+                    {
+                        throw ErrorException(*error);
+                    }
+                    return false;
+                }
             }
-            m_currentBuffer = nullptr;
-            buffer =
-                static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
-            if (nullptr == buffer)
+            else
             {
-                if (m_log.GetLogLevel() > Support::LOG_INFO)
-                {
-                    m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
-                                   "Unexpected behavior while using double-buffer manager: %s",
-                                   "NULL returned from DBMGetNextBuffer().");
-                }
-                m_firstFrame.reset();
-                EndFrames();
-                const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
-                if (nullptr != error)
-                {
-                    throw ErrorException(*error);
-                }
-                return false;
+                m_currentBuffer = nullptr;
+                m_bufferA.Release();
+                FetchInto(m_bufferA);
+            }
+            if (TakeFetchedFrame(*buffer))
+            {
+                return true;
             }
         }
-        else
-        {
-            m_currentBuffer = nullptr;
-            m_bufferA.Release();
-            FetchInto(m_bufferA);
-        }
-        if (TakeFetchedFrame(*buffer))
-        {
-            return true;
-        }
+    }
+    catch (const ErrorException& e)
+    {
+        m_failure.reset(new ErrorException(e));
+        throw;
     }
     return false;
 }
@@ -481,6 +493,11 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             break;
         case RowReader::HOLDS_DOUBLE:
             text = Support::NumberConverter::ConvertDouble64ToString(value.doubleValue);
+            if (!std::isfinite(value.doubleValue))
+            {
+                // NaN and the infinities are no decimal.
+                POAvaticaCellValue::RaiseOutOfRange(*io_data, text, in_column);
+            }
             break;
         case RowReader::HOLDS_TEXT:
             text.assign(value.text, value.textLength);
@@ -488,7 +505,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         default:
             RaiseWrongKind(sqlType, value);
         }
-        static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
+        POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;
     }
     case SQL_DATE:

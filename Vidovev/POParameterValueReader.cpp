@@ -3,6 +3,9 @@
 #include "DriverSupport/DSConversionUtils.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
@@ -11,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,44 @@ int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlDat
                                           1, Support::varav_wstring(std::to_string(in_sqlType))));
     }
     return number;
+}
+
+Support::SqlData* POParameterValueReader::JoinPieces(int16_t in_sqlType,
+                                                    const std::list<SQLEngine::PushedParamData>& in_pieces,
+                                                    Support::AutoPtr<Support::SqlTypeMetadata>& out_type,
+                                                    Support::AutoPtr<Support::SqlData>& out_value)
+{
+    // SQL_NULL_DATA can only be the one piece of a value: the statement refuses any piece
+    // after it, and it before any other.
+    if ((1 == in_pieces.size()) && (nullptr == in_pieces.front().m_data))
+    {
+        return nullptr;
+    }
+    std::string joined;
+    for (const SQLEngine::PushedParamData& piece : in_pieces)
+    {
+        if (nullptr != piece.m_data)
+        {
+            joined.append(reinterpret_cast<const char*>(piece.m_data), piece.m_length);
+        }
+    }
+    out_type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+    out_value = Support::SqlDataFactory::GetInstance().CreateNewSqlData(out_type.Get());
+    if (Support::SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(in_sqlType))
+    {
+        out_value->SetLength(static_cast<uint32_t>(joined.size()));
+    }
+    else if (joined.size() != out_value->GetLength())
+    {
+        throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                                      Support::varav_wstring("CantPushFixedLengthDataInParts"));
+    }
+    if (!joined.empty())
+    {
+        memcpy(out_value->GetBuffer(), joined.data(), joined.size());
+    }
+    out_value->SetNull(false);
+    return out_value.Get();
 }
 
 } // namespace Vidovev

@@ -48,6 +48,7 @@ POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
     }
     m_context->SetQueryTimeout(in_queryTimeout);
+    m_client.RefuseIfConnectionLost();
     m_results.AddResult(m_client.Prepare(m_query, *m_context));
 }
 
@@ -70,6 +71,7 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
     }
+    m_client.RefuseIfConnectionLost();
     m_results.Clear();
     m_setErrors.clear();
     out_statuses.clear();
@@ -116,6 +118,7 @@ void POQueryExecutor::Execute(Support::IWarningListener* in_warnings, DSI::IPara
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
     }
+    m_client.RefuseIfConnectionLost();
     m_results.Clear();
     m_setErrors.clear();
     if (!m_context->IsParameterized() || in_inputs->IsEmpty())

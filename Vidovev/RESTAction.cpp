@@ -7,6 +7,7 @@
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <curl/curl.h>
+#include <unicode/uchar.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -508,22 +509,30 @@ std::string RESTAction::PrintableAnswer(const std::string& in_bytes, size_t in_l
             high = (0xF4 == lead) ? 0x8F : 0xBF;
         }
         bool isValid = (0 != length) && (i + length <= end);
+        UChar32 code = (1 == length) ? lead : (lead & (0x7F >> length));
         for (size_t k = 1; isValid && (k < length); ++k)
         {
             const unsigned char next = bytes[i + k];
             isValid = (1 == k) ? ((next >= low) && (next <= high)) : ((next >= 0x80) && (next <= 0xBF));
+            code = (code << 6) | (next & 0x3F);
         }
-        if (isValid)
+        // Format characters (bidirectional overrides and isolates, zero-width characters) and
+        // the line and paragraph separators change how the text around them shows, as control
+        // characters do: they are written byte by byte like them.
+        const int8_t kind = isValid ? u_charType(code) : static_cast<int8_t>(U_CONTROL_CHAR);
+        const bool isShown = isValid && (U_FORMAT_CHAR != kind) && (U_LINE_SEPARATOR != kind) &&
+                             (U_PARAGRAPH_SEPARATOR != kind);
+        const size_t escaped = isValid ? length : 1;
+        if (isShown)
         {
             text.append(in_bytes, i, length);
             i += length;
         }
-        else
+        for (size_t k = 0; !isShown && (k < escaped); ++k, ++i)
         {
             text += "\\x";
-            text += DIGITS[lead >> 4];
-            text += DIGITS[lead & 0x0F];
-            ++i;
+            text += DIGITS[bytes[i] >> 4];
+            text += DIGITS[bytes[i] & 0x0F];
         }
     }
     if (in_bytes.size() > end)

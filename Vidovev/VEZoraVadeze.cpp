@@ -58,6 +58,9 @@ DSI::IResult* VEZoraVadeze::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tab
                                                   const Support::varav_wstring& in_escape,
                                                   const Support::varav_wstring& in_quote, bool in_identifiers)
 {
+    // A catalog function answers like any statement on a connection counted as lost, whether
+    // or not its answer would need the server.
+    m_client.RefuseIfConnectionLost();
     // Where each kind takes a schema argument (SQLForeignKeys takes two).
     size_t positions[2] = {1, 1};
     switch (in_tableId)

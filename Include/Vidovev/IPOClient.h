@@ -3,6 +3,8 @@
 #define VARAV_VIDOVEV_IPOCLIENT_H
 
 #include "DSI/DSIMetadataTableID.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 
 #include <cstdint>
 #include <string>
@@ -92,6 +94,18 @@ public:
     // Counts the connection as lost from now on: its server answered so that nothing more on
     // it can be trusted (the caller reports 08S01).
     virtual void LoseConnection() {}
+
+    // Refuses a statement's work on a connection counted as lost with 08S01
+    // ("POConnectionLost"), before anything is sent: nothing that runs on it could be trusted,
+    // and an application must not take a later success for a working connection.
+    void RefuseIfConnectionLost() const
+    {
+        if (IsConnectionLost())
+        {
+            throw Support::ErrorException(Support::DIAG_COMM_LINK_FAILURE, 101,
+                                          Support::varav_wstring("POConnectionLost"));
+        }
+    }
 };
 
 } // namespace Vidovev

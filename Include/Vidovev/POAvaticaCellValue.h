@@ -37,6 +37,12 @@ public:
     // is no number.
     static bool StoreIntegerText(Support::SqlData& io_data, const std::string& in_text, uint16_t in_column);
 
+    // Decimal text (a sign, digits, a fraction, an exponent) into a DECIMAL value, exactly: a
+    // number the driver's exact type cannot hold (more digits than its register, or an exponent
+    // beyond what its text can show) raises "POCellValueOutOfRange" as above, never another
+    // number; text that is no number raises the register's own error.
+    static void StoreDecimalText(Support::SqlData& io_data, const std::string& in_text, uint16_t in_column);
+
     // Raises "POCellValueOutOfRange" (22003): the server sent the value (a number's text) for a
     // column whose type, that of the value, cannot hold it.
     [[noreturn]] static void RaiseOutOfRange(const Support::SqlData& in_data, const std::string& in_value,
@@ -51,7 +57,8 @@ public:
     static bool IsWellFormedText(const char* in_text, size_t in_length);
 
     // Character data for a narrow or wide column from the server's UTF-8 text, every byte of
-    // it, NULs included; a fixed-length column's value is padded with blanks to its size.
+    // it, NULs included; a fixed-length column's value is padded with blanks to its size in
+    // characters.
     static bool StoreText(Support::SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                           uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize);
 };

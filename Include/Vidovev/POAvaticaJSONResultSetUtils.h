@@ -77,9 +77,14 @@ public:
 
     // Parses the text into a new document that replaces the old one (an object after a
     // failure), the way every answer is parsed: without recursion (the library keeps its own
-    // stack on the heap), integers that 64 bits hold as integers and every other number read
-    // to the nearest double of its digits. The library's result, with its fault and offset.
+    // stack on the heap), every number JSON allows read by the driver, integers that 64 bits
+    // hold as integers and every other number as the nearest double of its digits (an
+    // infinity of its sign past their range). The library's result, with its fault and offset.
     static rapidjson::ParseResult ParseDocument(const std::string& in_text, Document& io_document);
+
+    // ParseDocument with every number kept as its text, as the answer writes it: the exact
+    // digits of a decimal, or of an integer written with a fraction or an exponent.
+    static rapidjson::ParseResult ParseNumbersAsText(const std::string& in_text, Document& io_document);
 
     // ParseDocument for an answer whose nesting was not measured: raises "POAnswerTooDeep"
     // (08S01) for a text nested deeper than MAX_NESTING, before it is parsed, and

@@ -21,6 +21,7 @@ namespace Varav
 {
 namespace Support
 {
+class ErrorException;
 class ILogger;
 } // namespace Support
 
@@ -122,6 +123,9 @@ private:
     // The fetch answers in a row that held no rows and did not end the result; kept by the
     // same thread.
     uint32_t m_emptyFetchRun;
+    // The failure that ended the result before its last frame: every later move raises it
+    // again, so that rows lost never look like the end of the result.
+    std::unique_ptr<Support::ErrorException> m_failure;
     std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     // The frame that came with the execute or catalog answer, dropped once a fetched one

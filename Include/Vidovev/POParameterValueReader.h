@@ -1,12 +1,17 @@
-// Reads a parameter's SQL value as the number an Avatica request carries: integers widened to
-// 64 bits, dates as days and times and timestamps as milliseconds since the epoch.
+// Reads a parameter's SQL value as an Avatica request carries it: integers widened to 64 bits,
+// dates as days and times and timestamps as milliseconds since the epoch, and a value sent at
+// execution as the one value its pieces make.
 #ifndef VARAV_VIDOVEV_POPARAMETERVALUEREADER_H
 #define VARAV_VIDOVEV_POPARAMETERVALUEREADER_H
 
+#include "SQLEngine/DSIExt/PushedParamData.h"
+#include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 
 namespace Varav
 {
@@ -22,6 +27,14 @@ public:
     // Days for a date, milliseconds for a time or timestamp; a value the epoch count cannot
     // hold is refused with 22008 ("POParameterDateTimeOutOfRange", the SQL type as parameter).
     static int64_t ReadDateTime(int16_t in_sqlType, Support::SqlData& in_value);
+
+    // The value of a parameter sent at execution: its pieces joined into a value of the type it
+    // was bound with, which out_value holds (and out_type its type). Null, holding nothing, when
+    // the one piece sent was SQL_NULL_DATA (a piece without data). A value of a fixed length
+    // that the pieces do not fill exactly raises "CantPushFixedLengthDataInParts".
+    static Support::SqlData* JoinPieces(int16_t in_sqlType, const std::list<SQLEngine::PushedParamData>& in_pieces,
+                                        Support::AutoPtr<Support::SqlTypeMetadata>& out_type,
+                                        Support::AutoPtr<Support::SqlData>& out_value);
 };
 
 } // namespace Vidovev

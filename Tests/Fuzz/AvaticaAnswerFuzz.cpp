@@ -9,9 +9,11 @@
 // decoded-size estimate of the bytes as each answer message is at least what protobuf's
 // decoding of them keeps; a described result gives its rows in order and ends only at a
 // frame marked done, failing instead where the server lost the statement or the result or
-// answered a run of fetches without rows. A cell of a frame that decodes is read as a value it
-// holds (an integer or double in the field its representation names, or in the one field a cell
-// without one sets; text whole) or refused, never as another number; text read whole is UTF-8.
+// answered a run of fetches without rows, and failing again when the reader moves on. A cell of
+// a frame that decodes is read as a value it holds (an integer or double in the field its
+// representation names, or in the one field a cell without one sets; a decimal the number of its
+// text or integer; text whole, padded in characters in a fixed column) or refused, never as
+// another number; text read whole is UTF-8.
 #include "CellInvariants.h"
 #include "FuzzInput.h"
 #include "Vidovev/CollectingLogger.h"
@@ -84,7 +86,7 @@ void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize, const CellCheck
     {
         return;
     }
-    for (int row = 0; (row < 2000) && in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0); ++row)
+    for (int row = 0; (row < 2000) && VaravFuzz::MoveAndCheckFailure(in_result); ++row)
     {
         for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
         {
@@ -153,6 +155,11 @@ CellCheck SentCells(const Protobuf::Frame& in_frame, bool in_isRepeated)
         else if (VaravFuzz::IsTextType(sqlType))
         {
             VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
+        }
+        else if ((SQL_DECIMAL == sqlType) && (RowReader::HOLDS_DOUBLE != holder))
+        {
+            VaravFuzz::CheckDecimalRead(in_data,
+                                        (RowReader::HOLDS_TEXT == holder) ? text : std::to_string(sent.numberValue));
         }
     };
 }
@@ -411,11 +418,13 @@ void ReadDescribedResult(VaravFuzz::FuzzInput& io_input, bool in_isDoubleBuffere
     std::string end;
     try
     {
-        while (result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        while (VaravFuzz::MoveAndCheckFailure(result))
         {
             result.RetrieveData(0, cell.Get(), 0, -1);
             values.push_back(*static_cast<int64_t*>(cell->GetBuffer()));
         }
+        // The end stays the end.
+        VaravFuzz::Require(!result.Move(Varav::DSI::DSI_DIR_NEXT, 0), "a result moved on past its end");
     }
     catch (const Varav::Support::ErrorException& e)
     {

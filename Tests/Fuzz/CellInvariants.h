@@ -1,18 +1,21 @@
 // What a cell read from a server's answer must be, for the answer fuzz targets: a value read
-// back is a value the server sent (an integer the same number whatever its form, a double the
-// same double, text every byte of it, padded where its column is fixed), or the cell is refused;
-// never another number, and never text that is not UTF-8. The checks are written apart from the
-// driver's own, from the protocols' rules.
+// back is a value the server sent (an integer or a decimal the same number whatever its form, a
+// double the same double, text every byte of it, padded in characters where its column is
+// fixed), or the cell is refused; never another number, and never text that is not UTF-8; and a
+// result that failed fails again. The checks are written apart from the driver's own, from the
+// protocols' rules.
 #pragma once
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "DSI/Client/DSIDirection.h"
 #include "FuzzInput.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -104,15 +107,95 @@ inline bool IsTextType(int16_t in_sqlType)
            (SQL_LONGVARCHAR == in_sqlType) || (SQL_WLONGVARCHAR == in_sqlType);
 }
 
-// Whether decimal text (a sign, digits, a fraction, an exponent) and an integer's decimal text
-// name the same number.
-inline bool IsSameNumber(const std::string& in_number, const std::string& in_integer)
+// A decimal number as its sign, its digits from the first to the last that is not zero, and the
+// power of ten of the last of them: one form for each number however it is written (a zero has
+// no digits and no sign). Exponents past a bound no value reaches are held at the bound.
+struct DecimalNumber
 {
-    Varav::Support::ZOVExactNumericType number;
-    number.Set(in_number, false);
-    Varav::Support::ZOVExactNumericType integer;
-    integer.Set(in_integer, false);
-    return number.IsValid() && integer.IsValid() && (number == integer);
+    bool isNegative = false;
+    std::string digits;
+    int64_t exponent = 0;
+
+    bool operator==(const DecimalNumber& in_other) const
+    {
+        return (isNegative == in_other.isNegative) && (digits == in_other.digits) && (exponent == in_other.exponent);
+    }
+};
+
+// Reads decimal text (a sign, digits with at most one point, an exponent of any length); false
+// for text of another form.
+inline bool ReadDecimal(const std::string& in_text, DecimalNumber& out_number)
+{
+    const int64_t BOUND = 1000000000000000LL;
+    size_t at = 0;
+    const bool isNegative = (at < in_text.size()) && ('-' == in_text[at]);
+    at += ((at < in_text.size()) && (('-' == in_text[at]) || ('+' == in_text[at]))) ? 1 : 0;
+    std::string digits;
+    int64_t fraction = 0;
+    bool hasPoint = false;
+    size_t count = 0;
+    for (; at < in_text.size(); ++at)
+    {
+        const char c = in_text[at];
+        if (('.' == c) && !hasPoint)
+        {
+            hasPoint = true;
+            continue;
+        }
+        if ((c < '0') || (c > '9'))
+        {
+            break;
+        }
+        ++count;
+        fraction += hasPoint ? 1 : 0;
+        if (!digits.empty() || ('0' != c))
+        {
+            digits += c;
+        }
+    }
+    if (0 == count)
+    {
+        return false;
+    }
+    int64_t exponent = 0;
+    if (at < in_text.size())
+    {
+        if (('e' != in_text[at]) && ('E' != in_text[at]))
+        {
+            return false;
+        }
+        ++at;
+        const bool isExponentNegative = (at < in_text.size()) && ('-' == in_text[at]);
+        at += ((at < in_text.size()) && (('-' == in_text[at]) || ('+' == in_text[at]))) ? 1 : 0;
+        const size_t first = at;
+        for (; (at < in_text.size()) && (in_text[at] >= '0') && (in_text[at] <= '9'); ++at)
+        {
+            exponent = std::min<int64_t>(BOUND, exponent * 10 + (in_text[at] - '0'));
+        }
+        if ((first == at) || (at != in_text.size()))
+        {
+            return false;
+        }
+        exponent = isExponentNegative ? -exponent : exponent;
+    }
+    exponent -= fraction;
+    while (!digits.empty() && ('0' == digits.back()))
+    {
+        digits.pop_back();
+        ++exponent;
+    }
+    out_number.isNegative = isNegative && !digits.empty();
+    out_number.digits = digits;
+    out_number.exponent = digits.empty() ? 0 : exponent;
+    return true;
+}
+
+// Whether two decimal texts (a sign, digits, a fraction, an exponent) name the same number.
+inline bool IsSameNumber(const std::string& in_number, const std::string& in_other)
+{
+    DecimalNumber number;
+    DecimalNumber other;
+    return ReadDecimal(in_number, number) && ReadDecimal(in_other, other) && (number == other);
 }
 
 // Whether an integer read back is the double sent: the double has no fraction and its value.
@@ -128,10 +211,11 @@ inline bool IsSameNumber(double in_sent, const std::string& in_integer)
     return IsSameNumber(sign + std::to_string(magnitude), in_integer);
 }
 
-// The same double: equal (a zero of either sign, as the integer -0 is read), or both a NaN.
+// The same double: equal with the same sign (a zero too), or both a NaN.
 inline bool IsSameDouble(double in_sent, double in_read)
 {
-    return (std::isnan(in_sent) && std::isnan(in_read)) || (in_sent == in_read);
+    return (std::isnan(in_sent) && std::isnan(in_read)) ||
+           ((in_sent == in_read) && (std::signbit(in_sent) == std::signbit(in_read)));
 }
 
 inline double DoubleRead(Varav::Support::SqlData& in_data)
@@ -152,18 +236,56 @@ inline std::string TextRead(Varav::Support::SqlData& in_data)
 }
 
 // A text cell read whole: the server's text, every byte, blanks after it up to the size of a
-// fixed column (one of a real size); and the text was UTF-8.
+// fixed column (one of a real size) in characters; and the text was UTF-8.
 inline void CheckTextRead(Varav::Support::SqlData& in_data, const std::string& in_sent,
                           uint32_t in_columnSize)
 {
     Require(IsWellFormedUtf8(in_sent), "text that is not UTF-8 was read");
     std::string expected = in_sent;
-    if (IsFixedTextType(in_data.GetMetadata()->GetSqlType()) && (expected.size() < in_columnSize) &&
+    size_t characters = 0;
+    for (const char c : in_sent)
+    {
+        characters += (0x80 != (static_cast<unsigned char>(c) & 0xC0)) ? 1 : 0;
+    }
+    if (IsFixedTextType(in_data.GetMetadata()->GetSqlType()) && (characters < in_columnSize) &&
         (in_columnSize <= 65535))
     {
-        expected.append(in_columnSize - expected.size(), ' ');
+        expected.append(in_columnSize - characters, ' ');
     }
     Require(expected == TextRead(in_data), "a text cell read back differs from the text sent");
+}
+
+// A DECIMAL cell read whole is the number of the decimal text sent.
+inline void CheckDecimalRead(Varav::Support::SqlData& in_data, const std::string& in_sent)
+{
+    const std::string read =
+        static_cast<const Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true);
+    Require(IsSameNumber(in_sent, read), "a decimal read back is not the number sent");
+}
+
+// Moves on a result; a move that fails fails again, with the same message, when the reader
+// moves again: rows lost never look like the end of the result.
+template <typename Result> bool MoveAndCheckFailure(Result& in_result)
+{
+    try
+    {
+        return in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0);
+    }
+    catch (const Varav::Support::ErrorException& e)
+    {
+        std::string again;
+        try
+        {
+            in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0);
+        }
+        catch (const Varav::Support::ErrorException& next)
+        {
+            again = next.GetMessageKeyOrText().GetAsUTF8();
+        }
+        Require(e.GetMessageKeyOrText().GetAsUTF8() == again,
+                "a result that failed moved on, or ended, when moved again");
+        throw;
+    }
 }
 
 // Whatever a narrow text cell gives, whole or in pieces, it is UTF-8 (a piece may end inside a

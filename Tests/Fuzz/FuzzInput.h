@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "Support/ErrorException.h"
 
 namespace VaravFuzz
@@ -111,7 +114,9 @@ template <typename Step> bool ValueOrDiagnostic(Step in_step)
 }
 
 // As ValueOrDiagnostic, for steps that read outside input: the diagnostic's parameters hold no
-// control character (C0, DEL or C1), as every text that quotes the input escapes them.
+// control character (C0, DEL or C1), no format character (bidirectional overrides, zero-width
+// characters) and no line or paragraph separator, as every text that quotes the input escapes
+// them.
 template <typename Step> bool ValueOrOneLineDiagnostic(Step in_step)
 {
     return ValueOrCheckedDiagnostic(
@@ -127,6 +132,16 @@ template <typename Step> bool ValueOrOneLineDiagnostic(Step in_step)
                     const bool isC1 = (0xC2 == c) && (i + 1 < text.size()) &&
                                       (static_cast<unsigned char>(text[i + 1]) < 0xA0);
                     Require((c >= 0x20) && (0x7F != c) && !isC1, "a diagnostic quotes a control character");
+                }
+                int32_t at = 0;
+                const int32_t length = static_cast<int32_t>(text.size());
+                while (at < length)
+                {
+                    UChar32 code = 0;
+                    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, length, code);
+                    const int8_t kind = (code < 0) ? U_UNASSIGNED : u_charType(code);
+                    Require((U_FORMAT_CHAR != kind) && (U_LINE_SEPARATOR != kind) && (U_PARAGRAPH_SEPARATOR != kind),
+                            "a diagnostic quotes a format character or a separator");
                 }
             }
         });

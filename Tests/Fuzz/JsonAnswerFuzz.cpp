@@ -8,9 +8,12 @@
 // answer that does not say the server lost the statement or the result; a decoded binary
 // value is never longer than three bytes for every four characters (plus two); the kind an
 // answer names, read without a document, is its document's "response" text. A cell of the
-// first frame is read as the value sent or refused: an integer the number written, however it
-// is written; a double the number, or the double the words NaN, Infinity and -Infinity name;
-// text every character, and UTF-8.
+// first frame is read as the value sent or refused: an integer or a decimal the number written,
+// however it is written (an exponent past the range of doubles too); a double the number, with
+// its sign, or the double the words NaN, Infinity and -Infinity name, never one past the range;
+// text every character, padded in characters in a fixed column, and UTF-8. A result that failed
+// fails again when the reader moves on. An answer that JSON allows is parsed, whatever its
+// numbers, within the nesting bound.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -105,24 +108,101 @@ bool EndsTheResult(const std::string& in_answer)
            member->IsTrue();
 }
 
-// The rows of the frame an answer carries, read apart from the result set: for the kind of
-// each value and for the text of each number (the C library reads its double).
+// Whether the text is a number as JSON writes one: a minus, an integer without leading zeros,
+// a fraction, an exponent of any length.
+bool IsJsonNumber(const std::string& in_text)
+{
+    size_t at = 0;
+    const auto digits = [&]()
+    {
+        const size_t first = at;
+        while ((at < in_text.size()) && isdigit(static_cast<unsigned char>(in_text[at])))
+        {
+            ++at;
+        }
+        return at - first;
+    };
+    at += ((at < in_text.size()) && ('-' == in_text[at])) ? 1 : 0;
+    const size_t start = at;
+    const size_t whole = digits();
+    if ((0 == whole) || ((whole > 1) && ('0' == in_text[start])))
+    {
+        return false;
+    }
+    if ((at < in_text.size()) && ('.' == in_text[at]))
+    {
+        ++at;
+        if (0 == digits())
+        {
+            return false;
+        }
+    }
+    if ((at < in_text.size()) && (('e' == in_text[at]) || ('E' == in_text[at])))
+    {
+        ++at;
+        at += ((at < in_text.size()) && (('+' == in_text[at]) || ('-' == in_text[at]))) ? 1 : 0;
+        if (0 == digits())
+        {
+            return false;
+        }
+    }
+    return at == in_text.size();
+}
+
+// The answer with each number outside strings written as an object {"#":"<its text>"}: the
+// JSON library reads it whatever the number (its own reading refuses exponents past the range
+// of doubles), and the number's text stays as the answer wrote it. A run of the characters of
+// numbers is taken whole; out_isJson is false where one is no JSON number.
+std::string NumbersAsObjects(const std::string& in_answer, bool& out_isJson)
+{
+    out_isJson = true;
+    std::string text;
+    bool isInString = false;
+    bool isEscaped = false;
+    for (size_t at = 0; at < in_answer.size(); ++at)
+    {
+        const char c = in_answer[at];
+        if (isInString)
+        {
+            isInString = isEscaped || ('"' != c);
+            isEscaped = !isEscaped && ('\\' == c);
+            text += c;
+            continue;
+        }
+        if (('-' != c) && ((c < '0') || (c > '9')))
+        {
+            isInString = ('"' == c);
+            text += c;
+            continue;
+        }
+        const size_t end = in_answer.find_first_not_of("+-.0123456789eE", at);
+        const size_t length = ((std::string::npos == end) ? in_answer.size() : end) - at;
+        out_isJson = out_isJson && IsJsonNumber(in_answer.substr(at, length));
+        text += "{\"#\":\"" + in_answer.substr(at, length) + "\"}";
+        at += length - 1;
+    }
+    return text;
+}
+
+// The rows of the frame an answer carries, read apart from the result set: each value, a
+// number as its text.
 struct SentRows
 {
     explicit SentRows(const std::string& in_answer)
     {
-        const unsigned flags = rapidjson::kParseIterativeFlag;
-        values.Parse<flags>(in_answer.data(), in_answer.size());
-        texts.Parse<flags | rapidjson::kParseNumbersAsStringsFlag>(in_answer.data(), in_answer.size());
+        bool isEveryNumberJson = false;
+        const std::string text = NumbersAsObjects(in_answer, isEveryNumberJson);
+        values.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        isJson = isEveryNumberJson && !values.HasParseError();
     }
 
-    const rapidjson::Value* Cell(const rapidjson::Document& in_document, int in_row, uint16_t in_column) const
+    const rapidjson::Value* Cell(int in_row, uint16_t in_column) const
     {
-        if (in_document.HasParseError())
+        if (values.HasParseError())
         {
             return nullptr;
         }
-        const rapidjson::Value* frame = Utils::GetFrame(in_document);
+        const rapidjson::Value* frame = Utils::GetFrame(values);
         const rapidjson::Value* rows = nullptr;
         if ((nullptr == frame) || !Utils::GetMemberElementValue(*frame, "rows", &rows) || !rows->IsArray() ||
             (static_cast<rapidjson::SizeType>(in_row) >= rows->Size()))
@@ -133,48 +213,69 @@ struct SentRows
         return (row.IsArray() && (in_column < row.Size())) ? &row[in_column] : nullptr;
     }
 
+    // The text of a number sent, false for any other value.
+    static bool NumberText(const rapidjson::Value& in_value, std::string& out_text)
+    {
+        const rapidjson::Value* number = nullptr;
+        if (!in_value.IsObject() || (1 != in_value.MemberCount()) ||
+            !Utils::GetMemberElementValue(in_value, "#", &number) || !number->IsString())
+        {
+            return false;
+        }
+        out_text.assign(number->GetString(), number->GetStringLength());
+        return true;
+    }
+
     rapidjson::Document values;
-    rapidjson::Document texts;
+    // Whether the answer is JSON: then the driver parses it, whatever its numbers.
+    bool isJson = false;
 };
 
 // A cell read from the first frame against the value sent there.
 void CheckCell(const SentRows& in_sent, int in_row, uint16_t in_column, Varav::Support::SqlData& in_data,
                Varav::DSI::IColumn& in_metadata)
 {
-    const rapidjson::Value* sent = in_sent.Cell(in_sent.values, in_row, in_column);
-    const rapidjson::Value* text = in_sent.Cell(in_sent.texts, in_row, in_column);
-    if ((nullptr == sent) || (nullptr == text) || in_data.IsNull())
+    const rapidjson::Value* sent = in_sent.Cell(in_row, in_column);
+    if ((nullptr == sent) || in_data.IsNull())
     {
         return;
     }
     const int16_t sqlType = in_metadata.GetMetadata()->GetSqlType();
-    const std::string sentText =
-        text->IsString() ? std::string(text->GetString(), text->GetStringLength()) : std::string();
+    std::string number;
+    const bool isNumber = SentRows::NumberText(*sent, number);
+    const std::string text = sent->IsString() ? std::string(sent->GetString(), sent->GetStringLength()) : "";
     if (VaravFuzz::IsIntegerType(sqlType))
     {
-        VaravFuzz::Require(sent->IsNumber() &&
-                               VaravFuzz::IsSameNumber(sentText, VaravTest::IntegerCellText(in_data)),
+        VaravFuzz::Require(isNumber && VaravFuzz::IsSameNumber(number, VaravTest::IntegerCellText(in_data)),
                            "an integer read back is not the number sent");
     }
     else if (VaravFuzz::IsDoubleType(sqlType))
     {
         const double read = VaravFuzz::DoubleRead(in_data);
-        if (sent->IsNumber())
+        if (isNumber)
         {
-            VaravFuzz::Require(VaravFuzz::IsSameDouble(strtod(sentText.c_str(), nullptr), read),
+            // The C library's reading, correctly rounded: an infinity past the range of doubles,
+            // which no cell may read.
+            VaravFuzz::Require(std::isfinite(read) &&
+                                   VaravFuzz::IsSameDouble(strtod(number.c_str(), nullptr), read),
                                "a double read back is not the number sent");
             return;
         }
         const double infinity = INFINITY;
-        VaravFuzz::Require(("NaN" == sentText) ? std::isnan(read)
-                                               : ((("Infinity" == sentText) && (infinity == read)) ||
-                                                  (("-Infinity" == sentText) && (-infinity == read))),
+        VaravFuzz::Require(("NaN" == text) ? std::isnan(read)
+                                           : ((("Infinity" == text) && (infinity == read)) ||
+                                              (("-Infinity" == text) && (-infinity == read))),
                            "a double read back is not the value sent");
+    }
+    else if ((SQL_DECIMAL == sqlType) || (SQL_NUMERIC == sqlType))
+    {
+        VaravFuzz::Require(isNumber || sent->IsString(), "a decimal read back from a value that is no number");
+        VaravFuzz::CheckDecimalRead(in_data, isNumber ? number : text);
     }
     else if (VaravFuzz::IsTextType(sqlType))
     {
         VaravFuzz::Require(sent->IsString(), "a text cell read back from a value that is no text");
-        VaravFuzz::CheckTextRead(in_data, sentText, in_metadata.GetColumnSize());
+        VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
     }
 }
 
@@ -241,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
             }
             // The first frame's rows come first.
             const SentRows sent(answers[0]);
-            const rapidjson::Value* frame = Utils::GetFrame(sent.values);
+            const rapidjson::Value* frame = sent.values.HasParseError() ? nullptr : Utils::GetFrame(sent.values);
             const rapidjson::Value* rows = nullptr;
             const int firstRows =
                 ((nullptr != frame) && Utils::GetMemberElementValue(*frame, "rows", &rows) && rows->IsArray())
@@ -250,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
             // Bounded: the client answers "done" once its script is used up.
             for (int row = 0; row < 10000; ++row)
             {
-                if (!result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+                if (!VaravFuzz::MoveAndCheckFailure(result))
                 {
                     isEndReached = true;
                     break;
@@ -277,14 +378,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         VaravFuzz::Require(EndsTheResult(answers[fetches]), "a result ended before a frame marked done");
     }
 
+    // An answer that JSON allows is parsed, whatever its numbers, unless it is nested past the
+    // bound.
+    uint64_t values = 0;
+    uint64_t nesting = 0;
+    POAvaticaJSONResultSetUtils::Measure(answers[0], values, nesting);
+    if (SentRows(answers[0]).isJson && (nesting <= POAvaticaJSONResultSetUtils::MAX_NESTING))
+    {
+        rapidjson::Document document;
+        VaravFuzz::Require(!POAvaticaJSONResultSetUtils::ParseDocument(answers[0], document).IsError(),
+                           "an answer that JSON allows was refused");
+    }
+
     // The kind read without a document is the one the document gives, and a text nested
     // past the bound is never parsed.
     std::string kind;
     if (POAvaticaJSONResultSetUtils::ReadKind(answers[0], kind))
     {
-        uint64_t values = 0;
-        uint64_t nesting = 0;
-        POAvaticaJSONResultSetUtils::Measure(answers[0], values, nesting);
         rapidjson::Document document;
         VaravFuzz::ValueOrDiagnostic(
             [&]()

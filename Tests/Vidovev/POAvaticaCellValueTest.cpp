@@ -336,6 +336,19 @@ TEST(POAvaticaCellValueTest, TextKeepsEveryByteAndFixedColumnsArePadded)
          false},
         {"longer than its fixed column", SQL_CHAR, "abcdef", true, 3, 0, -1, "abcdef", false},
         {"several bytes a character", SQL_WVARCHAR, "\xc3\xa9", false, 3, 0, -1, "\xc3\xa9", false},
+        // A column's size counts characters, however many bytes of UTF-8 each takes.
+        {"two bytes padded to characters", SQL_CHAR, "\xc3\xa9", true, 5, 0, -1, "\xc3\xa9    ", false},
+        {"three bytes padded to characters", SQL_CHAR, "\xe6\x97\xa5\xe6\x9c\xac", true, 5, 0, -1,
+         "\xe6\x97\xa5\xe6\x9c\xac   ", false},
+        {"four bytes padded to characters", SQL_CHAR, "\xf0\x9f\x98\x80", true, 2, 0, -1, "\xf0\x9f\x98\x80 ",
+         false},
+        {"as many characters as the column", SQL_CHAR, "\xe6\x97\xa5\xe6\x9c\xac", true, 2, 0, -1,
+         "\xe6\x97\xa5\xe6\x9c\xac", false},
+        {"wide, padded to characters", SQL_WCHAR, "\xc3\xa9\xe6\x97\xa5", true, 5, 0, -1,
+         "\xc3\xa9\xe6\x97\xa5   ", false},
+        {"wide, beyond the basic plane", SQL_WCHAR, "\xf0\x9f\x98\x80", true, 3, 0, -1, "\xf0\x9f\x98\x80  ",
+         false},
+        {"padded, read in pieces", SQL_CHAR, "\xc3\xa9", true, 4, 2, 3, "   ", false},
     };
     for (const Case& c : kCases)
     {

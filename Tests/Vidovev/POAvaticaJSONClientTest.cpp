@@ -6,6 +6,7 @@
 #include "Vidovev/POAvatica15JSONClient.h"
 
 #include "CollectingLogger.h"
+#include "PushedPiece.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -448,6 +449,55 @@ TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
     m_settings.m_sendBareParameterValues = false;
 }
 
+// SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
+// in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
+// value still comes whole or not at all.
+TEST_F(POAvaticaJSONClientTest, AValueSentAtExecutionAsNullAloneIsNull)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        const char* piece; // null: SQL_NULL_DATA
+        const char* expected; // null: refused
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_WVARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_LONGVARCHAR, nullptr, "[{\"type\":\"STRING\",\"value\":null}]"},
+        {SQL_VARBINARY, nullptr, "[{\"type\":\"BYTE_STRING\",\"value\":null}]"},
+        {SQL_INTEGER, nullptr, "[{\"type\":\"INTEGER\",\"value\":null}]"},
+        {SQL_BIGINT, nullptr, "[{\"type\":\"LONG\",\"value\":null}]"},
+        {SQL_DOUBLE, nullptr, "[{\"type\":\"DOUBLE\",\"value\":null}]"},
+        {SQL_VARCHAR, "", "[{\"type\":\"STRING\",\"value\":\"\"}]"},
+        {SQL_INTEGER, "12", nullptr},
+    };
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.sqlType) + (c.piece ? " a piece" : " SQL_NULL_DATA"));
+        POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+        {
+            auto reference = context.GetParameterCacheReference();
+            reference.GetParameterCache()[1][1].push_back(VaravTest::PushedPiece(c.sqlType, c.piece));
+        }
+        rapidjson::Document request;
+        request.SetObject();
+        rapidjson::Value array(rapidjson::kArrayType);
+        const auto build = [&]()
+        {
+            client->BuildParamValuesList(request.GetAllocator(), 1, {POParameterValue{c.sqlType, nullptr}},
+                                         context.GetParameterCacheReference(), array);
+        };
+        if (nullptr == c.expected)
+        {
+            EXPECT_EQ("CantPushFixedLengthDataInParts", KeyOf(build));
+            continue;
+        }
+        EXPECT_EQ("", KeyOf(build));
+        EXPECT_EQ(c.expected, POAvaticaJSONClient::Serialize(array));
+    }
+}
+
 TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
 {
     std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
@@ -460,10 +510,7 @@ TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey
         auto& pieces = reference.GetParameterCache()[2][2];
         for (const char* piece : {"ab", "", "cde"})
         {
-            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
-                                                      new uint8_t[strlen(piece) + 1]};
-            memcpy(data.m_data, piece, strlen(piece));
-            pieces.push_back(data);
+            pieces.push_back(VaravTest::PushedPiece(SQL_VARCHAR, piece));
         }
     }
     const char* const expected[] = {
@@ -558,6 +605,44 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     m_settings.m_maxAnswerSizeMB = 0;
     m_settings.m_rowsFetchPerBlock = 10000;
     client->Then(CLOSED);
+}
+
+// The server's message is its error's text, whole: an escaped NUL in it is a character like
+// any other (shown escaped), and characters that change how the text around them shows
+// (controls, bidirectional overrides, line separators) are escaped.
+TEST_F(POAvaticaJSONClientTest, TheServersMessageIsQuotedWhole)
+{
+    struct Case
+    {
+        const char* message; // as JSON writes it
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"before\\u0000after", "before\\x00after"},
+        {"\\u0000", "\\x00"},
+        {"tab\\there\\nnext", "tab\\x09here\\x0Anext"},
+        {"abc\\u202Edef", "abc\\xE2\\x80\\xAEdef"},
+        {"one\\u2028two\\u2029three", "one\\xE2\\x80\\xA8two\\xE2\\x80\\xA9three"},
+        {"\\u200B\\u2066\\uFEFFx", "\\xE2\\x80\\x8B\\xE2\\x81\\xA6\\xEF\\xBB\\xBFx"},
+        {"caf\\u00E9 \\u65E5", "caf\xC3\xA9 \xE6\x97\xA5"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.message);
+        const std::string answer =
+            std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message + "\",\"sqlState\":\"42000\"}";
+        try
+        {
+            POAvaticaJSONClient::ThrowIfErrorResponse(answer);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POAvaticaAPIErr", e.GetMessageKeyOrText().GetAsUTF8());
+            ASSERT_EQ(1u, e.GetMessageParams().size());
+            EXPECT_EQ(c.expected, e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
 }
 
 // The server's error answer is its error for every request and whatever the HTTP status that

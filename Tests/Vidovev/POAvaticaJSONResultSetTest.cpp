@@ -25,6 +25,7 @@
 #include <sqlext.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -437,7 +438,8 @@ TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
                                       m_log);
         EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
         EXPECT_EQ("POAvaticaFetchError", Catch([&] { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
-        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        // Raised again, from what the result kept: nothing more is asked.
+        EXPECT_EQ("POAvaticaFetchError", Catch([&] { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
     }
     EXPECT_EQ(std::vector<uint64_t>{1}, client.Offsets());
 }
@@ -515,7 +517,16 @@ TEST_F(POAvaticaJSONResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
                 EXPECT_EQ(c.state, thrown.state);
                 // A server that answers without end and without rows cannot be trusted any more.
                 EXPECT_EQ(Varav::Support::DIAG_COMM_LINK_FAILURE == c.state, client->IsConnectionLost());
-                EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                // The end stays the end, and a failure stays one: moving again raises it again
+                // (rows lost never look like the end) and asks the server for nothing.
+                for (int again = 0; again < 2; ++again)
+                {
+                    bool isMoved = false;
+                    const Thrown next = Catch([&]() { isMoved = result.Move(Varav::DSI::DSI_DIR_NEXT, 0); });
+                    EXPECT_FALSE(isMoved);
+                    EXPECT_EQ(c.key, next.key);
+                    EXPECT_EQ(c.state, next.state);
+                }
             }
             EXPECT_EQ(c.offsets, client->Offsets());
         }
@@ -543,7 +554,7 @@ TEST_F(POAvaticaJSONResultSetTest, CatalogResultsFetchOnTheReadersThreadAndOwnTh
     EXPECT_EQ(1, m_client.m_closes.load());
 }
 
-TEST_F(POAvaticaJSONResultSetTest, FetchFailuresAreRaisedOnceAndEndTheResult)
+TEST_F(POAvaticaJSONResultSetTest, FetchFailuresEndTheResultAndAreRaisedAgain)
 {
     for (bool doubleBuffer : {false, true})
     {
@@ -559,7 +570,11 @@ TEST_F(POAvaticaJSONResultSetTest, FetchFailuresAreRaisedOnceAndEndTheResult)
         const Thrown thrown = Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); });
         EXPECT_EQ("POAvaticaFetchError", thrown.key);
         EXPECT_EQ(std::vector<std::string>{"connection reset"}, thrown.params);
-        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        // The rows after the failure are lost: a later fetch fails the same way, never ends.
+        const Thrown again = Catch([&]() { EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0)); });
+        EXPECT_EQ("POAvaticaFetchError", again.key);
+        EXPECT_EQ(thrown.params, again.params);
+        EXPECT_EQ(1, client.m_fetches.load());
     }
 }
 
@@ -955,6 +970,108 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
     }
 }
 
+// Every number that JSON allows is the value it names, whatever its form (an exponent or a
+// mantissa past the range of doubles on the way back to it, a negative zero); a value the
+// column's type cannot hold fails the cell with 22003, never reads as another value.
+TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
+{
+    struct Case
+    {
+        const char* type;
+        std::string cell;
+        std::string expected; // "!": 22003; doubles as %.17g, decimals as a decimal number
+    };
+    const std::string tenBillion = "1" + std::string(310, '0') + "e-300";
+    const std::string eighteenE7 = "18" + std::string(307, '0') + "e-300";
+    const std::string one = "1." + std::string(100, '0');
+    const Case kCases[] = {
+        {"DOUBLE", "0e+400", "0"},
+        {"DOUBLE", "0e309", "0"},
+        {"DOUBLE", "0.0e310", "0"},
+        {"DOUBLE", "-0", "-0"},
+        {"FLOAT", "-0", "-0"},
+        {"DOUBLE", "0", "0"},
+        {"DOUBLE", "-0.0", "-0"},
+        {"DOUBLE", "-0e0", "-0"},
+        {"DOUBLE", tenBillion, "10000000000"},
+        {"DOUBLE", eighteenE7, "180000000"},
+        {"DOUBLE", "1e-400", "0"},
+        {"DOUBLE", "1e309", "!"},
+        {"FLOAT", "-1e400", "!"},
+        {"DECIMAL", "0E+400", "0"},
+        {"DECIMAL", "0e40000", "0"},
+        {"DECIMAL", "1E-2046", "1E-2046"},
+        {"DECIMAL", "1E-2047", "1E-2047"},
+        {"DECIMAL", "1e-5000", "1e-5000"},
+        {"DECIMAL", "\"1e-5000\"", "1e-5000"},
+        {"DECIMAL", "1e-8191", "1e-8191"},
+        {"DECIMAL", "1e+400", "1e+400"},
+        {"DECIMAL", tenBillion, "10000000000"},
+        {"DECIMAL", one, "1"},
+        {"DECIMAL", "-0", "0"},
+        {"DECIMAL", "1e-8192", "!"},
+        {"DECIMAL", "1e9000", "!"},
+        {"DECIMAL", "\"1e9000\"", "!"},
+        {"DECIMAL", "1e40000", "!"},
+        {"DECIMAL", "1." + std::string(80, '3'), "!"},
+        {"INTEGER", "0e400", "0"},
+        {"INTEGER", tenBillion, "!"},
+        {"BIGINT", tenBillion, "10000000000"},
+        {"BIGINT", eighteenE7, "180000000"},
+        {"BIGINT", "-0", "0"},
+        {"BIGINT", one, "1"},
+        {"SMALLINT", "1e400", "!"},
+        {"UNSIGNED_LONG", "1.8446744073709551615e19", "18446744073709551615"},
+    };
+    for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell.substr(0, 40) + (fetched ? ", fetched" : ", first frame"));
+        const std::string rows = "[" + c.cell + "]";
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,") : ResultSetAnswer(rows),
+                                      *context, client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+        if ("!" == c.expected)
+        {
+            EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+            EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
+            continue;
+        }
+        ASSERT_EQ("", thrown.key);
+        const int16_t sqlType = data->GetMetadata()->GetSqlType();
+        if ((SQL_DOUBLE == sqlType) || (SQL_FLOAT == sqlType))
+        {
+            char text[40];
+            snprintf(text, sizeof(text), "%.17g", *static_cast<double*>(data->GetBuffer()));
+            EXPECT_EQ(c.expected, text);
+        }
+        else if (SQL_DECIMAL == sqlType)
+        {
+            const Varav::Support::ZOVExactNumericType& read =
+                *static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer());
+            EXPECT_TRUE(Varav::Support::ZOVExactNumericType(c.expected, true) == read) << read.ToString(true);
+            // A value written without an exponent is also the text the driver gives.
+            if (std::string::npos == c.expected.find_first_of("eE"))
+            {
+                EXPECT_EQ(c.expected, read.ToString(true));
+            }
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
+        }
+    }
+}
+
 // JSON has no number for NaN and the infinities: the server writes them as these words, which
 // the double columns read as the values they name, older servers' frames included.
 TEST_F(POAvaticaJSONResultSetTest, DoublesNamedByWords)
@@ -1166,7 +1283,8 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
                                   m_settings, m_log);
     EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ("POWrongStmtResultError", Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
-    EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    // The frame's rows are not the result's end: the next move fails the same way.
+    EXPECT_EQ("POWrongStmtResultError", Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
 }
 
 } // namespace

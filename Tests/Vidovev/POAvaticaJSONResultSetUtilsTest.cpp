@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ TEST(POAvaticaJSONResultSetUtilsTest, TypedGettersKeepLowBitsAndRefuseOtherKinds
     }
 }
 
+// Text that is no JSON is refused with the library's own text and offset, those of the
+// library's plain reading: the driver's reading of numbers changes neither, also where the
+// fault is in or right after a number.
 TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
 {
     struct Case
@@ -155,17 +159,41 @@ TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
         {"   ", "The document is empty."},
         {"{} x", "The document root must not be followed by other values."},
         {"{\"a\":", "Invalid value."},
-        {"[1e309]", "Number too big to be stored in double."},
-        {"[-1.8e308]", "Number too big to be stored in double."},
+        {"[01]", "Missing a comma or ']' after an array element."},
+        {"[1.]", "Miss fraction part in number."},
+        {"[1.e5]", "Miss fraction part in number."},
+        {"[1e]", "Miss exponent in number."},
+        {"[1e+]", "Miss exponent in number."},
+        {"[-]", "Invalid value."},
+        {"[-a]", "Invalid value."},
+        {"[+1]", "Invalid value."},
+        {"[.5]", "Invalid value."},
+        {"[1 2]", "Missing a comma or ']' after an array element."},
+        {"[1-2]", "Missing a comma or ']' after an array element."},
+        {"[0e+-2047]", "Miss exponent in number."},
+        {"[0e-+1]", "Miss exponent in number."},
+        {"[1.-5]", "Miss fraction part in number."},
+        {"[--1]", "Invalid value."},
+        {"[\"a\"1]", "Missing a comma or ']' after an array element."},
+        {"[true-1]", "Missing a comma or ']' after an array element."},
+        {"[1]-1", "The document root must not be followed by other values."},
+        {"{\"a\":1\"b\":2}", "Missing a comma or '}' after an object member."},
+        {"[1,]", "Invalid value."},
+        {"[\"a\\\\\"]1", "The document root must not be followed by other values."},
+        {"[\"a\\\"]1", "Missing a closing quotation mark in string."},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.text);
+        rapidjson::Document plain;
+        plain.Parse(c.text);
+        ASSERT_TRUE(plain.HasParseError());
         rapidjson::Document document;
         std::vector<std::string> params;
         EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { Utils::Parse(c.text, document); }, &params));
         ASSERT_EQ(2u, params.size());
         EXPECT_EQ(c.message, params[0]);
+        EXPECT_EQ(std::to_string(plain.GetErrorOffset()), params[1]);
     }
 }
 
@@ -175,10 +203,11 @@ TEST(POAvaticaJSONResultSetUtilsTest, NumbersAreReadToTheNearestDouble)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* kind; // "int64", "uint64" or "double"
         double value;     // the value (its sign too for zeros)
     };
+    const double infinity = std::numeric_limits<double>::infinity();
     const Case kCases[] = {
         {"0", "int64", 0},
         {"-0", "int64", 0},
@@ -202,6 +231,21 @@ TEST(POAvaticaJSONResultSetUtilsTest, NumbersAreReadToTheNearestDouble)
         {"1.7976931348623157E308", "double", 1.7976931348623157E308},
         {"1E3", "double", 1000.0},
         {"0.1", "double", 0.1},
+        // Numbers that JSON allows whose exponent or digits pass the range of doubles on the
+        // way: the library's own reading refused the whole answer for them.
+        {"0e+400", "double", 0.0},
+        {"0E+400", "double", 0.0},
+        {"0e400", "double", 0.0},
+        {"-0e400", "double", -0.0},
+        {"0e309", "double", 0.0},
+        {"0.0e310", "double", 0.0},
+        {"0.000e2147483648", "double", 0.0},
+        {"1" + std::string(310, '0') + "e-300", "double", 1e10},
+        {"18" + std::string(307, '0') + "e-300", "double", 1.8e8},
+        {"0." + std::string(400, '0') + "1e401", "double", 1.0},
+        {"1e309", "double", infinity},
+        {"-1.8e308", "double", -infinity},
+        {"1" + std::string(400, '0'), "double", infinity},
     };
     for (const Case& c : kCases)
     {
@@ -212,6 +256,54 @@ TEST(POAvaticaJSONResultSetUtilsTest, NumbersAreReadToTheNearestDouble)
         EXPECT_EQ(c.kind, kind);
         EXPECT_EQ(c.value, value.GetDouble());
         EXPECT_EQ(std::signbit(c.value), std::signbit(value.GetDouble()));
+    }
+}
+
+// Numbers kept as the answer writes them, and every other value as it is: numbers inside
+// strings and names are text, whatever they would be outside.
+TEST(POAvaticaJSONResultSetUtilsTest, NumbersAsTextKeepTheirDigits)
+{
+    const std::string big = "18" + std::string(307, '0') + "e-300";
+    const std::string text = "\xEF\xBB\xBF{\"1e400\":[0e400,-0,1.50,-0.0E-0,\"1e999\",\"a\\\"2e999\"," + big +
+                             ",true,null,{\"k\":7}]}";
+    for (const bool asText : {true, false})
+    {
+        SCOPED_TRACE(asText);
+        rapidjson::Document document;
+        ASSERT_FALSE((asText ? Utils::ParseNumbersAsText(text, document) : Utils::ParseDocument(text, document))
+                         .IsError());
+        const rapidjson::Value* array = nullptr;
+        ASSERT_TRUE(Utils::GetMemberElementValue(document, "1e400", &array));
+        ASSERT_EQ(10u, array->Size());
+        const rapidjson::Value& values = *array;
+        if (asText)
+        {
+            const std::vector<std::string> numbers = {"0e400", "-0", "1.50", "-0.0E-0"};
+            for (rapidjson::SizeType i = 0; i < numbers.size(); ++i)
+            {
+                ASSERT_TRUE(values[i].IsString());
+                EXPECT_EQ(numbers[i], std::string(values[i].GetString(), values[i].GetStringLength()));
+            }
+            EXPECT_EQ(big, std::string(values[6].GetString(), values[6].GetStringLength()));
+        }
+        else
+        {
+            EXPECT_EQ(0.0, values[0].GetDouble());
+            EXPECT_TRUE(values[1].IsInt64());
+            EXPECT_EQ(1.5, values[2].GetDouble());
+            EXPECT_TRUE(std::signbit(values[3].GetDouble()));
+            EXPECT_EQ(1.8e8, values[6].GetDouble());
+        }
+        EXPECT_STREQ("1e999", values[4].GetString());
+        EXPECT_STREQ("a\"2e999", values[5].GetString());
+        EXPECT_TRUE(values[7].IsTrue());
+        EXPECT_TRUE(values[8].IsNull());
+        std::string seven;
+        int32_t number = 0;
+        EXPECT_EQ(asText, Utils::GetStringElementValue(values[9], "k", seven));
+        EXPECT_EQ(!asText, Utils::GetInt32ElementValue(values[9], "k", number));
+        EXPECT_EQ(asText ? "7" : "", seven);
+        EXPECT_EQ(asText ? 0 : 7, number);
     }
 }
 
@@ -380,6 +472,7 @@ TEST(POAvaticaJSONResultSetUtilsTest, ReadsTheKindOfAnAnswer)
         {"{\"response\":\"fetch\",\"frame\":{}}", "fetch"},
         {"{\"rpcMetadata\":{\"response\":\"rpcMetadata\"},\"response\":\"error\"}", "error"},
         {"{\"response\":\"fetch\" and then anything", "fetch"},
+        {"{\"frame\":{\"rows\":[[1e400,0e999]]},\"response\":\"fetch\"}", "fetch"},
         {"{\"response\":7}", nullptr},
         {"{\"response\":{\"response\":\"fetch\"}}", nullptr},
         {"[\"response\",\"fetch\"]", nullptr},

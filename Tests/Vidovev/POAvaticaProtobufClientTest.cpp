@@ -3,6 +3,7 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
 
 #include "CollectingLogger.h"
+#include "PushedPiece.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -142,6 +143,12 @@ TEST_F(POAvaticaProtobufClientTest, ParseResponseChecksTheAnswer)
          "table T not found"},
         {"error with a bad state", ErrorAnswer("broken", "4x"), "POAvaticaAPIErr", "HY000", "broken"},
         {"error with 00000", ErrorAnswer("odd", "00000"), "POAvaticaAPIErr", "HY000", "odd"},
+        // The message whole, a NUL in it escaped, and characters that change how the text around
+        // them shows escaped byte by byte.
+        {"a NUL in the message", ErrorAnswer(std::string("before\0after", 12), "42000"), "POAvaticaAPIErr",
+         "42000", "before\\x00after"},
+        {"an override in the message", ErrorAnswer("abc\xE2\x80\xAE" "def\xE2\x80\xA8", "42000"),
+         "POAvaticaAPIErr", "42000", "abc\\xE2\\x80\\xAEdef\\xE2\\x80\\xA8|"},
     };
     for (const Case& c : kCases)
     {
@@ -942,6 +949,74 @@ TEST_F(POAvaticaProtobufClientTest, TypedValueFailures)
     }
 }
 
+// SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
+// in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
+// value still comes whole or not at all.
+TEST_F(POAvaticaProtobufClientTest, AValueSentAtExecutionAsNullAloneIsNull)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        const char* piece; // null: SQL_NULL_DATA
+        const char* key;   // "": sent
+        bool isNull;
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, nullptr, "", true},
+        {SQL_WVARCHAR, nullptr, "", true},
+        {SQL_VARBINARY, nullptr, "", true},
+        {SQL_INTEGER, nullptr, "", true},
+        {SQL_BIGINT, nullptr, "", true},
+        {SQL_DOUBLE, nullptr, "", true},
+        {SQL_VARCHAR, "", "", false},
+        {SQL_INTEGER, "12", "CantPushFixedLengthDataInParts", false},
+    };
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    client.Then(PrepareAnswer(SignatureOf({}, 1, "UPSERT INTO t VALUES (?)")));
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("UPSERT INTO t VALUES (?)", *context));
+    size_t sent = 1;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.sqlType) + (c.piece ? " a piece" : " SQL_NULL_DATA"));
+        {
+            auto reference = context->GetParameterCacheReference();
+            reference.GetParameterCache().clear();
+            reference.GetParameterCache()[1][1].push_back(VaravTest::PushedPiece(c.sqlType, c.piece));
+        }
+        Protobuf::ExecuteResponse answer;
+        answer.add_results()->set_update_count(1);
+        std::string key;
+        if (!*c.key)
+        {
+            client.Then(Answer(answer, "ExecuteResponse"));
+        }
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, 1, {{c.sqlType, nullptr}}));
+        }
+        catch (const ErrorException& e)
+        {
+            key = e.GetMessageKeyOrText().GetAsUTF8();
+        }
+        EXPECT_EQ(c.key, key);
+        const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
+        if (*c.key)
+        {
+            EXPECT_EQ(sent, requests.size());
+            continue;
+        }
+        ASSERT_EQ(++sent, requests.size());
+        Protobuf::ExecuteRequest request;
+        ASSERT_TRUE(request.ParseFromString(requests.back().wrapped));
+        ASSERT_EQ(1, request.parameter_values_size());
+        EXPECT_EQ(c.isNull, request.parameter_values(0).null());
+        EXPECT_EQ("", request.parameter_values(0).string_value());
+    }
+    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
 TEST_F(POAvaticaProtobufClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
 {
     ScriptedProtobufClient client(m_settings, m_log);
@@ -955,10 +1030,7 @@ TEST_F(POAvaticaProtobufClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOn
         auto& pieces = reference.GetParameterCache()[2][2];
         for (const char* piece : {"ab", "", "cde"})
         {
-            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
-                                                      new uint8_t[strlen(piece) + 1]};
-            memcpy(data.m_data, piece, strlen(piece));
-            pieces.push_back(data);
+            pieces.push_back(VaravTest::PushedPiece(SQL_VARCHAR, piece));
         }
     }
     const char* const sets[][2] = {{"1a", "1b"}, {"2a", nullptr}, {"3a", "3b"}};

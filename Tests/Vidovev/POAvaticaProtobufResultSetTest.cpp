@@ -468,8 +468,21 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
             EXPECT_EQ(c.state, state);
             // A server that answers without end and without rows cannot be trusted any more.
             EXPECT_EQ(std::string("08S01") == c.state, client->IsConnectionLost());
-            // The end, or the failure, stays: nothing more is read or asked.
-            EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            // The end, or the failure, stays: moving again raises the failure again (rows lost
+            // never look like the end), and nothing more is read or asked.
+            for (int again = 0; again < 2; ++again)
+            {
+                std::string nextKey;
+                try
+                {
+                    EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                }
+                catch (const ErrorException& e)
+                {
+                    nextKey = e.GetMessageKeyOrText().GetAsUTF8();
+                }
+                EXPECT_EQ(c.key, nextKey);
+            }
             result.CloseCursor();
             EXPECT_EQ(c.offsets, FetchOffsets(*client));
             client->Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));

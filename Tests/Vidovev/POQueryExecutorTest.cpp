@@ -26,6 +26,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 using namespace Varav::Vidovev;
@@ -409,6 +410,46 @@ TEST_F(POQueryExecutorTest, ParameterSetsOfTheOdbcLayer)
     EXPECT_THROW(executor.Execute(&warnings, &withDefault, &outputs, &none),
                  Varav::DSI::BadDefaultParamException);
     EXPECT_EQ(4u, m_client.Requests().size());
+}
+
+// A connection counted as lost runs nothing more: preparing a statement, and executing one
+// prepared before, fail with 08S01 before anything is sent, whatever an earlier statement did.
+TEST_F(POQueryExecutorTest, ALostConnectionRunsNothingMore)
+{
+    m_client.Then(PrepareAnswer(0));
+    POQueryExecutor prepared("DELETE FROM t", m_client, m_log);
+    m_client.LoseConnection();
+    const size_t sent = m_client.Requests().size();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+    };
+    std::vector<POParamSetStatus> statuses;
+    EmptySets inputs;
+    EmptySets outputs;
+    NoStatuses none;
+    ::testing::StrictMock<Varav::Tests::MockWarningListener> warnings;
+    const Case kCases[] = {
+        {"a prepare", [&]() { POQueryExecutor("SELECT 1", m_client, m_log); }},
+        {"an execution", [&]() { prepared.Execute({}, statuses); }},
+        {"the ODBC layer's execution", [&]() { prepared.Execute(&warnings, &inputs, &outputs, &none); }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        try
+        {
+            c.call();
+            ADD_FAILURE() << "ran";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POConnectionLost", e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_STREQ("08S01", Varav::Support::SQLState(e.GetStateKey()).c_str());
+        }
+    }
+    EXPECT_EQ(sent, m_client.Requests().size());
 }
 
 TEST_F(POQueryExecutorTest, CancelDropsPushedData)

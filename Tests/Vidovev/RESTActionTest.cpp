@@ -114,7 +114,7 @@ TEST(RESTActionTest, DebugLogRedaction)
 }
 
 // Answer bytes in a diagnostic, on one line: valid UTF-8 text stays, every other byte and every
-// control character is escaped, and the text is cut after the limit.
+// control, format or separator character is escaped, and the text is cut after the limit.
 TEST(RESTActionTest, PrintableAnswer)
 {
     struct Case
@@ -140,6 +140,19 @@ TEST(RESTActionTest, PrintableAnswer)
         {"abc", 3, "abc"},
         {std::string(500, 'a'), RESTAction::QUOTE_LIMIT, std::string(RESTAction::QUOTE_LIMIT, 'a') + "..."},
         {"", 3, ""},
+        // Format characters (bidirectional overrides and isolates, zero-width ones, the byte
+        // order mark, tags) and the line and paragraph separators change how the text around
+        // them shows: escaped byte by byte, as control characters are.
+        {"ab\xE2\x80\xAE" "cd", 100, "ab\\xE2\\x80\\xAEcd"},
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", 100, "a\\xE2\\x80\\xA8b\\xE2\\x80\\xA9c"},
+        {"\xE2\x80\x8B\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA0\xE2\x81\xA6\xE2\x81\xA9\xEF\xBB\xBF", 100,
+         "\\xE2\\x80\\x8B\\xE2\\x80\\x8F\\xE2\\x80\\xAA\\xE2\\x81\\xA0\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xEF\\xBB\\xBF"},
+        {"x\xC2\xAD\xF3\xA0\x80\x81y", 100, "x\\xC2\\xAD\\xF3\\xA0\\x80\\x81y"},
+        // Beside them, letters, marks and spaces of other scripts stay.
+        {"\xD7\x90\xD9\x8E \xE2\x80\x83\xE3\x80\x80\xE2\x80\x90", 100,
+         "\xD7\x90\xD9\x8E \xE2\x80\x83\xE3\x80\x80\xE2\x80\x90"},
+        // Cut by the limit inside one, the bytes read are escaped as any cut sequence.
+        {"a\xE2\x80\xAE", 3, "a\\xE2\\x80..."},
     };
     for (const Case& c : kCases)
     {

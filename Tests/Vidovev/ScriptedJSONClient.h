@@ -6,6 +6,7 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/RESTAction.h"
 #include "Vidovev/_POAvaticaBuffer.h"
 
 #include <atomic>
@@ -20,7 +21,8 @@ namespace VaravTest
 class ScriptedJSONClient : public Varav::Vidovev::IPOClient
 {
 public:
-    // An answer that starts with "!" is a failed fetch with that text as its parameter.
+    // An answer that starts with "!" is a failed fetch with that text as its parameter, quoted
+    // as the clients quote what a server sent.
     void Then(const std::string& in_answer)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,8 +73,8 @@ public:
         {
             buffer.SetError(Varav::Support::ErrorException(
                 Varav::Support::DIAG_GENERAL_ERROR, 101, Varav::Support::varav_wstring("POAvaticaFetchError"),
-                std::vector<Varav::Support::varav_wstring>(1,
-                                                           Varav::Support::varav_wstring(answer.substr(1)))));
+                std::vector<Varav::Support::varav_wstring>(
+                    1, Varav::Support::varav_wstring(Varav::Vidovev::RESTAction::PrintableAnswer(answer.substr(1))))));
             return;
         }
         buffer.m_response = answer;

@@ -540,5 +540,92 @@ void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection)
     }
 }
 
+void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, C VARCHAR(5))");
+    in_connection.Run("UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" + in_table +
+                      "', 'C', 'CHAR')");
+    // é, 日本, a character beyond the basic plane, and a value as long as the column.
+    in_connection.Run("UPSERT INTO " + in_table +
+                      " VALUES (1, '\xC3\xA9'), (2, '\xE6\x97\xA5\xE6\x9C\xAC'), (3, '\xF0\x9F\x98\x80'), "
+                      "(4, 'abcde')");
+    const std::string narrow[] = {"\xC3\xA9    ", "\xE6\x97\xA5\xE6\x9C\xAC   ", "\xF0\x9F\x98\x80    ", "abcde"};
+    const std::u16string wide[] = {u"\u00E9    ", u"\u65E5\u672C   ", u"\U0001F600    ", u"abcde"};
+    for (SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE((SQL_C_CHAR == cType) ? "narrow" : "wide");
+        SQLHSTMT statement = in_connection.NewStatement();
+        const std::string query = "SELECT C FROM " + in_table + " ORDER BY ID";
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
+        EXPECT_TRUE((SQL_CHAR == type) || (SQL_WCHAR == type)) << type;
+        EXPECT_EQ(5u, size);
+        for (size_t row = 0; row < 4; ++row)
+        {
+            SCOPED_TRACE(row);
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+            const std::string expected =
+                (SQL_C_CHAR == cType) ? narrow[row]
+                                      : std::string(reinterpret_cast<const char*>(wide[row].data()), wide[row].size() * 2);
+            char buffer[64];
+            SQLLEN indicator = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, cType, buffer, sizeof(buffer), &indicator))
+                << Described(SQL_HANDLE_STMT, statement);
+            ASSERT_EQ(static_cast<SQLLEN>(expected.size()), indicator);
+            EXPECT_EQ(expected, std::string(buffer, expected.size()));
+        }
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    in_connection.Run("DELETE FROM VIDOVEV_DIALECT.TYPE_OVERRIDES WHERE TABLE_NAME = '" + in_table + "'");
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
+void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, T VARCHAR(10), N INTEGER)");
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string upsert = "UPSERT INTO " + in_table + " VALUES (?, ?, ?)";
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)upsert.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    struct Row
+    {
+        SQLINTEGER id;
+        SQLLEN textLength; // of the one piece of T: SQL_NULL_DATA, or 0 for empty text
+        bool isNumberNull;
+    };
+    const Row kRows[] = {{1, SQL_NULL_DATA, true}, {2, 0, false}};
+    for (const Row& row : kRows)
+    {
+        SCOPED_TRACE(row.id);
+        SQLINTEGER id = row.id;
+        SQLLEN atExecution = SQL_DATA_AT_EXEC;
+        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
+                         reinterpret_cast<SQLPOINTER>(2), 0, &atExecution);
+        SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                         reinterpret_cast<SQLPOINTER>(3), 0, &atExecution);
+        ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        SQLPOINTER which = nullptr;
+        SQLRETURN code = SQL_NEED_DATA;
+        SQLINTEGER number = 5;
+        while (SQL_NEED_DATA == (code = SQLParamData(statement, &which)))
+        {
+            const bool isText = (reinterpret_cast<SQLPOINTER>(2) == which);
+            const SQLLEN length = isText ? row.textLength : (row.isNumberNull ? SQL_NULL_DATA : 0);
+            SQLPOINTER data = isText ? static_cast<SQLPOINTER>(const_cast<char*>("")) : static_cast<SQLPOINTER>(&number);
+            ASSERT_EQ(SQL_SUCCESS, SQLPutData(statement, data, length)) << Described(SQL_HANDLE_STMT, statement);
+        }
+        ASSERT_TRUE(SQL_SUCCEEDED(code)) << Described(SQL_HANDLE_STMT, statement);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", NULL_CELL, NULL_CELL}, {"2", "", "5"}}),
+              in_connection.Query("SELECT ID, T, N FROM " + in_table + " ORDER BY ID"));
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
 } // namespace EndToEnd
 } // namespace Varav

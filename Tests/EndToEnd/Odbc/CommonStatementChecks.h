@@ -1,6 +1,7 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
-// their kind, doubles to the last bit, the offsets of fetches, and text read in small pieces.
+// their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
+// text padded in characters, and NULL sent at execution.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -46,6 +47,17 @@ void CheckPiecesMoveOn(OdbcTestConnection& in_connection);
 // NaN and the two infinities (which a JSON server writes as words) read as those doubles, and
 // text holding NUL characters read whole, narrow (UTF-8) and wide (UTF-16), with its length.
 void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection);
+
+// A column the server reports as CHAR(5) and whose values it sends unpadded (a VARCHAR(5) of a
+// table that the check makes and drops, in_table its name, reported as CHAR through the
+// dialect's override table): each value read narrow and wide is padded with blanks to five
+// characters, however many bytes of UTF-8 or units of UTF-16 they take.
+void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// SQL_NULL_DATA as the only piece of a value sent at execution stores NULL in a VARCHAR and an
+// INTEGER column (a table that the check makes and drops), as a NULL bound whole does; an
+// empty piece stores empty text, and one whole piece an integer.
+void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::string& in_table);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);

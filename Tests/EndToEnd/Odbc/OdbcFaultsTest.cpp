@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -475,7 +477,10 @@ std::string ProtobufFetchAnswer(const std::string& in_fetchResponse)
 // A result ends only at the server's last frame, through unixODBC in both serialisations and
 // with and without the fetch thread: a fetch answered with a frame that has no rows and is not
 // the last is fetched past (the rows after it arrive), a run of such answers fails with 08S01,
-// and a server that lost the result says so: a cut result is never taken for a whole one.
+// and a server that lost the result says so: a cut result is never taken for a whole one, also
+// when the application fetches again. A connection lost so runs no statement any more (08S01
+// for each, before anything is sent) until it is let go; one whose server only lost a result
+// goes on.
 TEST(OdbcFaultsTest, AResultEndsOnlyAtTheServersLastFrame)
 {
     struct Case
@@ -530,6 +535,8 @@ TEST(OdbcFaultsTest, AResultEndsOnlyAtTheServersLastFrame)
             SQLHSTMT statement = connection.NewStatement();
             ASSERT_TRUE(SQL_SUCCEEDED(
                 SQLExecDirect(statement, (SQLCHAR*)"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", SQL_NTS)));
+            SQLHSTMT prepared = connection.NewStatement();
+            ASSERT_EQ(SQL_SUCCESS, SQLPrepare(prepared, (SQLCHAR*)"SELECT ID FROM NUMBERS", SQL_NTS));
             proxy.SetMode(c.mode);
             size_t rows = 0;
             SQLRETURN code = SQL_SUCCESS;
@@ -551,12 +558,64 @@ TEST(OdbcFaultsTest, AResultEndsOnlyAtTheServersLastFrame)
                 EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
                 EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
             }
+            // Fetching again answers as the first time: the end again, or the failure again.
+            for (int again = 0; again < 2; ++again)
+            {
+                const SQLRETURN next = SQLFetch(statement);
+                EXPECT_EQ(('\0' == c.state[0]) ? SQL_NO_DATA : SQL_ERROR, next);
+                if ('\0' != c.state[0])
+                {
+                    const std::vector<std::string> nextLines =
+                        OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+                    ASSERT_FALSE(nextLines.empty());
+                    EXPECT_EQ(diagnostic, nextLines.front());
+                }
+            }
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(statement, SQL_CLOSE));
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
             // A server that answers without end and without rows is lost; one that says what it
             // lost is not.
-            EXPECT_EQ((0 == std::string(c.state).compare(0, 2, "08")) ? SQL_CD_TRUE : SQL_CD_FALSE,
-                      ConnectionDead(connection.Handle()));
+            const bool isLost = (0 == std::string(c.state).compare(0, 2, "08"));
+            EXPECT_EQ(isLost ? SQL_CD_TRUE : SQL_CD_FALSE, ConnectionDead(connection.Handle()));
             proxy.SetMode("forward");
+            const size_t sent = proxy.RequestLog().size();
+            // Every statement call on a lost connection fails with 08S01 and sends nothing; the
+            // same calls on a connection that is not lost run.
+            SQLHSTMT other = connection.NewStatement();
+            const std::vector<std::pair<const char*, std::function<SQLRETURN()>>> calls = {
+                {"SQLExecDirect", [&]() { return SQLExecDirect(other, (SQLCHAR*)"SELECT 1 FROM NUMBERS", SQL_NTS); }},
+                {"SQLPrepare", [&]() { return SQLPrepare(other, (SQLCHAR*)"SELECT 2 FROM NUMBERS", SQL_NTS); }},
+                {"SQLExecute", [&]() { return SQLExecute(prepared); }},
+                {"SQLTables", [&]() { return SQLTables(other, nullptr, 0, nullptr, 0, (SQLCHAR*)"NUMBERS", SQL_NTS,
+                                                       nullptr, 0); }},
+                {"SQLColumns", [&]() { return SQLColumns(other, nullptr, 0, nullptr, 0, (SQLCHAR*)"NUMBERS",
+                                                         SQL_NTS, nullptr, 0); }},
+                {"SQLGetTypeInfo", [&]() { return SQLGetTypeInfo(other, SQL_ALL_TYPES); }},
+            };
+            for (const auto& call : calls)
+            {
+                SCOPED_TRACE(call.first);
+                const SQLHSTMT handle = (0 == strcmp("SQLExecute", call.first)) ? prepared : other;
+                const SQLRETURN result = call.second();
+                if (isLost)
+                {
+                    EXPECT_EQ(SQL_ERROR, result);
+                    EXPECT_EQ("08S01", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, handle));
+                }
+                else
+                {
+                    EXPECT_TRUE(SQL_SUCCEEDED(result)) << OdbcTestConnection::FirstState(SQL_HANDLE_STMT, handle);
+                }
+                SQLFreeStmt(handle, SQL_CLOSE);
+            }
+            if (isLost)
+            {
+                EXPECT_EQ(sent, proxy.RequestLog().size());
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, other);
+            SQLFreeHandle(SQL_HANDLE_STMT, prepared);
+            EXPECT_TRUE(SQL_SUCCEEDED(connection.Disconnect()))
+                << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         }
     }
 }

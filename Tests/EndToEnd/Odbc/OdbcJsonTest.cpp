@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -361,6 +362,18 @@ TEST_P(OdbcJsonTest, SpecialDoublesAndTextWithNuls)
     Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
 }
 
+// A CHAR(5) column's values are padded with blanks to five characters, not five bytes.
+TEST_P(OdbcJsonTest, FixedTextIsPaddedInCharacters)
+{
+    Varav::EndToEnd::CheckFixedTextPaddedInCharacters(m_connection, Own("PADDED"));
+}
+
+// SQL_NULL_DATA alone, sent at execution, stores NULL.
+TEST_P(OdbcJsonTest, NullSentAtExecutionIsNull)
+{
+    Varav::EndToEnd::CheckNullSentAtExecution(m_connection, Own("NULLPIECE"));
+}
+
 // Text read in pieces too small for its characters moves on with every cut piece.
 TEST_P(OdbcJsonTest, EveryCutPieceMovesOn)
 {
@@ -684,24 +697,44 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
 {
     struct Case
     {
-        const char* sql;
-        const char* rows;
+        std::string sql;
+        std::string rows;
         std::vector<std::string> expected; // column 2 of each fetched row: its text, or a state
         bool refusedByTheFrameCheck;
+        SQLSMALLINT cType; // SQL_C_DOUBLE: the double read, as %.17g
     };
+    // Numbers that JSON allows whose exponent or digits pass the range of doubles on the way.
+    const std::string tenBillion = "1" + std::string(310, '0') + "e-300";
+    const std::string eighteenE7 = "18" + std::string(307, '0') + "e-300";
     const Case kCases[] = {
+        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID", "[[3,0e+400],[4,-0],[5,1e400]]", {"0", "-0", "22003"},
+         false, SQL_C_DOUBLE},
+        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID", "[[3," + tenBillion + "],[4," + eighteenE7 + "],[5,-0.0]]",
+         {"10000000000", "180000000", "-0"}, false, SQL_C_DOUBLE},
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID", "[[3,0E+400],[4,1.25E+2],[5,1e9000]]",
+         {"0", "125", "22003"}, false, SQL_C_CHAR},
+        {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", "[[3,0e400],[4," + tenBillion + "],[5," + eighteenE7 + "]]",
+         {"0", "22003", "180000000"}, true, SQL_C_CHAR},
+        {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID", "[[3," + tenBillion + "],[4,0e400],[5,1." + std::string(100, '0') + "]]",
+         {"10000000000", "0", "1"}, true, SQL_C_CHAR},
+        // A CHAR(8) value the server sent unpadded: eight characters, however many bytes.
+        {"SELECT ID, CHAR_V FROM TEXTS ORDER BY ID", "[[3,\"\xc3\xa9\"],[4,\"\xe6\x97\xa5\xe6\x9c\xac\"],[5,\"abcdefgh\"]]",
+         {"\xc3\xa9       ", "\xe6\x97\xa5\xe6\x9c\xac      ", "abcdefgh"}, false, SQL_C_CHAR},
         {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
          "[[3,1099511697776],[4,1099511627777],[5,-7]]",
          {"22003", "22003", "-7"},
-         true},
+         true,
+         SQL_C_CHAR},
         {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID",
          "[[3,9223372036854775808],[4,1.5],[5,1E3]]",
          {"22003", "22003", "1000"},
-         true},
+         true,
+         SQL_C_CHAR},
         {"SELECT ID, VARCHAR_V FROM TEXTS ORDER BY ID",
          "[[3,\"\xff\xfe\"],[4,\"\xc0\xaf\"],[5,\"A\\u0000B\"]]",
          {"HY000", "HY000", std::string("A\0B", 3)},
-         false},
+         false,
+         SQL_C_CHAR},
     };
     const std::string fetch = "when=\"fetch\",\"connectionId\"";
     TemporaryDirectory folder("varav-odbc-json-cells");
@@ -714,10 +747,10 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
         << Described(SQL_HANDLE_DBC, connection.Handle());
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.sql);
+        SCOPED_TRACE(c.sql + " " + c.rows.substr(0, 60));
         proxy.SetMode("forward");
         SQLHSTMT statement = connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS))
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql.c_str(), SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
         // The first frame's two rows are the server's; the next frame is the proxy's.
         for (int row = 0; row < 2; ++row)
@@ -739,8 +772,12 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
         {
             ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
             char buffer[64];
+            double number = 0;
             SQLLEN indicator = 0;
-            const SQLRETURN code = SQLGetData(statement, 2, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
+            const bool isDouble = (SQL_C_DOUBLE == c.cType);
+            const SQLRETURN code =
+                isDouble ? SQLGetData(statement, 2, SQL_C_DOUBLE, &number, 0, &indicator)
+                         : SQLGetData(statement, 2, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
             if (("22003" == expected) || ("HY000" == expected))
             {
                 EXPECT_EQ(SQL_ERROR, code);
@@ -749,6 +786,11 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
             else
             {
                 ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+                if (isDouble)
+                {
+                    snprintf(buffer, sizeof(buffer), "%.17g", number);
+                    indicator = static_cast<SQLLEN>(strlen(buffer));
+                }
                 EXPECT_EQ(expected, std::string(buffer, static_cast<size_t>(indicator)));
             }
         }

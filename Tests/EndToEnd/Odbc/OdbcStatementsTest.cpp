@@ -289,6 +289,18 @@ TEST_F(OdbcStatementsTest, SpecialDoublesAndTextWithNuls)
     Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
 }
 
+// A CHAR(5) column's values are padded with blanks to five characters, not five bytes.
+TEST_F(OdbcStatementsTest, FixedTextIsPaddedInCharacters)
+{
+    Varav::EndToEnd::CheckFixedTextPaddedInCharacters(m_connection, Own("PADDED"));
+}
+
+// SQL_NULL_DATA alone, sent at execution, stores NULL.
+TEST_F(OdbcStatementsTest, NullSentAtExecutionIsNull)
+{
+    Varav::EndToEnd::CheckNullSentAtExecution(m_connection, Own("NULLPIECE"));
+}
+
 // Text read in pieces too small for its characters moves on with every cut piece.
 TEST_F(OdbcStatementsTest, EveryCutPieceMovesOn)
 {
