@@ -702,12 +702,14 @@ void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)
 AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
 {
     // The rows of a multi-row VALUES list meet the insert through the set operations that
-    // join them.
+    // join them, those of a query also through DISTINCT, sorts and TOP.
     AENode* node = in_rowSource;
     AENode* parent = node->GetParent();
     while ((nullptr != parent) &&
            ((AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
-            (AE_NT_INTERSECT == parent->GetNodeType())))
+            (AE_NT_INTERSECT == parent->GetNodeType()) || (AE_NT_DISTINCT == parent->GetNodeType()) ||
+            (AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP == parent->GetNodeType()) ||
+            (AE_NT_TOP_N_SORT == parent->GetNodeType())))
     {
         node = parent;
         parent = node->GetParent();
@@ -768,31 +770,6 @@ void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
     out_type = column->GetMetadata();
     out_size = column->GetColumnMetadata()->m_columnLength;
     out_nullable = column->GetColumnMetadata()->m_nullable;
-}
-
-AEInsert* AEParameter::FindInsertOfSelectList(AENode* in_list)
-{
-    AENode* node = in_list->GetParent();
-    if ((nullptr == node) || (AE_NT_PROJECT != node->GetNodeType()))
-    {
-        return nullptr;
-    }
-    AENode* parent = node->GetParent();
-    while ((nullptr != parent) &&
-           ((AE_NT_DISTINCT == parent->GetNodeType()) || (AE_NT_SORT == parent->GetNodeType()) ||
-            (AE_NT_TOP == parent->GetNodeType()) || (AE_NT_TOP_N_SORT == parent->GetNodeType()) ||
-            (AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
-            (AE_NT_INTERSECT == parent->GetNodeType())))
-    {
-        node = parent;
-        parent = node->GetParent();
-    }
-    if ((nullptr == parent) || (AE_NT_INSERT != parent->GetNodeType()))
-    {
-        return nullptr;
-    }
-    AEInsert* insert = parent->GetAsStatement()->GetAsInsert();
-    return (insert->GetSource() == node) ? insert : nullptr;
 }
 
 bool AEParameter::IsTextLiteralValue(AENode* in_node)
@@ -898,16 +875,14 @@ bool AEParameter::FindTargetSize(AENode* in_value, const Support::SqlTypeMetadat
     }
     else if (AE_NT_VALUE_LIST == place->GetNodeType())
     {
+        // A row of VALUES, or the select list of a projection.
         AENode* rows = place->GetParent();
         AEInsert* insert = nullptr;
         if ((nullptr != rows) && ((AE_NT_TABLE_CONSTRUCTOR == rows->GetNodeType()) ||
-                                  (AE_NT_INSERTION_TABLE == rows->GetNodeType())))
+                                  (AE_NT_INSERTION_TABLE == rows->GetNodeType()) ||
+                                  (AE_NT_PROJECT == rows->GetNodeType())))
         {
             insert = FindInsertOfRow(rows);
-        }
-        else
-        {
-            insert = FindInsertOfSelectList(place);
         }
         const uint32_t count = place->GetChildCount();
         uint32_t position = count;

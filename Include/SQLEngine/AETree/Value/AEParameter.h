@@ -174,8 +174,9 @@ private:
     // name.
     void InitializeProcedureArgument(AEProcedure* in_procedure);
 
-    // The INSERT whose inserted rows the row source (a table constructor or an insertion table)
-    // gives, directly or through set operations; null for any other row source.
+    // The INSERT whose inserted rows the row source (a table constructor, an insertion table or
+    // a query's projection) gives, directly or through set operations (and DISTINCT, sorts and
+    // TOP); null for any other row source.
     static AEInsert* FindInsertOfRow(AENode* in_rowSource);
 
     // Takes the type, size and nullability of the target column of its position in an
@@ -187,10 +188,6 @@ private:
     static void GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
                                 const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
                                 int32_t& out_nullable);
-
-    // The INSERT whose inserted rows the select list (the list of a projection) gives, through
-    // DISTINCT, sorts and set operations; null for any other list.
-    static AEInsert* FindInsertOfSelectList(AENode* in_list);
 
     // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
     static bool IsTextLiteralValue(AENode* in_node);
