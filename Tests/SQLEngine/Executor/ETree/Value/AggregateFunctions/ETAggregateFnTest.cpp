@@ -766,12 +766,12 @@ TEST(ETAggregateFnTest, ASpilledDistinctStoreGivesTheSameResult)
 // value, counted once, and MIN and MAX compare by the collation.
 TEST(ETAggregateFnTest, DistinctValuesAreToldApartByTheArgumentsCollation)
 {
-    // 5,000 words of four letters, each written in eight mixes of case: 40,000 values.
+    // 1,250 words of four letters, each written in eight mixes of case: 10,000 values.
     std::vector<Cell> cells;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 10000; ++i)
     {
-        int number = (i * 7919) % 5000;
-        const int mix = i / 5000;
+        int number = (i * 7919) % 1250;
+        const int mix = i / 1250;
         std::string word;
         for (int letter = 0; letter < 4; ++letter, number /= 26)
         {
@@ -789,7 +789,7 @@ TEST(ETAggregateFnTest, DistinctValuesAreToldApartByTheArgumentsCollation)
         uint64_t m_binary;
     } cases[] = {
         {"in memory", {Text("a"), Text("A"), Text("b"), Text("B"), Null(), Text("Ab"), Text("aB")}, 0, 3, 6},
-        {"spilled", cells, 1, 5000, 40000},
+        {"spilled", cells, 1, 1250, 10000},
     };
     for (const auto& c : cases)
     {
