@@ -50,6 +50,10 @@ const char* const AEPARAMETER_SOURCE = "AETree/Value/AEParameter";
 // The precision of the DECIMAL a parameter compared with a decimal literal takes.
 const int16_t AE_PARAMETER_MAX_DECIMAL_PRECISION = 38;
 
+// The largest length of a character or binary value, the long types' size: the length of a value
+// that nothing in the statement bounds.
+const uint32_t AE_PARAMETER_LARGEST_LENGTH = 2147483647;
+
 // Marks the parameter's inference as under way for as long as it runs.
 class InferenceScope
 {
@@ -71,7 +75,8 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
       m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
-      m_isValueRead(false), m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
+      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false),
+      m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -106,7 +111,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
       m_isBesideNumericLiteralOperand(in_other.m_isBesideNumericLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
-      m_isValueRead(in_other.m_isValueRead), m_literalOperation(in_other.m_literalOperation),
+      m_isValueRead(in_other.m_isValueRead), m_siblingNode(nullptr),
+      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral), m_literalOperation(in_other.m_literalOperation),
       m_literalOperandType(in_other.m_literalOperandType)
 {
     if (!in_other.m_placeType.IsNull())
@@ -503,7 +509,10 @@ void AEParameter::InitializeMetadata()
     }
     m_isBesideNumericLiteral = false;
     m_isBesideNumericLiteralOperand = false;
+    m_siblingNode = nullptr;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
+    m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
+    m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
         Support::AutoPtr<Support::SqlTypeMetadata> integer =
@@ -693,12 +702,14 @@ void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)
 AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
 {
     // The rows of a multi-row VALUES list meet the insert through the set operations that
-    // join them.
+    // join them, those of a query also through DISTINCT, sorts and TOP.
     AENode* node = in_rowSource;
     AENode* parent = node->GetParent();
     while ((nullptr != parent) &&
            ((AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
-            (AE_NT_INTERSECT == parent->GetNodeType())))
+            (AE_NT_INTERSECT == parent->GetNodeType()) || (AE_NT_DISTINCT == parent->GetNodeType()) ||
+            (AE_NT_SORT == parent->GetNodeType()) || (AE_NT_TOP == parent->GetNodeType()) ||
+            (AE_NT_TOP_N_SORT == parent->GetNodeType())))
     {
         node = parent;
         parent = node->GetParent();
@@ -725,27 +736,7 @@ void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in
     const Support::SqlTypeMetadata* type = nullptr;
     uint32_t columnSize = 0;
     int32_t nullable = 1;
-    AEValueList* columns = in_insert->GetInsertColumns();
-    if ((nullptr != columns) && (0 < columns->GetChildCount()))
-    {
-        // In the order the statement names the target columns.
-        AEColumn* column = columns->GetElement(position)->GetAsColumn();
-        type = column->GetMetadata();
-        columnSize = column->GetColumnSize();
-        nullable = column->GetColumnMetadata()->m_nullable;
-    }
-    else
-    {
-        if (position > UINT16_MAX)
-        {
-            throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
-                                             AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
-        }
-        DSI::IColumn* column = in_insert->GetTable()->GetColumn(static_cast<uint16_t>(position));
-        type = column->GetMetadata();
-        columnSize = column->GetColumnMetadata()->m_columnLength;
-        nullable = column->GetColumnMetadata()->m_nullable;
-    }
+    GetInsertTarget(in_insert, position, type, columnSize, nullable);
     uint32_t length = columnSize;
     uint32_t octetLength = columnSize;
     if (type->IsIntervalType())
@@ -754,6 +745,221 @@ void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in
     }
     m_nullable = nullable;
     AdoptWidenedType(*type, length, octetLength);
+}
+
+void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
+                                  const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
+                                  int32_t& out_nullable)
+{
+    AEValueList* columns = in_insert->GetInsertColumns();
+    if ((nullptr != columns) && (0 < columns->GetChildCount()))
+    {
+        // In the order the statement names the target columns.
+        AEColumn* column = columns->GetElement(in_position)->GetAsColumn();
+        out_type = column->GetMetadata();
+        out_size = column->GetColumnSize();
+        out_nullable = column->GetColumnMetadata()->m_nullable;
+        return;
+    }
+    if (in_position > UINT16_MAX)
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    DSI::IColumn* column = in_insert->GetTable()->GetColumn(static_cast<uint16_t>(in_position));
+    out_type = column->GetMetadata();
+    out_size = column->GetColumnMetadata()->m_columnLength;
+    out_nullable = column->GetColumnMetadata()->m_nullable;
+}
+
+bool AEParameter::IsTextLiteralValue(AENode* in_node)
+{
+    AENode* node = in_node;
+    if ((nullptr != node) && ((AE_NT_SIMPLE_WHEN_CLAUSE == node->GetNodeType()) ||
+                              (AE_NT_SEARCHED_WHEN_CLAUSE == node->GetNodeType())))
+    {
+        node = node->GetChild(1);
+    }
+    if ((nullptr == node) || (AE_NT_LITERAL != node->GetNodeType()))
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata* type = GetValueMetadata(node);
+    return (nullptr != type) &&
+           (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType());
+}
+
+AENode* AEParameter::FindConditionalValue()
+{
+    AENode* value = this;
+    bool isConditional = false;
+    for (AENode* parent = value->GetParent(); nullptr != parent; parent = value->GetParent())
+    {
+        AENode* holder = nullptr;
+        switch (parent->GetNodeType())
+        {
+        case AE_NT_RENAME:
+            // A select item's name: the value it names lands where the item does.
+            value = parent;
+            continue;
+        case AE_NT_VALUE_LIST:
+        {
+            // An argument of COALESCE or IFNULL, or the first of NULLIF (its comparison's left
+            // operand).
+            AENode* owner = parent->GetParent();
+            if (nullptr == owner)
+            {
+                break;
+            }
+            if ((AE_NT_COALESCE == owner->GetNodeType()) ||
+                ((AE_NT_SCALAR_FN == owner->GetNodeType()) &&
+                 (SE_SCALAR_FN_IFNULL == owner->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())))
+            {
+                holder = owner;
+            }
+            else if ((AE_NT_COMPARISON == owner->GetNodeType()) && (owner->GetChild(0) == parent) &&
+                     (nullptr != owner->GetParent()) && (AE_NT_NULLIF == owner->GetParent()->GetNodeType()))
+            {
+                holder = owner->GetParent();
+            }
+            break;
+        }
+        case AE_NT_SIMPLE_WHEN_CLAUSE:
+        case AE_NT_SEARCHED_WHEN_CLAUSE:
+            // A THEN result (not a WHEN value or condition): the CASE above its list.
+            if ((parent->GetChild(1) == value) && (nullptr != parent->GetParent()))
+            {
+                holder = parent->GetParent()->GetParent();
+            }
+            break;
+        case AE_NT_SIMPLE_CASE:
+        case AE_NT_SEARCHED_CASE:
+        {
+            // The ELSE (not a simple CASE's operand).
+            AEValueExpr* caseNode = parent->GetAsValueExpr();
+            const bool isElse = (AE_NT_SIMPLE_CASE == parent->GetNodeType())
+                                    ? (caseNode->GetAsSimpleCase()->HasElseClause() &&
+                                       (caseNode->GetAsSimpleCase()->GetElseClause() == value))
+                                    : (caseNode->GetAsSearchedCase()->HasElseClause() &&
+                                       (caseNode->GetAsSearchedCase()->GetElseClause() == value));
+            holder = isElse ? parent : nullptr;
+            break;
+        }
+        default:
+            break;
+        }
+        if (nullptr == holder)
+        {
+            break;
+        }
+        value = holder;
+        isConditional = true;
+    }
+    return isConditional ? value : nullptr;
+}
+
+bool AEParameter::FindTargetSize(AENode* in_value, const Support::SqlTypeMetadata& in_type,
+                                 uint32_t& out_size)
+{
+    AENode* place = in_value->GetParent();
+    if (nullptr == place)
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata* target = nullptr;
+    uint32_t size = 0;
+    if ((AE_NT_SET_CLAUSE == place->GetNodeType()) && (place->GetChild(1) == in_value))
+    {
+        target = GetValueMetadata(place->GetChild(0));
+        size = (nullptr == target) ? 0 : target->GetLengthOrIntervalPrecision();
+    }
+    else if (AE_NT_VALUE_LIST == place->GetNodeType())
+    {
+        // A row of VALUES, or the select list of a projection.
+        AENode* rows = place->GetParent();
+        AEInsert* insert = nullptr;
+        if ((nullptr != rows) && ((AE_NT_TABLE_CONSTRUCTOR == rows->GetNodeType()) ||
+                                  (AE_NT_INSERTION_TABLE == rows->GetNodeType()) ||
+                                  (AE_NT_PROJECT == rows->GetNodeType())))
+        {
+            insert = FindInsertOfRow(rows);
+        }
+        const uint32_t count = place->GetChildCount();
+        uint32_t position = count;
+        for (uint32_t i = 0; (nullptr != insert) && (i < count); ++i)
+        {
+            if (place->GetChild(i) == in_value)
+            {
+                position = i;
+                break;
+            }
+        }
+        if ((nullptr == insert) || (position == count))
+        {
+            return false;
+        }
+        AEValueList* columns = insert->GetInsertColumns();
+        const uint32_t targets = ((nullptr != columns) && (0 < columns->GetChildCount()))
+                                     ? columns->GetChildCount()
+                                     : insert->GetTable()->GetColumnCount();
+        if (position >= targets)
+        {
+            return false;
+        }
+        int32_t nullable = 1;
+        GetInsertTarget(insert, position, target, size, nullable);
+    }
+    if ((nullptr == target) || (0 == size))
+    {
+        return false;
+    }
+    const bool isText = in_type.IsCharacterType() || in_type.IsWideCharacterType();
+    const bool isTargetText = target->IsCharacterType() || target->IsWideCharacterType();
+    if ((isText != isTargetText) || (!isText && !(in_type.IsBinaryType() && target->IsBinaryType())))
+    {
+        return false;
+    }
+    out_size = size;
+    return true;
+}
+
+void AEParameter::SizeBesideTextLiteral(DSIExtDataEngineContext* in_context)
+{
+    if (!m_isBesideTextLiteral || m_isTypedByBinding || !m_isTyped)
+    {
+        return;
+    }
+    // Settled once: the place does not change.
+    m_isBesideTextLiteral = false;
+    AENode* value = FindConditionalValue();
+    if (nullptr == value)
+    {
+        return;
+    }
+    const Support::SqlTypeMetadata current(*AEValueExpr::GetMetadata());
+    uint32_t size = 0;
+    if (!FindTargetSize(value, current, size))
+    {
+        const uint32_t limit = current.IsBinaryType() ? m_maxBinaryLiteralLength : m_maxCharLiteralLength;
+        size = (0 == limit) ? AE_PARAMETER_LARGEST_LENGTH : limit;
+    }
+    AdoptWidenedType(current, size, size);
+    // The values between the parameter and its place derive their types again, the deepest first.
+    for (AENode* node = GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (node->IsValueExpr())
+        {
+            node->GetAsValueExpr()->UpdateMetadata(in_context);
+        }
+        else if (node->IsBooleanExpr())
+        {
+            node->GetAsBooleanExpr()->UpdateMetadata();
+        }
+        if (node == value)
+        {
+            break;
+        }
+    }
 }
 
 Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENode* in_from)
@@ -807,6 +1013,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                 {
                     NoteArithmeticLiteralSibling(node, other);
                 }
+                m_siblingNode = other;
                 return GetValueMetadata(other);
             }
             from = node;
@@ -843,6 +1050,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     if (nullptr != type)
                     {
                         NoteLiteralSibling(parent, child);
+                        m_siblingNode = child;
                         return type;
                     }
                 }
@@ -950,6 +1158,7 @@ Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_c
     Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
     if ((nullptr == type) && (nullptr != elseClause) && !IsNullResult(elseClause))
     {
+        m_siblingNode = elseClause;
         type = GetValueMetadata(elseClause);
     }
     return type;

@@ -142,6 +142,16 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
+    // Called once the statement is built. A parameter that may be the value of a COALESCE, a
+    // NULLIF (its first argument), a CASE (a THEN or ELSE result) or an IFNULL, and that took its
+    // type from a character or binary literal beside it there, takes a length that holds every
+    // value the statement takes, as the literal's own length does not: its target column's where
+    // the value lands in one (an INSERT's row or select item, an UPDATE's SET, of the same kind of
+    // type), else the largest of its type (the connection's longest literal when it has a limit,
+    // else 2,147,483,647), widened as ever; the nodes between it and that place derive their types
+    // again. Any other parameter is left as it is.
+    void SizeBesideTextLiteral(DSIExtDataEngineContext* in_context);
+
 private:
     void InitializeMetadata();
 
@@ -164,13 +174,32 @@ private:
     // name.
     void InitializeProcedureArgument(AEProcedure* in_procedure);
 
-    // The INSERT whose inserted rows the row source (a table constructor or an insertion table)
-    // gives, directly or through set operations; null for any other row source.
+    // The INSERT whose inserted rows the row source (a table constructor, an insertion table or
+    // a query's projection) gives, directly or through set operations (and DISTINCT, sorts and
+    // TOP); null for any other row source.
     static AEInsert* FindInsertOfRow(AENode* in_rowSource);
 
     // Takes the type, size and nullability of the target column of its position in an
     // INSERT ... VALUES row.
     void InitializeInsertParameter(AEInsert* in_insert, AEValueList* in_row);
+
+    // The type, size and nullability of the INSERT's target column that receives the source's
+    // value at the position.
+    static void GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
+                                const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
+                                int32_t& out_nullable);
+
+    // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
+    static bool IsTextLiteralValue(AENode* in_node);
+
+    // The outermost value that the parameter may be through COALESCE, NULLIF, CASE and IFNULL
+    // nested in one another's values (with the name a select item gives it); null when it is no
+    // such value.
+    AENode* FindConditionalValue();
+
+    // The size of the column a value lands in, when it is an INSERT's row or select item or an
+    // UPDATE's SET value and that column's type is of the kind of in_type (character or binary).
+    static bool FindTargetSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.
@@ -227,6 +256,11 @@ private:
     bool m_isTypedByBinding;
     bool m_hasStandInType;
     mutable bool m_isValueRead;
+
+    // The node whose type the sibling search gave the parameter (while it infers), and whether
+    // that was a character or binary literal (SizeBesideTextLiteral).
+    AENode* m_siblingNode;
+    bool m_isBesideTextLiteral;
 
     // The arithmetic whose other operand is the numeric literal beside the parameter, and the
     // literal's SQL type, when m_isBesideNumericLiteralOperand.

@@ -156,11 +156,34 @@ bool ETCachedValueExpr::RetrieveFromCache(ETDataRequest& io_request)
     return hasMore;
 }
 
+bool ETCachedValueExpr::HoldsValuesOf(const SqlTypeMetadata& in_type) const
+{
+    const SqlTypeMetadata* held = m_cache.GetMetadata();
+    if (nullptr == m_cache.GetSqlData())
+    {
+        return false;
+    }
+    return (held->GetSqlType() == in_type.GetSqlType()) && (held->GetZOVType() == in_type.GetZOVType()) &&
+           (held->IsUnsigned() == in_type.IsUnsigned()) &&
+           (held->GetUserDataType() == in_type.GetUserDataType()) &&
+           (held->GetLengthOrIntervalPrecision() == in_type.GetLengthOrIntervalPrecision()) &&
+           (held->GetPrecision() == in_type.GetPrecision()) && (held->GetScale() == in_type.GetScale()) &&
+           (held->GetIntervalCode() == in_type.GetIntervalCode()) &&
+           (held->GetEncoding() == in_type.GetEncoding());
+}
+
 bool ETCachedValueExpr::RetrieveData(ETDataRequest& io_request)
 {
     if (NeedToRefreshCache(io_request))
     {
-        m_cache.CreateSqlData(io_request.GetSqlData()->GetMetadata(), true);
+        SqlTypeMetadata* wanted = io_request.GetSqlData()->GetMetadata();
+        if (!HoldsValuesOf(*wanted))
+        {
+            // A value of the type is made once and read into again row after row: a new one only
+            // when another reader asks for another type.
+            m_cache.CreateSqlData(wanted, true);
+        }
+        m_cache.SetDefault(false);
         SqlData* cached = m_cache.GetSqlData();
         cached->SetNull(false);
         cached->SetLength(0);

@@ -2,11 +2,9 @@
 
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/Executor/ETree/Boolean/ETNullPredicate.h"
 #include "SQLEngine/Executor/ETree/ETConvertFactory.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETCachedValueExpr.h"
-#include "SQLEngine/Executor/ETree/Value/ETCachedValueRef.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -24,12 +22,14 @@ ETCoalesce::ETCoalesce(const std::vector<SharedPtr<ETValueExpr>>& in_arguments,
                        const std::vector<SqlTypeMetadata*>& in_argumentTypes,
                        const SqlTypeMetadata& in_resultType, IWarningListener* in_listener,
                        bool in_isEmptyStringNull)
-    : m_values(new ETValueList())
+    : m_values(new ETValueList()), m_isEmptyStringNull(in_isEmptyStringNull)
 {
     if (in_arguments.empty() || (in_argumentTypes.size() < in_arguments.size()))
     {
         SETHROW_INVALID_ARG_IN("ETree/Value/ETCoalesce");
     }
+    m_caches.reserve(in_arguments.size());
+    m_tests.reserve(in_arguments.size());
     for (size_t i = 0; i < in_arguments.size(); ++i)
     {
         if (in_arguments[i].IsNull() || (nullptr == in_argumentTypes[i]))
@@ -39,9 +39,8 @@ ETCoalesce::ETCoalesce(const std::vector<SharedPtr<ETValueExpr>>& in_arguments,
         ETCachedValueExpr* cache = new ETCachedValueExpr(in_arguments[i]);
         SharedPtr<ETValueExpr> value(cache);
         m_caches.push_back(cache);
-        AutoPtr<ETBooleanExpr> test(new ETNullPredicate(
-            in_argumentTypes[i], SharedPtr<ETValueExpr>(new ETCachedValueRef(cache)), in_isEmptyStringNull));
-        m_tests.TakeOwnership(test);
+        m_tests.emplace_back(in_argumentTypes[i], true);
+        m_tests.back().SetMaxSize(-1);
         if (!ETMaterializerUtils::IsMetadataEqual(in_resultType, *in_argumentTypes[i]))
         {
             value = SharedPtr<ETValueExpr>(
@@ -53,11 +52,6 @@ ETCoalesce::ETCoalesce(const std::vector<SharedPtr<ETValueExpr>>& in_arguments,
 
 ETCoalesce::~ETCoalesce()
 {
-    for (ETBooleanExpr* released : m_tests.ReleaseAll())
-    {
-        AutoPtr<ETBooleanExpr> test(released);
-        ReleaseChild(test);
-    }
     ReleaseChild(m_values);
 }
 
@@ -84,30 +78,18 @@ void ETCoalesce::Open()
 {
     SECheckRowStackLeft();
     m_values->Open();
-    for (ETBooleanExpr* test : m_tests)
-    {
-        test->Open();
-    }
 }
 
 void ETCoalesce::Close()
 {
     SECheckRowStackLeft();
     m_values->Close();
-    for (ETBooleanExpr* test : m_tests)
-    {
-        test->Close();
-    }
 }
 
 void ETCoalesce::Reset()
 {
     SECheckRowStackLeft();
     m_values->Reset();
-    for (ETBooleanExpr* test : m_tests)
-    {
-        test->Reset();
-    }
 }
 
 bool ETCoalesce::IsOpen() const
@@ -115,12 +97,25 @@ bool ETCoalesce::IsOpen() const
     SECheckRowStackLeft();
     for (uint32_t i = 0; i < m_values->GetChildCount(); ++i)
     {
-        if (!m_values->IsOpen(i) || !m_tests[i]->IsOpen())
+        if (!m_values->IsOpen(i))
         {
             return false;
         }
     }
     return true;
+}
+
+bool ETCoalesce::IsNullArgument(uint32_t in_index)
+{
+    ETDataRequest& test = m_tests[in_index];
+    SqlData* value = test.GetSqlData();
+    value->SetNull(false);
+    value->SetLength(0);
+    // The argument's value of this evaluation, for its test and its value alike.
+    m_caches[in_index]->ClearCache();
+    m_caches[in_index]->RetrieveData(test);
+    // Only character and binary values can be empty: a fixed-size value keeps its size.
+    return value->IsNull() || (m_isEmptyStringNull && (0 == value->GetLength()));
 }
 
 bool ETCoalesce::RetrieveData(ETDataRequest& io_request)
@@ -129,9 +124,7 @@ bool ETCoalesce::RetrieveData(ETDataRequest& io_request)
     const uint32_t count = m_values->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
-        // The argument's value of this evaluation, for its test and its value alike.
-        m_caches[i]->ClearCache();
-        if (!m_tests[i]->Evaluate().IsTrue())
+        if (!IsNullArgument(i))
         {
             return m_values->GetItem(i)->RetrieveData(io_request);
         }

@@ -5,7 +5,10 @@ While the engine runs no query (VARAV_QUERIES_RUN unset) a refusal with HYC00 is
 does, the query must give the rows the seed gives. Then parameters in the result of a sub-query,
 each statement executed again with every value in turn as pyodbc does: a str beside a text literal
 in NULLIF or COALESCE keeps its value (a long one sent at execution too) in a column whose size
-holds it, and a Decimal beside a numeric literal is computed exactly."""
+holds it, and a Decimal beside a numeric literal is computed exactly. Last, fast_executemany, whose
+buffers take the sizes SQLDescribeParam gives: a str beside a text literal in COALESCE, NULLIF, CASE
+or IFNULL that an INSERT ... SELECT, an INSERT ... VALUES or an UPDATE stores is described with its
+target column's size, so that a value longer than the literal is stored whole."""
 import datetime
 import decimal
 import os
@@ -98,6 +101,31 @@ if failure is None:
                 break
         if failure:
             break
+
+# (statement, rows of parameters): each stores the long value whole into TEXTS.V (VARCHAR(40)) of
+# the row whose ID it names; the expected V per ID.
+FAST = [
+    ("INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM DEPTS WHERE DEPT_ID = 10",
+     [[101, "abcdefghij"], [102, None], [103, "x" * 40]]),
+    ("INSERT INTO TEXTS (ID, V) VALUES (?, IFNULL(?, 'abc'))", [[104, "é😀" * 4]]),
+    ("UPDATE TEXTS SET V = NULLIF(?, 'abc') WHERE ID = ?", [["klmnopqrstu", 102], ["abc", 103]]),
+    ("UPDATE TEXTS SET V = CASE WHEN ID = 101 THEN ? ELSE 'abc' END WHERE ID = ?", [["uvwxyz0123456789", 101]]),
+]
+FAST_EXPECTED = [(101, "uvwxyz0123456789"), (102, "klmnopqrstu"), (103, None), (104, "é😀" * 4)]
+if failure is None and queries_run:
+    fast = connection.cursor()
+    fast.fast_executemany = True
+    for sql, rows in FAST:
+        try:
+            fast.executemany(sql, rows)
+        except pyodbc.Error as error:
+            failure = f"fast_executemany {sql}: failed with {error.args}"
+            break
+    if failure is None:
+        got = [tuple(row) for row in cursor.execute("SELECT ID, V FROM TEXTS WHERE ID > 100 ORDER BY ID")]
+        if got != FAST_EXPECTED:
+            failure = f"fast_executemany: expected {FAST_EXPECTED}, got {got}"
+    fast.close()
 cursor.close()
 connection.close()
 

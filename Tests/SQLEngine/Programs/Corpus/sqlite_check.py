@@ -80,10 +80,12 @@ def tokenize(text, where):
 
 
 class Column:
-    def __init__(self, name, type_name, unsigned):
+    def __init__(self, name, type_name, unsigned, ignores_case=False):
         self.name = name
         self.type_name = type_name
         self.unsigned = unsigned
+        # COLLATE NOCASE: SQLite's NOCASE, which folds ASCII letters only.
+        self.ignores_case = ignores_case
 
 
 class Table:
@@ -190,7 +192,9 @@ def load_seed(path):
                 name, pos = parse_name(tokens, 1, where)
                 type_name, pos = parse_type(tokens, pos, where)
                 unsigned = any(t == ("word", "UNSIGNED") for t in tokens[pos:])
-                current.columns.append(Column(name, type_name, unsigned))
+                ignores_case = any(tokens[i:i + 2] == [("word", "COLLATE"), ("word", "NOCASE")]
+                                   for i in range(pos, len(tokens)))
+                current.columns.append(Column(name, type_name, unsigned, ignores_case))
             elif word == "row":
                 values = []
                 pos = 1
@@ -259,7 +263,8 @@ def open_seed(seed):
         db.execute(f"ATTACH DATABASE ':memory:' AS {quote(schema)}")
     for table in seed.tables:
         target = (quote(table.schema) + "." if table.schema else "") + quote(table.name)
-        columns = ", ".join(f"{quote(c.name)} {affinity(c.type_name)}" for c in table.columns)
+        columns = ", ".join(f"{quote(c.name)} {affinity(c.type_name)}" + (" COLLATE NOCASE" if c.ignores_case else "")
+                            for c in table.columns)
         db.execute(f"CREATE TABLE {target} ({columns})")
         marks = ", ".join("?" for _ in table.columns)
         db.executemany(f"INSERT INTO {target} VALUES ({marks})", table.rows)

@@ -126,6 +126,38 @@ const DescribeCase kDescribeCases[] = {
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT TOP ? ID FROM PEOPLE", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "BIGINT 20 0 NULLABLE UNSIGNED INPUT"},
+    // A parameter that may be the value of COALESCE, NULLIF, CASE or IFNULL beside a text literal
+    // takes the literal's type, but never its length, which bounds no value bound there: the
+    // target column's size where the value is stored (INSERT ... SELECT, INSERT ... VALUES,
+    // UPDATE ... SET), else the largest length, or the longest literal the connection takes,
+    // widened as a parameter alone is. Compared with the literal, it keeps the literal's type.
+    {"MaxCharLiteralLen=0",
+     "SELECT LENGTH(COALESCE(?, 'abc')), LENGTH(NULLIF(?, 'abc')), "
+     "LENGTH(CASE WHEN ID > 1 THEN ? ELSE 'abc' END), LENGTH(IFNULL(?, 'abc')) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300",
+     "SELECT COALESCE(COALESCE(?, 'a'), 'b'), CASE ID WHEN 1 THEN 'abc' ELSE ? END FROM PEOPLE",
+     "EXPR_1 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600; "
+     "EXPR_2 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600",
+     "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = NAME OR NULLIF(?, 'abc') <> CITY OR ? = 'abc'",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 3 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
+     "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300", "INSERT INTO TEXTS (ID, C) VALUES (?, IFNULL(?, 'abc'))", "",
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "UPDATE TEXTS SET V = CASE WHEN ID = 1 THEN ? ELSE 'x' END, C = IFNULL(?, 'y') WHERE ID = ?",
+     "",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     // BETWEEN builds its tested value twice: one marker, one parameter, typed to hold any integer
     // it is compared with.
     {nullptr, "SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", "ID INTEGER 10 0 NO_NULLS SIGNED 4",

@@ -1,5 +1,7 @@
 // A transparent wrapper that reads its operand's value once and answers repeated and partial
-// requests from the kept copy until its owner clears the cache. The simple CASE wraps its
+// requests from the kept copy until its owner clears the cache. The copy's value is made once and
+// filled again at each read of the operand, so that a value read once per row costs no
+// allocation per row. The simple CASE wraps its
 // operand in one, so that the operand, compared with every WHEN value, is computed once per
 // evaluation. Visitors never see the wrapper: it hands them the node it wraps.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCACHEDVALUEEXPR_H
@@ -62,6 +64,10 @@ public:
     bool RetrieveFromCache(ETDataRequest& io_request);
 
 private:
+    // Whether the cache's value is of the type in everything that shapes a value (code, kind,
+    // sign, length, precision, scale, encoding), so that the operand may answer into it again.
+    bool HoldsValuesOf(const Support::SqlTypeMetadata& in_type) const;
+
     ETDataRequest m_cache;
     bool m_isCacheValid;
     bool m_cachedHasMore;

@@ -1,5 +1,5 @@
-// Reads, for a second place that needs it, the value an ETCachedValueExpr keeps: a NULL test of
-// a COALESCE argument, the comparison of a NULLIF or of a simple CASE beside the value itself.
+// Reads, for a second place that needs it, the value an ETCachedValueExpr keeps: the comparison
+// of a NULLIF or of a simple CASE beside the value itself.
 // It answers RetrieveData from the cached node and leaves opening, closing, resetting and the
 // question whether it is open to the holder of that node; having no children, it keeps walks over
 // the tree from meeting the value twice, so a value nested in such places is opened and walked

@@ -1,15 +1,15 @@
 // COALESCE(e1, ..., en): the first argument that is not NULL (with the empty-is-NULL mark, not
 // empty either), converted to the result type; NULL when every argument is. An argument is read
-// once per evaluation: it is kept in a cache that its NULL test and its value both read, and
-// that is cleared before each evaluation. The tests are not children of the node.
+// once per evaluation: it is kept in a cache, cleared before each evaluation, that the node reads
+// in the argument's own type to test it and that the value then reads again. The requests of the
+// tests and their values are made once, with the node.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCOALESCE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCOALESCE_H
 
-#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/ETDataRequest.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/AutoPtr.h"
-#include "Support/AutoVector.h"
 #include "Support/SharedPtr.h"
 
 #include <cstdint>
@@ -49,7 +49,7 @@ public:
     ETNode* GetChild(uint32_t in_index) const override;
     Support::varav_wstring GetLogString() const override;
 
-    // The arguments, then their tests.
+    // The arguments.
     void Open() override;
     void Close() override;
     void Reset() override;
@@ -58,11 +58,16 @@ public:
     bool RetrieveData(ETDataRequest& io_request) override;
 
 private:
+    // Whether the argument's value of this evaluation counts as NULL: read (whole) from its
+    // cache in the argument's own type.
+    bool IsNullArgument(uint32_t in_index);
+
     // Each argument as the node gives it: its cache, converted to the result type when needed.
     Support::AutoPtr<ETValueList> m_values;
-    // Per argument, its NULL test over its cache, and the cache.
-    Support::AutoVector<ETBooleanExpr> m_tests;
+    // Per argument, its cache and the request in its own type that tests it.
     std::vector<ETCachedValueExpr*> m_caches;
+    std::vector<ETDataRequest> m_tests;
+    bool m_isEmptyStringNull;
 };
 
 } // namespace SQLEngine

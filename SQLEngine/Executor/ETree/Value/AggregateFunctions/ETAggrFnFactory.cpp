@@ -155,6 +155,8 @@ ETValueExpr* ETAggrFnFactory::MakeNewAggrFn(AEAggrFunction* in_node, SharedPtr<E
     inputs.m_operand = in_operand;
     inputs.m_isCanceled = &in_isCanceled;
     inputs.m_context = in_context;
+    // The argument's collation, which the aggregate's description carries.
+    inputs.m_settings.m_columnMetadata = in_node->GetColumnMetadata();
     const SEAggrFunctionID function = in_node->GetFunctionID();
     if ((nullptr == inputs.m_argumentType) || (SE_AGGR_FN_VAR_POP < function) || (function < SE_AGGR_FN_AVG))
     {
@@ -176,11 +178,9 @@ ETValueExpr* ETAggrFnFactory::MakeNewAggrFn(AEAggrFunction* in_node, SharedPtr<E
         node = MakeSummed<ETSumAccumulatorT>(kind, inputs);
         break;
     case SE_AGGR_FN_MAX:
-        inputs.m_settings.m_columnMetadata = in_node->GetColumnMetadata();
         node = MakeExtreme<true>(kind, inputs);
         break;
     case SE_AGGR_FN_MIN:
-        inputs.m_settings.m_columnMetadata = in_node->GetColumnMetadata();
         node = MakeExtreme<false>(kind, inputs);
         break;
     case SE_AGGR_FN_STDDEV:

@@ -13,14 +13,16 @@ namespace SQLEngine
 
 ETDistinctAggregateFn::ETDistinctAggregateFn(SharedPtr<ETValueExpr> in_operand,
                                              SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
+                                             const DSI::DSIColumnMetadata* in_argument,
                                              SEAggrFunctionID in_aggregationType,
                                              const std::atomic<bool>& in_isCanceled,
                                              DSIExtDataEngineContext* in_context)
     : ETAggregateFn(in_operand, in_argumentType, in_aggregationType, SE_SET_QUANTIFIER_DISTINCT),
       m_isCalculated(false), m_hasDistinctValue(false)
 {
-    m_valueStore.Attach(new ETDistinctValueStore(in_argumentType, in_columnSize, STORE_BLOCK_SIZE,
-                                                 STORE_RESIDENT_BLOCKS, in_isCanceled, in_context));
+    m_valueStore.Attach(new ETDistinctValueStore(in_argumentType, in_columnSize, in_argument,
+                                                 STORE_BLOCK_SIZE, STORE_RESIDENT_BLOCKS, in_isCanceled,
+                                                 in_context));
 }
 
 ETDistinctAggregateFn::~ETDistinctAggregateFn() {}

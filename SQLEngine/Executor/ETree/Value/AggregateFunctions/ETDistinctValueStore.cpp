@@ -20,12 +20,12 @@ namespace SQLEngine
 {
 
 ETDistinctValueStore::ETDistinctValueStore(SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
-                                           uint32_t in_blockSize, uint32_t in_residentBlocks,
-                                           const std::atomic<bool>& in_isCanceled,
+                                           const DSI::DSIColumnMetadata* in_argument, uint32_t in_blockSize,
+                                           uint32_t in_residentBlocks, const std::atomic<bool>& in_isCanceled,
                                            DSIExtDataEngineContext* in_context)
     : m_state(STATE_IDLE), m_isSorted(false), m_isCanceled(in_isCanceled)
 {
-    PrepareColumn(in_argumentType, in_columnSize);
+    PrepareColumn(in_argumentType, in_columnSize, in_argument);
     m_sortSpecs.push_back(SESortSpec(0, true));
     // No source: long values are kept whole in the table's long-data cache.
     m_table = ETRelationalRetriever::CreateTable(m_sortSpecs, m_columns.Get(), nullptr, in_blockSize,
@@ -40,7 +40,8 @@ ETDistinctValueStore::~ETDistinctValueStore()
     m_columns.Clear();
 }
 
-void ETDistinctValueStore::PrepareColumn(SqlTypeMetadata* in_argumentType, uint32_t in_columnSize)
+void ETDistinctValueStore::PrepareColumn(SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
+                                         const DSI::DSIColumnMetadata* in_argument)
 {
     AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
         in_argumentType->GetSqlType(), false, ZOV_BUFFER_OWNED);
@@ -49,7 +50,10 @@ void ETDistinctValueStore::PrepareColumn(SqlTypeMetadata* in_argumentType, uint3
     type->SetPrecision(in_argumentType->GetPrecision());
     type->SetScale(in_argumentType->GetScale());
     type->SetEncoding(in_argumentType->GetEncoding());
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    // Text is told apart as the argument's collation tells it (a column that ignores case keeps
+    // 'a' and 'A' once), as DISTINCT and GROUP BY do.
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(
+        (nullptr == in_argument) ? SharedPtr<DSI::ICollation>() : in_argument->m_collation));
     column->m_columnLength = in_columnSize;
     m_columns.Attach(new DSI::DSIResultSetColumns(true));
     m_columns->AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(column)));

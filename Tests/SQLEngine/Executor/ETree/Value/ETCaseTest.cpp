@@ -2,7 +2,7 @@
 // evaluated, no match without ELSE is NULL, WHEN NULL matches a NULL operand, and the simple
 // CASE computes its operand once per evaluation however many WHENs compare it. COALESCE, NULLIF
 // and IFNULL read each argument once per evaluation too, so that these values nested in their
-// arguments are read and opened once per level.
+// arguments are read and opened once per level, and into a value made once, not one per row.
 #include "Common/MockWarningListener.h"
 #include "Executor/ETree/ETTreeFixture.h"
 #include "Executor/ETree/ETValueTestNodes.h"
@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -499,6 +500,72 @@ TEST_F(ETCaseAbbreviationTest, NestedValuesAreReadAndOpenedOncePerEvaluation)
         EXPECT_EQ(1, leaf->m_opens);
         EXPECT_TRUE(node->IsOpen());
         EXPECT_EQ(1, leaf->m_isOpenAsked);
+        node->Close();
+    }
+}
+
+// A test value that notes every value object it was asked to answer into.
+class RecordingValue : public TestValue
+{
+public:
+    explicit RecordingValue(const TestCell& in_cell) : TestValue(in_cell) {}
+    bool RetrieveData(ETDataRequest& io_request) override
+    {
+        m_targets.insert(io_request.GetSqlData());
+        return TestValue::RetrieveData(io_request);
+    }
+
+    std::set<const SqlData*> m_targets;
+};
+
+// The value that COALESCE, NULLIF, IFNULL and the simple CASE read once per evaluation goes into
+// one value object, made once and filled again at every evaluation: a value made per row is an
+// allocation and a release per row.
+TEST_F(ETCaseAbbreviationTest, AValueReadOncePerEvaluationIsReadIntoOneValueEveryTime)
+{
+    struct Case
+    {
+        const char* m_name;
+        std::function<SharedPtr<ETValueExpr>(SharedPtr<ETValueExpr>, SharedPtr<ETValueExpr>)> m_make;
+    };
+    const Case cases[] = {
+        {"COALESCE(x, y)",
+         [this](SharedPtr<ETValueExpr> in_x, SharedPtr<ETValueExpr> in_y) {
+             return Coalesce({in_x, in_y}, {SQL_INTEGER, SQL_INTEGER});
+         }},
+        {"COALESCE(x, y) of another type",
+         [this](SharedPtr<ETValueExpr> in_x, SharedPtr<ETValueExpr> in_y) {
+             return Coalesce({in_x, in_y}, {SQL_INTEGER, SQL_SMALLINT});
+         }},
+        {"NULLIF(x, 4)",
+         [this](SharedPtr<ETValueExpr> in_x, SharedPtr<ETValueExpr>) { return NullIf(in_x, 4); }},
+        {"IFNULL(x, y)",
+         [this](SharedPtr<ETValueExpr> in_x, SharedPtr<ETValueExpr> in_y) { return IfNull(in_x, in_y); }},
+        {"CASE x WHEN 4 THEN 0 ELSE y END",
+         [this](SharedPtr<ETValueExpr> in_x, SharedPtr<ETValueExpr> in_y)
+         {
+             AutoPtr<ETSimpleCase> simple =
+                 Make(in_x, SQL_INTEGER, {SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(4)))},
+                      {SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(0)))}, in_y);
+             return SharedPtr<ETValueExpr>(simple.Detach());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        RecordingValue* x = new RecordingValue(TestCell::Int(1));
+        RecordingValue* y = new RecordingValue(TestCell::Int(9));
+        SharedPtr<ETValueExpr> node = c.m_make(SharedPtr<ETValueExpr>(x), SharedPtr<ETValueExpr>(y));
+        node->Open();
+        const TestCell rows[] = {TestCell::Int(1), TestCell::Null(), TestCell::Int(4),
+                                 TestCell::Int(2), TestCell::Null(), TestCell::Int(3)};
+        for (const TestCell& row : rows)
+        {
+            x->Set(row);
+            ReadInteger(*node);
+        }
+        EXPECT_EQ(6, x->m_reads);
+        EXPECT_EQ(1u, x->m_targets.size());
         node->Close();
     }
 }

@@ -1,6 +1,7 @@
 // What an aggregate's accumulator is made from besides the argument's type: the aggregate's
-// column description (the collation of character MAX and MIN), the population or sample form
-// of the variance family and whether it delivers the square root (standard deviation).
+// column description (the argument's collation: character MAX and MIN compare by it, and a
+// distinct aggregate keeps the values it tells apart), the population or sample form of the
+// variance family and whether it delivers the square root (standard deviation).
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_AGGREGATEFUNCTIONS_ETAGGRFNSETTINGS_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_AGGREGATEFUNCTIONS_ETAGGRFNSETTINGS_H
 

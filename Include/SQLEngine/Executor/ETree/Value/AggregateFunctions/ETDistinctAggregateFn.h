@@ -12,6 +12,10 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class DSIColumnMetadata;
+}
 namespace SQLEngine
 {
 
@@ -36,11 +40,12 @@ public:
 
 protected:
     // The context is used while the store is built (its NULL collation and behaviour
-    // provider); the cancel flag is polled during the walk for the node's whole life.
+    // provider), and so is the argument's column description (its collation; null: the
+    // default one); the cancel flag is polled during the walk for the node's whole life.
     ETDistinctAggregateFn(Support::SharedPtr<ETValueExpr> in_operand,
                           Support::SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
-                          SEAggrFunctionID in_aggregationType, const std::atomic<bool>& in_isCanceled,
-                          DSIExtDataEngineContext* in_context);
+                          const DSI::DSIColumnMetadata* in_argument, SEAggrFunctionID in_aggregationType,
+                          const std::atomic<bool>& in_isCanceled, DSIExtDataEngineContext* in_context);
 
     // Moves to the group's next distinct value (the first one at the first call after Reset);
     // false when they are used up. "OperationCanceled" (HY008) when the statement is canceled.

@@ -38,8 +38,8 @@ ETDistinctAggregateFnT<Acc>::ETDistinctAggregateFnT(Support::SharedPtr<ETValueEx
                                                     const std::atomic<bool>& in_isCanceled,
                                                     DSIExtDataEngineContext* in_context,
                                                     const ETAggrFnSettings& in_settings)
-    : ETDistinctAggregateFn(in_operand, in_argumentType, in_columnSize, Acc::GetFunctionID(in_settings),
-                            in_isCanceled, in_context),
+    : ETDistinctAggregateFn(in_operand, in_argumentType, in_columnSize, in_settings.m_columnMetadata,
+                            Acc::GetFunctionID(in_settings), in_isCanceled, in_context),
       m_accumulator(*in_argumentType, in_settings)
 {
 }

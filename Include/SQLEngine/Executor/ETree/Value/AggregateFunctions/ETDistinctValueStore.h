@@ -16,8 +16,9 @@ namespace Varav
 {
 namespace DSI
 {
+class DSIColumnMetadata;
 class DSIResultSetColumns;
-}
+} // namespace DSI
 namespace Support
 {
 class SqlData;
@@ -33,11 +34,14 @@ class ETSortedTemporaryTable;
 class ETDistinctValueStore
 {
 public:
-    // The column has the argument's SQL type and the given column size; the table sorts with
-    // the connection's NULL collation and the data engine's cell comparators.
+    // The column has the argument's SQL type, the given column size and the argument's
+    // collation (in_argument's; null: the default one), so that it keeps the values DISTINCT
+    // keeps; the table sorts with the connection's NULL collation and the data engine's cell
+    // comparators.
     ETDistinctValueStore(Support::SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
-                         uint32_t in_blockSize, uint32_t in_residentBlocks,
-                         const std::atomic<bool>& in_isCanceled, DSIExtDataEngineContext* in_context);
+                         const DSI::DSIColumnMetadata* in_argument, uint32_t in_blockSize,
+                         uint32_t in_residentBlocks, const std::atomic<bool>& in_isCanceled,
+                         DSIExtDataEngineContext* in_context);
     ~ETDistinctValueStore();
 
     // Starts a row for one value.
@@ -60,7 +64,8 @@ private:
         STATE_WRITING = 1
     };
 
-    void PrepareColumn(Support::SqlTypeMetadata* in_argumentType, uint32_t in_columnSize);
+    void PrepareColumn(Support::SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
+                       const DSI::DSIColumnMetadata* in_argument);
 
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     Support::AutoPtr<ETSortedTemporaryTable> m_table;

@@ -1,7 +1,9 @@
 // The aggregate nodes as the factory makes them from an algebra aggregate call, fed row by row
 // from a list of values: results per aggregate and argument type, NULLs and empty groups, the
-// distinct store (long values, cancel, spill), and the factory's choices and refusals.
+// distinct store (long values, cancel, spill, the argument's collation), and the factory's choices
+// and refusals.
 #include "AETree/AEAlgebraTestSupport.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETTreeFixture.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 #include "Executor/ETree/Relational/ETSortTestSupport.h"
@@ -39,11 +41,13 @@ using Support::SqlTypeMetadata;
 using Support::varav_wstring;
 using Support::ZOVExactNumericType;
 
-// One argument value: NULL, the bytes of a string, or a value written in place.
+// One argument value: NULL, the bytes of a string, a text (converted into the value's encoding), or
+// a value written in place.
 struct Cell
 {
     bool m_isNull = true;
     bool m_isBytes = false;
+    bool m_isText = false;
     std::string m_bytes;
     std::function<void(void*)> m_write;
 };
@@ -67,6 +71,13 @@ Cell Bytes(const std::string& in_bytes)
     cell.m_isNull = false;
     cell.m_isBytes = true;
     cell.m_bytes = in_bytes;
+    return cell;
+}
+
+Cell Text(const std::string& in_text)
+{
+    Cell cell = Bytes(in_text);
+    cell.m_isText = true;
     return cell;
 }
 
@@ -96,6 +107,10 @@ public:
         if (cell.m_isNull)
         {
             return false;
+        }
+        if (cell.m_isText)
+        {
+            return io_request.SatisfyWith(varav_wstring(cell.m_bytes));
         }
         if (cell.m_isBytes)
         {
@@ -131,6 +146,8 @@ struct ArgType
     uint32_t m_leading = 0;
     int16_t m_fraction = -1;
     int16_t m_scale = -1;
+    // The argument's collation; null: the default one.
+    SharedPtr<DSI::ICollation> m_collation = SharedPtr<DSI::ICollation>();
 };
 
 // An aggregate call over a list of values, made by the factory from its algebra node.
@@ -148,6 +165,11 @@ public:
         if (0 != in_type.m_leading)
         {
             type->SetLengthOrIntervalPrecision(in_type.m_leading);
+            if (type->IsAnyCharacterType())
+            {
+                // The column's size, which the distinct store's cells take.
+                argument->ColumnMetadata().m_columnLength = in_type.m_leading;
+            }
         }
         if (0 <= in_type.m_fraction)
         {
@@ -156,6 +178,10 @@ public:
         if (0 <= in_type.m_scale)
         {
             type->SetScale(in_type.m_scale);
+        }
+        if (!in_type.m_collation.IsNull())
+        {
+            argument->ColumnMetadata().m_collation = in_type.m_collation;
         }
         m_argument = SharedPtr<AEValueExpr>(argument);
         m_algebra.reset(new AEAggrFunction(
@@ -733,6 +759,72 @@ TEST(ETAggregateFnTest, ASpilledDistinctStoreGivesTheSameResult)
     sum.Group(cells);
     sum.Read();
     EXPECT_EQ(12497500.0, sum.Get<double>());
+}
+
+// A distinct aggregate keeps the values its argument's collation tells apart, as DISTINCT does,
+// in memory and spilled: under a collation blind to case, text that differs in case only is one
+// value, counted once, and MIN and MAX compare by the collation.
+TEST(ETAggregateFnTest, DistinctValuesAreToldApartByTheArgumentsCollation)
+{
+    // 1,250 words of four letters, each written in eight mixes of case: 10,000 values.
+    std::vector<Cell> cells;
+    for (int i = 0; i < 10000; ++i)
+    {
+        int number = (i * 7919) % 1250;
+        const int mix = i / 1250;
+        std::string word;
+        for (int letter = 0; letter < 4; ++letter, number /= 26)
+        {
+            const bool isUpper = 0 != ((mix >> (letter % 3)) & 1);
+            word += static_cast<char>((isUpper ? 'A' : 'a') + (number % 26));
+        }
+        cells.push_back(Text(word));
+    }
+    const struct
+    {
+        const char* m_name;
+        std::vector<Cell> m_cells;
+        uint64_t m_limitMiB;
+        uint64_t m_caseBlind;
+        uint64_t m_binary;
+    } cases[] = {
+        {"in memory", {Text("a"), Text("A"), Text("b"), Text("B"), Null(), Text("Ab"), Text("aB")}, 0, 3, 6},
+        {"spilled", cells, 1, 1250, 10000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        std::unique_ptr<ETTreeTest::ETSpillScope> scope(
+            (0 == c.m_limitMiB) ? nullptr : new ETTreeTest::ETSpillScope(2, c.m_limitMiB));
+        for (int16_t sqlType : {static_cast<int16_t>(SQL_VARCHAR), static_cast<int16_t>(SQL_WVARCHAR)})
+        {
+            SCOPED_TRACE(sqlType);
+            ArgType caseBlind{sqlType, false, 16};
+            caseBlind.m_collation = ETValueTest::CaseBlindCollation();
+            Aggregate count(SE_AGGR_FN_COUNT, kDistinct, caseBlind);
+            count.Group(c.m_cells);
+            if (nullptr != scope)
+            {
+                EXPECT_FALSE(scope->SwapFiles().empty()) << "nothing was swapped out";
+            }
+            count.Read();
+            EXPECT_EQ(c.m_caseBlind, count.Get<uint64_t>());
+            Aggregate binary(SE_AGGR_FN_COUNT, kDistinct, ArgType{sqlType, false, 16});
+            binary.Group(c.m_cells);
+            binary.Read();
+            EXPECT_EQ(c.m_binary, binary.Get<uint64_t>());
+        }
+    }
+    // 'a' before 'B' without regard to case, 'B' before 'a' by the bytes.
+    ArgType caseBlind{SQL_VARCHAR, false, 16};
+    caseBlind.m_collation = ETValueTest::CaseBlindCollation();
+    for (SEAggrFunctionID function : {SE_AGGR_FN_MIN, SE_AGGR_FN_MAX})
+    {
+        Aggregate extreme(function, kDistinct, caseBlind);
+        extreme.Group({Text("B"), Text("a"), Null()});
+        extreme.Read();
+        EXPECT_EQ((SE_AGGR_FN_MIN == function) ? "a" : "B", extreme.GetBytes());
+    }
 }
 
 class ETAggregateFnTestVisitor : public ETNodeVisitor
