@@ -12,6 +12,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+#include "Support/WellFormedTextChecker.h"
 #include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
@@ -74,6 +75,18 @@ SQLLEN ParamValueConverter::GetLengthOfSourceData(const void* in_data, const SQL
         ThrowInvalidLength(in_setNumber, in_paramNumber);
     }
     return SQL_NTS;
+}
+
+void ParamValueConverter::CheckWellFormedText(Support::EncodingType in_encoding, const void* in_data,
+                                              SQLLEN in_length, int32_t in_setNumber, uint16_t in_paramNumber)
+{
+    if (!Support::WellFormedTextChecker::IsWellFormed(in_encoding, static_cast<const unsigned char*>(in_data),
+                                                      static_cast<size_t>(in_length)))
+    {
+        throw Support::ErrorException(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("ParamTextNotWellFormed"), in_setNumber,
+                                      in_paramNumber);
+    }
 }
 
 bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
@@ -173,6 +186,11 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
             }
         }
         io_cData.SetLength(ClampLength(length));
+        if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata->IsAnyCharacterType())
+        {
+            CheckWellFormedText(io_cData.GetMetadata()->GetEncoding(), io_cData.GetBuffer(),
+                                static_cast<SQLLEN>(io_cData.GetLength()), in_setNumber, in_paramNumber);
+        }
     }
 
     // Variable-length values are sized for the declared length, or for the C value.
