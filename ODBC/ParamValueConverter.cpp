@@ -215,6 +215,14 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
         Support::ConversionUtilities::CheckConversionResult(
             in_diagnostics, std::move(result), static_cast<int16_t>(in_paramNumber), in_setNumber);
     }
+    // More bytes than a binary parameter's declared length are refused, as they are when sent at
+    // execution, rather than handed on to be cut or refused by the data store.
+    const uint32_t declared = sqlMetadata->GetLengthOrIntervalPrecision();
+    if (!isNull && sqlMetadata->IsBinaryType() && (0 != declared) && (io_sqlData.GetLength() > declared))
+    {
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), in_setNumber, in_paramNumber);
+    }
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
     // Returns false when the application asked for the parameter's default value
     // (SQL_DEFAULT_PARAM): nothing is converted then. A null data pointer is a NULL value only
     // with an indicator of SQL_NULL_DATA; with any other ordinary indicator the value would be
-    // lost, so it is refused with HY009.
+    // lost, so it is refused with HY009. 22018 for text into a character type that is not well
+    // formed in its encoding, 22001 for more bytes than a binary parameter's declared length.
     static bool ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
                                        Support::SqlCData& io_cData, int32_t in_setNumber,
                                        uint16_t in_paramNumber, Support::SqlData& io_sqlData,
