@@ -486,6 +486,49 @@ TEST_F(DataAtExecValueTest, OneByteChunksGoOnABufferAtATime)
     }
 }
 
+// Narrow text in an application encoding other than UTF-8 is read in that encoding, its
+// characters cut between chunks joined: ISO-8859-1 takes every byte, Shift_JIS refuses a byte
+// that no character begins with and a character cut off at the end.
+TEST_F(DataAtExecValueTest, NarrowTextInTheApplicationsEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        EncodingType application;
+        int16_t sqlType;
+        EncodingType encoding;
+        uint32_t declared;
+        std::vector<Chunk> chunks;
+        DiagState refusal;
+        size_t at;
+        std::string pushed;
+    };
+    const Case kCases[] = {
+        {"ISO-8859-1 into UTF-8", ENC_LATIN1, SQL_VARCHAR, ENC_UTF8, 5, {Text("K\xF6"), Text("ln\xFF")},
+         DIAG_GENERAL_WARNING, 2, "K\xC3\xB6ln\xC3\xBF"},
+        {"Shift_JIS cut inside its characters into UTF-8", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 2,
+         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")}, DIAG_GENERAL_WARNING, 3,
+         "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"and into UTF-16", ENC_SJIS, SQL_WVARCHAR, ENC_UTF16_LE, 2, {Text("\x93"), Text("\xFA\x96\x7B")},
+         DIAG_GENERAL_WARNING, 2, "\xE5\x65\x2C\x67"},
+        {"one character more than declared", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 1,
+         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")}, DIAG_STR_RIGHT_TRUNC_ERR, 2, ""},
+        {"a Shift_JIS lead byte at the end", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 0, {Text("\x93\xFA"), Text("\x96")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, 2, ""},
+        {"a Shift_JIS lead byte before a space", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 0, {Text("\x81"), Text(" ")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedEncoding application(varav_wstring::s_appCharEncoding, c.application);
+        const Outcome outcome = Put(c.sqlType, c.declared, c.encoding, SQL_C_CHAR, c.chunks);
+        EXPECT_EQ(c.refusal, outcome.refusal);
+        EXPECT_EQ(c.at, outcome.at);
+        EXPECT_EQ(c.pushed, outcome.pushed);
+    }
+}
+
 // A default C type reads text as the parameter's own C type would, wide for a wide parameter.
 TEST_F(DataAtExecValueTest, DefaultCTypeOfAWideParameterIsWide)
 {
