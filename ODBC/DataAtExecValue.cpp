@@ -64,7 +64,8 @@ DataAtExecValue::DataAtExecValue(Support::SqlTypeMetadata& in_sqlMetadata,
     const int16_t boundType = m_cMetadata.GetCType();
     const bool isText = m_sqlMetadata.IsAnyCharacterType();
     const bool isLong = isText || m_sqlMetadata.IsBinaryType();
-    const bool isCLong = (SQL_C_CHAR == boundType) || (SQL_C_WCHAR == boundType) || (SQL_C_BINARY == boundType);
+    const bool isCLong =
+        (SQL_C_CHAR == boundType) || (SQL_C_WCHAR == boundType) || (SQL_C_BINARY == boundType);
     m_isPiecewiseAllowed = isLong && (isCLong || (SQL_C_DEFAULT == boundType));
     // The C type the value is read as: a default one is the parameter's own, as for a value bound
     // whole.
@@ -76,8 +77,9 @@ DataAtExecValue::DataAtExecValue(Support::SqlTypeMetadata& in_sqlMetadata,
     }
     const bool isCText = (SQL_C_CHAR == m_cType) || (SQL_C_WCHAR == m_cType);
     const Support::EncodingType encoding = m_sqlMetadata.GetEncoding();
-    const Support::EncodingType source = (SQL_C_WCHAR == m_cType) ? Support::varav_wstring::s_driverManagerEncoding
-                                                                   : Support::varav_wstring::s_appCharEncoding;
+    const Support::EncodingType source = (SQL_C_WCHAR == m_cType)
+                                             ? Support::varav_wstring::s_driverManagerEncoding
+                                             : Support::varav_wstring::s_appCharEncoding;
     if (isText && isCText)
     {
         Support::WideStreamConverterFactory factory;
@@ -272,8 +274,8 @@ Support::SqlData& DataAtExecValue::ConvertChunk(const void* in_data, SQLLEN in_l
         cMetadata.SetPrecision(m_cMetadata.GetPrecision());
         cMetadata.SetScale(m_cMetadata.GetScale());
         m_piece = Support::SqlDataFactory::GetInstance().CreateNewSqlData(m_pieceMetadata.Get());
-        m_converter =
-            Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData, *m_piece, &m_diagnostics);
+        m_converter = Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData, *m_piece,
+                                                                                           &m_diagnostics);
     }
     m_cData->SetDataPointer(const_cast<void*>(in_data));
     m_piece->SetNull(false);
@@ -308,8 +310,8 @@ void DataAtExecValue::PutHexChunk(const unsigned char* in_data, SQLLEN in_length
 void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
 {
     CheckPutDataErrors(in_data, in_lengthOrIndicator);
-    const bool isData = (SQL_NULL_DATA != in_lengthOrIndicator) && (SQL_DEFAULT_PARAM != in_lengthOrIndicator) &&
-                        (nullptr != in_data);
+    const bool isData = (SQL_NULL_DATA != in_lengthOrIndicator) &&
+                        (SQL_DEFAULT_PARAM != in_lengthOrIndicator) && (nullptr != in_data);
     if (isData && m_isPiecewiseAllowed)
     {
         const unsigned char* const bytes = static_cast<const unsigned char*>(in_data);

@@ -156,8 +156,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     const Support::EncodingType sourceEncoding = (SQL_C_WCHAR == cType)
                                                      ? Support::varav_wstring::s_driverManagerEncoding
                                                      : Support::varav_wstring::s_appCharEncoding;
-    SQLLEN length = ParamValueConverter::GetLengthOfSourceData(in_data, in_octetLength,
-                                                               static_cast<int32_t>(in_setNumber), in_paramNumber);
+    SQLLEN length = ParamValueConverter::GetLengthOfSourceData(
+        in_data, in_octetLength, static_cast<int32_t>(in_setNumber), in_paramNumber);
     if (SQL_NTS == length)
     {
         length = Support::WideStringConverter::MeasureNulTerminated(in_data, sourceEncoding);
@@ -171,8 +171,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
                                       Support::varav_wstring("StrRightTruncErr"),
                                       static_cast<int>(in_setNumber), in_paramNumber);
     }
-    ParamValueConverter::CheckWellFormedText(sourceEncoding, in_data, length, static_cast<int32_t>(in_setNumber),
-                                             in_paramNumber);
+    ParamValueConverter::CheckWellFormedText(sourceEncoding, in_data, length,
+                                             static_cast<int32_t>(in_setNumber), in_paramNumber);
     if (m_streams[in_index].IsNull())
     {
         Support::WideStreamConverterFactory factory;

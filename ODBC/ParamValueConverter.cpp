@@ -221,7 +221,8 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
     if (!isNull && sqlMetadata->IsBinaryType() && (0 != declared) && (io_sqlData.GetLength() > declared))
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
-                                      Support::varav_wstring("StrRightTruncErr"), in_setNumber, in_paramNumber);
+                                      Support::varav_wstring("StrRightTruncErr"), in_setNumber,
+                                      in_paramNumber);
     }
     return true;
 }

@@ -260,7 +260,8 @@ TEST_F(DataAtExecValueTest, ChunksAndTheirRefusals)
          {Text("\xC3\xA9\xF0\x9F\x98\x80"), Text("a")},
          DIAG_GENERAL_WARNING,
          2,
-         "\xC3\xA9\xF0\x9F\x98\x80" "a"},
+         "\xC3\xA9\xF0\x9F\x98\x80"
+         "a"},
         {"and takes no character more",
          SQL_VARCHAR,
          3,
@@ -275,10 +276,13 @@ TEST_F(DataAtExecValueTest, ChunksAndTheirRefusals)
          3,
          ENC_UTF8,
          SQL_C_CHAR,
-         {Text("\xC3"), Text("\xA9\xF0\x9F"), Text("\x98"), Text("\x80" "a")},
+         {Text("\xC3"), Text("\xA9\xF0\x9F"), Text("\x98"),
+          Text("\x80"
+               "a")},
          DIAG_GENERAL_WARNING,
          4,
-         "\xC3\xA9\xF0\x9F\x98\x80" "a"},
+         "\xC3\xA9\xF0\x9F\x98\x80"
+         "a"},
         {"wide chunks that cut a code unit and a surrogate pair, into UTF-8",
          SQL_LONGVARCHAR,
          3,
@@ -288,7 +292,8 @@ TEST_F(DataAtExecValueTest, ChunksAndTheirRefusals)
           Text(std::string("\xDE\x61\x00", 3))},
          DIAG_GENERAL_WARNING,
          4,
-         "\xC3\xA9\xF0\x9F\x98\x80" "a"},
+         "\xC3\xA9\xF0\x9F\x98\x80"
+         "a"},
         {"a UTF-16 parameter counts a surrogate pair as one character",
          SQL_WVARCHAR,
          2,
@@ -355,27 +360,70 @@ TEST_F(DataAtExecValueTest, HexadecimalDigitsJoinAcrossChunks)
     const std::string wide = Utf16("DEADBEEF");
     const std::string oddWide = Utf16("DEADBEE");
     const Case kCases[] = {
-        {"an odd first chunk", 0, SQL_C_CHAR, {Text("D"), Text("EADBEEF")}, DIAG_GENERAL_WARNING, 2,
+        {"an odd first chunk",
+         0,
+         SQL_C_CHAR,
+         {Text("D"), Text("EADBEEF")},
+         DIAG_GENERAL_WARNING,
+         2,
          "\xDE\xAD\xBE\xEF"},
-        {"one-digit chunks", 4, SQL_C_CHAR,
+        {"one-digit chunks",
+         4,
+         SQL_C_CHAR,
          {Text("D"), Text("E"), Text("A"), Text("D"), Text(""), Text("B"), Text("E"), Text("E"), Text("F")},
-         DIAG_GENERAL_WARNING, 9, "\xDE\xAD\xBE\xEF"},
-        {"an odd digit at the end", 0, SQL_C_CHAR, {Text("DEADBEE")}, DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
-        {"an odd digit at the end of chunks", 0, SQL_C_CHAR, {Text("DEA"), Text("DBEE")},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 2, ""},
-        {"no digit in the second chunk", 0, SQL_C_CHAR, {Text("DEA"), Text("DBEEG")},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
-        {"eleven bytes in 9 and 13 digits into ten", 10, SQL_C_CHAR,
-         {Text("000102030"), Text("405060708090A")}, DIAG_STR_RIGHT_TRUNC_ERR, 1, ""},
-        {"ten bytes in 9 and 11 digits into ten", 10, SQL_C_CHAR, {Text("000102030"), Text("405060708FF")},
-         DIAG_GENERAL_WARNING, 2, std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\xFF", 10)},
-        {"wide digits cut inside their code units", 0, SQL_C_WCHAR,
-         {Text(wide.substr(0, 3)), Text(wide.substr(3, 6)), Text(wide.substr(9))}, DIAG_GENERAL_WARNING, 3,
+         DIAG_GENERAL_WARNING,
+         9,
          "\xDE\xAD\xBE\xEF"},
-        {"half a wide code unit at the end", 0, SQL_C_WCHAR, {Text(wide.substr(0, 15))},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
-        {"an odd wide digit at the end", 0, SQL_C_WCHAR, {Text(oddWide.substr(0, 5)), Text(oddWide.substr(5))},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 2, ""},
+        {"an odd digit at the end", 0, SQL_C_CHAR, {Text("DEADBEE")}, DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
+        {"an odd digit at the end of chunks",
+         0,
+         SQL_C_CHAR,
+         {Text("DEA"), Text("DBEE")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         2,
+         ""},
+        {"no digit in the second chunk",
+         0,
+         SQL_C_CHAR,
+         {Text("DEA"), Text("DBEEG")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         1,
+         ""},
+        {"eleven bytes in 9 and 13 digits into ten",
+         10,
+         SQL_C_CHAR,
+         {Text("000102030"), Text("405060708090A")},
+         DIAG_STR_RIGHT_TRUNC_ERR,
+         1,
+         ""},
+        {"ten bytes in 9 and 11 digits into ten",
+         10,
+         SQL_C_CHAR,
+         {Text("000102030"), Text("405060708FF")},
+         DIAG_GENERAL_WARNING,
+         2,
+         std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\xFF", 10)},
+        {"wide digits cut inside their code units",
+         0,
+         SQL_C_WCHAR,
+         {Text(wide.substr(0, 3)), Text(wide.substr(3, 6)), Text(wide.substr(9))},
+         DIAG_GENERAL_WARNING,
+         3,
+         "\xDE\xAD\xBE\xEF"},
+        {"half a wide code unit at the end",
+         0,
+         SQL_C_WCHAR,
+         {Text(wide.substr(0, 15))},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         1,
+         ""},
+        {"an odd wide digit at the end",
+         0,
+         SQL_C_WCHAR,
+         {Text(oddWide.substr(0, 5)), Text(oddWide.substr(5))},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         2,
+         ""},
     };
     for (const Case& c : kCases)
     {
@@ -406,12 +454,18 @@ TEST_F(DataAtExecValueTest, IllFormedTextIsRefused)
     const Case kCases[] = {
         {"a lead byte at the end", SQL_C_CHAR, {Text("ab\xC3")}, 1},
         {"a lead byte at the end of the last chunk", SQL_C_CHAR, {Text("\xC3\xA9"), Text("b\xC3")}, 2},
-        {"FF between letters", SQL_C_CHAR, {Text("a"), Text("\xFF" "b")}, 1},
+        {"FF between letters", SQL_C_CHAR, {Text("a"), Text("\xFF\x62")}, 1},
         {"a surrogate in UTF-8", SQL_C_CHAR, {Text("\xED"), Text("\xA0\x80")}, 1},
         {"an overlong form", SQL_C_CHAR, {Text("\xC0\x80")}, 0},
-        {"a high surrogate at the end", SQL_C_WCHAR, {Text(Utf16("ab")), Text(std::string("\x3D\xD8", 2))}, 2},
+        {"a high surrogate at the end",
+         SQL_C_WCHAR,
+         {Text(Utf16("ab")), Text(std::string("\x3D\xD8", 2))},
+         2},
         {"half a code unit at the end", SQL_C_WCHAR, {Text(Utf16("ab") + "c")}, 1},
-        {"a lone high surrogate inside", SQL_C_WCHAR, {Text(std::string("a\0\x3D\xD8", 4)), Text(Utf16("b"))}, 1},
+        {"a lone high surrogate inside",
+         SQL_C_WCHAR,
+         {Text(std::string("a\0\x3D\xD8", 4)), Text(Utf16("b"))},
+         1},
         {"a lone low surrogate", SQL_C_WCHAR, {Text(std::string("a\0\0\xDE", 4))}, 0},
     };
     for (const Case& c : kCases)
@@ -446,8 +500,8 @@ TEST_F(DataAtExecValueTest, OneByteChunksGoOnABufferAtATime)
     const Case kCases[] = {
         {"narrow into UTF-8", SQL_LONGVARCHAR, ENC_UTF8, SQL_C_CHAR, "a", "a"},
         {"narrow into UTF-16", SQL_WLONGVARCHAR, ENC_UTF16_LE, SQL_C_CHAR, "a", Utf16("a")},
-        {"wide into UTF-8, half a unit a chunk", SQL_LONGVARCHAR, ENC_UTF8, SQL_C_WCHAR, std::string("a\0", 2),
-         "a"},
+        {"wide into UTF-8, half a unit a chunk", SQL_LONGVARCHAR, ENC_UTF8, SQL_C_WCHAR,
+         std::string("a\0", 2), "a"},
         {"bytes", SQL_LONGVARBINARY, ENC_UTF8, SQL_C_BINARY, "\xAB", "\xAB"},
         {"hexadecimal digits", SQL_LONGVARBINARY, ENC_UTF8, SQL_C_CHAR, "AB", "\xAB"},
     };
@@ -456,10 +510,12 @@ TEST_F(DataAtExecValueTest, OneByteChunksGoOnABufferAtATime)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        AutoPtr<SqlTypeMetadata> sql = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(c.sqlType);
+        AutoPtr<SqlTypeMetadata> sql =
+            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(c.sqlType);
         sql->SetEncoding(c.encoding);
         sql->SetLengthOrIntervalPrecision(0);
-        AutoPtr<SqlCTypeMetadata> cType = SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(c.cType);
+        AutoPtr<SqlCTypeMetadata> cType =
+            SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(c.cType);
         size_t pieces = 0;
         size_t bytes = 0;
         bool isSame = true;
@@ -504,19 +560,60 @@ TEST_F(DataAtExecValueTest, NarrowTextInTheApplicationsEncoding)
         std::string pushed;
     };
     const Case kCases[] = {
-        {"ISO-8859-1 into UTF-8", ENC_LATIN1, SQL_VARCHAR, ENC_UTF8, 5, {Text("K\xF6"), Text("ln\xFF")},
-         DIAG_GENERAL_WARNING, 2, "K\xC3\xB6ln\xC3\xBF"},
-        {"Shift_JIS cut inside its characters into UTF-8", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 2,
-         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")}, DIAG_GENERAL_WARNING, 3,
+        {"ISO-8859-1 into UTF-8",
+         ENC_LATIN1,
+         SQL_VARCHAR,
+         ENC_UTF8,
+         5,
+         {Text("K\xF6"), Text("ln\xFF")},
+         DIAG_GENERAL_WARNING,
+         2,
+         "K\xC3\xB6ln\xC3\xBF"},
+        {"Shift_JIS cut inside its characters into UTF-8",
+         ENC_SJIS,
+         SQL_VARCHAR,
+         ENC_UTF8,
+         2,
+         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")},
+         DIAG_GENERAL_WARNING,
+         3,
          "\xE6\x97\xA5\xE6\x9C\xAC"},
-        {"and into UTF-16", ENC_SJIS, SQL_WVARCHAR, ENC_UTF16_LE, 2, {Text("\x93"), Text("\xFA\x96\x7B")},
-         DIAG_GENERAL_WARNING, 2, "\xE5\x65\x2C\x67"},
-        {"one character more than declared", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 1,
-         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")}, DIAG_STR_RIGHT_TRUNC_ERR, 2, ""},
-        {"a Shift_JIS lead byte at the end", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 0, {Text("\x93\xFA"), Text("\x96")},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 2, ""},
-        {"a Shift_JIS lead byte before a space", ENC_SJIS, SQL_VARCHAR, ENC_UTF8, 0, {Text("\x81"), Text(" ")},
-         DIAG_INVALID_CHAR_VAL_FOR_CAST, 1, ""},
+        {"and into UTF-16",
+         ENC_SJIS,
+         SQL_WVARCHAR,
+         ENC_UTF16_LE,
+         2,
+         {Text("\x93"), Text("\xFA\x96\x7B")},
+         DIAG_GENERAL_WARNING,
+         2,
+         "\xE5\x65\x2C\x67"},
+        {"one character more than declared",
+         ENC_SJIS,
+         SQL_VARCHAR,
+         ENC_UTF8,
+         1,
+         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")},
+         DIAG_STR_RIGHT_TRUNC_ERR,
+         2,
+         ""},
+        {"a Shift_JIS lead byte at the end",
+         ENC_SJIS,
+         SQL_VARCHAR,
+         ENC_UTF8,
+         0,
+         {Text("\x93\xFA"), Text("\x96")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         2,
+         ""},
+        {"a Shift_JIS lead byte before a space",
+         ENC_SJIS,
+         SQL_VARCHAR,
+         ENC_UTF8,
+         0,
+         {Text("\x81"), Text(" ")},
+         DIAG_INVALID_CHAR_VAL_FOR_CAST,
+         1,
+         ""},
     };
     for (const Case& c : kCases)
     {
@@ -533,8 +630,8 @@ TEST_F(DataAtExecValueTest, NarrowTextInTheApplicationsEncoding)
 TEST_F(DataAtExecValueTest, DefaultCTypeOfAWideParameterIsWide)
 {
     const std::string wide = Utf16("wide");
-    const Outcome outcome = Put(SQL_WVARCHAR, 10, ENC_UTF16_LE, SQL_C_DEFAULT,
-                                {Text(wide.substr(0, 3)), Text(wide.substr(3))});
+    const Outcome outcome =
+        Put(SQL_WVARCHAR, 10, ENC_UTF16_LE, SQL_C_DEFAULT, {Text(wide.substr(0, 3)), Text(wide.substr(3))});
     EXPECT_EQ(DIAG_GENERAL_WARNING, outcome.refusal);
     EXPECT_EQ(wide, outcome.pushed);
 }

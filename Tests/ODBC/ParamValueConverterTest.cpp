@@ -223,17 +223,18 @@ TEST_F(ParamValueConverterTest, ValuesAreTakenAsMeantOrRefused)
     const Case kCases[] = {
         {"well-formed UTF-8", SQL_VARCHAR, 0, SQL_C_CHAR, "K\xC3\xB6ln", DIAG_GENERAL_WARNING, "K\xC3\xB6ln"},
         {"a lead byte at the end", SQL_VARCHAR, 0, SQL_C_CHAR, "ab\xC3", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
-        {"FF into wide text", SQL_WVARCHAR, 0, SQL_C_CHAR, "a\xFF" "b", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"FF into wide text", SQL_WVARCHAR, 0, SQL_C_CHAR, "a\xFF\x62", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
         {"a lone high surrogate", SQL_VARCHAR, 0, SQL_C_WCHAR, std::string("a\0\x3D\xD8", 4),
          DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
-        {"half a code unit", SQL_WVARCHAR, 0, SQL_C_WCHAR, std::string("a\0b", 3), DIAG_INVALID_CHAR_VAL_FOR_CAST,
-         ""},
+        {"half a code unit", SQL_WVARCHAR, 0, SQL_C_WCHAR, std::string("a\0b", 3),
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
         {"ill-formed text into a number is no number either", SQL_INTEGER, 0, SQL_C_CHAR, "1\xFF",
          DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
-        {"hexadecimal digits", SQL_VARBINARY, 4, SQL_C_CHAR, "DEADBEEF", DIAG_GENERAL_WARNING, "\xDE\xAD\xBE\xEF"},
+        {"hexadecimal digits", SQL_VARBINARY, 4, SQL_C_CHAR, "DEADBEEF", DIAG_GENERAL_WARNING,
+         "\xDE\xAD\xBE\xEF"},
         {"an odd digit", SQL_VARBINARY, 4, SQL_C_CHAR, "DEADBEE", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
-        {"more digits than the declared bytes", SQL_BINARY, 4, SQL_C_CHAR, "DEADBEEF00", DIAG_STR_RIGHT_TRUNC_ERR,
-         ""},
+        {"more digits than the declared bytes", SQL_BINARY, 4, SQL_C_CHAR, "DEADBEEF00",
+         DIAG_STR_RIGHT_TRUNC_ERR, ""},
         {"more bytes than declared", SQL_VARBINARY, 4, SQL_C_BINARY, "abcde", DIAG_STR_RIGHT_TRUNC_ERR, ""},
         {"as many bytes as declared", SQL_VARBINARY, 5, SQL_C_BINARY, "abcde", DIAG_GENERAL_WARNING, "abcde"},
     };
@@ -242,8 +243,7 @@ TEST_F(ParamValueConverterTest, ValuesAreTakenAsMeantOrRefused)
         SCOPED_TRACE(c.name);
         std::string value = c.value;
         const SQLLEN length = static_cast<SQLLEN>(value.size());
-        const Outcome outcome =
-            Convert(c.sqlType, c.declared, c.cType, &value[0], length, &length, &length);
+        const Outcome outcome = Convert(c.sqlType, c.declared, c.cType, &value[0], length, &length, &length);
         EXPECT_EQ(c.error, outcome.error);
         EXPECT_EQ(c.bytes, outcome.bytes);
     }

@@ -46,8 +46,8 @@ const CaseOfWellFormedTextCheckerTest CASES[] = {
     {"UTF-8: a lead byte at the end", ENC_UTF8, "ab\xC3", CUT_AT_THE_END},
     {"UTF-8: three bytes of four", ENC_UTF8, "\xF0\x9F\x98", CUT_AT_THE_END},
     {"UTF-8: a stray continuation byte", ENC_UTF8, "a\x80", ILL_FORMED},
-    {"UTF-8: FF between letters", ENC_UTF8, "a\xFF" "b", ILL_FORMED},
-    {"UTF-8: a lead byte before ASCII", ENC_UTF8, "\xC3" "A", ILL_FORMED},
+    {"UTF-8: FF between letters", ENC_UTF8, "a\xFF\x62", ILL_FORMED},
+    {"UTF-8: a lead byte before ASCII", ENC_UTF8, "\xC3\x41", ILL_FORMED},
     {"UTF-8: overlong two bytes", ENC_UTF8, "\xC0\x80", ILL_FORMED},
     {"UTF-8: overlong two bytes (C1)", ENC_UTF8, "\xC1\xBF", ILL_FORMED},
     {"UTF-8: overlong three bytes", ENC_UTF8, "\xE0\x9F\xBF", ILL_FORMED},
@@ -61,14 +61,15 @@ const CaseOfWellFormedTextCheckerTest CASES[] = {
     {"UTF-16LE: letters and a pair", ENC_UTF16_LE, Bytes("a\0\x3D\xD8\x00\xDE", 6), WELL_FORMED},
     {"UTF-16LE: half a code unit at the end", ENC_UTF16_LE, Bytes("a\0b", 3), CUT_AT_THE_END},
     {"UTF-16LE: a high surrogate at the end", ENC_UTF16_LE, Bytes("a\0\x3D\xD8", 4), CUT_AT_THE_END},
-    {"UTF-16LE: a lone high surrogate inside", ENC_UTF16_LE, Bytes("\x3D\xD8" "a\0", 4), ILL_FORMED},
+    {"UTF-16LE: a lone high surrogate inside", ENC_UTF16_LE, Bytes("\x3D\xD8\x61\0", 4), ILL_FORMED},
     {"UTF-16LE: a lone low surrogate", ENC_UTF16_LE, Bytes("a\0\x00\xDE", 4), ILL_FORMED},
     {"UTF-16LE: a pair the wrong way round", ENC_UTF16_LE, Bytes("\x00\xDE\x3D\xD8", 4), ILL_FORMED},
     {"UTF-16LE: two high surrogates", ENC_UTF16_LE, Bytes("\x3D\xD8\x3D\xD8\x00\xDE", 6), ILL_FORMED},
-    {"UTF-16BE: a pair", ENC_UTF16_BE, Bytes("\xD8\x3D\xDE\x00\x00" "a", 6), WELL_FORMED},
+    {"UTF-16BE: a pair", ENC_UTF16_BE, Bytes("\xD8\x3D\xDE\x00\x00\x61", 6), WELL_FORMED},
     {"UTF-16BE: a lone low surrogate", ENC_UTF16_BE, Bytes("\xDE\x00", 2), ILL_FORMED},
 
-    {"UTF-32LE: U+1F600 and U+10FFFF", ENC_UTF32_LE, Bytes("\x00\xF6\x01\x00\xFF\xFF\x10\x00", 8), WELL_FORMED},
+    {"UTF-32LE: U+1F600 and U+10FFFF", ENC_UTF32_LE, Bytes("\x00\xF6\x01\x00\xFF\xFF\x10\x00", 8),
+     WELL_FORMED},
     {"UTF-32LE: three bytes of a unit", ENC_UTF32_LE, Bytes("a\0\0", 3), CUT_AT_THE_END},
     {"UTF-32LE: a surrogate", ENC_UTF32_LE, Bytes("\x00\xD8\x00\x00", 4), ILL_FORMED},
     {"UTF-32LE: past U+10FFFF", ENC_UTF32_LE, Bytes("\x00\x00\x11\x00", 4), ILL_FORMED},
@@ -111,18 +112,18 @@ TEST(WellFormedTextCheckerTest, WholeCutAndByteByByte)
     for (const CaseOfWellFormedTextCheckerTest& c : CASES)
     {
         SCOPED_TRACE(c.m_name);
-        EXPECT_EQ(WELL_FORMED == c.m_outcome,
-                  WellFormedTextChecker::IsWellFormed(c.m_encoding,
-                                                      reinterpret_cast<const unsigned char*>(c.m_bytes.data()),
-                                                      c.m_bytes.size()));
+        EXPECT_EQ(
+            WELL_FORMED == c.m_outcome,
+            WellFormedTextChecker::IsWellFormed(
+                c.m_encoding, reinterpret_cast<const unsigned char*>(c.m_bytes.data()), c.m_bytes.size()));
         for (size_t cut = 0; cut <= c.m_bytes.size(); ++cut)
         {
             for (size_t step : {c.m_bytes.size(), size_t(1)})
             {
                 SCOPED_TRACE("cut at " + std::to_string(cut) + ", then pieces of " + std::to_string(step));
                 bool isRefusedEarly = false;
-                const bool isWellFormed = Check(c.m_encoding, c.m_bytes, cut, std::max<size_t>(step, 1),
-                                                isRefusedEarly);
+                const bool isWellFormed =
+                    Check(c.m_encoding, c.m_bytes, cut, std::max<size_t>(step, 1), isRefusedEarly);
                 EXPECT_EQ(WELL_FORMED == c.m_outcome, isWellFormed);
                 EXPECT_EQ(ILL_FORMED == c.m_outcome, isRefusedEarly);
             }

@@ -547,7 +547,8 @@ namespace
 // Executes the prepared statement of (ID, value) with the value bound whole (in_piece 0) or sent
 // at execution in pieces of in_piece bytes; "" when it succeeded, else the first SQLSTATE.
 std::string ExecuteWithValue(SQLHSTMT in_statement, SQLINTEGER& io_id, SQLSMALLINT in_cType,
-                             SQLSMALLINT in_sqlType, SQLULEN in_size, const std::string& in_bytes, size_t in_piece)
+                             SQLSMALLINT in_sqlType, SQLULEN in_size, const std::string& in_bytes,
+                             size_t in_piece)
 {
     SQLLEN length = (0 == in_piece) ? static_cast<SQLLEN>(in_bytes.size()) : SQL_LEN_DATA_AT_EXEC(0);
     SQLBindParameter(in_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &io_id, 0, nullptr);
@@ -573,7 +574,8 @@ std::string ExecuteWithValue(SQLHSTMT in_statement, SQLINTEGER& io_id, SQLSMALLI
     {
         code = SQLParamData(in_statement, &token);
     }
-    return SQL_SUCCEEDED(code) ? std::string() : OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement);
+    return SQL_SUCCEEDED(code) ? std::string()
+                               : OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement);
 }
 
 // ASCII text as UTF-16LE bytes, unixODBC's wide text.
@@ -592,7 +594,8 @@ std::string WideBytes(const std::string& in_ascii)
 
 void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const std::string& in_table)
 {
-    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
+    in_connection.Run("CREATE TABLE " + in_table +
+                      " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
     struct Case
     {
         const char* m_column;
@@ -610,11 +613,11 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
         {"B", SQL_C_CHAR, SQL_VARBINARY, "DEADBEEG", "22018", ""},
         {"B", SQL_C_CHAR, SQL_VARBINARY, "000102030405060708090A", "22001", ""},
         {"T", SQL_C_CHAR, SQL_VARCHAR, "ab\xC3", "22018", ""},
-        {"T", SQL_C_CHAR, SQL_WVARCHAR, "a\xFF" "b", "22018", ""},
+        {"T", SQL_C_CHAR, SQL_WVARCHAR, "a\xFF\x62", "22018", ""},
         {"T", SQL_C_CHAR, SQL_VARCHAR, "a\xED\xA0\x80", "22018", ""},
         {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0b\0\x3D\xD8", 6), "22018", ""},
         {"T", SQL_C_WCHAR, SQL_VARCHAR, std::string("a\0b\0c", 5), "22018", ""},
-        {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0\x3D\xD8" "b\0", 6), "22018", ""},
+        {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0\x3D\xD8\x62\0", 6), "22018", ""},
         {"T", SQL_C_CHAR, SQL_VARCHAR, "K\xC3\xB6ln", "", "K\xC3\xB6ln"},
     };
     std::vector<std::vector<std::string>> expected;
@@ -635,11 +638,12 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
             for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1), size_t(3)})
             {
                 ++id;
-                SCOPED_TRACE(std::to_string(id) + ": " + column + ((SQL_C_WCHAR == c.m_cType) ? " wide" : " narrow") +
-                             " as SQL type " + std::to_string(c.m_sqlType) + ", pieces of " + std::to_string(piece));
+                SCOPED_TRACE(std::to_string(id) + ": " + column +
+                             ((SQL_C_WCHAR == c.m_cType) ? " wide" : " narrow") + " as SQL type " +
+                             std::to_string(c.m_sqlType) + ", pieces of " + std::to_string(piece));
                 const bool isBinary = ('B' == column[0]);
-                EXPECT_EQ(c.m_state, ExecuteWithValue(statement, id, c.m_cType, c.m_sqlType, isBinary ? 10 : 40,
-                                                      c.m_bytes, piece))
+                EXPECT_EQ(c.m_state, ExecuteWithValue(statement, id, c.m_cType, c.m_sqlType,
+                                                      isBinary ? 10 : 40, c.m_bytes, piece))
                     << Described(SQL_HANDLE_STMT, statement);
                 if ('\0' == c.m_state[0])
                 {

@@ -65,7 +65,8 @@ protected:
     std::string Send(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
                      const Text& in_text, size_t in_pieceBytes)
     {
-        return SendBytes(in_key, in_cType, in_sqlType, in_columnSize, BytesOf(in_text, in_cType), in_pieceBytes);
+        return SendBytes(in_key, in_cType, in_sqlType, in_columnSize, BytesOf(in_text, in_cType),
+                         in_pieceBytes);
     }
 
     // The bytes of the text as the C type holds it.
@@ -91,8 +92,8 @@ protected:
     }
 
     // Send, for any bytes of the C type.
-    std::string SendBytes(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
-                          const std::string& in_bytes, size_t in_pieceBytes)
+    std::string SendBytes(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType,
+                          SQLULEN in_columnSize, const std::string& in_bytes, size_t in_pieceBytes)
     {
         m_key = in_key;
         m_atExecution = SQL_LEN_DATA_AT_EXEC(0);
@@ -158,11 +159,11 @@ protected:
     {
         SQLHSTMT reader = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &reader);
-        const std::string sql = std::string("SELECT ") + in_column + " FROM " + in_table +
-                                " WHERE K = " + std::to_string(in_key);
+        const std::string sql =
+            std::string("SELECT ") + in_column + " FROM " + in_table + " WHERE K = " + std::to_string(in_key);
         std::string text = "no row";
-        if (SQL_SUCCEEDED(SQLExecDirect(reader, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
-                                        SQL_NTS)) &&
+        if (SQL_SUCCEEDED(
+                SQLExecDirect(reader, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)) &&
             SQL_SUCCEEDED(SQLFetch(reader)))
         {
             char value[256] = {0};
@@ -310,20 +311,25 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
             }
             const std::string digits = c.m_digits;
             std::string upper = digits;
-            std::transform(upper.begin(), upper.end(), upper.begin(), [](char in_c) { return std::toupper(in_c); });
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](char in_c) { return std::toupper(in_c); });
             for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
             {
-                const std::string bytes = BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
+                const std::string bytes =
+                    BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
                 // 0 binds the value whole; pieces of 9 bytes cut a pair, and wide a code unit.
                 for (const size_t piece : {size_t(0), bytes.size(), size_t(1), size_t(9)})
                 {
                     ++key;
-                    SCOPED_TRACE(std::string(column) + " " + digits + ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
+                    SCOPED_TRACE(std::string(column) + " " + digits +
+                                 ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
                                  ((0 == piece) ? std::string(" bound whole")
                                                : ", pieces of " + std::to_string(piece)));
-                    EXPECT_EQ(c.m_outcome, (0 == piece) ? Bind(key, cType, c.m_sqlType, c.m_size, bytes)
-                                                        : SendBytes(key, cType, c.m_sqlType, c.m_size, bytes, piece));
-                    EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper : std::string("no row"), StoredText("H", column, key));
+                    EXPECT_EQ(c.m_outcome, (0 == piece)
+                                               ? Bind(key, cType, c.m_sqlType, c.m_size, bytes)
+                                               : SendBytes(key, cType, c.m_sqlType, c.m_size, bytes, piece));
+                    EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper : std::string("no row"),
+                              StoredText("H", column, key));
                 }
             }
         }
@@ -345,13 +351,13 @@ TEST_F(ValuesSentAtExecutionTest, IllFormedTextIsRefused)
     };
     const Case kCases[] = {
         {"a lead byte at the end", SQL_C_CHAR, "ab\xC3"},
-        {"FF between letters", SQL_C_CHAR, "a\xFF" "b"},
+        {"FF between letters", SQL_C_CHAR, "a\xFF\x62"},
         {"a surrogate in UTF-8", SQL_C_CHAR, "a\xED\xA0\x80"},
         {"an overlong NUL", SQL_C_CHAR, "a\xC0\x80"},
         {"past U+10FFFF", SQL_C_CHAR, "\xF4\x90\x80\x80"},
         {"a high surrogate at the end", SQL_C_WCHAR, std::string("a\0b\0\x3D\xD8", 6)},
         {"half a code unit at the end", SQL_C_WCHAR, std::string("a\0b\0c", 5)},
-        {"a lone high surrogate inside", SQL_C_WCHAR, std::string("a\0\x3D\xD8" "b\0", 6)},
+        {"a lone high surrogate inside", SQL_C_WCHAR, std::string("a\0\x3D\xD8\x62\0", 6)},
         {"a lone low surrogate", SQL_C_WCHAR, std::string("\x00\xDE", 2)},
     };
     struct Target
@@ -359,7 +365,8 @@ TEST_F(ValuesSentAtExecutionTest, IllFormedTextIsRefused)
         const char* m_column;
         SQLSMALLINT m_sqlType;
     };
-    const Target kTargets[] = {{"V", SQL_VARCHAR}, {"V", SQL_WLONGVARCHAR}, {"W", SQL_WVARCHAR}, {"W", SQL_VARCHAR}};
+    const Target kTargets[] = {
+        {"V", SQL_VARCHAR}, {"V", SQL_WLONGVARCHAR}, {"W", SQL_WVARCHAR}, {"W", SQL_VARCHAR}};
     SQLINTEGER key = 5000;
     for (const Target& target : kTargets)
     {
@@ -370,11 +377,13 @@ TEST_F(ValuesSentAtExecutionTest, IllFormedTextIsRefused)
             for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1)})
             {
                 ++key;
-                SCOPED_TRACE(std::string(c.m_name) + " into " + target.m_column + " as SQL type " +
-                             std::to_string(target.m_sqlType) +
-                             ((0 == piece) ? std::string(", bound whole") : ", pieces of " + std::to_string(piece)));
-                EXPECT_EQ("22018", (0 == piece) ? Bind(key, c.m_cType, target.m_sqlType, 100, c.m_bytes)
-                                                : SendBytes(key, c.m_cType, target.m_sqlType, 100, c.m_bytes, piece));
+                SCOPED_TRACE(
+                    std::string(c.m_name) + " into " + target.m_column + " as SQL type " +
+                    std::to_string(target.m_sqlType) +
+                    ((0 == piece) ? std::string(", bound whole") : ", pieces of " + std::to_string(piece)));
+                EXPECT_EQ("22018", (0 == piece)
+                                       ? Bind(key, c.m_cType, target.m_sqlType, 100, c.m_bytes)
+                                       : SendBytes(key, c.m_cType, target.m_sqlType, 100, c.m_bytes, piece));
                 EXPECT_EQ("no row", StoredText("G", target.m_column, key));
             }
         }
