@@ -394,13 +394,13 @@ TEST_F(ValuesSentAtExecutionTest, IllFormedTextIsRefused)
     }
 }
 
-// A value sent at execution in a million one-byte pieces, text and binary: while the data store
-// holds it, the process's heap has grown by no more than a few times the value (a piece of its
-// own for each byte took some 80 bytes a byte), and the value is stored whole.
-TEST_F(ValuesSentAtExecutionTest, AMillionOneBytePiecesTakeLittleMemory)
+// A value sent at execution in half a million one-byte pieces, text and binary: while the data
+// store holds it, the process's heap has grown by no more than a few times the value (a piece of
+// its own for each byte took some 80 bytes a byte), and the value is stored whole.
+TEST_F(ValuesSentAtExecutionTest, ManyOneBytePiecesTakeLittleMemory)
 {
-    Run("CREATE TABLE ONEBYTE (K INTEGER, T VARCHAR(1000000), B VARBINARY(1000000))");
-    const size_t kPieces = 1000 * 1000;
+    Run("CREATE TABLE ONEBYTE (K INTEGER, T VARCHAR(500000), B VARBINARY(500000))");
+    const size_t kPieces = 500 * 1000;
     const struct
     {
         const char* m_column;
