@@ -106,6 +106,40 @@ protected:
         return outcome;
     }
 
+    // The refusal expected (DIAG_GENERAL_WARNING for none), the chunk it comes at and what reaches
+    // the data store.
+    static void ExpectOutcome(const Outcome& in_outcome, DiagState in_refusal, size_t in_at,
+                              const std::string& in_pushed)
+    {
+        EXPECT_EQ(in_refusal, in_outcome.refusal);
+        EXPECT_EQ(in_at, in_outcome.at);
+        EXPECT_EQ(in_pushed, in_outcome.pushed);
+    }
+
+    // Chunks of a C type into a parameter, with the application's narrow encoding.
+    struct ChunkCase
+    {
+        const char* name;
+        int16_t sqlType;
+        uint32_t declared;
+        EncodingType encoding;
+        int16_t cType;
+        std::vector<Chunk> chunks;
+        DiagState refusal;
+        size_t at;
+        std::string pushed;
+        EncodingType application = ENC_UTF8;
+    };
+
+    void Check(const ChunkCase& in_case)
+    {
+        SCOPED_TRACE(in_case.name);
+        ScopedEncoding application(varav_wstring::s_appCharEncoding, in_case.application);
+        const Outcome outcome =
+            Put(in_case.sqlType, in_case.declared, in_case.encoding, in_case.cType, in_case.chunks);
+        ExpectOutcome(outcome, in_case.refusal, in_case.at, in_case.pushed);
+    }
+
     ScopedPlatform m_platform;
     SharedPtr<KeyEchoMessageSource> m_source;
     ScopedEncoding m_wide;
@@ -131,19 +165,7 @@ TEST_F(DataAtExecValueTest, ChunksAndTheirRefusals)
     const Chunk null = {"", SQL_NULL_DATA, false};
     const Chunk byDefault = {"", SQL_DEFAULT_PARAM, false};
     const Chunk noData = {"", 3, false};
-    struct Case
-    {
-        const char* name;
-        int16_t sqlType;
-        uint32_t declared;
-        EncodingType encoding;
-        int16_t cType;
-        std::vector<Chunk> chunks;
-        DiagState refusal;
-        size_t at;
-        std::string pushed;
-    };
-    const Case kCases[] = {
+    const ChunkCase kCases[] = {
         {"one INTEGER",
          SQL_INTEGER,
          0,
@@ -331,13 +353,9 @@ TEST_F(DataAtExecValueTest, ChunksAndTheirRefusals)
          0,
          ""},
     };
-    for (const Case& c : kCases)
+    for (const ChunkCase& c : kCases)
     {
-        SCOPED_TRACE(c.name);
-        const Outcome outcome = Put(c.sqlType, c.declared, c.encoding, c.cType, c.chunks);
-        EXPECT_EQ(c.refusal, outcome.refusal);
-        EXPECT_EQ(c.at, outcome.at);
-        EXPECT_EQ(c.pushed, outcome.pushed);
+        Check(c);
     }
 }
 
@@ -432,9 +450,7 @@ TEST_F(DataAtExecValueTest, HexadecimalDigitsJoinAcrossChunks)
         {
             SCOPED_TRACE(sqlType);
             const Outcome outcome = Put(sqlType, c.declared, ENC_UTF8, c.cType, c.chunks);
-            EXPECT_EQ(c.refusal, outcome.refusal);
-            EXPECT_EQ(c.at, outcome.at);
-            EXPECT_EQ(c.pushed, outcome.pushed);
+            ExpectOutcome(outcome, c.refusal, c.at, c.pushed);
         }
     }
 }
@@ -547,82 +563,56 @@ TEST_F(DataAtExecValueTest, OneByteChunksGoOnABufferAtATime)
 // that no character begins with and a character cut off at the end.
 TEST_F(DataAtExecValueTest, NarrowTextInTheApplicationsEncoding)
 {
-    struct Case
-    {
-        const char* name;
-        EncodingType application;
-        int16_t sqlType;
-        EncodingType encoding;
-        uint32_t declared;
-        std::vector<Chunk> chunks;
-        DiagState refusal;
-        size_t at;
-        std::string pushed;
-    };
-    const Case kCases[] = {
+    const std::vector<Chunk> cutJapanese = {Text("\x93"), Text("\xFA\x96"), Text("\x7B")};
+    const ChunkCase kCases[] = {
         {"ISO-8859-1 into UTF-8",
-         ENC_LATIN1,
          SQL_VARCHAR,
-         ENC_UTF8,
          5,
+         ENC_UTF8,
+         SQL_C_CHAR,
          {Text("K\xF6"), Text("ln\xFF")},
          DIAG_GENERAL_WARNING,
          2,
-         "K\xC3\xB6ln\xC3\xBF"},
-        {"Shift_JIS cut inside its characters into UTF-8",
-         ENC_SJIS,
-         SQL_VARCHAR,
-         ENC_UTF8,
-         2,
-         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")},
-         DIAG_GENERAL_WARNING,
-         3,
-         "\xE6\x97\xA5\xE6\x9C\xAC"},
+         "K\xC3\xB6ln\xC3\xBF",
+         ENC_LATIN1},
+        {"Shift_JIS cut inside its characters into UTF-8", SQL_VARCHAR, 2, ENC_UTF8, SQL_C_CHAR, cutJapanese,
+         DIAG_GENERAL_WARNING, 3, "\xE6\x97\xA5\xE6\x9C\xAC", ENC_SJIS},
         {"and into UTF-16",
-         ENC_SJIS,
          SQL_WVARCHAR,
-         ENC_UTF16_LE,
          2,
+         ENC_UTF16_LE,
+         SQL_C_CHAR,
          {Text("\x93"), Text("\xFA\x96\x7B")},
          DIAG_GENERAL_WARNING,
          2,
-         "\xE5\x65\x2C\x67"},
-        {"one character more than declared",
-         ENC_SJIS,
-         SQL_VARCHAR,
-         ENC_UTF8,
-         1,
-         {Text("\x93"), Text("\xFA\x96"), Text("\x7B")},
-         DIAG_STR_RIGHT_TRUNC_ERR,
-         2,
-         ""},
+         "\xE5\x65\x2C\x67",
+         ENC_SJIS},
+        {"one character more than declared", SQL_VARCHAR, 1, ENC_UTF8, SQL_C_CHAR, cutJapanese,
+         DIAG_STR_RIGHT_TRUNC_ERR, 2, "", ENC_SJIS},
         {"a Shift_JIS lead byte at the end",
-         ENC_SJIS,
          SQL_VARCHAR,
-         ENC_UTF8,
          0,
+         ENC_UTF8,
+         SQL_C_CHAR,
          {Text("\x93\xFA"), Text("\x96")},
          DIAG_INVALID_CHAR_VAL_FOR_CAST,
          2,
-         ""},
+         "",
+         ENC_SJIS},
         {"a Shift_JIS lead byte before a space",
-         ENC_SJIS,
          SQL_VARCHAR,
-         ENC_UTF8,
          0,
+         ENC_UTF8,
+         SQL_C_CHAR,
          {Text("\x81"), Text(" ")},
          DIAG_INVALID_CHAR_VAL_FOR_CAST,
          1,
-         ""},
+         "",
+         ENC_SJIS},
     };
-    for (const Case& c : kCases)
+    for (const ChunkCase& c : kCases)
     {
-        SCOPED_TRACE(c.name);
-        ScopedEncoding application(varav_wstring::s_appCharEncoding, c.application);
-        const Outcome outcome = Put(c.sqlType, c.declared, c.encoding, SQL_C_CHAR, c.chunks);
-        EXPECT_EQ(c.refusal, outcome.refusal);
-        EXPECT_EQ(c.at, outcome.at);
-        EXPECT_EQ(c.pushed, outcome.pushed);
+        Check(c);
     }
 }
 
