@@ -188,8 +188,11 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
         io_cData.SetLength(ClampLength(length));
         if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata->IsAnyCharacterType())
         {
-            CheckWellFormedText(io_cData.GetMetadata()->GetEncoding(), io_cData.GetBuffer(),
-                                static_cast<SQLLEN>(io_cData.GetLength()), in_setNumber, in_paramNumber);
+            // In the encoding the text converters read the C type in.
+            CheckWellFormedText((SQL_C_WCHAR == cType) ? Support::varav_wstring::s_driverManagerEncoding
+                                                       : Support::varav_wstring::s_appCharEncoding,
+                                io_cData.GetBuffer(), static_cast<SQLLEN>(io_cData.GetLength()), in_setNumber,
+                                in_paramNumber);
         }
     }
 
