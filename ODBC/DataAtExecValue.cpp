@@ -4,6 +4,7 @@
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamValueConverter.h"
 #include "ODBC/TextCharacterCounter.h"
+#include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -11,8 +12,11 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+#include "Support/WellFormedTextChecker.h"
 #include "Support/WideStreamConverterFactory.h"
+#include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
 #include <sqlext.h>
@@ -57,19 +61,34 @@ DataAtExecValue::DataAtExecValue(Support::SqlTypeMetadata& in_sqlMetadata,
       m_paramNumber(in_paramNumber), m_chunkSize((in_chunkSize > 0) ? in_chunkSize : 65532),
       m_diagnostics(in_diagnostics), m_sink(std::move(in_sink))
 {
-    const int16_t cType = m_cMetadata.GetCType();
+    const int16_t boundType = m_cMetadata.GetCType();
     const bool isText = m_sqlMetadata.IsAnyCharacterType();
     const bool isLong = isText || m_sqlMetadata.IsBinaryType();
-    const bool isCLong = (SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType) || (SQL_C_BINARY == cType);
-    m_isPiecewiseAllowed = isLong && (isCLong || (SQL_C_DEFAULT == cType));
-    const Support::EncodingType encoding = m_sqlMetadata.GetEncoding();
-    if (isText && ((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType) || (SQL_C_DEFAULT == cType)))
+    const bool isCLong =
+        (SQL_C_CHAR == boundType) || (SQL_C_WCHAR == boundType) || (SQL_C_BINARY == boundType);
+    m_isPiecewiseAllowed = isLong && (isCLong || (SQL_C_DEFAULT == boundType));
+    // The C type the value is read as: a default one is the parameter's own, as for a value bound
+    // whole.
+    m_cType = boundType;
+    if (SQL_C_DEFAULT == boundType)
     {
-        const Support::EncodingType source = (SQL_C_WCHAR == cType)
-                                                 ? Support::varav_wstring::s_driverManagerEncoding
-                                                 : Support::varav_wstring::s_appCharEncoding;
+        const Support::TypeConversionInfo& info = Support::TypeConversionInfo::s_instance;
+        m_cType = info.GetSqlTypeForZOVType(info.GetCDefaultType(m_sqlMetadata.GetZOVType()));
+    }
+    const bool isCText = (SQL_C_CHAR == m_cType) || (SQL_C_WCHAR == m_cType);
+    const Support::EncodingType encoding = m_sqlMetadata.GetEncoding();
+    const Support::EncodingType source = (SQL_C_WCHAR == m_cType)
+                                             ? Support::varav_wstring::s_driverManagerEncoding
+                                             : Support::varav_wstring::s_appCharEncoding;
+    if (isText && isCText)
+    {
         Support::WideStreamConverterFactory factory;
         m_streamConverter = factory.MakeNewWStreamConverter(source, encoding, false);
+        m_textChecker.reset(new Support::WellFormedTextChecker(source));
+    }
+    else if (m_sqlMetadata.IsBinaryType() && isCText)
+    {
+        m_hexUnitSize = static_cast<size_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(source));
     }
     if (isLong)
     {
@@ -136,14 +155,24 @@ void DataAtExecValue::CountPiece(const void* in_bytes, int64_t in_length)
     }
 }
 
-void DataAtExecValue::ResetWStreamTarget()
+SQLLEN DataAtExecValue::MeasureChunk(const void* in_data, SQLLEN in_lengthOrIndicator) const
 {
-    if (m_buffer.empty())
+    SQLLEN length = in_lengthOrIndicator;
+    length = ParamValueConverter::GetLengthOfSourceData(in_data, &length, static_cast<int32_t>(m_setNumber),
+                                                        m_paramNumber);
+    if (SQL_NTS == length)
     {
-        m_buffer.resize(static_cast<size_t>(m_chunkSize));
+        length = (SQL_C_WCHAR == m_cType)
+                     ? Support::WideStringConverter::MeasureNulTerminated(
+                           in_data, Support::varav_wstring::s_driverManagerEncoding)
+                     : static_cast<SQLLEN>(std::strlen(static_cast<const char*>(in_data)));
     }
-    m_streamConverter->SetTarget(m_buffer.data(),
-                                 static_cast<int>(std::min<int64_t>(m_chunkSize, m_bytesLeft)));
+    // A chunk over 2 GiB is more than any parameter takes.
+    if (length > NO_LIMIT)
+    {
+        Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
+    }
+    return length;
 }
 
 void DataAtExecValue::PushBytes(const unsigned char* in_bytes, int32_t in_length)
@@ -156,71 +185,162 @@ void DataAtExecValue::PushBytes(const unsigned char* in_bytes, int32_t in_length
         std::memcpy(piece->GetBuffer(), in_bytes, static_cast<size_t>(in_length));
     }
     m_sink(*piece, false);
+    m_isPushed = true;
+}
+
+void DataAtExecValue::FlushBuffer()
+{
+    PushBytes(m_buffer.data(), static_cast<int32_t>(m_filled));
+    m_filled = 0;
+}
+
+void DataAtExecValue::Append(const unsigned char* in_bytes, size_t in_length)
+{
+    m_isAppended = true;
+    while (0 != in_length)
+    {
+        if (m_buffer.empty())
+        {
+            m_buffer.resize(static_cast<size_t>(m_chunkSize));
+        }
+        const size_t count = std::min(in_length, m_buffer.size() - m_filled);
+        std::memcpy(m_buffer.data() + m_filled, in_bytes, count);
+        m_filled += count;
+        in_bytes += count;
+        in_length -= count;
+        if (m_buffer.size() == m_filled)
+        {
+            FlushBuffer();
+        }
+    }
+}
+
+void DataAtExecValue::TranscodeChunk(const unsigned char* in_data, SQLLEN in_length)
+{
+    if (!m_textChecker->Add(in_data, static_cast<size_t>(in_length)))
+    {
+        Throw(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, "ParamTextNotWellFormed");
+    }
+    m_isAppended = true;
+    m_streamConverter->SetSource(in_data, static_cast<int>(in_length));
+    // Each chunk goes on as far as it converts into the buffer, so that a value longer than
+    // its declared length is refused at the chunk that makes it so.
+    for (;;)
+    {
+        if (m_buffer.empty())
+        {
+            m_buffer.resize(static_cast<size_t>(m_chunkSize));
+        }
+        const int64_t room = std::min<int64_t>(static_cast<int64_t>(m_buffer.size() - m_filled), m_bytesLeft);
+        m_streamConverter->SetTarget(m_buffer.data() + m_filled, static_cast<int>(room));
+        const int written = m_streamConverter->Convert(true);
+        if (written < 0)
+        {
+            throw ODBCInternalException(Support::varav_wstring("InvalidConvResult"));
+        }
+        CountPiece(m_buffer.data() + m_filled, written);
+        m_filled += static_cast<size_t>(written);
+        if (m_buffer.size() == m_filled)
+        {
+            FlushBuffer();
+        }
+        if (!m_streamConverter->HasTargetDataLeft())
+        {
+            return;
+        }
+        if (0 == m_bytesLeft)
+        {
+            Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
+        }
+    }
+}
+
+Support::SqlData& DataAtExecValue::ConvertChunk(const void* in_data, SQLLEN in_lengthOrIndicator)
+{
+    if (m_converter.IsNull())
+    {
+        // A piece of a long value is converted whole and then counted against the declared
+        // length, which a converter would otherwise cut it to.
+        m_pieceMetadata = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            m_sqlMetadata.GetSqlType(), m_sqlMetadata.IsUnsigned());
+        *m_pieceMetadata = m_sqlMetadata;
+        if (m_isPiecewiseAllowed)
+        {
+            m_pieceMetadata->SetLengthOrIntervalPrecision(0);
+        }
+        m_cData.reset(new Support::SqlCData(m_cMetadata.GetCType()));
+        Support::SqlCTypeMetadata& cMetadata = *m_cData->GetMetadata();
+        cMetadata.SetLengthOrIntervalPrecision(m_cMetadata.GetLengthOrIntervalPrecision());
+        cMetadata.SetPrecision(m_cMetadata.GetPrecision());
+        cMetadata.SetScale(m_cMetadata.GetScale());
+        m_piece = Support::SqlDataFactory::GetInstance().CreateNewSqlData(m_pieceMetadata.Get());
+        m_converter = Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData, *m_piece,
+                                                                                           &m_diagnostics);
+    }
+    m_cData->SetDataPointer(const_cast<void*>(in_data));
+    m_piece->SetNull(false);
+    const SQLLEN lengthOrIndicator = in_lengthOrIndicator;
+    m_isValue = ParamValueConverter::ConvertInputParamValue(&lengthOrIndicator, &lengthOrIndicator, *m_cData,
+                                                            static_cast<int32_t>(m_setNumber), m_paramNumber,
+                                                            *m_piece, m_diagnostics, *m_converter);
+    return *m_piece;
+}
+
+void DataAtExecValue::PutHexChunk(const unsigned char* in_data, SQLLEN in_length)
+{
+    // Two digits make a byte, and a wide digit may come in two pieces: what does not make whole
+    // bytes waits for the next piece.
+    const unsigned char* text = in_data;
+    size_t length = static_cast<size_t>(in_length);
+    if (!m_carried.empty())
+    {
+        m_carried.insert(m_carried.end(), in_data, in_data + length);
+        text = m_carried.data();
+        length = m_carried.size();
+    }
+    const size_t pair = 2 * m_hexUnitSize;
+    const size_t whole = length - (length % pair);
+    Support::SqlData& piece = ConvertChunk(text, static_cast<SQLLEN>(whole));
+    CountPiece(piece.GetBuffer(), piece.GetLength());
+    Append(static_cast<const unsigned char*>(piece.GetBuffer()), piece.GetLength());
+    std::vector<unsigned char> rest(text + whole, text + length);
+    m_carried.swap(rest);
 }
 
 void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
 {
     CheckPutDataErrors(in_data, in_lengthOrIndicator);
-    if ((SQL_NULL_DATA != in_lengthOrIndicator) && (SQL_DEFAULT_PARAM != in_lengthOrIndicator) &&
-        !m_streamConverter.IsNull() && (nullptr != in_data))
+    const bool isData = (SQL_NULL_DATA != in_lengthOrIndicator) &&
+                        (SQL_DEFAULT_PARAM != in_lengthOrIndicator) && (nullptr != in_data);
+    if (isData && m_isPiecewiseAllowed)
     {
-        SQLLEN length = in_lengthOrIndicator;
-        length = ParamValueConverter::GetLengthOfSourceData(in_data, &length,
-                                                            static_cast<int32_t>(m_setNumber), m_paramNumber);
-        // A chunk over 2 GiB is more than any parameter takes.
-        if (length > NO_LIMIT)
+        const unsigned char* const bytes = static_cast<const unsigned char*>(in_data);
+        if (!m_streamConverter.IsNull())
         {
-            Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
+            TranscodeChunk(bytes, MeasureChunk(in_data, in_lengthOrIndicator));
         }
-        m_streamConverter->SetSource(static_cast<const unsigned char*>(in_data), static_cast<int>(length));
-        // Each chunk goes on as far as it converts, so that a value longer than its declared
-        // length is refused at the chunk that makes it so. The first chunk goes on even when it
-        // converts to nothing: the value is there, empty.
-        for (;;)
+        else if (0 != m_hexUnitSize)
         {
-            ResetWStreamTarget();
-            const int written = m_streamConverter->Convert(true);
-            if (written < 0)
-            {
-                throw ODBCInternalException(Support::varav_wstring("InvalidConvResult"));
-            }
-            CountPiece(m_buffer.data(), written);
-            if ((0 != written) || !m_isDataPut)
-            {
-                PushBytes(m_buffer.data(), written);
-                m_isDataPut = true;
-            }
-            if (!m_streamConverter->HasTargetDataLeft())
-            {
-                break;
-            }
-            if (0 == m_bytesLeft)
-            {
-                Throw(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr");
-            }
+            PutHexChunk(bytes, MeasureChunk(in_data, in_lengthOrIndicator));
+        }
+        else
+        {
+            Support::SqlData& piece = ConvertChunk(in_data, in_lengthOrIndicator);
+            CountPiece(piece.GetBuffer(), piece.GetLength());
+            Append(static_cast<const unsigned char*>(piece.GetBuffer()), piece.GetLength());
         }
         m_isDataPut = true;
         return;
     }
 
-    Support::SqlCData cData(m_cMetadata.GetCType());
-    cData.GetMetadata()->SetLengthOrIntervalPrecision(m_cMetadata.GetLengthOrIntervalPrecision());
-    cData.GetMetadata()->SetPrecision(m_cMetadata.GetPrecision());
-    cData.GetMetadata()->SetScale(m_cMetadata.GetScale());
-    cData.SetDataPointer(const_cast<void*>(in_data));
-    Support::AutoPtr<Support::SqlData> piece =
-        Support::SqlDataFactory::GetInstance().CreateNewSqlData(&m_sqlMetadata);
-    const SQLLEN lengthOrIndicator = in_lengthOrIndicator;
-    Support::AutoPtr<Support::ICToSqlConverter> converter =
-        Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(cData, *piece, &m_diagnostics);
-    const bool isValue = ParamValueConverter::ConvertInputParamValue(
-        &lengthOrIndicator, &lengthOrIndicator, cData, static_cast<int32_t>(m_setNumber), m_paramNumber,
-        *piece, m_diagnostics, *converter);
-    if (isValue && !piece->IsNull())
+    // A value of one piece (a number, a date, NULL, the default) goes on as it is.
+    Support::SqlData& piece = ConvertChunk(in_data, in_lengthOrIndicator);
+    if (m_isValue && !piece.IsNull())
     {
-        CountPiece(piece->GetBuffer(), piece->GetLength());
+        CountPiece(piece.GetBuffer(), piece.GetLength());
     }
-    m_sink(*piece, !isValue);
+    m_sink(piece, !m_isValue);
+    m_isPushed = true;
     if ((SQL_NULL_DATA == in_lengthOrIndicator) || (SQL_DEFAULT_PARAM == in_lengthOrIndicator))
     {
         m_isNullOrDefaultSent = true;
@@ -230,8 +350,29 @@ void DataAtExecValue::PutData(const void* in_data, SQLLEN in_lengthOrIndicator)
 
 void DataAtExecValue::Finish()
 {
-    // Every chunk went on whole; a character cut off at the end of the last one is no character.
+    if (m_isAppended)
+    {
+        // A character, code unit or hexadecimal digit cut off at the end is no part of a value.
+        if (((nullptr != m_textChecker) && !m_textChecker->Finish()))
+        {
+            Throw(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, "ParamTextNotWellFormed");
+        }
+        if (!m_carried.empty())
+        {
+            Throw(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, "InvalidCharValForCast");
+        }
+        // An empty value goes on as one empty piece: the value is there.
+        if ((0 != m_filled) || !m_isPushed)
+        {
+            FlushBuffer();
+        }
+    }
     m_streamConverter = Support::AutoPtr<Support::IWStreamConverter>();
+    m_textChecker.reset();
+    m_converter = Support::AutoPtr<Support::ICToSqlConverter>();
+    m_piece = Support::AutoPtr<Support::SqlData>();
+    std::vector<unsigned char>().swap(m_buffer);
+    std::vector<unsigned char>().swap(m_carried);
 }
 
 } // namespace ODBC

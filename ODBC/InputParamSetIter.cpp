@@ -14,6 +14,7 @@
 #include "Support/ErrorException.h"
 #include "Support/IWStreamConverter.h"
 #include "Support/WideStreamConverterFactory.h"
+#include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
@@ -154,8 +155,15 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     Support::SqlData& value = *source.GetSqlData();
     const Support::EncodingType target = value.GetMetadata()->GetEncoding();
     const int16_t cType = m_cData[in_index]->GetMetadata()->GetCType();
-    const SQLLEN length = ParamValueConverter::GetLengthOfSourceData(
+    const Support::EncodingType sourceEncoding = (SQL_C_WCHAR == cType)
+                                                     ? Support::varav_wstring::s_driverManagerEncoding
+                                                     : Support::varav_wstring::s_appCharEncoding;
+    SQLLEN length = ParamValueConverter::GetLengthOfSourceData(
         in_data, in_octetLength, static_cast<int32_t>(in_setNumber), in_paramNumber);
+    if (SQL_NTS == length)
+    {
+        length = Support::WideStringConverter::MeasureNulTerminated(in_data, sourceEncoding);
+    }
     // A declared length counts characters: in a Unicode encoding one may take several code units.
     const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
     const uint64_t capacity = TextCharacterCounter::GetMaxBytes(target, declared);
@@ -165,11 +173,10 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
                                       Support::varav_wstring("StrRightTruncErr"),
                                       static_cast<int>(in_setNumber), in_paramNumber);
     }
+    ParamValueConverter::CheckWellFormedText(sourceEncoding, in_data, length,
+                                             static_cast<int32_t>(in_setNumber), in_paramNumber);
     if (m_streams[in_index].IsNull())
     {
-        const Support::EncodingType sourceEncoding = (SQL_C_WCHAR == cType)
-                                                         ? Support::varav_wstring::s_driverManagerEncoding
-                                                         : Support::varav_wstring::s_appCharEncoding;
         Support::WideStreamConverterFactory factory;
         m_streams[in_index] = factory.MakeNewWStreamConverter(sourceEncoding, target, false);
     }

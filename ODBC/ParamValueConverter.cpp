@@ -13,6 +13,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+#include "Support/WellFormedTextChecker.h"
 #include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
@@ -76,6 +77,18 @@ SQLLEN ParamValueConverter::GetLengthOfSourceData(const void* in_data, const SQL
         ThrowInvalidLength(in_setNumber, in_paramNumber);
     }
     return SQL_NTS;
+}
+
+void ParamValueConverter::CheckWellFormedText(Support::EncodingType in_encoding, const void* in_data,
+                                              SQLLEN in_length, int32_t in_setNumber, uint16_t in_paramNumber)
+{
+    if (!Support::WellFormedTextChecker::IsWellFormed(in_encoding, static_cast<const unsigned char*>(in_data),
+                                                      static_cast<size_t>(in_length)))
+    {
+        throw Support::ErrorException(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("ParamTextNotWellFormed"), in_setNumber,
+                                      in_paramNumber);
+    }
 }
 
 bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
@@ -175,6 +188,14 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
             }
         }
         io_cData.SetLength(ClampLength(length));
+        if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata->IsAnyCharacterType())
+        {
+            // In the encoding the text converters read the C type in.
+            CheckWellFormedText((SQL_C_WCHAR == cType) ? Support::varav_wstring::s_driverManagerEncoding
+                                                       : Support::varav_wstring::s_appCharEncoding,
+                                io_cData.GetBuffer(), static_cast<SQLLEN>(io_cData.GetLength()), in_setNumber,
+                                in_paramNumber);
+        }
     }
 
     // Variable-length values are sized for the declared length, or for the C value.
@@ -198,6 +219,15 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
     {
         Support::ConversionUtilities::CheckConversionResult(
             in_diagnostics, std::move(result), static_cast<int16_t>(in_paramNumber), in_setNumber);
+    }
+    // More bytes than a binary parameter's declared length are refused, as they are when sent at
+    // execution, rather than handed on to be cut or refused by the data store.
+    const uint32_t declared = sqlMetadata->GetLengthOrIntervalPrecision();
+    if (!isNull && sqlMetadata->IsBinaryType() && (0 != declared) && (io_sqlData.GetLength() > declared))
+    {
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), in_setNumber,
+                                      in_paramNumber);
     }
     return true;
 }

@@ -1,9 +1,12 @@
 // Turns one input parameter value, as the application bound it (a C buffer with its octet
 // length and indicator), into the parameter's SQL value: decides NULL and default values,
 // works out the byte length of the C value, sizes the SQL value and runs the C-to-SQL
-// converter. Problems name the parameter set as row and the parameter as column.
+// converter; text into text must be well formed in its encoding. Problems name the parameter set
+// as row and the parameter as column.
 #ifndef VARAV_ODBC_PARAMVALUECONVERTER_H
 #define VARAV_ODBC_PARAMVALUECONVERTER_H
+
+#include "Support/EncodingType.h"
 
 #include <sql.h>
 
@@ -33,12 +36,18 @@ public:
     static SQLLEN GetLengthOfSourceData(const void* in_data, const SQLLEN* in_length, int32_t in_setNumber,
                                         uint16_t in_paramNumber);
 
+    // 22018 unless the bytes are well-formed text in the encoding: an application's text is
+    // refused rather than stored changed.
+    static void CheckWellFormedText(Support::EncodingType in_encoding, const void* in_data, SQLLEN in_length,
+                                    int32_t in_setNumber, uint16_t in_paramNumber);
+
     // Converts the C value (already positioned on the set) into the SQL value. The two
     // pointers are the positioned octet length and indicator (they may be the same variable).
     // Returns false when the application asked for the parameter's default value
     // (SQL_DEFAULT_PARAM): nothing is converted then. A null data pointer is a NULL value only
     // with an indicator of SQL_NULL_DATA; with any other ordinary indicator the value would be
-    // lost, so it is refused with HY009.
+    // lost, so it is refused with HY009. 22018 for text into a character type that is not well
+    // formed in its encoding, 22001 for more bytes than a binary parameter's declared length.
     static bool ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
                                        Support::SqlCData& io_cData, int32_t in_setNumber,
                                        uint16_t in_paramNumber, Support::SqlData& io_sqlData,

@@ -1,20 +1,27 @@
 // Encoding conversion: bytes declared in any encoding converted into any encoding, through the
 // stream converters (terminated or not) into a sequence of targets of sizes from the input, and
-// through the one-call helper that fills one buffer and measures the whole length.
+// through the one-call helper that fills one buffer and measures the whole length; and the same
+// bytes checked for well-formed text of their encoding, whole, cut in two and byte by byte.
 // Invariant: no sanitizer report (no write past a target), no leak, no hang (every chunk large
 // enough for a character makes progress); each conversion either completes or throws an
-// ErrorException with a diagnostic; a helper's whole length is never below what it wrote.
+// ErrorException with a diagnostic; a helper's whole length is never below what it wrote; the
+// well-formedness of text does not depend on how its bytes are cut, and text of a Unicode encoding
+// is well formed exactly when ICU reads it without an error.
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "FuzzInput.h"
 #include "FuzzValues.h"
+#include "Support/EncodingInfo.h"
 #include "Support/EncodingType.h"
 #include "Support/IWStreamConverter.h"
 #include "Support/IWStreamConverterFactory.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/TypedDataWrapper/Conversions/ConvertCharHelper.h"
+#include "Support/WellFormedTextChecker.h"
+
+#include <unicode/ucnv.h>
 
 using namespace Varav::Support;
 
@@ -67,6 +74,43 @@ void OneCall(VaravFuzz::FuzzInput& io_input, EncodingType in_from, EncodingType 
     VaravFuzz::Require(!measure || whole >= written, "the whole length is below what was written");
 }
 
+// Whether ICU reads the bytes as text of the encoding without an illegal or cut sequence.
+bool IsReadByIcu(EncodingType in_encoding, const std::string& in_bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(EncodingInfo::GetEncodingName(in_encoding), &status);
+    VaravFuzz::Require(U_SUCCESS(status), "ICU opens no converter for a Unicode encoding");
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    std::unique_ptr<UChar[]> target(new UChar[in_bytes.size() + 1]);
+    ucnv_toUChars(converter, target.get(), static_cast<int32_t>(in_bytes.size() + 1), in_bytes.data(),
+                  static_cast<int32_t>(in_bytes.size()), &status);
+    ucnv_close(converter);
+    return U_SUCCESS(status);
+}
+
+void CheckWellFormedness(EncodingType in_encoding, const std::string& in_source)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in_source.data());
+    const bool isWhole = WellFormedTextChecker::IsWellFormed(in_encoding, bytes, in_source.size());
+    WellFormedTextChecker cut(in_encoding);
+    const size_t at = in_source.size() / 3;
+    const bool isCut = cut.Add(bytes, at) && cut.Add(bytes + at, in_source.size() - at) && cut.Finish();
+    VaravFuzz::Require(isWhole == isCut, "text cut in two is checked otherwise than whole");
+    WellFormedTextChecker single(in_encoding);
+    bool isSingle = true;
+    for (size_t i = 0; isSingle && (i < in_source.size()); ++i)
+    {
+        isSingle = single.Add(bytes + i, 1);
+    }
+    isSingle = isSingle && single.Finish();
+    VaravFuzz::Require(isWhole == isSingle, "text byte by byte is checked otherwise than whole");
+    if ((ENC_UTF8 <= in_encoding) && (in_encoding <= ENC_UTF32_BE))
+    {
+        VaravFuzz::Require(isWhole == IsReadByIcu(in_encoding, in_source),
+                           "well-formed Unicode text that ICU refuses, or the reverse");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
@@ -78,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     const uint8_t mode = input.Byte();
     const bool terminated = 0 != (mode & 1);
     const std::string source = input.Bytes(input.Uint16() % 1200);
+    VaravFuzz::ValueOrDiagnostic([&]() { CheckWellFormedness(from, source); });
     VaravFuzz::ValueOrDiagnostic(
         [&]()
         {

@@ -205,6 +205,50 @@ TEST_F(ParamValueConverterTest, WideTextIsMeasuredInTheDriverManagersEncoding)
     EXPECT_EQ("wide", outcome.bytes);
 }
 
+// A value is converted as the application meant it or refused: text into text must be well formed
+// in its C type's encoding (22018), hexadecimal text must hold whole pairs of digits (22018), and
+// binary data no more bytes than its declared length (22001).
+TEST_F(ParamValueConverterTest, ValuesAreTakenAsMeantOrRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t sqlType;
+        uint32_t declared;
+        int16_t cType;
+        std::string value;
+        DiagState error;
+        std::string bytes;
+    };
+    const Case kCases[] = {
+        {"well-formed UTF-8", SQL_VARCHAR, 0, SQL_C_CHAR, "K\xC3\xB6ln", DIAG_GENERAL_WARNING, "K\xC3\xB6ln"},
+        {"a lead byte at the end", SQL_VARCHAR, 0, SQL_C_CHAR, "ab\xC3", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"FF into wide text", SQL_WVARCHAR, 0, SQL_C_CHAR, "a\xFF\x62", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"a lone high surrogate", SQL_VARCHAR, 0, SQL_C_WCHAR, std::string("a\0\x3D\xD8", 4),
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"half a code unit", SQL_WVARCHAR, 0, SQL_C_WCHAR, std::string("a\0b", 3),
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"ill-formed text into a number is no number either", SQL_INTEGER, 0, SQL_C_CHAR, "1\xFF",
+         DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"hexadecimal digits", SQL_VARBINARY, 4, SQL_C_CHAR, "DEADBEEF", DIAG_GENERAL_WARNING,
+         "\xDE\xAD\xBE\xEF"},
+        {"an odd digit", SQL_VARBINARY, 4, SQL_C_CHAR, "DEADBEE", DIAG_INVALID_CHAR_VAL_FOR_CAST, ""},
+        {"more digits than the declared bytes", SQL_BINARY, 4, SQL_C_CHAR, "DEADBEEF00",
+         DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"more bytes than declared", SQL_VARBINARY, 4, SQL_C_BINARY, "abcde", DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"as many bytes as declared", SQL_VARBINARY, 5, SQL_C_BINARY, "abcde", DIAG_GENERAL_WARNING, "abcde"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string value = c.value;
+        const SQLLEN length = static_cast<SQLLEN>(value.size());
+        const Outcome outcome = Convert(c.sqlType, c.declared, c.cType, &value[0], length, &length, &length);
+        EXPECT_EQ(c.error, outcome.error);
+        EXPECT_EQ(c.bytes, outcome.bytes);
+    }
+}
+
 TEST_F(ParamValueConverterTest, ConversionProblemsNameTheSetAndParameter)
 {
     char text[] = "12x";

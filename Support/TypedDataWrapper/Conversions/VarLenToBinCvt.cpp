@@ -34,8 +34,15 @@ int HexValue(char in_digit)
     return -1;
 }
 
-AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_length, SqlData& io_target)
+// An application's text (in_isWholeDigitsOnly) is refused when a digit is left without its pair:
+// dropping it would store another value than the one sent.
+AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_length, SqlData& io_target,
+                                          bool in_isWholeDigitsOnly)
 {
+    if (in_isWholeDigitsOnly && (0 != (in_length % 2)))
+    {
+        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+    }
     uint32_t byteCount = in_length / 2;
     io_target.SetConvertedLength(byteCount);
     io_target.SetLength(byteCount);
@@ -60,7 +67,8 @@ AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_lengt
 }
 
 template <class TSource>
-AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding, char*)
+AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding,
+                                      bool in_isWholeDigitsOnly, char*)
 {
     (void)in_encoding;
     if (in_source.IsNull())
@@ -70,12 +78,12 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
     }
     io_target.SetNull(false);
     return ConvertToBinary(reinterpret_cast<const char*>(ConverterValueAccess::GetSourceBytes(in_source)),
-                           ConverterValueAccess::GetSourceLength(in_source), io_target);
+                           ConverterValueAccess::GetSourceLength(in_source), io_target, in_isWholeDigitsOnly);
 }
 
 template <class TSource>
 AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding,
-                                      wchar_t*)
+                                      bool in_isWholeDigitsOnly, wchar_t*)
 {
     if (in_source.IsNull())
     {
@@ -84,14 +92,19 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
     }
     io_target.SetNull(false);
     const uint32_t length = ConverterValueAccess::GetSourceLength(in_source);
+    const uint32_t unitSize = static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
+    if (in_isWholeDigitsOnly && (0 != (length % unitSize)))
+    {
+        // Half a code unit is no character.
+        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+    }
     AutoArrayPtr<char> text =
         ToAsciiString(ConverterValueAccess::GetSourceBytes(in_source), length, in_encoding);
     if (text.IsNull())
     {
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
-    const uint32_t units = length / static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
-    return ConvertToBinary(text.Get(), units, io_target);
+    return ConvertToBinary(text.Get(), length / unitSize, io_target, in_isWholeDigitsOnly);
 }
 
 } // namespace
@@ -99,13 +112,15 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
 template <class T>
 AutoPtr<ConversionResult> VarLenToBinCvt<T>::Convert(SqlData& in_source, SqlData& io_target)
 {
-    return ConvertText(in_source, io_target, in_source.GetMetadata()->GetEncoding(), static_cast<T>(nullptr));
+    return ConvertText(in_source, io_target, in_source.GetMetadata()->GetEncoding(), false,
+                       static_cast<T>(nullptr));
 }
 
 template <class T>
 AutoPtr<ConversionResult> VarLenToBinCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
 {
-    return ConvertText(in_source, io_target, varav_wstring::s_driverManagerEncoding, static_cast<T>(nullptr));
+    return ConvertText(in_source, io_target, varav_wstring::s_driverManagerEncoding, true,
+                       static_cast<T>(nullptr));
 }
 
 template class VarLenToBinCvt<char*>;

@@ -8,6 +8,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -624,6 +625,123 @@ void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::stri
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"1", NULL_CELL, NULL_CELL}, {"2", "", "5"}}),
               in_connection.Query("SELECT ID, T, N FROM " + in_table + " ORDER BY ID"));
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
+namespace
+{
+
+// Executes the prepared statement of (ID, value) with the value bound whole (in_piece 0) or sent
+// at execution in pieces of in_piece bytes; "" when it succeeded, else the first SQLSTATE.
+std::string ExecuteWithValue(SQLHSTMT in_statement, SQLINTEGER& io_id, SQLSMALLINT in_cType,
+                             SQLSMALLINT in_sqlType, SQLULEN in_size, const std::string& in_bytes,
+                             size_t in_piece)
+{
+    SQLLEN length = (0 == in_piece) ? static_cast<SQLLEN>(in_bytes.size()) : SQL_LEN_DATA_AT_EXEC(0);
+    SQLBindParameter(in_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &io_id, 0, nullptr);
+    SQLBindParameter(in_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_size, 0,
+                     (0 == in_piece) ? const_cast<char*>(in_bytes.data()) : reinterpret_cast<SQLPOINTER>(2),
+                     static_cast<SQLLEN>(in_bytes.size()), &length);
+    SQLRETURN code = SQLExecute(in_statement);
+    SQLPOINTER token = nullptr;
+    if (SQL_NEED_DATA == code)
+    {
+        code = SQLParamData(in_statement, &token);
+    }
+    for (size_t at = 0; (SQL_NEED_DATA == code) && (at < in_bytes.size()); at += in_piece)
+    {
+        const SQLRETURN put = SQLPutData(in_statement, const_cast<char*>(in_bytes.data() + at),
+                                         static_cast<SQLLEN>(std::min(in_piece, in_bytes.size() - at)));
+        if (!SQL_SUCCEEDED(put))
+        {
+            code = put;
+        }
+    }
+    if (SQL_NEED_DATA == code)
+    {
+        code = SQLParamData(in_statement, &token);
+    }
+    return SQL_SUCCEEDED(code) ? std::string()
+                               : OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement);
+}
+
+// ASCII text as UTF-16LE bytes, unixODBC's wide text.
+std::string WideBytes(const std::string& in_ascii)
+{
+    std::string bytes;
+    for (const char c : in_ascii)
+    {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+} // namespace
+
+void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    in_connection.Run("CREATE TABLE " + in_table +
+                      " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
+    struct Case
+    {
+        const char* m_column;
+        SQLSMALLINT m_cType;
+        SQLSMALLINT m_sqlType;
+        std::string m_bytes;
+        const char* m_state;  // "" when stored
+        const char* m_stored; // as the column reads back
+    };
+    const Case kCases[] = {
+        {"B", SQL_C_CHAR, SQL_VARBINARY, "DEADBEEF", "", "DEADBEEF"},
+        {"B", SQL_C_WCHAR, SQL_VARBINARY, WideBytes("deadbeef"), "", "DEADBEEF"},
+        {"B", SQL_C_CHAR, SQL_VARBINARY, "DEADBEE", "22018", ""},
+        {"B", SQL_C_WCHAR, SQL_VARBINARY, WideBytes("DEADBEE"), "22018", ""},
+        {"B", SQL_C_CHAR, SQL_VARBINARY, "DEADBEEG", "22018", ""},
+        {"B", SQL_C_CHAR, SQL_VARBINARY, "000102030405060708090A", "22001", ""},
+        {"T", SQL_C_CHAR, SQL_VARCHAR, "ab\xC3", "22018", ""},
+        {"T", SQL_C_CHAR, SQL_WVARCHAR, "a\xFF\x62", "22018", ""},
+        {"T", SQL_C_CHAR, SQL_VARCHAR, "a\xED\xA0\x80", "22018", ""},
+        {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0b\0\x3D\xD8", 6), "22018", ""},
+        {"T", SQL_C_WCHAR, SQL_VARCHAR, std::string("a\0b\0c", 5), "22018", ""},
+        {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0\x3D\xD8\x62\0", 6), "22018", ""},
+        {"T", SQL_C_CHAR, SQL_VARCHAR, "K\xC3\xB6ln", "", "K\xC3\xB6ln"},
+    };
+    std::vector<std::vector<std::string>> expected;
+    SQLINTEGER id = 0;
+    for (const char* column : {"B", "T"})
+    {
+        SQLHSTMT statement = in_connection.NewStatement();
+        const std::string upsert = "UPSERT INTO " + in_table + " (ID, " + column + ") VALUES (?, ?)";
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)upsert.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        for (const Case& c : kCases)
+        {
+            if (0 != std::strcmp(column, c.m_column))
+            {
+                continue;
+            }
+            // Bound whole, whole at execution, and in pieces of 1 and 3 bytes.
+            for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1), size_t(3)})
+            {
+                ++id;
+                SCOPED_TRACE(std::to_string(id) + ": " + column +
+                             ((SQL_C_WCHAR == c.m_cType) ? " wide" : " narrow") + " as SQL type " +
+                             std::to_string(c.m_sqlType) + ", pieces of " + std::to_string(piece));
+                const bool isBinary = ('B' == column[0]);
+                EXPECT_EQ(c.m_state, ExecuteWithValue(statement, id, c.m_cType, c.m_sqlType,
+                                                      isBinary ? 10 : 40, c.m_bytes, piece))
+                    << Described(SQL_HANDLE_STMT, statement);
+                if ('\0' == c.m_state[0])
+                {
+                    expected.push_back({std::to_string(id), isBinary ? NULL_CELL : c.m_stored,
+                                        isBinary ? c.m_stored : NULL_CELL});
+                }
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    EXPECT_EQ(expected, in_connection.Query("SELECT ID, T, B FROM " + in_table + " ORDER BY ID"));
     in_connection.Run("DROP TABLE " + in_table);
 }
 

@@ -1,7 +1,7 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
-// text padded in characters, and NULL sent at execution.
+// text padded in characters, NULL sent at execution, and parameter values kept or refused.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -58,6 +58,14 @@ void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const s
 // INTEGER column (a table that the check makes and drops), as a NULL bound whole does; an
 // empty piece stores empty text, and one whole piece an integer.
 void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// Parameter values as the application meant them or refused, in a table of that name that the
+// check makes and drops: hexadecimal text into VARBINARY(10) is read whole (an odd digit or a
+// character that is no digit 22018, more than 10 bytes 22001), and text that is not well formed in
+// its C type's encoding (UTF-8 narrow, UTF-16 wide) is refused with 22018; bound whole and sent at
+// execution, whole or in pieces that cut digits, characters and code units; nothing refused is
+// stored, and the statement stores the next value.
+void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const std::string& in_table);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);

@@ -374,6 +374,13 @@ TEST_P(OdbcJsonTest, NullSentAtExecutionIsNull)
     Varav::EndToEnd::CheckNullSentAtExecution(m_connection, Own("NULLPIECE"));
 }
 
+// Hexadecimal text into binary data is read whole and text that is not well formed refused, bound
+// whole or sent at execution in pieces.
+TEST_P(OdbcJsonTest, ParameterValuesKeptOrRefused)
+{
+    Varav::EndToEnd::CheckParameterValuesKeptOrRefused(m_connection, Own("KEPT"));
+}
+
 // Text read in pieces too small for its characters moves on with every cut piece.
 TEST_P(OdbcJsonTest, EveryCutPieceMovesOn)
 {

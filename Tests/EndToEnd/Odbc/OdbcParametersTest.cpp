@@ -1,7 +1,9 @@
 // Parameters through unixODBC against the dialect server: typed values round trip, arrays of
 // parameter sets with one failing set, values sent in pieces at execution (narrow and wide text
-// held to a size in characters), and decimals beyond a double's digits.
+// held to a size in characters), values kept or refused (hexadecimal text, ill-formed text), and
+// decimals beyond a double's digits.
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +352,13 @@ TEST_F(OdbcParametersTest, TextSentAtExecutionCountsCharacters)
     }
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
     EXPECT_EQ(expected, m_connection.Query("SELECT ID, T FROM " + table + " ORDER BY ID"));
+}
+
+// Hexadecimal text into binary data is read whole and text that is not well formed refused, bound
+// whole or sent at execution in pieces.
+TEST_F(OdbcParametersTest, ValuesKeptOrRefused)
+{
+    Varav::EndToEnd::CheckParameterValuesKeptOrRefused(m_connection, "KEPT_V2P_" + std::to_string(getpid()));
 }
 
 // A decimal of 20 digits keeps every digit on its way to the server and back.

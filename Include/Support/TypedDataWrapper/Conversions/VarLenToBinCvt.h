@@ -1,5 +1,6 @@
 // Reads hexadecimal text, narrow (char*) or wide (wchar_t*), as binary data: two digits a byte,
-// high nibble first, upper or lower case, no prefix; a last odd digit is ignored.
+// high nibble first, upper or lower case, no prefix. An application's text (the C value) must hold
+// whole pairs of digits in whole code units; in an SQL value a last odd digit is ignored.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_VARLENTOBINCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_VARLENTOBINCVT_H
 

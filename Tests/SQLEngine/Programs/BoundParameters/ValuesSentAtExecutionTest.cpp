@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,17 +65,44 @@ protected:
     std::string Send(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
                      const Text& in_text, size_t in_pieceBytes)
     {
+        return SendBytes(in_key, in_cType, in_sqlType, in_columnSize, BytesOf(in_text, in_cType),
+                         in_pieceBytes);
+    }
+
+    // The bytes of the text as the C type holds it.
+    static std::string BytesOf(const Text& in_text, SQLSMALLINT in_cType)
+    {
+        static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide text is UTF-16");
+        return (SQL_C_WCHAR == in_cType) ? std::string(reinterpret_cast<const char*>(in_text.m_wide.data()),
+                                                       in_text.m_wide.size() * sizeof(SQLWCHAR))
+                                         : in_text.m_narrow;
+    }
+
+    // Executes the prepared INSERT with the C value bound whole; "" or the SQLSTATE.
+    std::string Bind(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
+                     const std::string& in_bytes)
+    {
+        m_key = in_key;
+        SQLLEN length = static_cast<SQLLEN>(in_bytes.size());
+        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
+        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
+                         const_cast<char*>(in_bytes.data()), length, &length);
+        const SQLRETURN rc = SQLExecute(m_statement);
+        return SQL_SUCCEEDED(rc) ? std::string() : Outcome(rc).m_state;
+    }
+
+    // Send, for any bytes of the C type.
+    std::string SendBytes(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType,
+                          SQLULEN in_columnSize, const std::string& in_bytes, size_t in_pieceBytes)
+    {
         m_key = in_key;
         m_atExecution = SQL_LEN_DATA_AT_EXEC(0);
         SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
         SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
                          reinterpret_cast<SQLPOINTER>(2), 0, &m_atExecution);
-        static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide text is UTF-16");
-        const bool isWide = (SQL_C_WCHAR == in_cType);
-        const size_t total = isWide ? in_text.m_wide.size() * sizeof(SQLWCHAR) : in_text.m_narrow.size();
+        const size_t total = in_bytes.size();
         // Never a null pointer, also for empty text.
-        const char* const bytes = isWide ? reinterpret_cast<const char*>(in_text.m_wide.c_str())
-                                         : in_text.m_narrow.c_str();
+        const char* const bytes = in_bytes.c_str();
         const size_t piece = (0 == in_pieceBytes) ? std::max<size_t>(total, 1) : in_pieceBytes;
         SQLRETURN rc = SQLExecute(m_statement);
         if (SQL_NEED_DATA != rc)
@@ -122,9 +153,39 @@ protected:
         return length;
     }
 
+    // The row's value of the column read as text (binary data as hexadecimal digits); "no row"
+    // when there is none.
+    std::string StoredText(const char* in_table, const char* in_column, SQLINTEGER in_key)
+    {
+        SQLHSTMT reader = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &reader);
+        const std::string sql =
+            std::string("SELECT ") + in_column + " FROM " + in_table + " WHERE K = " + std::to_string(in_key);
+        std::string text = "no row";
+        if (SQL_SUCCEEDED(
+                SQLExecDirect(reader, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)) &&
+            SQL_SUCCEEDED(SQLFetch(reader)))
+        {
+            char value[256] = {0};
+            SQLLEN indicator = 0;
+            SQLGetData(reader, 1, SQL_C_CHAR, value, sizeof(value), &indicator);
+            text.assign(value, (indicator > 0) ? std::min<size_t>(static_cast<size_t>(indicator), 255) : 0);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, reader);
+        return text;
+    }
+
     SQLINTEGER m_key = 0;
     SQLLEN m_atExecution = 0;
 };
+
+// The bytes malloc holds for the process (glibc's count; nothing under the sanitizers, whose
+// allocator keeps its own).
+size_t BytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // Every column of G, narrow and wide text bound as the column's kind of type or the other kind
 // (pyodbc binds text of 256 characters and more as SQL_C_WCHAR, SQL_WLONGVARCHAR), 300 characters
@@ -210,6 +271,179 @@ TEST_F(ValuesSentAtExecutionTest, AMillionCharacters)
             EXPECT_EQ(fits ? "1000000" : "no row", Stored("BIG", "B", key, stored));
             EXPECT_TRUE(!fits || (text.m_narrow == stored)) << stored.size() << " bytes stored";
         }
+    }
+}
+
+// Hexadecimal text into a binary column is read as the whole text, bound whole or sent at
+// execution, whole or in pieces that cut a pair of digits or, wide, a code unit: an odd digit or a
+// character that is no digit is refused with 22018, more bytes than the parameter's size with
+// 22001, and nothing is stored.
+TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
+{
+    struct Case
+    {
+        const char* m_column;
+        SQLSMALLINT m_sqlType;
+        SQLULEN m_size;
+        const char* m_digits;
+        const char* m_outcome; // "" or the SQLSTATE
+    };
+    const Case kCases[] = {
+        {"B", SQL_VARBINARY, 10, "DEADBEEF", ""},
+        {"B", SQL_VARBINARY, 10, "deadbee", "22018"},
+        {"B", SQL_VARBINARY, 10, "DEADBEEG", "22018"},
+        {"B", SQL_VARBINARY, 10, "000102030405060708FF", ""},
+        {"B", SQL_VARBINARY, 10, "000102030405060708090A", "22001"},
+        {"F", SQL_BINARY, 4, "DEADBEEF", ""},
+        {"F", SQL_BINARY, 4, "DEADBEE", "22018"},
+        {"F", SQL_BINARY, 4, "DEADBEEF00", "22001"},
+    };
+    SQLINTEGER key = 0;
+    for (const char* column : {"B", "F"})
+    {
+        const std::string insert = std::string("INSERT INTO H (K, ") + column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        for (const Case& c : kCases)
+        {
+            if (0 != std::strcmp(column, c.m_column))
+            {
+                continue;
+            }
+            const std::string digits = c.m_digits;
+            std::string upper = digits;
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](char in_c) { return std::toupper(in_c); });
+            for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+            {
+                const std::string bytes =
+                    BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
+                // 0 binds the value whole; pieces of 9 bytes cut a pair, and wide a code unit.
+                for (const size_t piece : {size_t(0), bytes.size(), size_t(1), size_t(9)})
+                {
+                    ++key;
+                    SCOPED_TRACE(std::string(column) + " " + digits +
+                                 ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
+                                 ((0 == piece) ? std::string(" bound whole")
+                                               : ", pieces of " + std::to_string(piece)));
+                    EXPECT_EQ(c.m_outcome, (0 == piece)
+                                               ? Bind(key, cType, c.m_sqlType, c.m_size, bytes)
+                                               : SendBytes(key, cType, c.m_sqlType, c.m_size, bytes, piece));
+                    EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper : std::string("no row"),
+                              StoredText("H", column, key));
+                }
+            }
+        }
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// Text that is not well formed in its C type's encoding (UTF-8 narrow, UTF-16 wide) is refused
+// with 22018 into a narrow or a wide column, bound whole or sent at execution, whole or a byte a
+// piece (the cut character at the end known when the value ends), and nothing is stored; the
+// statement then stores a well-formed value.
+TEST_F(ValuesSentAtExecutionTest, IllFormedTextIsRefused)
+{
+    struct Case
+    {
+        const char* m_name;
+        SQLSMALLINT m_cType;
+        std::string m_bytes;
+    };
+    const Case kCases[] = {
+        {"a lead byte at the end", SQL_C_CHAR, "ab\xC3"},
+        {"FF between letters", SQL_C_CHAR, "a\xFF\x62"},
+        {"a surrogate in UTF-8", SQL_C_CHAR, "a\xED\xA0\x80"},
+        {"an overlong NUL", SQL_C_CHAR, "a\xC0\x80"},
+        {"past U+10FFFF", SQL_C_CHAR, "\xF4\x90\x80\x80"},
+        {"a high surrogate at the end", SQL_C_WCHAR, std::string("a\0b\0\x3D\xD8", 6)},
+        {"half a code unit at the end", SQL_C_WCHAR, std::string("a\0b\0c", 5)},
+        {"a lone high surrogate inside", SQL_C_WCHAR, std::string("a\0\x3D\xD8\x62\0", 6)},
+        {"a lone low surrogate", SQL_C_WCHAR, std::string("\x00\xDE", 2)},
+    };
+    struct Target
+    {
+        const char* m_column;
+        SQLSMALLINT m_sqlType;
+    };
+    const Target kTargets[] = {
+        {"V", SQL_VARCHAR}, {"V", SQL_WLONGVARCHAR}, {"W", SQL_WVARCHAR}, {"W", SQL_VARCHAR}};
+    SQLINTEGER key = 5000;
+    for (const Target& target : kTargets)
+    {
+        const std::string insert = std::string("INSERT INTO G (K, ") + target.m_column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        for (const Case& c : kCases)
+        {
+            for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1)})
+            {
+                ++key;
+                SCOPED_TRACE(
+                    std::string(c.m_name) + " into " + target.m_column + " as SQL type " +
+                    std::to_string(target.m_sqlType) +
+                    ((0 == piece) ? std::string(", bound whole") : ", pieces of " + std::to_string(piece)));
+                EXPECT_EQ("22018", (0 == piece)
+                                       ? Bind(key, c.m_cType, target.m_sqlType, 100, c.m_bytes)
+                                       : SendBytes(key, c.m_cType, target.m_sqlType, 100, c.m_bytes, piece));
+                EXPECT_EQ("no row", StoredText("G", target.m_column, key));
+            }
+        }
+        ++key;
+        EXPECT_EQ("", SendBytes(key, SQL_C_CHAR, target.m_sqlType, 100, "ok \xC3\xA9", 1));
+        EXPECT_EQ("ok \xC3\xA9", StoredText("G", target.m_column, key));
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// A value sent at execution in half a million one-byte pieces, text and binary: while the data
+// store holds it, the process's heap has grown by no more than a few times the value (a piece of
+// its own for each byte took some 80 bytes a byte), and the value is stored whole.
+TEST_F(ValuesSentAtExecutionTest, ManyOneBytePiecesTakeLittleMemory)
+{
+    Run("CREATE TABLE ONEBYTE (K INTEGER, T VARCHAR(500000), B VARBINARY(500000))");
+    const size_t kPieces = 500 * 1000;
+    const struct
+    {
+        const char* m_column;
+        SQLSMALLINT m_cType;
+        SQLSMALLINT m_sqlType;
+    } kCases[] = {{"T", SQL_C_CHAR, SQL_LONGVARCHAR}, {"B", SQL_C_BINARY, SQL_LONGVARBINARY}};
+    SQLINTEGER key = 0;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_column);
+        const std::string insert = std::string("INSERT INTO ONEBYTE (K, ") + c.m_column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        m_key = ++key;
+        m_atExecution = SQL_LEN_DATA_AT_EXEC(0);
+        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
+        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, c.m_cType, c.m_sqlType, kPieces, 0,
+                         reinterpret_cast<SQLPOINTER>(2), 0, &m_atExecution);
+        ASSERT_EQ(SQL_NEED_DATA, SQLExecute(m_statement));
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, SQLParamData(m_statement, &token));
+        const size_t before = BytesInUse();
+        char byte = 'a';
+        for (size_t i = 0; i < kPieces; ++i)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLPutData(m_statement, &byte, 1));
+        }
+        const size_t grown = BytesInUse() - std::min(before, BytesInUse());
+        EXPECT_LT(grown, 16 * kPieces) << grown << " bytes for " << kPieces << " pieces";
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLParamData(m_statement, &token)))
+            << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        const std::string sql =
+            std::string("SELECT ") + c.m_column + " FROM ONEBYTE WHERE K = " + std::to_string(key);
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        ASSERT_TRUE(SQL_SUCCEEDED(
+            SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLFetch(m_statement)));
+        std::string stored(kPieces + 1, '\0');
+        SQLLEN length = 0;
+        SQLGetData(m_statement, 1, SQL_C_BINARY, &stored[0], static_cast<SQLLEN>(stored.size()), &length);
+        EXPECT_EQ(static_cast<SQLLEN>(kPieces), length);
+        EXPECT_EQ(std::string(kPieces, byte), stored.substr(0, kPieces));
+        SQLFreeStmt(m_statement, SQL_CLOSE);
     }
 }
 

@@ -1,4 +1,5 @@
-// Hexadecimal text, narrow and wide, read as binary data through both entry points.
+// Hexadecimal text, narrow and wide, read as binary data through both entry points: an odd digit
+// is dropped from an SQL value and refused in an application's text.
 #include "Support/TypedDataWrapper/Conversions/VarLenToBinCvt.h"
 
 #include "Common/ConverterTestUtils.h"
@@ -41,15 +42,17 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
         const char* text;
         bool isValid;
         std::string bytes; // what is written, also before a failure
+        bool isValidFromApplication; // an application's text must hold whole pairs of digits
     };
     const Case kCases[] = {
-        {"00ff", true, std::string("\x00\xFF", 2)},
-        {"00FF", true, std::string("\x00\xFF", 2)},
-        {"ABC", true, "\xAB"},
-        {"", true, ""},
-        {"0G", false, ""},
-        {"0x12", false, ""},
-        {"12zz", false, "\x12"},
+        {"00ff", true, std::string("\x00\xFF", 2), true},
+        {"00FF", true, std::string("\x00\xFF", 2), true},
+        {"ABC", true, "\xAB", false},
+        {"A", true, "", false},
+        {"", true, "", true},
+        {"0G", false, "", false},
+        {"0x12", false, "", false},
+        {"12zz", false, "\x12", false},
     };
     for (const Case& c : kCases)
     {
@@ -72,7 +75,7 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
                 source.SetBytes(text);
                 result = static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get());
             }
-            if (c.isValid)
+            if (c.isValid && (c.isValidFromApplication || (ConverterEntry::SQL_TO_SQL == entry)))
             {
                 EXPECT_TRUE(result.IsNull());
                 EXPECT_EQ(c.bytes, target.Bytes());
@@ -82,7 +85,7 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
             {
                 ASSERT_FALSE(result.IsNull());
                 EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result->GetConversionState());
-                EXPECT_EQ(c.bytes, target.Bytes().substr(0, c.bytes.size()));
+                EXPECT_EQ(c.isValid ? "" : c.bytes, target.Bytes().substr(0, c.bytes.size()));
             }
         }
     }
@@ -112,6 +115,17 @@ TEST_F(VarLenToBinCvtTest, WideTextInItsEncoding)
     EXPECT_TRUE(static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), target.Get()).IsNull());
     varav_wstring::s_driverManagerEncoding = saved;
     EXPECT_EQ("\x0A\x0B", target.Bytes());
+
+    // An odd digit, or half a code unit, at the end of an application's text is refused.
+    for (const std::string& odd : {Utf16("0a0"), Utf16("0a0B").substr(0, 7)})
+    {
+        TestCBuffer cut(odd.data(), static_cast<uint32_t>(odd.size()), SQL_C_WCHAR);
+        varav_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
+        result = static_cast<ICToSqlConverter&>(converter).Convert(cut.Get(), target.Get());
+        varav_wstring::s_driverManagerEncoding = saved;
+        ASSERT_FALSE(result.IsNull());
+        EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result->GetConversionState());
+    }
 }
 
 TEST_F(VarLenToBinCvtTest, TargetThatCannotGrowAndNull)
