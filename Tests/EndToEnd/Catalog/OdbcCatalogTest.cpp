@@ -533,8 +533,9 @@ TEST(OdbcCatalogTest, KeysIndexesAndSpecialColumnsHaveTheirColumnsAndNoRows)
     }
 }
 
-// A catalog call whose answer fails (an error status, an unreadable or cut body, a closed
-// connection) ends in SQL_ERROR with a diagnostic; the statement stays usable.
+// A catalog call whose answer fails (an error status, an unreadable or cut body) ends in SQL_ERROR
+// with a diagnostic and the statement stays usable; one whose connection the server closed leaves
+// the connection lost: every later call answers 08S01.
 TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
 {
     TemporaryDirectory directory("varav-odbc-catalog-fault");
@@ -544,19 +545,28 @@ TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
     const std::string connection = "DRIVER={VidovevTest};Host=127.0.0.1;Port=" + PortOf(url);
     Session session(connection.c_str());
     ASSERT_NE(nullptr, session.stmt);
+    const auto state = [&session] {
+        SQLCHAR text[6] = {0};
+        EXPECT_EQ(SQL_SUCCESS, SQLGetDiagRec(SQL_HANDLE_STMT, session.stmt, 1, text, nullptr, nullptr, 0, nullptr));
+        return std::string(reinterpret_cast<char*>(text));
+    };
     for (const char* mode : {"status:500", "garbage", "truncate", "close"})
     {
         SCOPED_TRACE(mode);
         proxy.SetMode(mode);
         EXPECT_EQ(SQL_ERROR, session.Columns("HR", "EMPLOYEES"));
-        SQLCHAR state[6] = {0};
-        EXPECT_EQ(SQL_SUCCESS,
-                  SQLGetDiagRec(SQL_HANDLE_STMT, session.stmt, 1, state, nullptr, nullptr, 0, nullptr));
-        EXPECT_EQ(5u, std::string(reinterpret_cast<char*>(state)).size());
+        EXPECT_EQ(5u, state().size());
         proxy.SetMode("forward");
-        EXPECT_EQ(1u, session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr)).size());
+        if (std::string("close") != mode)
+        {
+            EXPECT_EQ(1u, session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr)).size());
+        }
     }
-    EXPECT_EQ(4u, session.Read(session.Columns("HR", "EMPLOYEES")).size());
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetConnectAttr(session.Connection(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr));
+    EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_CD_TRUE), dead);
+    EXPECT_EQ(SQL_ERROR, session.Columns("HR", "EMPLOYEES"));
+    EXPECT_EQ("08S01", state());
 }
 
 // The text of a field of a request-log line ("" when the line has none).

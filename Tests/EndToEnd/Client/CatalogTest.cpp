@@ -328,19 +328,27 @@ TEST(CatalogFaultTest, FailedCatalogRequestsBecomeErrors)
     connection.Connect(KeysFor(url));
     AutoPtr<IStatement> statement = connection.CreateStatement();
     AutoPtr<IDataEngine> engine = statement->CreateDataEngine();
-    for (const char* mode : {"status:500", "garbage", "truncate", "close"})
+    const auto columns = [&engine] {
+        return AutoPtr<IResult>(engine->MakeNewMetadataResult(COLUMNS_METADATA,
+                                                              {Variant(), Variant(), Variant("T"), Variant()},
+                                                              varav_wstring("\\"), varav_wstring("\""), false));
+    };
+    // A failed answer leaves the connection usable.
+    for (const char* mode : {"status:500", "garbage", "truncate"})
     {
         SCOPED_TRACE(mode);
         proxy.SetMode(mode);
-        EXPECT_THROW(AutoPtr<IResult>(engine->MakeNewMetadataResult(
-                         COLUMNS_METADATA, {Variant(), Variant(), Variant("T"), Variant()},
-                         varav_wstring("\\"), varav_wstring("\""), false)),
-                     Varav::Support::ErrorException);
+        EXPECT_THROW(columns(), Varav::Support::ErrorException);
         proxy.SetMode("forward");
     }
     AutoPtr<IResult> catalogs(engine->MakeNewMetadataResult(CATALOG_ONLY_METADATA, {Variant("%")},
                                                             varav_wstring("\\"), varav_wstring("\""), false));
     EXPECT_EQ(1u, Rows(*catalogs).size());
+    // A connection the server closed is lost: later requests are refused before anything is sent.
+    proxy.SetMode("close");
+    EXPECT_THROW(columns(), Varav::Support::ErrorException);
+    proxy.SetMode("forward");
+    EXPECT_THROW(columns(), Varav::Support::ErrorException);
     engine = AutoPtr<IDataEngine>();
     statement = AutoPtr<IStatement>();
     connection.Disconnect();
