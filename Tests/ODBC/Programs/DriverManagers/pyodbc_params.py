@@ -8,7 +8,9 @@ in NULLIF or COALESCE keeps its value (a long one sent at execution too) in a co
 holds it, and a Decimal beside a numeric literal is computed exactly. Last, fast_executemany, whose
 buffers take the sizes SQLDescribeParam gives: a str beside a text literal in COALESCE, NULLIF, CASE
 or IFNULL that an INSERT ... SELECT, an INSERT ... VALUES or an UPDATE stores is described with its
-target column's size, so that a value longer than the literal is stored whole."""
+target column's size, so that a value longer than the literal is stored whole; and one that an
+UPDATE's or a DELETE's condition compares with a column is described with that column's size, so that
+values of 1 character up to the column's size find their rows."""
 import datetime
 import decimal
 import os
@@ -125,6 +127,42 @@ if failure is None and queries_run:
         got = [tuple(row) for row in cursor.execute("SELECT ID, V FROM TEXTS WHERE ID > 100 ORDER BY ID")]
         if got != FAST_EXPECTED:
             failure = f"fast_executemany: expected {FAST_EXPECTED}, got {got}"
+    fast.close()
+
+# Rows of TEXTS (ID, V), then statements whose condition compares V (VARCHAR(40)) with a parameter
+# beside 'abc' in COALESCE or NULLIF, with values of 1, 3 and 40 characters; 'abc' in NULLIF is NULL
+# and finds no row (not row 1, whose V is 'abc'). The expected (ID, LV, V) of row 1 and of the rows
+# above 200 that are left.
+COMPARED_ROWS = [[201, "x"], [202, "abd"], [203, "y" * 40], [204, "p"], [205, "pqr"], [206, "p" * 40],
+                 [207, "q"], [208, "qrs"], [209, "q" * 40], [210, "r"], [211, "rst"], [212, "r" * 40],
+                 [213, "keep"]]
+COMPARED = [
+    ("UPDATE TEXTS SET LV = ? WHERE V = COALESCE(?, 'abc')", [["c1", "x"], ["c3", "abd"], ["c40", "y" * 40]]),
+    ("UPDATE TEXTS SET LV = ? WHERE NULLIF(?, 'abc') = V",
+     [["n1", "p"], ["n3", "pqr"], ["n40", "p" * 40], ["none", "abc"]]),
+    ("DELETE FROM TEXTS WHERE V = NULLIF(?, 'abc')", [["q"], ["qrs"], ["q" * 40], ["abc"]]),
+    ("DELETE FROM TEXTS WHERE COALESCE(?, 'abc') = V", [["r"], ["rst"], ["r" * 40]]),
+]
+COMPARED_EXPECTED = [(1, "abc", "abc"), (201, "c1", "x"), (202, "c3", "abd"), (203, "c40", "y" * 40),
+                     (204, "n1", "p"), (205, "n3", "pqr"), (206, "n40", "p" * 40), (213, None, "keep")]
+if failure is None and queries_run:
+    fast = connection.cursor()
+    fast.fast_executemany = True
+    try:
+        fast.executemany("INSERT INTO TEXTS (ID, V) VALUES (?, ?)", COMPARED_ROWS)
+    except pyodbc.Error as error:
+        failure = f"fast_executemany INSERT: failed with {error.args}"
+    for sql, rows in COMPARED if failure is None else []:
+        try:
+            fast.executemany(sql, rows)
+        except pyodbc.Error as error:
+            failure = f"fast_executemany {sql}: failed with {error.args}"
+            break
+    if failure is None:
+        got = [tuple(row) for row in
+               cursor.execute("SELECT ID, LV, V FROM TEXTS WHERE ID = 1 OR ID > 200 ORDER BY ID")]
+        if got != COMPARED_EXPECTED:
+            failure = f"fast_executemany in conditions: expected {COMPARED_EXPECTED}, got {got}"
     fast.close()
 cursor.close()
 connection.close()
