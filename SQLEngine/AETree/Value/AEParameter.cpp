@@ -989,15 +989,11 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
         out_size = size;
         return true;
     }
+    // A NULLIF's second argument is compared with its first too.
     AENode* predicate = place->GetParent();
     if ((AE_NT_VALUE_LIST != place->GetNodeType()) || (nullptr == predicate) ||
         ((AE_NT_COMPARISON != predicate->GetNodeType()) && (AE_NT_IN_PREDICATE != predicate->GetNodeType()) &&
          (AE_NT_QUANTIFIED_COMPARISON != predicate->GetNodeType())))
-    {
-        return false;
-    }
-    // A NULLIF's own comparison compares its arguments, not the value.
-    if ((nullptr != predicate->GetParent()) && (AE_NT_NULLIF == predicate->GetParent()->GetNodeType()))
     {
         return false;
     }

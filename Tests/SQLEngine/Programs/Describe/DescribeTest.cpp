@@ -158,7 +158,7 @@ const DescribeCase kDescribeCases[] = {
     // column; no parameter but in a condition gives it), it takes that value's size as a parameter
     // alone there does, at least the literal's, widened as that one is: in =, <>, <, ..., on either
     // side of IN (every value of the list), BETWEEN (the largest of both bounds for the tested
-    // value), LIKE, ANY and ALL, narrow or wide.
+    // value), LIKE, ANY and ALL, NULLIF's second argument, narrow or wide.
     {nullptr,
      "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = NAME OR NULLIF(?, 'abc') <> CITY OR ? = 'abc'",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
@@ -183,9 +183,12 @@ const DescribeCase kDescribeCases[] = {
      "OR COALESCE(?, 'abc') NOT BETWEEN C AND LV",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT"},
-    {nullptr, "SELECT ID FROM TEXTS WHERE WV LIKE COALESCE(?, 'a%') OR NULLIF(?, 'abc') NOT LIKE C",
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE WV LIKE COALESCE(?, 'a%') OR NULLIF(?, 'abc') NOT LIKE C "
+     "OR NULLIF(LV, COALESCE(?, 'abc')) IS NULL",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT"},
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 2000 0 NULLABLE UNSIGNED INPUT"},
     {nullptr,
      "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = ANY (SELECT V FROM TEXTS WHERE ID > ?) "
      "OR CASE ID WHEN 1 THEN 'abc' ELSE ? END < ALL (SELECT WC FROM TEXTS)",
