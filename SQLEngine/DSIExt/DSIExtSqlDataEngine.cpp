@@ -207,10 +207,7 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
         }
         // Once every parameter has its type and the statement its places: a parameter that a text
         // literal beside it typed in a conditional value takes a length that holds its values.
-        for (AEParameter* parameter : m_context->GetNonDefaultParameters())
-        {
-            parameter->SizeBesideTextLiteral(m_context.Get());
-        }
+        AEParameter::SizeBesideTextLiterals(m_context->GetNonDefaultParameters(), m_context.Get());
     }
     catch (...)
     {

@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace Varav
 {
@@ -923,27 +925,198 @@ bool AEParameter::FindTargetSize(AENode* in_value, const Support::SqlTypeMetadat
     return true;
 }
 
-void AEParameter::SizeBesideTextLiteral(DSIExtDataEngineContext* in_context)
+bool AEParameter::TakeOwnTextSize(AENode* in_node, uint32_t in_column,
+                                  const Support::SqlTypeMetadata& in_type, uint32_t& io_size)
+{
+    if ((nullptr == in_node) || IsNullResult(in_node))
+    {
+        return false;
+    }
+    // A parameter anywhere but in a condition (a filter, a WHEN, a sub-query's WHERE) may give the
+    // node its type, a bound value's, which bounds nothing; a NULLIF's value stands in its
+    // comparison.
+    for (AETreeWalker walker(in_node); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER == node->GetNodeType())
+        {
+            return false;
+        }
+        AENode* parent = node->GetParent();
+        if (node->IsBooleanExpr() && (node != in_node) &&
+            ((nullptr == parent) || (AE_NT_NULLIF != parent->GetNodeType())))
+        {
+            walker.SkipCurSubTree();
+        }
+    }
+    const Support::SqlTypeMetadata* type = nullptr;
+    if (in_node->IsRelationalExpr())
+    {
+        AERelationalExpr* relation = in_node->GetAsRelationalExpr();
+        type = (in_column < relation->GetColumnCount()) ? relation->GetColumn(in_column)->GetMetadata()
+                                                        : nullptr;
+    }
+    else if (in_node->IsValueExpr())
+    {
+        type = GetValueMetadata(in_node);
+    }
+    if ((nullptr == type) || !IsSameValueFamily(in_type, *type))
+    {
+        return false;
+    }
+    io_size = std::max(io_size, type->GetLengthOrIntervalPrecision());
+    return true;
+}
+
+bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetadata& in_type,
+                                   uint32_t& out_size)
+{
+    AENode* place = in_value->GetParent();
+    if (nullptr == place)
+    {
+        return false;
+    }
+    uint32_t size = 0;
+    if (AE_NT_LIKE_PREDICATE == place->GetNodeType())
+    {
+        // The match expression meets the pattern; the pattern and the escape character meet the
+        // match expression.
+        AENode* other = (place->GetChild(0) == in_value) ? place->GetChild(1) : place->GetChild(0);
+        if (!TakeOwnTextSize(other, 0, in_type, size))
+        {
+            return false;
+        }
+        out_size = size;
+        return true;
+    }
+    // A NULLIF's second argument is compared with its first too.
+    AENode* predicate = place->GetParent();
+    if ((AE_NT_VALUE_LIST != place->GetNodeType()) || (nullptr == predicate) ||
+        ((AE_NT_COMPARISON != predicate->GetNodeType()) && (AE_NT_IN_PREDICATE != predicate->GetNodeType()) &&
+         (AE_NT_QUANTIFIED_COMPARISON != predicate->GetNodeType())))
+    {
+        return false;
+    }
+    const uint32_t count = place->GetChildCount();
+    uint32_t position = count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (place->GetChild(i) == in_value)
+        {
+            position = i;
+            break;
+        }
+    }
+    AENode* left = predicate->GetChild(0);
+    AENode* right = predicate->GetChild(1);
+    if ((position == count) || (nullptr == left) || (nullptr == right) ||
+        (AE_NT_VALUE_LIST != left->GetNodeType()))
+    {
+        return false;
+    }
+    const bool isIn = (AE_NT_IN_PREDICATE == predicate->GetNodeType());
+    bool isOwn = false;
+    if (place == right)
+    {
+        // A value of the right list meets the left list's value at its place; an element of an
+        // IN list meets the tested value.
+        const uint32_t column = isIn ? 0 : position;
+        isOwn = (!isIn || (1 == left->GetChildCount())) && (column < left->GetChildCount()) &&
+                TakeOwnTextSize(left->GetChild(column), 0, in_type, size);
+    }
+    else if (place == left)
+    {
+        if (right->IsRelationalExpr())
+        {
+            // IN, ANY or ALL over a sub-query: its column at the value's place.
+            isOwn = TakeOwnTextSize(right, position, in_type, size);
+        }
+        else if ((AE_NT_VALUE_LIST == right->GetNodeType()) && !isIn)
+        {
+            isOwn = (position < right->GetChildCount()) &&
+                    TakeOwnTextSize(right->GetChild(position), 0, in_type, size);
+        }
+        else if ((AE_NT_VALUE_LIST == right->GetNodeType()) && (1 == count))
+        {
+            // The tested value of an IN list may equal any of its values but a NULL.
+            for (uint32_t i = 0; i < right->GetChildCount(); ++i)
+            {
+                AENode* element = right->GetChild(i);
+                if ((nullptr != element) && (AE_NT_NULL == element->GetNodeType()))
+                {
+                    continue;
+                }
+                isOwn = TakeOwnTextSize(element, 0, in_type, size);
+                if (!isOwn)
+                {
+                    break;
+                }
+            }
+        }
+    }
+    if (!isOwn)
+    {
+        return false;
+    }
+    out_size = size;
+    return true;
+}
+
+bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size)
 {
     if (!m_isBesideTextLiteral || m_isTypedByBinding || !m_isTyped)
     {
-        return;
+        return false;
     }
     // Settled once: the place does not change.
     m_isBesideTextLiteral = false;
     AENode* value = FindConditionalValue();
     if (nullptr == value)
     {
-        return;
+        return false;
     }
-    const Support::SqlTypeMetadata current(*AEValueExpr::GetMetadata());
+    const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
     uint32_t size = 0;
-    if (!FindTargetSize(value, current, size))
+    const bool isStored = FindTargetSize(value, current, size);
+    if (!isStored && FindComparedSize(value, current, size))
+    {
+        // As a parameter alone in that comparison, yet never shorter than the literal.
+        size = std::max(size, current.GetLengthOrIntervalPrecision());
+    }
+    else if (!isStored)
     {
         const uint32_t limit = current.IsBinaryType() ? m_maxBinaryLiteralLength : m_maxCharLiteralLength;
         size = (0 == limit) ? AE_PARAMETER_LARGEST_LENGTH : limit;
     }
-    AdoptWidenedType(current, size, size);
+    out_value = value;
+    out_size = size;
+    return true;
+}
+
+void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
+                                             DSIExtDataEngineContext* in_context)
+{
+    Support::AutoPtr<Support::SqlTypeMetadata> type = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
+    if (AE_PARAMETER_LARGEST_LENGTH <= in_size)
+    {
+        // A value that nothing bounds is of the long type, as the engine's other such values
+        // (REPEAT of a column) are: no fixed length of 2,147,483,647 characters.
+        int16_t longType = SQL_LONGVARBINARY;
+        if (type->IsCharacterType())
+        {
+            longType = SQL_LONGVARCHAR;
+        }
+        else if (type->IsWideCharacterType())
+        {
+            longType = SQL_WLONGVARCHAR;
+        }
+        Support::AutoPtr<Support::SqlTypeMetadata> unbounded =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                longType, type->IsUnsigned(), Support::ZOV_BUFFER_OWNED);
+        unbounded->SetPrecision(type->GetPrecision());
+        type = std::move(unbounded);
+    }
+    AdoptWidenedType(*type, in_size, in_size);
     // The values between the parameter and its place derive their types again, the deepest first.
     for (AENode* node = GetParent(); nullptr != node; node = node->GetParent())
     {
@@ -955,10 +1128,34 @@ void AEParameter::SizeBesideTextLiteral(DSIExtDataEngineContext* in_context)
         {
             node->GetAsBooleanExpr()->UpdateMetadata();
         }
-        if (node == value)
+        if (node == in_value)
         {
             break;
         }
+    }
+}
+
+void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
+                                         DSIExtDataEngineContext* in_context)
+{
+    // The copies of one marker (BETWEEN compares its tested value twice) read one value: each
+    // takes the largest length any of them needs.
+    std::vector<std::pair<AEParameter*, AENode*>> sized;
+    std::map<uint16_t, uint32_t> sizes;
+    for (AEParameter* parameter : in_parameters)
+    {
+        AENode* value = nullptr;
+        uint32_t size = 0;
+        if (parameter->FindBesideTextLiteralSize(value, size))
+        {
+            sized.emplace_back(parameter, value);
+            uint32_t& largest = sizes[parameter->GetIndex()];
+            largest = std::max(largest, size);
+        }
+    }
+    for (const std::pair<AEParameter*, AENode*>& entry : sized)
+    {
+        entry.first->AdoptBesideTextLiteralSize(entry.second, sizes[entry.first->GetIndex()], in_context);
     }
 }
 

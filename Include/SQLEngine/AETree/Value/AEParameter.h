@@ -10,6 +10,7 @@
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Varav
 {
@@ -142,15 +143,20 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-    // Called once the statement is built. A parameter that may be the value of a COALESCE, a
-    // NULLIF (its first argument), a CASE (a THEN or ELSE result) or an IFNULL, and that took its
-    // type from a character or binary literal beside it there, takes a length that holds every
-    // value the statement takes, as the literal's own length does not: its target column's where
-    // the value lands in one (an INSERT's row or select item, an UPDATE's SET, of the same kind of
-    // type), else the largest of its type (the connection's longest literal when it has a limit,
-    // else 2,147,483,647), widened as ever; the nodes between it and that place derive their types
-    // again. Any other parameter is left as it is.
-    void SizeBesideTextLiteral(DSIExtDataEngineContext* in_context);
+    // Called once the statement is built, over its parameters. A parameter that may be the value
+    // of a COALESCE, a NULLIF (its first argument), a CASE (a THEN or ELSE result) or an IFNULL,
+    // and that took its type from a character or binary literal beside it there, takes a length
+    // that holds every value the statement takes, as the literal's own length does not: its target
+    // column's where the value lands in one (an INSERT's row or select item, an UPDATE's SET, of
+    // the same kind of type); else, where the value is compared (=, <>, <, ..., BETWEEN, IN either
+    // way, LIKE, ANY and ALL) with something of that kind whose type is its own (no parameter
+    // gives it), the other side's, at least the literal's; else the largest of its type (the
+    // connection's longest literal when it has a limit, else 2,147,483,647, then of the kind's
+    // long type, as the engine gives its other unbounded values). Widened as ever; the copies of
+    // one marker (BETWEEN's tested value) take the largest any of them needs, and the nodes between
+    // each and its place derive their types again. Any other parameter is left as it is.
+    static void SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
+                                       DSIExtDataEngineContext* in_context);
 
 private:
     void InitializeMetadata();
@@ -200,6 +206,25 @@ private:
     // The size of the column a value lands in, when it is an INSERT's row or select item or an
     // UPDATE's SET value and that column's type is of the kind of in_type (character or binary).
     static bool FindTargetSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size);
+
+    // The size of what a value is compared with (an operand of a comparison, of IN on either side,
+    // of LIKE or of a quantified comparison), when every value it may equal there has a type of
+    // its own of the kind of in_type: the largest of theirs.
+    static bool FindComparedSize(AENode* in_value, const Support::SqlTypeMetadata& in_type,
+                                 uint32_t& out_size);
+
+    // Whether the node (a value, or a sub-query's column at in_column) has a type of the kind of
+    // in_type that no parameter gives it; raises io_size to its size when it has.
+    static bool TakeOwnTextSize(AENode* in_node, uint32_t in_column, const Support::SqlTypeMetadata& in_type,
+                                uint32_t& io_size);
+
+    // The length the parameter takes beside a text literal (SizeBesideTextLiterals) and the
+    // conditional value it may be; false for any other parameter.
+    bool FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size);
+
+    // Takes the length in the type it has (of the kind's long type at the largest length), and
+    // has the nodes up to the conditional value derive their types again.
+    void AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size, DSIExtDataEngineContext* in_context);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.
@@ -258,7 +283,7 @@ private:
     mutable bool m_isValueRead;
 
     // The node whose type the sibling search gave the parameter (while it infers), and whether
-    // that was a character or binary literal (SizeBesideTextLiteral).
+    // that was a character or binary literal (SizeBesideTextLiterals).
     AENode* m_siblingNode;
     bool m_isBesideTextLiteral;
 

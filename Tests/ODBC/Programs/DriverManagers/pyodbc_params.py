@@ -8,7 +8,9 @@ in NULLIF or COALESCE keeps its value (a long one sent at execution too) in a co
 holds it, and a Decimal beside a numeric literal is computed exactly. Last, fast_executemany, whose
 buffers take the sizes SQLDescribeParam gives: a str beside a text literal in COALESCE, NULLIF, CASE
 or IFNULL that an INSERT ... SELECT, an INSERT ... VALUES or an UPDATE stores is described with its
-target column's size, so that a value longer than the literal is stored whole."""
+target column's size, so that a value longer than the literal is stored whole; and one that an
+UPDATE's or a DELETE's condition compares with a column is described with that column's size, so that
+values of 1 character up to the column's size find their rows."""
 import datetime
 import decimal
 import os
@@ -102,6 +104,24 @@ if failure is None:
         if failure:
             break
 
+
+def run_fast(statements, query, expected):
+    """Runs each statement over its rows of parameters with fast_executemany, then the query on the
+    other cursor: the failure, or None when the query gives the rows expected."""
+    fast = connection.cursor()
+    fast.fast_executemany = True
+    try:
+        for sql, rows in statements:
+            try:
+                fast.executemany(sql, rows)
+            except pyodbc.Error as error:
+                return f"fast_executemany {sql}: failed with {error.args}"
+        got = [tuple(row) for row in cursor.execute(query)]
+        return None if got == expected else f"fast_executemany, {query}: expected {expected}, got {got}"
+    finally:
+        fast.close()
+
+
 # (statement, rows of parameters): each stores the long value whole into TEXTS.V (VARCHAR(40)) of
 # the row whose ID it names; the expected V per ID.
 FAST = [
@@ -113,19 +133,27 @@ FAST = [
 ]
 FAST_EXPECTED = [(101, "uvwxyz0123456789"), (102, "klmnopqrstu"), (103, None), (104, "é😀" * 4)]
 if failure is None and queries_run:
-    fast = connection.cursor()
-    fast.fast_executemany = True
-    for sql, rows in FAST:
-        try:
-            fast.executemany(sql, rows)
-        except pyodbc.Error as error:
-            failure = f"fast_executemany {sql}: failed with {error.args}"
-            break
-    if failure is None:
-        got = [tuple(row) for row in cursor.execute("SELECT ID, V FROM TEXTS WHERE ID > 100 ORDER BY ID")]
-        if got != FAST_EXPECTED:
-            failure = f"fast_executemany: expected {FAST_EXPECTED}, got {got}"
-    fast.close()
+    failure = run_fast(FAST, "SELECT ID, V FROM TEXTS WHERE ID > 100 ORDER BY ID", FAST_EXPECTED)
+
+# Rows of TEXTS (ID, V), then statements whose condition compares V (VARCHAR(40)) with a parameter
+# beside 'abc' in COALESCE or NULLIF, with values of 1, 3 and 40 characters; 'abc' in NULLIF is NULL
+# and finds no row (not row 1, whose V is 'abc'). The expected (ID, LV, V) of row 1 and of the rows
+# above 200 that are left.
+COMPARED = [
+    ("INSERT INTO TEXTS (ID, V) VALUES (?, ?)",
+     [[201, "x"], [202, "abd"], [203, "y" * 40], [204, "p"], [205, "pqr"], [206, "p" * 40], [207, "q"],
+      [208, "qrs"], [209, "q" * 40], [210, "r"], [211, "rst"], [212, "r" * 40], [213, "keep"]]),
+    ("UPDATE TEXTS SET LV = ? WHERE V = COALESCE(?, 'abc')", [["c1", "x"], ["c3", "abd"], ["c40", "y" * 40]]),
+    ("UPDATE TEXTS SET LV = ? WHERE NULLIF(?, 'abc') = V",
+     [["n1", "p"], ["n3", "pqr"], ["n40", "p" * 40], ["none", "abc"]]),
+    ("DELETE FROM TEXTS WHERE V = NULLIF(?, 'abc')", [["q"], ["qrs"], ["q" * 40], ["abc"]]),
+    ("DELETE FROM TEXTS WHERE COALESCE(?, 'abc') = V", [["r"], ["rst"], ["r" * 40]]),
+]
+COMPARED_EXPECTED = [(1, "abc", "abc"), (201, "c1", "x"), (202, "c3", "abd"), (203, "c40", "y" * 40),
+                     (204, "n1", "p"), (205, "n3", "pqr"), (206, "n40", "p" * 40), (213, None, "keep")]
+if failure is None and queries_run:
+    failure = run_fast(COMPARED, "SELECT ID, LV, V FROM TEXTS WHERE ID = 1 OR ID > 200 ORDER BY ID",
+                       COMPARED_EXPECTED)
 cursor.close()
 connection.close()
 

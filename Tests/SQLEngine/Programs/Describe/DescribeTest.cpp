@@ -129,25 +129,21 @@ const DescribeCase kDescribeCases[] = {
     // A parameter that may be the value of COALESCE, NULLIF, CASE or IFNULL beside a text literal
     // takes the literal's type, but never its length, which bounds no value bound there: the
     // target column's size where the value is stored (INSERT ... SELECT, INSERT ... VALUES,
-    // UPDATE ... SET), else the largest length, or the longest literal the connection takes,
+    // UPDATE ... SET), the size of what it is compared with (below), else the largest length, of
+    // the long type as other unbounded values, or the longest literal the connection takes,
     // widened as a parameter alone is. Compared with the literal, it keeps the literal's type.
     {"MaxCharLiteralLen=0",
      "SELECT LENGTH(COALESCE(?, 'abc')), LENGTH(NULLIF(?, 'abc')), "
      "LENGTH(CASE WHEN ID > 1 THEN ? ELSE 'abc' END), LENGTH(IFNULL(?, 'abc')) FROM PEOPLE",
      "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
      "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
-     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
-     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
+     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
     {"MaxCharLiteralLen=300",
      "SELECT COALESCE(COALESCE(?, 'a'), 'b'), CASE ID WHEN 1 THEN 'abc' ELSE ? END FROM PEOPLE",
      "EXPR_1 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600; "
      "EXPR_2 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600",
      "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
-    {nullptr,
-     "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = NAME OR NULLIF(?, 'abc') <> CITY OR ? = 'abc'",
-     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
-     "WCHAR 3 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
@@ -158,6 +154,68 @@ const DescribeCase kDescribeCases[] = {
      "",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    // Compared with a value whose text type is its own (a column, an expression, a sub-query's
+    // column; no parameter but in a condition gives it), it takes that value's size as a parameter
+    // alone there does, at least the literal's, widened as that one is: in =, <>, <, ..., on either
+    // side of IN (every value of the list), BETWEEN (the largest of both bounds for the tested
+    // value), LIKE, ANY and ALL, NULLIF's second argument, narrow or wide.
+    {nullptr,
+     "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = NAME OR NULLIF(?, 'abc') <> CITY OR ? = 'abc'",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 20 0 NULLABLE UNSIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 3 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = V OR NULLIF(?, 'abc') <> WC OR C < IFNULL(?, 'abc') "
+     "OR CASE WHEN ID > 1 THEN ? ELSE 'abc' END >= WLV OR COALESCE(?, 'abcdefghij') > C "
+     "OR (ID, NULLIF(?, 'abc')) <= (2, UCASE(WV))",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 10 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') IN (C, WV) OR V NOT IN ('x', NULLIF(?, 'abc')) "
+     "OR IFNULL(?, 'a') IN (SELECT NAME FROM PEOPLE WHERE AGE > ?)",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 20 0 NULLABLE UNSIGNED INPUT; SMALLINT 5 0 NULLABLE SIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE V BETWEEN COALESCE(?, 'a') AND WC "
+     "OR COALESCE(?, 'abc') NOT BETWEEN C AND LV",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE WV LIKE COALESCE(?, 'a%') OR NULLIF(?, 'abc') NOT LIKE C "
+     "OR NULLIF(LV, COALESCE(?, 'abc')) IS NULL",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 2000 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = ANY (SELECT V FROM TEXTS WHERE ID > ?) "
+     "OR CASE ID WHEN 1 THEN 'abc' ELSE ? END < ALL (SELECT WC FROM TEXTS)",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT; "
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "DELETE FROM TEXTS WHERE V = COALESCE(?, 'abc') "
+     "AND COALESCE(?, 'abc') = CASE WHEN ID = ? THEN V ELSE C END",
+     "",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=Y", "UPDATE TEXTS SET C = 'x' WHERE NULLIF(?, 'abc') = V", "",
+     "WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=N", "UPDATE TEXTS SET C = 'x' WHERE NULLIF(?, 'abc') = V", "",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+    // Where what it is compared with takes its type from a parameter, or where it is no operand of
+    // the comparison itself, nothing bounds it.
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = COALESCE(?, V) OR UCASE(IFNULL(?, 'abc')) = V "
+     "OR NULLIF(?, 'abc') IN (V, ?)",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "SELECT ID FROM TEXTS WHERE CAST(COALESCE(?, 'abc') AS VARCHAR(5)) = V",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
     // BETWEEN builds its tested value twice: one marker, one parameter, typed to hold any integer
     // it is compared with.
     {nullptr, "SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
