@@ -444,8 +444,11 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
         AEIndexablePredicate* best = nullptr;
         for (AEIndexablePredicate* predicate : in_predicates)
         {
-            if ((0 == (allowed & predicate->GetPredicateType())) ||
-                (predicate->GetIndexedColumn() != std::make_pair(relation, tableColumn)))
+            // A widened IN is sought as one range per value.
+            const bool isRangeList = (AE_INDEXABLE_IN_LIST == predicate->GetPredicateType()) &&
+                                     predicate->GetAsInPredicate()->IsWidened();
+            const int kind = isRangeList ? AE_INDEXABLE_RANGE : predicate->GetPredicateType();
+            if ((0 == (allowed & kind)) || (predicate->GetIndexedColumn() != std::make_pair(relation, tableColumn)))
             {
                 continue;
             }
@@ -460,12 +463,6 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
                 {
                     continue;
                 }
-            }
-            if ((AE_INDEXABLE_IN_LIST == predicate->GetPredicateType()) && predicate->GetAsInPredicate()->IsWidened() &&
-                (0 == (allowed & AE_INDEXABLE_RANGE)))
-            {
-                // A widened IN is sought as one range per value.
-                continue;
             }
             if ((nullptr == best) || ETTableMaterializerIndexes::Beats(predicate, best, in_excluded))
             {
