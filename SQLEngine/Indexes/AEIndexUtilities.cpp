@@ -257,7 +257,8 @@ void ProcessComparison(AERelationalExpr* in_relation, AEComparison* in_compariso
     {
         return;
     }
-    const IndexUtilitiesSeek seek = IndexUtilitiesSeekOf(*columnType, in_comparison->GetMetadata(), *valueType);
+    const IndexUtilitiesSeek seek =
+        IndexUtilitiesSeekOf(*columnType, in_comparison->GetMetadata(), *valueType);
     if (INDEX_SEEK_NONE == seek)
     {
         return;
@@ -328,8 +329,9 @@ void ProcessInPredicate(AERelationalExpr* in_relation, AEInPredicate* in_predica
     {
         AENode* item = values->GetChild(i);
         SqlTypeMetadata* itemType = (nullptr == item) ? nullptr : item->GetAsValueExpr()->GetMetadata();
-        seek = (nullptr == itemType) ? INDEX_SEEK_NONE
-                                     : IndexUtilitiesSeekOf(*columnType, in_predicate->GetMetadata(), *itemType);
+        seek = (nullptr == itemType)
+                   ? INDEX_SEEK_NONE
+                   : IndexUtilitiesSeekOf(*columnType, in_predicate->GetMetadata(), *itemType);
         if (INDEX_SEEK_WIDENED != seek)
         {
             break;
@@ -610,7 +612,8 @@ bool AEIndexUtilities::IsKeyOrderOnlyKeptBy(const SqlTypeMetadata& in_key, const
 {
     const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
     return (INDEX_FAMILY_NUMBER == IndexUtilitiesFamilyOf(in_key.GetSqlType())) &&
-           types.IsApproximateNumericType(in_compare.GetSqlType()) && !IndexUtilitiesNumbersKeptBy(in_key, in_compare);
+           types.IsApproximateNumericType(in_compare.GetSqlType()) &&
+           !IndexUtilitiesNumbersKeptBy(in_key, in_compare);
 }
 
 } // namespace SQLEngine

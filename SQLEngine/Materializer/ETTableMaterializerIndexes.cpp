@@ -448,7 +448,8 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
             const bool isRangeList = (AE_INDEXABLE_IN_LIST == predicate->GetPredicateType()) &&
                                      predicate->GetAsInPredicate()->IsWidened();
             const int kind = isRangeList ? AE_INDEXABLE_RANGE : predicate->GetPredicateType();
-            if ((0 == (allowed & kind)) || (predicate->GetIndexedColumn() != std::make_pair(relation, tableColumn)))
+            if ((0 == (allowed & kind)) ||
+                (predicate->GetIndexedColumn() != std::make_pair(relation, tableColumn)))
             {
                 continue;
             }
@@ -623,13 +624,10 @@ AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateSeekConditionDataS
     return source;
 }
 
-void ETTableMaterializer::CreateWideningSeekConditionDataSources(AERelationalExpr* in_table, uint16_t in_column,
-                                                                 AEValueExpr* in_value,
-                                                                 SqlTypeMetadata* in_compareType,
-                                                                 bool in_isInclusive,
-                                                                 ETMaterializer* in_materializer,
-                                                                 AutoPtr<ETSeekConditionDataSource>* out_lower,
-                                                                 AutoPtr<ETSeekConditionDataSource>* out_upper)
+void ETTableMaterializer::CreateWideningSeekConditionDataSources(
+    AERelationalExpr* in_table, uint16_t in_column, AEValueExpr* in_value, SqlTypeMetadata* in_compareType,
+    bool in_isInclusive, ETMaterializer* in_materializer, AutoPtr<ETSeekConditionDataSource>* out_lower,
+    AutoPtr<ETSeekConditionDataSource>* out_upper)
 {
     // One copy of the value serves both ends: a sub-query is read once.
     SharedPtr<ETValueExpr> value(in_materializer->MaterializeValueExpr(in_value));
@@ -664,11 +662,10 @@ void ETTableMaterializer::ListenForSeekValue(ETSeekConditionDataSource* io_sourc
     }
 }
 
-AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateRangeEndDataSource(AERelationalExpr* in_table,
-                                                                                uint16_t in_column,
-                                                                                const RangePredicateEndpoint* in_end,
-                                                                                bool in_isLower,
-                                                                                ETMaterializer* in_materializer)
+AutoPtr<ETSeekConditionDataSource>
+ETTableMaterializer::CreateRangeEndDataSource(AERelationalExpr* in_table, uint16_t in_column,
+                                              const RangePredicateEndpoint* in_end, bool in_isLower,
+                                              ETMaterializer* in_materializer)
 {
     AutoPtr<ETSeekConditionDataSource> source;
     if (nullptr == in_end)
@@ -681,8 +678,8 @@ AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateRangeEndDataSource
     }
     CreateWideningSeekConditionDataSources(in_table, in_column, in_end->m_value,
                                            ETTableMaterializerIndexes::CompareType(in_end->m_comparison),
-                                           in_end->m_isInclusive, in_materializer, in_isLower ? &source : nullptr,
-                                           in_isLower ? nullptr : &source);
+                                           in_end->m_isInclusive, in_materializer,
+                                           in_isLower ? &source : nullptr, in_isLower ? nullptr : &source);
     return source;
 }
 
@@ -717,13 +714,14 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
             const RangePredicateEndpoint* maximum = range->GetMaximum();
             AutoPtr<ETSeekConditionDataSource> lower;
             AutoPtr<ETSeekConditionDataSource> upper;
-            if ((nullptr != minimum) && (nullptr != maximum) && (minimum->m_comparison == maximum->m_comparison) &&
-                minimum->m_isWidened)
+            if ((nullptr != minimum) && (nullptr != maximum) &&
+                (minimum->m_comparison == maximum->m_comparison) && minimum->m_isWidened)
             {
                 // Both ends of the keys a widened equality may accept, around its one value.
-                CreateWideningSeekConditionDataSources(in_table, column, minimum->m_value,
-                                                       ETTableMaterializerIndexes::CompareType(minimum->m_comparison),
-                                                       true, in_materializer, &lower, &upper);
+                CreateWideningSeekConditionDataSources(
+                    in_table, column, minimum->m_value,
+                    ETTableMaterializerIndexes::CompareType(minimum->m_comparison), true, in_materializer,
+                    &lower, &upper);
             }
             else
             {
@@ -759,9 +757,9 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
                     lowers.push_back(lower.Detach());
                     uppers.push_back(upper.Detach());
                 }
-                return AutoPtr<ETSeekConditionGenerator>(new ETRangeSCG(in_index, sources, DSIEXT_ENDPOINT_EXCLUSIVE,
-                                                                        lowers, DSIEXT_ENDPOINT_EXCLUSIVE, uppers,
-                                                                        provider));
+                return AutoPtr<ETSeekConditionGenerator>(
+                    new ETRangeSCG(in_index, sources, DSIEXT_ENDPOINT_EXCLUSIVE, lowers,
+                                   DSIEXT_ENDPOINT_EXCLUSIVE, uppers, provider));
             }
             AutoVector<ETSeekConditionDataSource> inSources;
             for (AEValueExpr* value : predicate->GetAsInPredicate()->GetComparisonValues())

@@ -100,10 +100,12 @@ public:
     // table column a comparison made in in_compareType with the value may accept, when that type
     // keeps the keys' order but not their distinctness (ETWideningSeekConditionDataSource), over
     // one copy of the value. in_isInclusive: the comparison accepts keys equal to the value.
-    static void CreateWideningSeekConditionDataSources(
-        AERelationalExpr* in_table, uint16_t in_column, AEValueExpr* in_value, Support::SqlTypeMetadata* in_compareType,
-        bool in_isInclusive, ETMaterializer* in_materializer, Support::AutoPtr<ETSeekConditionDataSource>* out_lower,
-        Support::AutoPtr<ETSeekConditionDataSource>* out_upper);
+    static void
+    CreateWideningSeekConditionDataSources(AERelationalExpr* in_table, uint16_t in_column,
+                                           AEValueExpr* in_value, Support::SqlTypeMetadata* in_compareType,
+                                           bool in_isInclusive, ETMaterializer* in_materializer,
+                                           Support::AutoPtr<ETSeekConditionDataSource>* out_lower,
+                                           Support::AutoPtr<ETSeekConditionDataSource>* out_upper);
 
     // The position of the result-set column named like the index column (InvalidArgument when
     // none is).
@@ -149,9 +151,10 @@ public:
 
 private:
     // The source of a range's end: null for an absent end, else as the end is widened or not.
-    static Support::AutoPtr<ETSeekConditionDataSource> CreateRangeEndDataSource(
-        AERelationalExpr* in_table, uint16_t in_column, const RangePredicateEndpoint* in_end, bool in_isLower,
-        ETMaterializer* in_materializer);
+    static Support::AutoPtr<ETSeekConditionDataSource>
+    CreateRangeEndDataSource(AERelationalExpr* in_table, uint16_t in_column,
+                             const RangePredicateEndpoint* in_end, bool in_isLower,
+                             ETMaterializer* in_materializer);
 
     // Registers the source with what its value depends on: the relations it reads (but the
     // table) and the parameters of the built value.

@@ -431,7 +431,8 @@ TEST(AEIndexUtilitiesConversionTest, KeysKeptApartOrInOrderByTheCompareType)
                      std::to_string(c.m_compare.m_type) + "(" + std::to_string(c.m_compare.m_precision) +
                      "," + std::to_string(c.m_compare.m_scale) + ")");
         EXPECT_EQ('K' == c.m_kept, AEIndexUtilities::IsKeyOrderKeptBy(*make(c.m_key), *make(c.m_compare)));
-        EXPECT_EQ('O' == c.m_kept, AEIndexUtilities::IsKeyOrderOnlyKeptBy(*make(c.m_key), *make(c.m_compare)));
+        EXPECT_EQ('O' == c.m_kept,
+                  AEIndexUtilities::IsKeyOrderOnlyKeptBy(*make(c.m_key), *make(c.m_compare)));
     }
 }
 

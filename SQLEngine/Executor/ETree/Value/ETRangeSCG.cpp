@@ -79,7 +79,8 @@ ETRangeSCG::ETRangeSCG(const IUseableIndexMetadata* in_index,
     {
         SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
     }
-    m_comparator = ETIndexComparator::CreateCellComparator(*column.GetMetadata(), *columnMetadata, in_provider);
+    m_comparator =
+        ETIndexComparator::CreateCellComparator(*column.GetMetadata(), *columnMetadata, in_provider);
 }
 
 void ETRangeSCG::CheckEnds()
@@ -173,7 +174,8 @@ ETSeekConditionUpdate ETRangeSCG::UpdateLastColumnConditionData()
     PlaceRange(m_ranges[0]);
     m_nextRange = 1;
     // Several ranges leave the index at the last one: every generation seeks from the first.
-    return (isChanged || MaySeekSeveralConditions()) ? ET_SEEK_CONDITION_CHANGED : ET_SEEK_CONDITION_UNCHANGED;
+    return (isChanged || MaySeekSeveralConditions()) ? ET_SEEK_CONDITION_CHANGED
+                                                     : ET_SEEK_CONDITION_UNCHANGED;
 }
 
 bool ETRangeSCG::NextSeekCondition()

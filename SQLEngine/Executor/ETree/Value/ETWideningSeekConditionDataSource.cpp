@@ -97,7 +97,11 @@ template <class T> double StepOut(double in_value, bool in_isDown, double& io_ga
 {
     const T from = static_cast<T>(in_value);
     const T direction = in_isDown ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-    T next = static_cast<T>(in_isDown ? (in_value - io_gap) : (in_value + io_gap));
+    const double step = in_isDown ? (in_value - io_gap) : (in_value + io_gap);
+    // Beyond the type's largest value lies its infinity (a float holds no such double).
+    T next = (std::fabs(step) > static_cast<double>(std::numeric_limits<T>::max()))
+                 ? ((step < 0) ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity())
+                 : static_cast<T>(step);
     if (in_isDown ? !(next < from) : !(next > from))
     {
         next = std::nextafter(from, direction);
@@ -135,7 +139,8 @@ ETWideningSeekConditionDataSource::ETWideningSeekConditionDataSource(
     m_keyCompared = data.CreateNewSqlData(&m_compareType);
     m_extremes[0] = data.CreateNewSqlData(&m_keyType);
     m_extremes[1] = data.CreateNewSqlData(&m_keyType);
-    m_valueToCompare = converters.CreateNewSqlToSqlConverter(*GetValueRequest().GetSqlData(), *m_compared, m_listener);
+    m_valueToCompare =
+        converters.CreateNewSqlToSqlConverter(*GetValueRequest().GetSqlData(), *m_compared, m_listener);
     m_candidateToKey = converters.CreateNewSqlToSqlConverter(*m_candidate, *m_key, m_listener);
     m_keyToCompare = converters.CreateNewSqlToSqlConverter(*m_key, *m_keyCompared, m_listener);
     if (m_keyType.IsIntegerType())
@@ -165,7 +170,8 @@ void ETWideningSeekConditionDataSource::PrepareExtremes()
         {
             // All nines: as many whole digits as the precision leaves beside the scale.
             const int32_t scale = std::max<int32_t>(0, m_keyType.GetScale());
-            const int32_t whole = std::max<int32_t>(0, static_cast<int32_t>(m_keyType.GetPrecision()) - scale);
+            const int32_t whole =
+                std::max<int32_t>(0, static_cast<int32_t>(m_keyType.GetPrecision()) - scale);
             std::string text = isHighest ? "" : "-";
             text += (0 == whole) ? std::string("0") : std::string(static_cast<size_t>(whole), '9');
             if (0 < scale)
@@ -243,7 +249,8 @@ bool ETWideningSeekConditionDataSource::IsAccepted(double in_compared) const
 bool ETWideningSeekConditionDataSource::CompareKey(SqlData& in_key, double& out_compared)
 {
     m_keyCompared->SetNull(false);
-    if (!ETWideningSeekConditionDataSourceDetail::IsConverted(m_keyToCompare->Convert(in_key, *m_keyCompared)) ||
+    if (!ETWideningSeekConditionDataSourceDetail::IsConverted(
+            m_keyToCompare->Convert(in_key, *m_keyCompared)) ||
         m_keyCompared->IsNull())
     {
         return false;
@@ -252,7 +259,8 @@ bool ETWideningSeekConditionDataSource::CompareKey(SqlData& in_key, double& out_
     return !std::isnan(out_compared);
 }
 
-ETWideningSeekConditionDataSource::Placement ETWideningSeekConditionDataSource::PlaceCandidate(double in_candidate)
+ETWideningSeekConditionDataSource::Placement
+ETWideningSeekConditionDataSource::PlaceCandidate(double in_candidate)
 {
     WriteCompared(*m_candidate, in_candidate);
     m_key->SetNull(false);
@@ -263,7 +271,8 @@ ETWideningSeekConditionDataSource::Placement ETWideningSeekConditionDataSource::
     }
     if (CONV_NUMERIC_OUT_OF_RANGE == result->GetConversionState())
     {
-        const TypeConversionOverflowSpecifier outside = m_isLower ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
+        const TypeConversionOverflowSpecifier outside =
+            m_isLower ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
         if (outside == result->GetOverflowSpecifier())
         {
             return PLACED_OUTSIDE;

@@ -70,8 +70,9 @@ private:
 class SeveralKeysGenerator : public ETSeekConditionGenerator
 {
 public:
-    SeveralKeysGenerator(SortedVectorIndex* in_index, std::vector<int64_t> in_keys,
-                         AutoVector<ETSeekConditionDataSource>&& io_none = AutoVector<ETSeekConditionDataSource>())
+    SeveralKeysGenerator(
+        SortedVectorIndex* in_index, std::vector<int64_t> in_keys,
+        AutoVector<ETSeekConditionDataSource>&& io_none = AutoVector<ETSeekConditionDataSource>())
         : ETSeekConditionGenerator(
               &in_index->m_metadata, io_none,
               AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL))),
@@ -262,7 +263,8 @@ TEST_F(ETIndexTest, SeveralConditionsAreSoughtInTurn)
     m_index = NewPeopleByDeptIndex(m_log);
     // Departments 10, 50 (none), 40 and 20: each condition's rows after the last one's.
     ETIndex node(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
-                 AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {10, 50, 40, 20})), false);
+                 AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {10, 50, 40, 20})),
+                 false);
     EXPECT_TRUE(node.MaySeekSeveralConditions());
     node.Open(DSI::DSI_FORWARD_ONLY);
     EXPECT_EQ(Texts({"1", "3", "7", "2", "6"}), Ids(node));
@@ -497,9 +499,9 @@ TEST_F(ETIndexBookmarkSourceTest, SeveralConditionsAreNeverInBookmarkOrder)
     m_index->m_isBookmarkOrdered = true;
     m_index->m_metadata.m_isBookmarkOrdered = true;
     ETIndexBookmarkSource source(
-        AutoPtr<ETIndex>(new ETIndex(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
-                                     AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {40, 10})),
-                                     false)),
+        AutoPtr<ETIndex>(new ETIndex(
+            ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
+            AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {40, 10})), false)),
         AutoPtr<ETScreeningPredicate>(), false);
     EXPECT_FALSE(source.IsSorted());
     EXPECT_FALSE(source.IsInBookmarkComparatorOrder());

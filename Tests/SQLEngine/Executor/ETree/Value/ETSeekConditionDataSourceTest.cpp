@@ -439,7 +439,8 @@ const WideningCase kWideningCases[] = {
 // clang-format on
 
 // The value of a key in the comparison's type, as a double.
-double WideningCompared(const DSIExtKeySegment& in_key, const TypeSpec& in_keyType, const TypeSpec& in_compareType)
+double WideningCompared(const DSIExtKeySegment& in_key, const TypeSpec& in_keyType,
+                        const TypeSpec& in_compareType)
 {
     AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(in_keyType);
     AutoPtr<SqlTypeMetadata> compareType = MakeSpecType(in_compareType);
@@ -472,8 +473,8 @@ TEST(ETSeekConditionDataSourceTest, WidenedEndsLieAtKeysTheComparisonRefuses)
         AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(c.m_keyType);
         AutoPtr<SqlTypeMetadata> compareType = MakeSpecType(c.m_compareType);
         ETWideningSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(c.m_value)),
-                                                 valueColumn.Get(), keyType.Get(), compareType.Get(), c.m_isLower,
-                                                 c.m_isInclusive, &listener);
+                                                 valueColumn.Get(), keyType.Get(), compareType.Get(),
+                                                 c.m_isLower, c.m_isInclusive, &listener);
         ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
         ASSERT_TRUE(source.UpdateData(status));
         EXPECT_EQ(c.m_status, status);
@@ -543,8 +544,8 @@ TEST(ETSeekConditionDataSourceTest, WideningRefusesWhatCannotSeek)
                                          [&]()
                                          {
                                              ETWideningSeekConditionDataSource(
-                                                 SharedPtr<ETValueExpr>(new TextValue("1")), r.m_column, r.m_key,
-                                                 r.m_compare, true, true, r.m_listener);
+                                                 SharedPtr<ETValueExpr>(new TextValue("1")), r.m_column,
+                                                 r.m_key, r.m_compare, true, true, r.m_listener);
                                          })
                                          .m_key);
     }

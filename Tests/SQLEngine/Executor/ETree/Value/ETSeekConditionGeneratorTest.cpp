@@ -448,7 +448,8 @@ TEST(ETSeekConditionGeneratorTest, SeveralRangesAreSoughtInKeyOrder)
             lowers.TakeOwnership(fixture.Source(1, type(range.first), range.first));
             uppers.TakeOwnership(fixture.Source(1, type(range.second), range.second));
         }
-        ETRangeSCG generator(&fixture.m_index, equality, c.m_lowerType, lowers, c.m_upperType, uppers, nullptr);
+        ETRangeSCG generator(&fixture.m_index, equality, c.m_lowerType, lowers, c.m_upperType, uppers,
+                             nullptr);
         EXPECT_TRUE(generator.MaySeekSeveralConditions());
         EXPECT_EQ(1 + 2 * c.m_ranges.size(), generator.GetChildCount());
         // Every generation seeks from the first range, changed or not.
@@ -468,11 +469,14 @@ TEST(ETSeekConditionGeneratorTest, SeveralRangesAreSoughtInKeyOrder)
                 ASSERT_TRUE((0 == i) || generator.NextSeekCondition());
                 const DSIExtSeekCondition* condition = generator.GetGeneratedSeekCondition();
                 ASSERT_EQ(1U, condition->GetEqualitySegments().size());
-                const DSIExtColumnRangeCondition& range = *condition->GetLastColumnCondition().GetAsColumnRange();
+                const DSIExtColumnRangeCondition& range =
+                    *condition->GetLastColumnCondition().GetAsColumnRange();
                 EXPECT_EQ(c.m_lowerType, range.GetMinimumType());
                 EXPECT_EQ(c.m_upperType, range.GetMaximumType());
-                EXPECT_TRUE(KeyEquals(range.GetMinimumSegment(), *fixture.ColumnType(1), c.m_sought[i].first));
-                EXPECT_TRUE(KeyEquals(range.GetMaximumSegment(), *fixture.ColumnType(1), c.m_sought[i].second));
+                EXPECT_TRUE(
+                    KeyEquals(range.GetMinimumSegment(), *fixture.ColumnType(1), c.m_sought[i].first));
+                EXPECT_TRUE(
+                    KeyEquals(range.GetMaximumSegment(), *fixture.ColumnType(1), c.m_sought[i].second));
             }
             EXPECT_FALSE(generator.NextSeekCondition());
         }
@@ -542,7 +546,8 @@ TEST(ETSeekConditionGeneratorTest, RangeConstructionRefusals)
         size_t m_lowers;
         size_t m_uppers;
         DSIExtRangeEndpointType m_lowerType;
-    } kSeveral[] = {{"no range", 0, 0, kIn}, {"ends that do not pair", 2, 1, kIn}, {"unbounded ends", 1, 1, kNo}};
+    } kSeveral[] = {
+        {"no range", 0, 0, kIn}, {"ends that do not pair", 2, 1, kIn}, {"unbounded ends", 1, 1, kNo}};
     for (const auto& c : kSeveral)
     {
         SCOPED_TRACE(c.m_name);
@@ -558,10 +563,12 @@ TEST(ETSeekConditionGeneratorTest, RangeConstructionRefusals)
         {
             uppers.TakeOwnership(fixture.Source(0, kGenInteger, "2"));
         }
-        EXPECT_EQ("InvalidArgument",
-                  CatchETError([&]()
-                               { ETRangeSCG(&fixture.m_index, equality, c.m_lowerType, lowers, kIn, uppers, nullptr); })
-                      .m_key);
+        EXPECT_EQ("InvalidArgument", CatchETError(
+                                         [&]() {
+                                             ETRangeSCG(&fixture.m_index, equality, c.m_lowerType, lowers,
+                                                        kIn, uppers, nullptr);
+                                         })
+                                         .m_key);
     }
     SeekFixture noRange({SQL_INTEGER, SQL_INTEGER});
     noRange.m_index.m_conditions.clear();

@@ -119,7 +119,7 @@ public:
         const SqlTypeMetadata* type = value->GetMetadata();
         if (("NaN" == m_text) || ("Inf" == m_text) || ("-Inf" == m_text))
         {
-            const double special = ("NaN" == m_text) ? std::numeric_limits<double>::quiet_NaN()
+            const double special = ("NaN" == m_text)   ? std::numeric_limits<double>::quiet_NaN()
                                    : ("Inf" == m_text) ? std::numeric_limits<double>::infinity()
                                                        : -std::numeric_limits<double>::infinity();
             if (SQL_REAL == type->GetSqlType())
