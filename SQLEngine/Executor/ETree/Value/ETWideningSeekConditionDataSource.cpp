@@ -57,10 +57,11 @@ bool IsConverted(const AutoPtr<ConversionResult>& in_result)
     return in_result.IsNull() || (CONV_FRACTIONAL_TRUNCATION == in_result->GetConversionState());
 }
 
-// Writes an integer into a key buffer of the integer type's width.
-template <class T> void WriteInteger(SqlData& io_key, T in_value)
+// Writes the lowest or highest value of the integer type T into the key buffer.
+template <class T> void WriteLimit(SqlData& io_key, bool in_isHighest)
 {
-    std::memcpy(io_key.GetBuffer(), &in_value, sizeof(in_value));
+    const T value = in_isHighest ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    std::memcpy(io_key.GetBuffer(), &value, sizeof(value));
 }
 
 // Writes the lowest (in_isHighest false) or highest value of an integer type into the key buffer;
@@ -71,20 +72,16 @@ bool WriteIntegerExtreme(SqlData& io_key, const SqlTypeMetadata& in_type, bool i
     switch (in_type.GetSqlType())
     {
     case SQL_TINYINT:
-        isUnsigned ? WriteInteger<uint8_t>(io_key, in_isHighest ? UINT8_MAX : 0)
-                   : WriteInteger<int8_t>(io_key, in_isHighest ? INT8_MAX : INT8_MIN);
+        isUnsigned ? WriteLimit<uint8_t>(io_key, in_isHighest) : WriteLimit<int8_t>(io_key, in_isHighest);
         return true;
     case SQL_SMALLINT:
-        isUnsigned ? WriteInteger<uint16_t>(io_key, in_isHighest ? UINT16_MAX : 0)
-                   : WriteInteger<int16_t>(io_key, in_isHighest ? INT16_MAX : INT16_MIN);
+        isUnsigned ? WriteLimit<uint16_t>(io_key, in_isHighest) : WriteLimit<int16_t>(io_key, in_isHighest);
         return true;
     case SQL_INTEGER:
-        isUnsigned ? WriteInteger<uint32_t>(io_key, in_isHighest ? UINT32_MAX : 0)
-                   : WriteInteger<int32_t>(io_key, in_isHighest ? INT32_MAX : INT32_MIN);
+        isUnsigned ? WriteLimit<uint32_t>(io_key, in_isHighest) : WriteLimit<int32_t>(io_key, in_isHighest);
         return true;
     case SQL_BIGINT:
-        isUnsigned ? WriteInteger<uint64_t>(io_key, in_isHighest ? UINT64_MAX : 0)
-                   : WriteInteger<int64_t>(io_key, in_isHighest ? INT64_MAX : INT64_MIN);
+        isUnsigned ? WriteLimit<uint64_t>(io_key, in_isHighest) : WriteLimit<int64_t>(io_key, in_isHighest);
         return true;
     default:
         return false;
