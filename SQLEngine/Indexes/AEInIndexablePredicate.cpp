@@ -15,8 +15,9 @@ const char* const AEININDEXABLEPREDICATE_SOURCE = "Indexes/AEInIndexablePredicat
 }
 
 AEInIndexablePredicate::AEInIndexablePredicate(AEInPredicate* in_predicate, AERelationalExpr* in_relation,
-                                               uint16_t in_column)
-    : AEIndexablePredicate(AE_INDEXABLE_IN_LIST, in_predicate, in_relation, in_column)
+                                               uint16_t in_column, bool in_isWidened)
+    : AEIndexablePredicate(AE_INDEXABLE_IN_LIST, in_predicate, in_relation, in_column),
+      m_isWidened(in_isWidened)
 {
     AENode* list = in_predicate->GetRightOperand();
     if ((nullptr == list) || (AE_NT_VALUE_LIST != list->GetNodeType()))

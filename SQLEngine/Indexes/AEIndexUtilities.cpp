@@ -162,6 +162,39 @@ bool IndexUtilitiesNumbersKeptBy(const SqlTypeMetadata& in_key, const SqlTypeMet
             (in_key.IsUnsigned() == in_compare.IsUnsigned()));
 }
 
+// How a comparison of a key with a value may be sought: as the value converted into the key's
+// type, as a range a little wider than the comparison's, or not at all.
+enum IndexUtilitiesSeek
+{
+    INDEX_SEEK_KEPT,
+    INDEX_SEEK_WIDENED,
+    INDEX_SEEK_NONE
+};
+
+bool IndexUtilitiesIsNumber(const SqlTypeMetadata& in_type)
+{
+    return in_type.IsIntegerType() || in_type.IsExactNumericType() || in_type.IsApproximateNumericType();
+}
+
+// The seek of a key compared in in_compare's type (none without a type) with a value of
+// in_value's type. A widened seek converts the value into the comparison's type as the
+// comparison does: only a number, whose conversion fails nowhere the comparison's would not.
+IndexUtilitiesSeek IndexUtilitiesSeekOf(const SqlTypeMetadata& in_key, const SqlTypeMetadata* in_compare,
+                                        const SqlTypeMetadata& in_value)
+{
+    if (nullptr == in_compare)
+    {
+        return INDEX_SEEK_NONE;
+    }
+    if (AEIndexUtilities::IsKeyOrderKeptBy(in_key, *in_compare))
+    {
+        return INDEX_SEEK_KEPT;
+    }
+    return (AEIndexUtilities::IsKeyOrderOnlyKeptBy(in_key, *in_compare) && IndexUtilitiesIsNumber(in_value))
+               ? INDEX_SEEK_WIDENED
+               : INDEX_SEEK_NONE;
+}
+
 // The column number when the value is a column (or proxy column) of the relation, else
 // SE_INVALID_COLUMN_NUMBER.
 uint16_t ExtractColumnReferenceIndex(const AERelationalExpr* in_relation, AENode* in_value)
@@ -220,10 +253,22 @@ void ProcessComparison(AERelationalExpr* in_relation, AEComparison* in_compariso
     SqlTypeMetadata* valueType = value->GetMetadata();
     SqlTypeMetadata* columnType = in_relation->GetColumn(column)->GetMetadata();
     if ((nullptr == valueType) || (nullptr == columnType) ||
-        !AEIndexUtilities::IsSupportedConversionForIndexing(*valueType, *columnType) ||
-        (nullptr == in_comparison->GetMetadata()) ||
-        !AEIndexUtilities::IsKeyOrderKeptBy(*columnType, *in_comparison->GetMetadata()))
+        !AEIndexUtilities::IsSupportedConversionForIndexing(*valueType, *columnType))
     {
+        return;
+    }
+    const IndexUtilitiesSeek seek =
+        IndexUtilitiesSeekOf(*columnType, in_comparison->GetMetadata(), *valueType);
+    if (INDEX_SEEK_NONE == seek)
+    {
+        return;
+    }
+    const bool isWidened = (INDEX_SEEK_WIDENED == seek);
+    if ((SE_COMP_EQUAL == op) && isWidened)
+    {
+        // The keys equal to the value lie between two bounds, both from the one comparison.
+        const RangePredicateEndpoint bound(in_comparison, value, true, true);
+        io_predicates.push_back(new AERangePredicate(in_relation, column, &bound, &bound));
         return;
     }
     if (SE_COMP_EQUAL == op)
@@ -242,7 +287,8 @@ void ProcessComparison(AERelationalExpr* in_relation, AEComparison* in_compariso
                                                    SE_COMP_LE,    SE_COMP_GT,        SE_COMP_GE};
         op = kMirror[op];
     }
-    const RangePredicateEndpoint endpoint(in_comparison, value, (SE_COMP_GE == op) || (SE_COMP_LE == op));
+    const RangePredicateEndpoint endpoint(in_comparison, value, (SE_COMP_GE == op) || (SE_COMP_LE == op),
+                                          isWidened);
     const IndexUtilitiesKey key(in_relation, column);
     const bool isLower = (SE_COMP_GT == op) || (SE_COMP_GE == op);
     IndexUtilitiesBounds& partners = isLower ? io_upper : io_lower;
@@ -273,13 +319,30 @@ void ProcessInPredicate(AERelationalExpr* in_relation, AEInPredicate* in_predica
         return;
     }
     SqlTypeMetadata* columnType = in_relation->GetColumn(column)->GetMetadata();
-    SqlTypeMetadata* compareType = in_predicate->GetMetadata();
-    if ((nullptr == columnType) || (nullptr == compareType) ||
-        !AEIndexUtilities::IsKeyOrderKeptBy(*columnType, *compareType))
+    if (nullptr == columnType)
     {
         return;
     }
-    io_predicates.push_back(new AEInIndexablePredicate(in_predicate, in_relation, column));
+    // The list's values share the IN's comparison type; a widened seek needs every one a number.
+    IndexUtilitiesSeek seek = INDEX_SEEK_KEPT;
+    for (uint32_t i = 0; i < values->GetChildCount(); ++i)
+    {
+        AENode* item = values->GetChild(i);
+        SqlTypeMetadata* itemType = (nullptr == item) ? nullptr : item->GetAsValueExpr()->GetMetadata();
+        seek = (nullptr == itemType)
+                   ? INDEX_SEEK_NONE
+                   : IndexUtilitiesSeekOf(*columnType, in_predicate->GetMetadata(), *itemType);
+        if (INDEX_SEEK_WIDENED != seek)
+        {
+            break;
+        }
+    }
+    if (INDEX_SEEK_NONE == seek)
+    {
+        return;
+    }
+    io_predicates.push_back(
+        new AEInIndexablePredicate(in_predicate, in_relation, column, INDEX_SEEK_WIDENED == seek));
 }
 
 // The text of a character-string literal, or false.
@@ -543,6 +606,14 @@ bool AEIndexUtilities::IsKeyOrderKeptBy(const SqlTypeMetadata& in_key, const Sql
         return false;
     }
     return (INDEX_FAMILY_NUMBER != family) || IndexUtilitiesNumbersKeptBy(in_key, in_compare);
+}
+
+bool AEIndexUtilities::IsKeyOrderOnlyKeptBy(const SqlTypeMetadata& in_key, const SqlTypeMetadata& in_compare)
+{
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    return (INDEX_FAMILY_NUMBER == IndexUtilitiesFamilyOf(in_key.GetSqlType())) &&
+           types.IsApproximateNumericType(in_compare.GetSqlType()) &&
+           !IndexUtilitiesNumbersKeptBy(in_key, in_compare);
 }
 
 } // namespace SQLEngine

@@ -29,6 +29,11 @@ AERangePredicate::AERangePredicate(AERelationalExpr* in_relation, uint16_t in_co
 
 AERangePredicate::~AERangePredicate() {}
 
+bool AERangePredicate::IsLessSelectiveThanParentBoolExprs() const
+{
+    return (!m_minimum.IsNull() && m_minimum->m_isWidened) || (!m_maximum.IsNull() && m_maximum->m_isWidened);
+}
+
 std::vector<AEBooleanExpr*>
 AERangePredicate::CreateBooleanExprVector(const RangePredicateEndpoint* in_minimum,
                                           const RangePredicateEndpoint* in_maximum)

@@ -368,8 +368,10 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
             screening = MaterializeScreeningPredicates(in_table, indexNode.Get(), screeningFilters, m_materializer);
         }
 
+        // Rows of several seeks in turn come in the order of the seeks, not of the bookmarks.
+        const bool isInOrder = index->IsBookmarkOrdered() && dataIndex->IsBookmarkOrdered() &&
+                               !indexNode->MaySeekSeveralConditions();
         AutoPtr<ETBookmarkSource> source(new ETIndexBookmarkSource(indexNode, screening, false));
-        const bool isInOrder = index->IsBookmarkOrdered() && dataIndex->IsBookmarkOrdered();
         if ((nullptr != dataIndex->GetBookmarkComparator()) && !isInOrder)
         {
             source = new ETSortedBookmarkSource(source, executorContext->IsCanceled(), isKeyUpdate);

@@ -27,6 +27,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETParameter.h"
 #include "SQLEngine/Executor/ETree/Value/ETRangeSCG.h"
 #include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
+#include "SQLEngine/Executor/ETree/Value/ETWideningSeekConditionDataSource.h"
 #include "SQLEngine/Indexes/AEEqualityPredicate.h"
 #include "SQLEngine/Indexes/AEInIndexablePredicate.h"
 #include "SQLEngine/Indexes/AEIndexablePredicate.h"
@@ -232,6 +233,26 @@ DSIExtRangeEndpointType EndpointType(const RangePredicateEndpoint* in_endpoint)
     return in_endpoint->m_isInclusive ? DSIEXT_ENDPOINT_INCLUSIVE : DSIEXT_ENDPOINT_EXCLUSIVE;
 }
 
+// Whether a range end may be dropped once its value is known: absent, or narrowing into the
+// column's type (a value beyond the type's range). A widened end always has a key, at worst the
+// type's lowest or highest one.
+bool MayFallAway(const RangePredicateEndpoint* in_endpoint, SqlTypeMetadata* in_columnType)
+{
+    return (nullptr == in_endpoint) ||
+           (!in_endpoint->m_isWidened && IsNarrowingInto(in_endpoint->m_value, in_columnType));
+}
+
+// The type a widened comparison compares in: the comparison's own.
+SqlTypeMetadata* CompareType(AEBooleanExpr* in_comparison)
+{
+    SqlTypeMetadata* type = (nullptr == in_comparison) ? nullptr : in_comparison->GetMetadata();
+    if (nullptr == type)
+    {
+        SETHROW_INVALID_ARG_IN(PATH);
+    }
+    return type;
+}
+
 } // namespace ETTableMaterializerIndexes
 
 
@@ -423,21 +444,23 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
         AEIndexablePredicate* best = nullptr;
         for (AEIndexablePredicate* predicate : in_predicates)
         {
-            if ((0 == (allowed & predicate->GetPredicateType())) ||
+            // A widened IN is sought as one range per value.
+            const bool isRangeList = (AE_INDEXABLE_IN_LIST == predicate->GetPredicateType()) &&
+                                     predicate->GetAsInPredicate()->IsWidened();
+            const int kind = isRangeList ? AE_INDEXABLE_RANGE : predicate->GetPredicateType();
+            if ((0 == (allowed & kind)) ||
                 (predicate->GetIndexedColumn() != std::make_pair(relation, tableColumn)))
             {
                 continue;
             }
             if ((AE_INDEXABLE_RANGE == predicate->GetPredicateType()) && (0 == (allowed & AE_INDEXABLE_IS_NOT_NULL)))
             {
-                // A range whose every bound narrows gives the index nothing it can rely on.
+                // A range whose every bound narrows may lose both, which leaves "not NULL", a
+                // condition the index does not take.
                 const AERangePredicate* range = predicate->GetAsRangePredicate();
                 SqlTypeMetadata* columnType = ETTableMaterializerIndexes::ColumnType(predicate);
-                const bool lowerNarrows =
-                    (nullptr == range->GetMinimum()) || ETTableMaterializerIndexes::IsNarrowingInto(range->GetMinimum()->m_value, columnType);
-                const bool upperNarrows =
-                    (nullptr == range->GetMaximum()) || ETTableMaterializerIndexes::IsNarrowingInto(range->GetMaximum()->m_value, columnType);
-                if (lowerNarrows && upperNarrows)
+                if (ETTableMaterializerIndexes::MayFallAway(range->GetMinimum(), columnType) &&
+                    ETTableMaterializerIndexes::MayFallAway(range->GetMaximum(), columnType))
                 {
                     continue;
                 }
@@ -597,17 +620,66 @@ AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateSeekConditionDataS
         source = new ETConvertingSeekConditionDataSource(value, in_value, columnType,
                                                          executorContext->GetWarningListener(), isEmptyStringNull);
     }
-    source->RegisterDependencies(in_value, in_table);
+    ListenForSeekValue(source.Get(), value.Get(), in_value, in_table);
+    return source;
+}
+
+void ETTableMaterializer::CreateWideningSeekConditionDataSources(
+    AERelationalExpr* in_table, uint16_t in_column, AEValueExpr* in_value, SqlTypeMetadata* in_compareType,
+    bool in_isInclusive, ETMaterializer* in_materializer, AutoPtr<ETSeekConditionDataSource>* out_lower,
+    AutoPtr<ETSeekConditionDataSource>* out_upper)
+{
+    // One copy of the value serves both ends: a sub-query is read once.
+    SharedPtr<ETValueExpr> value(in_materializer->MaterializeValueExpr(in_value));
+    SqlTypeMetadata* columnType = in_table->GetColumn(in_column)->GetMetadata();
+    IWarningListener* listener = in_materializer->GetExecutorContext()->GetWarningListener();
+    AutoPtr<ETSeekConditionDataSource>* ends[] = {out_lower, out_upper};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (nullptr == ends[i])
+        {
+            continue;
+        }
+        *ends[i] = new ETWideningSeekConditionDataSource(value, in_value, columnType, in_compareType, 0 == i,
+                                                         in_isInclusive, listener);
+        ListenForSeekValue(ends[i]->Get(), value.Get(), in_value, in_table);
+    }
+}
+
+void ETTableMaterializer::ListenForSeekValue(ETSeekConditionDataSource* io_source, ETValueExpr* in_built,
+                                             AEValueExpr* in_value, AERelationalExpr* in_table)
+{
+    io_source->RegisterDependencies(in_value, in_table);
     // A new value of a parameter the key reads (the statement executed again over the same
     // tree) makes the key read again.
-    for (ETTreeWalker walker(value.Get()); walker.HasMore();)
+    for (ETTreeWalker walker(in_built); walker.HasMore();)
     {
         ETNode* node = walker.GetNext();
         if (ET_NT_PARAMETER == node->GetNodeType())
         {
-            static_cast<ETParameter*>(node)->RegisterCacheInvalidationListener(source.Get());
+            static_cast<ETParameter*>(node)->RegisterCacheInvalidationListener(io_source);
         }
     }
+}
+
+AutoPtr<ETSeekConditionDataSource>
+ETTableMaterializer::CreateRangeEndDataSource(AERelationalExpr* in_table, uint16_t in_column,
+                                              const RangePredicateEndpoint* in_end, bool in_isLower,
+                                              ETMaterializer* in_materializer)
+{
+    AutoPtr<ETSeekConditionDataSource> source;
+    if (nullptr == in_end)
+    {
+        return source;
+    }
+    if (!in_end->m_isWidened)
+    {
+        return CreateSeekConditionDataSource(in_table, in_column, in_end->m_value, in_materializer);
+    }
+    CreateWideningSeekConditionDataSources(in_table, in_column, in_end->m_value,
+                                           ETTableMaterializerIndexes::CompareType(in_end->m_comparison),
+                                           in_end->m_isInclusive, in_materializer,
+                                           in_isLower ? &source : nullptr, in_isLower ? nullptr : &source);
     return source;
 }
 
@@ -638,19 +710,27 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
         case AE_INDEXABLE_RANGE:
         {
             const AERangePredicate* range = predicate->GetAsRangePredicate();
+            const RangePredicateEndpoint* minimum = range->GetMinimum();
+            const RangePredicateEndpoint* maximum = range->GetMaximum();
             AutoPtr<ETSeekConditionDataSource> lower;
             AutoPtr<ETSeekConditionDataSource> upper;
-            if (nullptr != range->GetMinimum())
+            if ((nullptr != minimum) && (nullptr != maximum) &&
+                (minimum->m_comparison == maximum->m_comparison) && minimum->m_isWidened)
             {
-                lower = CreateSeekConditionDataSource(in_table, column, range->GetMinimum()->m_value, in_materializer);
+                // Both ends of the keys a widened equality may accept, around its one value.
+                CreateWideningSeekConditionDataSources(
+                    in_table, column, minimum->m_value,
+                    ETTableMaterializerIndexes::CompareType(minimum->m_comparison), true, in_materializer,
+                    &lower, &upper);
             }
-            if (nullptr != range->GetMaximum())
+            else
             {
-                upper = CreateSeekConditionDataSource(in_table, column, range->GetMaximum()->m_value, in_materializer);
+                lower = CreateRangeEndDataSource(in_table, column, minimum, true, in_materializer);
+                upper = CreateRangeEndDataSource(in_table, column, maximum, false, in_materializer);
             }
-            return AutoPtr<ETSeekConditionGenerator>(new ETRangeSCG(in_index, sources,
-                                                                    ETTableMaterializerIndexes::EndpointType(range->GetMinimum()), lower,
-                                                                    ETTableMaterializerIndexes::EndpointType(range->GetMaximum()), upper));
+            return AutoPtr<ETSeekConditionGenerator>(
+                new ETRangeSCG(in_index, sources, ETTableMaterializerIndexes::EndpointType(minimum), lower,
+                               ETTableMaterializerIndexes::EndpointType(maximum), upper));
         }
         case AE_INDEXABLE_IS_NOT_NULL:
             return AutoPtr<ETSeekConditionGenerator>(new ETSeekConditionGenerator(
@@ -658,14 +738,35 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
                 AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL))));
         case AE_INDEXABLE_IN_LIST:
         {
+            const AEInIndexablePredicate* in = predicate->GetAsInPredicate();
+            DSIExtCustomBehaviorProvider* provider =
+                in_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider();
+            if (in->IsWidened())
+            {
+                // One range per value, around the keys that may equal it.
+                SqlTypeMetadata* compareType =
+                    ETTableMaterializerIndexes::CompareType(in->GetParentBooleanExprs().front());
+                AutoVector<ETSeekConditionDataSource> lowers;
+                AutoVector<ETSeekConditionDataSource> uppers;
+                for (AEValueExpr* value : in->GetComparisonValues())
+                {
+                    AutoPtr<ETSeekConditionDataSource> lower;
+                    AutoPtr<ETSeekConditionDataSource> upper;
+                    CreateWideningSeekConditionDataSources(in_table, column, value, compareType, true,
+                                                           in_materializer, &lower, &upper);
+                    lowers.push_back(lower.Detach());
+                    uppers.push_back(upper.Detach());
+                }
+                return AutoPtr<ETSeekConditionGenerator>(
+                    new ETRangeSCG(in_index, sources, DSIEXT_ENDPOINT_EXCLUSIVE, lowers,
+                                   DSIEXT_ENDPOINT_EXCLUSIVE, uppers, provider));
+            }
             AutoVector<ETSeekConditionDataSource> inSources;
             for (AEValueExpr* value : predicate->GetAsInPredicate()->GetComparisonValues())
             {
                 inSources.push_back(CreateSeekConditionDataSource(in_table, column, value, in_materializer).Detach());
             }
-            return AutoPtr<ETSeekConditionGenerator>(new ETInSCG(
-                in_index, sources, inSources,
-                in_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider()));
+            return AutoPtr<ETSeekConditionGenerator>(new ETInSCG(in_index, sources, inSources, provider));
         }
         case AE_INDEXABLE_PREFIX:
             return AutoPtr<ETSeekConditionGenerator>(new ETSeekConditionGenerator(

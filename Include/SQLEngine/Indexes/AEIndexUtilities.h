@@ -42,10 +42,22 @@ public:
     // the index's order: each key converts to a value of its own there, and greater keys to
     // greater values. Only then are the keys a seek finds for the value converted to the key's
     // type those the comparison accepts; where several keys compare equal to one value (a
-    // BIGINT, or a DECIMAL of more than 15 digits, compared as a DOUBLE) or the order differs
-    // (a number compared as text), the comparison is left to the filter.
+    // BIGINT, or a DECIMAL of more than 15 digits, compared as a DOUBLE) see
+    // IsKeyOrderOnlyKeptBy, and where the order differs (a number compared as text) the
+    // comparison is left to the filter.
     static bool IsKeyOrderKeptBy(const Support::SqlTypeMetadata& in_key,
                                  const Support::SqlTypeMetadata& in_compare);
+
+    // Whether a comparison made in in_compare's type keeps the order of in_key's keys without
+    // telling them all apart: a number converted into a REAL, FLOAT or DOUBLE that does not
+    // hold every value of the key's type (a BIGINT, or a DECIMAL of more than 15 digits, as a
+    // DOUBLE; an INTEGER or a DOUBLE as a REAL). Greater keys convert to greater or equal
+    // values, so that the keys equal to a value form one run of the index and those below it
+    // another: such a comparison is sought as a range a little wider than its own (the keys at
+    // its ends that convert to the same value as the bound), and stays as the filter that
+    // drops them.
+    static bool IsKeyOrderOnlyKeptBy(const Support::SqlTypeMetadata& in_key,
+                                     const Support::SqlTypeMetadata& in_compare);
 
 private:
     AEIndexUtilities() = delete;

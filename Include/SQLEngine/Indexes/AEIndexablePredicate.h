@@ -62,7 +62,8 @@ public:
     }
 
     // False: the predicate selects exactly the rows its conjuncts select. A prefix taken from a
-    // LIKE whose pattern goes on after the prefix selects more.
+    // LIKE whose pattern goes on after the prefix selects more, and so does a range or IN list
+    // widened around values of a type that takes several keys for one value.
     virtual bool IsLessSelectiveThanParentBoolExprs() const { return false; }
 
     // The predicate as its kind's class; another kind throws SEInvalidOperationException

@@ -15,20 +15,29 @@ namespace SQLEngine
 
 class AEValueExpr;
 
-// One bound of a range: the comparison it comes from, its value (both the tree's) and whether
-// the bound itself is in range (>= and <=).
+// One bound of a range: the comparison it comes from, its value (both the tree's), whether the
+// bound itself is in range (>= and <=), and whether the comparison is made in a type that keeps
+// the keys' order but takes several of them for one value (a BIGINT compared as a DOUBLE): the
+// seek then reaches a little past the keys the comparison accepts at that end, and the comparison
+// stays to drop the others.
 struct RangePredicateEndpoint
 {
-    RangePredicateEndpoint() : m_comparison(nullptr), m_value(nullptr), m_isInclusive(false) {}
+    RangePredicateEndpoint()
+        : m_comparison(nullptr), m_value(nullptr), m_isInclusive(false), m_isWidened(false)
+    {
+    }
 
-    RangePredicateEndpoint(AEBooleanExpr* in_comparison, AEValueExpr* in_value, bool in_isInclusive)
-        : m_comparison(in_comparison), m_value(in_value), m_isInclusive(in_isInclusive)
+    RangePredicateEndpoint(AEBooleanExpr* in_comparison, AEValueExpr* in_value, bool in_isInclusive,
+                           bool in_isWidened = false)
+        : m_comparison(in_comparison), m_value(in_value), m_isInclusive(in_isInclusive),
+          m_isWidened(in_isWidened)
     {
     }
 
     AEBooleanExpr* m_comparison;
     AEValueExpr* m_value;
     bool m_isInclusive;
+    bool m_isWidened;
 };
 
 class AERangePredicate final : public AEIndexablePredicate
@@ -44,6 +53,9 @@ public:
     // The bounds; null for an open side.
     const RangePredicateEndpoint* GetMinimum() const { return m_minimum.Get(); }
     const RangePredicateEndpoint* GetMaximum() const { return m_maximum.Get(); }
+
+    // True when a bound is widened: the seek reads more keys than the comparisons accept.
+    bool IsLessSelectiveThanParentBoolExprs() const override;
 
     const AERangePredicate* GetAsRangePredicate() const override { return this; }
     using AEIndexablePredicate::GetAsRangePredicate;

@@ -38,6 +38,7 @@ class AENode;
 class AERelationalExpr;
 class AETable;
 class AEValueExpr;
+struct RangePredicateEndpoint;
 class DSIExtDataEngineContext;
 class DSIExtResultSet;
 class ETBookmarkSource;
@@ -46,6 +47,7 @@ class ETRelationalExpr;
 class ETScreeningPredicate;
 class ETSeekConditionDataSource;
 class ETSeekConditionGenerator;
+class ETValueExpr;
 class IPushDownContainer;
 class IUseableIndexMetadata;
 
@@ -94,6 +96,17 @@ public:
     static Support::AutoPtr<ETSeekConditionDataSource> CreateSeekConditionDataSource(
         AERelationalExpr* in_table, uint16_t in_column, AEValueExpr* in_value, ETMaterializer* in_materializer);
 
+    // The sources of the lower and the upper end (each when asked for) of the range of keys of the
+    // table column a comparison made in in_compareType with the value may accept, when that type
+    // keeps the keys' order but not their distinctness (ETWideningSeekConditionDataSource), over
+    // one copy of the value. in_isInclusive: the comparison accepts keys equal to the value.
+    static void
+    CreateWideningSeekConditionDataSources(AERelationalExpr* in_table, uint16_t in_column,
+                                           AEValueExpr* in_value, Support::SqlTypeMetadata* in_compareType,
+                                           bool in_isInclusive, ETMaterializer* in_materializer,
+                                           Support::AutoPtr<ETSeekConditionDataSource>* out_lower,
+                                           Support::AutoPtr<ETSeekConditionDataSource>* out_upper);
+
     // The position of the result-set column named like the index column (InvalidArgument when
     // none is).
     static uint16_t FindIndexOfColumn(DSI::IColumn* in_indexColumn, DSIExtResultSet* in_table);
@@ -137,6 +150,17 @@ public:
     ETTableMaterializer& operator=(const ETTableMaterializer&) = delete;
 
 private:
+    // The source of a range's end: null for an absent end, else as the end is widened or not.
+    static Support::AutoPtr<ETSeekConditionDataSource>
+    CreateRangeEndDataSource(AERelationalExpr* in_table, uint16_t in_column,
+                             const RangePredicateEndpoint* in_end, bool in_isLower,
+                             ETMaterializer* in_materializer);
+
+    // Registers the source with what its value depends on: the relations it reads (but the
+    // table) and the parameters of the built value.
+    static void ListenForSeekValue(ETSeekConditionDataSource* io_source, ETValueExpr* in_built,
+                                   AEValueExpr* in_value, AERelationalExpr* in_table);
+
     // The union of the bookmarks of one index seek per branch of the OR, or null when a branch
     // has no index that can seek it and hand out bookmarks.
     Support::AutoPtr<ETBookmarkSource> CreateUnionBookmarkSource(AETable* in_table, AEBooleanExpr* in_or);

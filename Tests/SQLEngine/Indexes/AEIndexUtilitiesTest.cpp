@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/Relational/AESelect.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/Indexes/AEEqualityPredicate.h"
+#include "SQLEngine/Indexes/AEInIndexablePredicate.h"
 #include "SQLEngine/Indexes/AEIndexUtilities.h"
 #include "SQLEngine/Indexes/AEPrefixPredicate.h"
 #include "SQLEngine/Indexes/AERangePredicate.h"
@@ -54,7 +55,7 @@ std::string IndexTestColumnName(const AEIndexablePredicate* in_predicate)
 }
 
 // One predicate as text: "EQ A 5", "RANGE A (5,10]", "IN A", "PREFIX S abc exact", "NULL A",
-// "NOT NULL A".
+// "NOT NULL A"; a widened range or IN says so after it.
 std::string IndexTestText(AEIndexablePredicate* in_predicate)
 {
     const std::string column = IndexTestColumnName(in_predicate);
@@ -79,10 +80,10 @@ std::string IndexTestText(AEIndexablePredicate* in_predicate)
             text += AEManipulatorTest::AEShapeValueText(range->GetMaximum()->m_value) +
                     (range->GetMaximum()->m_isInclusive ? "]" : ")");
         }
-        return text;
+        return text + (range->IsLessSelectiveThanParentBoolExprs() ? " widened" : "");
     }
     case AE_INDEXABLE_IN_LIST:
-        return "IN " + column;
+        return "IN " + column + (in_predicate->GetAsInPredicate()->IsWidened() ? " widened" : "");
     case AE_INDEXABLE_PREFIX:
     {
         const AEPrefixPredicate* prefix = in_predicate->GetAsPrefixPredicate();
@@ -195,22 +196,27 @@ const IndexCase kIndexCases[] = {
      "EQ B 2\nNULL A\nPREFIX S q exact\nRANGE B (0,5)\nRANGE A (1,\n"},
     {"B < 5 AND A < 3 AND B > 1 AND A > 0", "RANGE B (1,5)\nRANGE A (0,3)\n"},
     {"B < 5 AND A < 3", "RANGE A ,3)\nRANGE B ,5)\n"},
-    // A key compared in a type that holds several keys as one value, or orders them otherwise,
-    // is left to the filter: a seek would find one key of those the comparison takes.
+    // A key compared in a type that keeps its order but holds several keys as one value is
+    // sought as a widened range, around the value for an equality, each value of an IN; one
+    // that orders them otherwise (a number compared as text) is left to the filter.
     {"K = 9007199254740993", "EQ K 9007199254740993\n"},
-    {"K = CAST(1 AS FLOAT)", ""},
-    {"K < CAST(1 AS FLOAT) AND K > 0", "RANGE K (0,\n"},
-    {"K BETWEEN 0 AND CAST(5 AS FLOAT)", "RANGE K [0,\n"},
+    {"K = CAST(1 AS FLOAT)", "RANGE K [AEScalarFn: CAST,AEScalarFn: CAST] widened\n"},
+    {"K < CAST(1 AS FLOAT) AND K > 0", "RANGE K (0,AEScalarFn: CAST) widened\n"},
+    {"K BETWEEN 0 AND CAST(5 AS FLOAT)", "RANGE K [0,AEScalarFn: CAST] widened\n"},
+    {"K >= CAST(5 AS FLOAT)", "RANGE K [AEScalarFn: CAST, widened\n"},
     {"K IN (1, 2)", "IN K\n"},
-    {"K IN (1, CAST(2 AS FLOAT))", ""},
+    {"K IN (1, CAST(2 AS FLOAT))", "IN K widened\n"},
+    {"K IN (CAST(1 AS FLOAT), 'x')", ""},
+    {"K <> CAST(1 AS FLOAT)", ""},
     {"A = CAST(1 AS FLOAT)", "EQ A AEScalarFn: CAST\n"},
-    {"A = CAST(1 AS REAL)", ""},
+    {"A = CAST(1 AS REAL)", "RANGE A [AEScalarFn: CAST,AEScalarFn: CAST] widened\n"},
     {"SI = CAST(1 AS REAL)", "EQ SI AEScalarFn: CAST\n"},
-    {"DL = CAST(1.5 AS FLOAT)", ""},
+    {"DL = CAST(1.5 AS FLOAT)", "RANGE DL [AEScalarFn: CAST,AEScalarFn: CAST] widened\n"},
     {"DL >= 1.5", "RANGE DL [1.5,\n"},
     {"DS = CAST(1.5 AS FLOAT)", "EQ DS AEScalarFn: CAST\n"},
-    {"F = CAST(1.5 AS REAL)", ""},
+    {"F = CAST(1.5 AS REAL)", "RANGE F [AEScalarFn: CAST,AEScalarFn: CAST] widened\n"},
     {"R = CAST(1.5 AS FLOAT)", "EQ R AEScalarFn: CAST\n"},
+    {"S = 5", ""},
 };
 
 TEST_F(AEIndexUtilitiesTest, ConjunctsGiveTheirPredicatesInOrder)
@@ -356,7 +362,7 @@ TEST(AEIndexUtilitiesConversionTest, ConversionsForIndexSeeks)
     EXPECT_FALSE(AEIndexUtilities::IsSupportedConversionForIndexing(*source, *target));
 }
 
-TEST(AEIndexUtilitiesConversionTest, KeysKeptApartByTheCompareType)
+TEST(AEIndexUtilitiesConversionTest, KeysKeptApartOrInOrderByTheCompareType)
 {
     struct Type
     {
@@ -369,45 +375,47 @@ TEST(AEIndexUtilitiesConversionTest, KeysKeptApartByTheCompareType)
     {
         Type m_key;
         Type m_compare;
-        bool m_kept;
+        // 'K' kept apart in order, 'O' in order only, '-' neither.
+        char m_kept;
     };
     const Type kBigint{SQL_BIGINT, 19, 0, false};
     const Type kDouble{SQL_DOUBLE, 53, 0, false};
     const Type kReal{SQL_REAL, 24, 0, false};
     const Case kCases[] = {
-        {kBigint, kDouble, false},
-        {kBigint, {SQL_FLOAT, 53, 0, false}, false},
-        {kBigint, kReal, false},
-        {kBigint, kBigint, true},
-        {kBigint, {SQL_DECIMAL, 19, 0, false}, true},
-        {kBigint, {SQL_INTEGER, 10, 0, false}, false},
-        {{SQL_BIGINT, 20, 0, true}, {SQL_DECIMAL, 20, 0, false}, true},
-        {{SQL_INTEGER, 10, 0, false}, kDouble, true},
-        {{SQL_INTEGER, 10, 0, true}, kDouble, true},
-        {{SQL_INTEGER, 10, 0, false}, kReal, false},
-        {{SQL_INTEGER, 10, 0, true}, kBigint, true},
-        {{SQL_INTEGER, 10, 0, false}, {SQL_INTEGER, 10, 0, true}, false},
-        {{SQL_SMALLINT, 5, 0, false}, kReal, true},
-        {{SQL_BIT, 1, 0, false}, kReal, true},
-        {{SQL_DECIMAL, 15, 2, false}, kDouble, true},
-        {{SQL_DECIMAL, 16, 2, false}, kDouble, false},
-        {{SQL_NUMERIC, 6, 0, false}, kReal, true},
-        {{SQL_NUMERIC, 7, 0, false}, kReal, false},
-        {{SQL_DECIMAL, 5, 2, false}, {SQL_DECIMAL, 10, 2, false}, true},
-        {{SQL_DECIMAL, 10, 4, false}, {SQL_DECIMAL, 12, 2, false}, false},
-        {{SQL_DECIMAL, 12, 2, false}, {SQL_DECIMAL, 12, 4, false}, false},
-        {kDouble, kReal, false},
-        {kDouble, {SQL_FLOAT, 53, 0, false}, true},
-        {kReal, kDouble, true},
-        {kDouble, {SQL_DECIMAL, 38, 0, false}, false},
-        {{SQL_INTEGER, 10, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, false},
-        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, false},
-        {{SQL_VARCHAR, 0, 0, false}, {SQL_INTEGER, 10, 0, false}, false},
-        {{SQL_VARCHAR, 0, 0, false}, {SQL_WLONGVARCHAR, 0, 0, false}, true},
-        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_TYPE_TIMESTAMP, 0, 0, false}, true},
-        {{SQL_INTERVAL_DAY, 0, 0, false}, {SQL_INTERVAL_DAY_TO_HOUR, 0, 0, false}, true},
-        {{SQL_GUID, 0, 0, false}, {SQL_GUID, 0, 0, false}, true},
-        {{SQL_GUID, 0, 0, false}, {SQL_VARCHAR, 0, 0, false}, false},
+        {kBigint, kDouble, 'O'},
+        {{SQL_BIGINT, 20, 0, true}, kDouble, 'O'},
+        {kBigint, {SQL_FLOAT, 53, 0, false}, 'O'},
+        {kBigint, kReal, 'O'},
+        {kBigint, kBigint, 'K'},
+        {kBigint, {SQL_DECIMAL, 19, 0, false}, 'K'},
+        {kBigint, {SQL_INTEGER, 10, 0, false}, '-'},
+        {{SQL_BIGINT, 20, 0, true}, {SQL_DECIMAL, 20, 0, false}, 'K'},
+        {{SQL_INTEGER, 10, 0, false}, kDouble, 'K'},
+        {{SQL_INTEGER, 10, 0, true}, kDouble, 'K'},
+        {{SQL_INTEGER, 10, 0, false}, kReal, 'O'},
+        {{SQL_INTEGER, 10, 0, true}, kBigint, 'K'},
+        {{SQL_INTEGER, 10, 0, false}, {SQL_INTEGER, 10, 0, true}, '-'},
+        {{SQL_SMALLINT, 5, 0, false}, kReal, 'K'},
+        {{SQL_BIT, 1, 0, false}, kReal, 'K'},
+        {{SQL_DECIMAL, 15, 2, false}, kDouble, 'K'},
+        {{SQL_DECIMAL, 16, 2, false}, kDouble, 'O'},
+        {{SQL_NUMERIC, 6, 0, false}, kReal, 'K'},
+        {{SQL_NUMERIC, 7, 0, false}, kReal, 'O'},
+        {{SQL_DECIMAL, 5, 2, false}, {SQL_DECIMAL, 10, 2, false}, 'K'},
+        {{SQL_DECIMAL, 10, 4, false}, {SQL_DECIMAL, 12, 2, false}, '-'},
+        {{SQL_DECIMAL, 12, 2, false}, {SQL_DECIMAL, 12, 4, false}, '-'},
+        {kDouble, kReal, 'O'},
+        {kDouble, {SQL_FLOAT, 53, 0, false}, 'K'},
+        {kReal, kDouble, 'K'},
+        {kDouble, {SQL_DECIMAL, 38, 0, false}, '-'},
+        {{SQL_INTEGER, 10, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, '-'},
+        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_LONGVARCHAR, 0, 0, false}, '-'},
+        {{SQL_VARCHAR, 0, 0, false}, {SQL_INTEGER, 10, 0, false}, '-'},
+        {{SQL_VARCHAR, 0, 0, false}, {SQL_WLONGVARCHAR, 0, 0, false}, 'K'},
+        {{SQL_TYPE_DATE, 0, 0, false}, {SQL_TYPE_TIMESTAMP, 0, 0, false}, 'K'},
+        {{SQL_INTERVAL_DAY, 0, 0, false}, {SQL_INTERVAL_DAY_TO_HOUR, 0, 0, false}, 'K'},
+        {{SQL_GUID, 0, 0, false}, {SQL_GUID, 0, 0, false}, 'K'},
+        {{SQL_GUID, 0, 0, false}, {SQL_VARCHAR, 0, 0, false}, '-'},
     };
     const auto make = [](const Type& in_type) {
         AutoPtr<SqlTypeMetadata> type(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
@@ -422,7 +430,9 @@ TEST(AEIndexUtilitiesConversionTest, KeysKeptApartByTheCompareType)
                      std::to_string(c.m_key.m_scale) + ") compared as " +
                      std::to_string(c.m_compare.m_type) + "(" + std::to_string(c.m_compare.m_precision) +
                      "," + std::to_string(c.m_compare.m_scale) + ")");
-        EXPECT_EQ(c.m_kept, AEIndexUtilities::IsKeyOrderKeptBy(*make(c.m_key), *make(c.m_compare)));
+        EXPECT_EQ('K' == c.m_kept, AEIndexUtilities::IsKeyOrderKeptBy(*make(c.m_key), *make(c.m_compare)));
+        EXPECT_EQ('O' == c.m_kept,
+                  AEIndexUtilities::IsKeyOrderOnlyKeptBy(*make(c.m_key), *make(c.m_compare)));
     }
 }
 

@@ -319,6 +319,15 @@ const PlanCase PLAN_CASES[] = {
     {"A = 1 AND B > 2.5", {"AB", "R"}, "EQ A"},
     {"A > 2.5 AND A < 10", {"A", "R"}, "RANGE A"},
     {"A > 2.5", {"A", "S"}, "RANGE A"},
+    // An INTEGER compared as a REAL is sought as a range a little wider than the comparison's,
+    // an equality and each value of an IN too: the index must take ranges, and such an end never
+    // falls away.
+    {"A = CAST(1.5 AS REAL)", {"A", "R"}, "RANGE A"},
+    {"A = CAST(1.5 AS REAL)", {"A", ""}, " (unusable)"},
+    {"A > CAST(1.5 AS REAL)", {"A", "R"}, "RANGE A"},
+    {"A IN (CAST(1 AS REAL), 2)", {"A", "R"}, "IN A"},
+    {"A IN (CAST(1 AS REAL), 2)", {"A", ""}, " (unusable)"},
+    {"A = 1 AND B = CAST(2 AS REAL)", {"AB", "R"}, "EQ A, RANGE B"},
 };
 
 TEST_F(ETTableMaterializerIndexesTest, PlansOnePredicatePerLeadingColumn)
@@ -424,6 +433,10 @@ const EnforcedCase ENFORCED_CASES[] = {
     {"C LIKE 'ab%'", true},
     {"C LIKE 'ab%c'", false},
     {"A IS NULL", true},
+    // A widened range reads keys its comparison refuses.
+    {"A = CAST(1 AS REAL)", false},
+    {"A > CAST(1 AS REAL) AND A < 5", false},
+    {"A IN (CAST(1 AS REAL), 2)", false},
 };
 
 TEST_F(ETTableMaterializerIndexesTest, ASeekEnforcesOnlyExactConditions)

@@ -284,7 +284,18 @@ bool ETIndex::MoveToNextRow()
         return false;
     }
     m_hasRow = m_index->MoveToNextRow();
+    // A generation of several conditions: each one's rows in turn.
+    while (!m_hasRow && !m_generator.IsNull() && m_generator->NextSeekCondition())
+    {
+        m_index->Seek(m_generator->GetGeneratedSeekCondition());
+        m_hasRow = m_index->MoveToNextRow();
+    }
     return m_hasRow;
+}
+
+bool ETIndex::MaySeekSeveralConditions() const
+{
+    return !m_generator.IsNull() && m_generator->MaySeekSeveralConditions();
 }
 
 } // namespace SQLEngine

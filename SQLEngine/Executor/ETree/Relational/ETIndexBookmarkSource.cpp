@@ -84,7 +84,8 @@ void ETIndexBookmarkSource::Close()
 bool ETIndexBookmarkSource::IsSorted()
 {
     DSIExtIndex* index = m_index->GetIndex();
-    return index->GetIndexMetadata()->IsBookmarkOrdered() && index->IsBookmarkOrdered();
+    return index->GetIndexMetadata()->IsBookmarkOrdered() && index->IsBookmarkOrdered() &&
+           !m_index->MaySeekSeveralConditions();
 }
 
 bool ETIndexBookmarkSource::MoveNext()

@@ -2,7 +2,9 @@
 
 #include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Varav::Support;
@@ -42,21 +44,62 @@ ETRangeSCG::ETRangeSCG(const IUseableIndexMetadata* in_index,
                                CreateRangeCondition(in_index,
                                                     static_cast<uint16_t>(io_equalitySources.size()),
                                                     in_lowerType, in_upperType)),
-      m_lowerType(in_lowerType), m_lowerSource(std::move(in_lowerSource)), m_upperType(in_upperType),
-      m_upperSource(std::move(in_upperSource))
+      m_lowerType(in_lowerType), m_upperType(in_upperType), m_nextRange(0)
 {
-    if ((DSIEXT_ENDPOINT_UNBOUNDED == m_lowerType) != m_lowerSource.IsNull())
+    m_lowerSources.push_back(in_lowerSource.Detach());
+    m_upperSources.push_back(in_upperSource.Detach());
+    CheckEnds();
+}
+
+ETRangeSCG::ETRangeSCG(const IUseableIndexMetadata* in_index,
+                       AutoVector<ETSeekConditionDataSource>& io_equalitySources,
+                       DSIExtRangeEndpointType in_lowerType,
+                       AutoVector<ETSeekConditionDataSource>& io_lowerSources,
+                       DSIExtRangeEndpointType in_upperType,
+                       AutoVector<ETSeekConditionDataSource>& io_upperSources,
+                       DSIExtCustomBehaviorProvider* in_provider)
+    : ETSeekConditionGenerator(in_index, io_equalitySources,
+                               CreateRangeCondition(in_index,
+                                                    static_cast<uint16_t>(io_equalitySources.size()),
+                                                    in_lowerType, in_upperType)),
+      m_lowerType(in_lowerType), m_upperType(in_upperType), m_nextRange(0)
+{
+    m_lowerSources.swap(io_lowerSources);
+    m_upperSources.swap(io_upperSources);
+    if (m_lowerSources.empty() || (m_lowerSources.size() != m_upperSources.size()) ||
+        (DSIEXT_ENDPOINT_UNBOUNDED == m_lowerType) || (DSIEXT_ENDPOINT_UNBOUNDED == m_upperType))
     {
         SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
     }
-    if ((DSIEXT_ENDPOINT_UNBOUNDED == m_upperType) != m_upperSource.IsNull())
+    CheckEnds();
+    // The ranges are ordered as the column's keys are.
+    DSIExtIndexColumn& column = *in_index->GetIndexColumns()[GetEqualityCount()];
+    DSI::DSIColumnMetadata* columnMetadata = column.GetColumnMetadata();
+    if (nullptr == columnMetadata)
     {
         SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
+    }
+    m_comparator =
+        ETIndexComparator::CreateCellComparator(*column.GetMetadata(), *columnMetadata, in_provider);
+}
+
+void ETRangeSCG::CheckEnds()
+{
+    for (size_t i = 0; i < m_lowerSources.size(); ++i)
+    {
+        if (((DSIEXT_ENDPOINT_UNBOUNDED == m_lowerType) != (nullptr == m_lowerSources[i])) ||
+            ((DSIEXT_ENDPOINT_UNBOUNDED == m_upperType) != (nullptr == m_upperSources[i])))
+        {
+            SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
+        }
     }
     m_simpleCondition =
         AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL));
-    AddChild(m_lowerSource.Get());
-    AddChild(m_upperSource.Get());
+    for (size_t i = 0; i < m_lowerSources.size(); ++i)
+    {
+        AddChild(m_lowerSources[i]);
+        AddChild(m_upperSources[i]);
+    }
 }
 
 ETRangeSCG::~ETRangeSCG() {}
@@ -111,6 +154,90 @@ bool ETRangeSCG::UpdateBound(bool in_isLower, DSIExtRangeEndpointType in_type,
 
 ETSeekConditionUpdate ETRangeSCG::UpdateLastColumnConditionData()
 {
+    bool isChanged = false;
+    m_ranges.clear();
+    m_nextRange = 0;
+    for (size_t i = 0; i < m_lowerSources.size(); ++i)
+    {
+        Range range;
+        if (UpdateBound(true, m_lowerType, m_lowerSources[i], range.m_lower, isChanged) &&
+            UpdateBound(false, m_upperType, m_upperSources[i], range.m_upper, isChanged))
+        {
+            m_ranges.push_back(range);
+        }
+    }
+    if (m_ranges.empty())
+    {
+        return ET_SEEK_CONDITION_NO_MATCH;
+    }
+    SortAndJoinRanges();
+    PlaceRange(m_ranges[0]);
+    m_nextRange = 1;
+    // Several ranges leave the index at the last one: every generation seeks from the first.
+    return (isChanged || MaySeekSeveralConditions()) ? ET_SEEK_CONDITION_CHANGED
+                                                     : ET_SEEK_CONDITION_UNCHANGED;
+}
+
+bool ETRangeSCG::NextSeekCondition()
+{
+    if (m_nextRange >= m_ranges.size())
+    {
+        return false;
+    }
+    PlaceRange(m_ranges[m_nextRange]);
+    ++m_nextRange;
+    return true;
+}
+
+int32_t ETRangeSCG::CompareBounds(const Bound& in_left, bool in_isLeftLower, const Bound& in_right,
+                                  bool in_isRightLower) const
+{
+    if (!in_left.m_isPresent || !in_right.m_isPresent)
+    {
+        // An absent lower end lies below everything, an absent upper end above.
+        const int32_t left = in_left.m_isPresent ? 0 : (in_isLeftLower ? -1 : 1);
+        const int32_t right = in_right.m_isPresent ? 0 : (in_isRightLower ? -1 : 1);
+        return (left < right) ? -1 : ((left > right) ? 1 : 0);
+    }
+    return m_comparator->Compare(in_left.m_value.m_data, in_left.m_value.m_length, in_right.m_value.m_data,
+                                 in_right.m_value.m_length);
+}
+
+void ETRangeSCG::SortAndJoinRanges()
+{
+    if (m_ranges.size() < 2)
+    {
+        return;
+    }
+    std::sort(m_ranges.begin(), m_ranges.end(),
+              [this](const Range& in_left, const Range& in_right)
+              { return CompareBounds(in_left.m_lower, true, in_right.m_lower, true) < 0; });
+    size_t kept = 0;
+    for (size_t i = 1; i < m_ranges.size(); ++i)
+    {
+        Range& last = m_ranges[kept];
+        const Range& next = m_ranges[i];
+        // The next range starts inside the last one, or where it ends when both take that key.
+        const int32_t gap = CompareBounds(next.m_lower, true, last.m_upper, false);
+        const bool isOverlapping =
+            (gap < 0) || ((0 == gap) && (DSIEXT_ENDPOINT_INCLUSIVE == next.m_lower.m_type) &&
+                          (DSIEXT_ENDPOINT_INCLUSIVE == last.m_upper.m_type));
+        if (!isOverlapping)
+        {
+            m_ranges[++kept] = next;
+            continue;
+        }
+        const int32_t order = CompareBounds(next.m_upper, false, last.m_upper, false);
+        if ((0 < order) || ((0 == order) && (DSIEXT_ENDPOINT_INCLUSIVE == next.m_upper.m_type)))
+        {
+            last.m_upper = next.m_upper;
+        }
+    }
+    m_ranges.resize(kept + 1);
+}
+
+void ETRangeSCG::PlaceRange(const Range& in_range)
+{
     DSIExtSeekCondition& seekCondition = GetSeekCondition();
     if (seekCondition.HasLastColumnCondition())
     {
@@ -128,24 +255,12 @@ ETSeekConditionUpdate ETRangeSCG::UpdateLastColumnConditionData()
             SETHROW_INVALID_OPR_IN("UpdateRangeData", ETRANGESCG_SOURCE);
         }
     }
-
-    bool isChanged = false;
-    Bound lower;
-    Bound upper;
-    if (!UpdateBound(true, m_lowerType, m_lowerSource.Get(), lower, isChanged))
-    {
-        return ET_SEEK_CONDITION_NO_MATCH;
-    }
-    if (!UpdateBound(false, m_upperType, m_upperSource.Get(), upper, isChanged))
-    {
-        return ET_SEEK_CONDITION_NO_MATCH;
-    }
-    const ETSeekConditionUpdate answer = isChanged ? ET_SEEK_CONDITION_CHANGED : ET_SEEK_CONDITION_UNCHANGED;
-
+    const Bound& lower = in_range.m_lower;
+    const Bound& upper = in_range.m_upper;
     if (!lower.m_isPresent && !upper.m_isPresent)
     {
         seekCondition.SetLastColumnCondition(std::move(m_simpleCondition));
-        return answer;
+        return;
     }
     DSIExtColumnRangeCondition& range = *m_rangeCondition->GetAsColumnRange();
     // The bounded side is set before the other becomes unbounded: the condition refuses two
@@ -169,7 +284,6 @@ ETSeekConditionUpdate ETRangeSCG::UpdateLastColumnConditionData()
         range.SetMaximumType(DSIEXT_ENDPOINT_UNBOUNDED);
     }
     seekCondition.SetLastColumnCondition(std::move(m_rangeCondition));
-    return answer;
 }
 
 } // namespace SQLEngine

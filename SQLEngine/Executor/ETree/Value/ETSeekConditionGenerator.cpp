@@ -6,6 +6,7 @@
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Varav::Support;
@@ -50,7 +51,8 @@ ETSeekConditionGenerator::~ETSeekConditionGenerator() {}
 
 void ETSeekConditionGenerator::AddChild(ETSeekConditionDataSource* in_source)
 {
-    if (nullptr != in_source)
+    if ((nullptr != in_source) &&
+        (m_children.end() == std::find(m_children.begin(), m_children.end(), in_source->GetValueExpr())))
     {
         m_children.push_back(in_source->GetValueExpr());
     }

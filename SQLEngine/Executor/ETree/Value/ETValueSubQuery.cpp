@@ -163,7 +163,11 @@ bool ETValueSubQuery::RetrieveData(ETDataRequest& io_request)
     {
         // The first request since Open reads the value; every later one until Close reads it
         // back. Whether the sub-query is open tells nothing here: a sort or a table of distinct
-        // rows holds its table, and says it is open, before anything opened it.
+        // rows holds its table, and says it is open, before anything opened it. It is closed
+        // first, as a correlated read does: another copy of the same sub-query (an index seek's
+        // key beside the comparison it comes from) reads the same tables of the data engine, and
+        // may have left their cursors past their last row.
+        GetOperand()->Close();
         ReadValue(GetOperand());
         m_isValueKept = true;
     }

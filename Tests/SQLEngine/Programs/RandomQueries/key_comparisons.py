@@ -4,12 +4,16 @@ Each check is a query over Corpus/Seeds/RandomKeys.seed whose condition compares
 of KA (BIGINT, BIGINT UNSIGNED, DECIMAL(20,2), INTEGER, SMALLINT, REAL, DOUBLE) with a value of
 another type: a literal cast to DOUBLE, FLOAT, REAL, DECIMAL, an integer type or text, or a column
 of KB under arithmetic or a cast, in a join, an outer join's condition or a correlated sub-query,
-with every comparison operator, BETWEEN and IN. The keys sit where a comparison's type holds several
-of them as one value: BIGINTs around 2^53, DECIMALs of 17 and more digits, INTEGERs around 2^24,
-DOUBLEs that one REAL holds. The statement runs with the store's indexes in use (or another mode
+with every comparison operator, BETWEEN and IN; or with the value of a scalar sub-query (a literal
+of every numeric type, under arithmetic or an aggregate, over the one row of KONE, or a column of
+a row of KB), or a parameter bound as a double, a decimal or an integer, alone or inside such a
+sub-query (the expected statement has the literal in its place). The keys sit where a comparison's
+type holds several of them as one value: BIGINTs around 2^53, DECIMALs of 17 and more digits,
+INTEGERs around 2^24, DOUBLEs that one REAL holds. The statement runs with the store's indexes in use (or another mode
 that seeks or probes keys: index joins, everything handed to the store) and its answer is the same
 statement in the default mode: a seek must find what the comparison finds.
 """
+import math
 
 # Values of each column of KA, written as literals (the rows hold them and their neighbours).
 KEY_VALUES = {
@@ -32,8 +36,12 @@ JOINED_FORMS = ["{c}", "{c} + 0", "{c} * 1E0", "CAST({c} AS DOUBLE)", "CAST({c} 
 OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
 # The modes that seek or probe keys: the store's indexes (covering ones read whole, or only those
 # that seek), index joins, everything handed to the store.
-MODES = [["engine.9=Y"], ["engine.9=Y", "engine.10=N"], ["engine.9=Y", "engine.1=Y"], ["engine.1=Y"],
-         ["engine.3=Y", "engine.operations=all"]]
+MODES = [["engine.9=Y"], ["engine.9=Y", "engine.10=N"], ["engine.9=Y", "engine.10=Y"], ["engine.9=Y", "engine.1=Y"],
+         ["engine.1=Y"], ["engine.3=Y", "engine.operations=all"]]
+# The numeric types a literal is cast to inside a scalar sub-query, and what is made of it there.
+NUMBER_CASTS = [t for t in CASTS if "CHAR" not in t] + ["SMALLINT", "DECIMAL(38,2)"]
+SUBQUERY_FORMS = ["(SELECT {v} FROM KONE)", "(SELECT {v} + 0 FROM KONE)", "(SELECT {v} * 1E0 FROM KONE)",
+                  "(SELECT MAX({v}) FROM KONE)", "(SELECT {v} FROM KONE WHERE KONE.N = 1)"]
 
 
 def fits(value, target):
@@ -44,10 +52,19 @@ def fits(value, target):
         return "." not in value and abs(int(value)) < 2 ** 31
     if target == "BIGINT":
         return "." not in value and abs(int(value)) < 2 ** 63
+    if target == "SMALLINT":
+        return "." not in value and abs(int(value)) < 2 ** 15
     if target.startswith("DECIMAL("):
         precision, scale = (int(n) for n in target[8:-1].split(","))
         return len(whole) <= precision - scale
     return True
+
+
+def decimal_type(text):
+    """The DECIMAL a parameter bound as SQL_DECIMAL from the text has: its digits and its scale."""
+    digits = sum(c.isdigit() for c in text)
+    scale = len(text.split(".")[1]) if "." in text else 0
+    return f"DECIMAL({max(1, digits)},{scale})"
 
 
 class KeyComparisons:
@@ -69,6 +86,50 @@ class KeyComparisons:
             return value
         return f"CAST({value} AS {target})"
 
+    def number(self, column):
+        """A literal of the column's kind (now and then another column's) cast to a numeric type
+        that holds it."""
+        own = self.rnd.random() >= 0.15
+        value = self.rnd.choice(KEY_VALUES[column if own else self.rnd.choice(list(KEY_VALUES))])
+        target = self.rnd.choice([t for t in NUMBER_CASTS if fits(value, t)])
+        return value, f"CAST({value} AS {target})"
+
+    def subquery(self, column):
+        """The value of a scalar sub-query: a literal over KONE, or a column of a row of KB."""
+        if self.rnd.random() < 0.2:
+            c = self.rnd.choice(JOINED)
+            item = self.rnd.choice(["{c}", "CAST({c} AS DOUBLE)", "CAST({c} AS REAL)", "{c} * 1E0"]).format(c=f"KB.{c}")
+            return f"(SELECT {item} FROM KB WHERE KB.ID = {self.rnd.randint(1, 5)})"
+        return self.rnd.choice(SUBQUERY_FORMS).format(v=self.number(column)[1])
+
+    def parameter(self, column):
+        """A parameter, alone or inside a scalar sub-query, bound to a value of the column's kind:
+        (the statement's value, the expected statement's, the param option)."""
+        value = self.rnd.choice(KEY_VALUES[column if self.rnd.random() >= 0.15 else self.rnd.choice(list(KEY_VALUES))])
+        kinds = ["double", "decimal"] + (["int"] if fits(value, "INTEGER") else [])
+        kind = self.rnd.choice(kinds)
+        if kind == "double":
+            # The double nearest the value, or its neighbour.
+            number = float(value)
+            step = self.rnd.choice([0, 0, -1, 1])
+            if step:
+                number = math.nextafter(number, math.copysign(math.inf, step))
+            text = repr(number).replace("e+", "E").replace("e", "E")
+            literal = f"CAST({text} AS DOUBLE)"
+        elif kind == "decimal":
+            text = value
+            literal = f"CAST({value} AS {decimal_type(value)})"
+        else:
+            text = value
+            literal = f"CAST({value} AS INTEGER)"
+        option = f"param {kind} {text}"
+        roll = self.rnd.random()
+        if roll < 0.5:
+            return "?", literal, option
+        form = self.rnd.choice(["(SELECT {v} FROM KONE)", "(SELECT {v} * 1E0 FROM KONE)", "(SELECT MAX({v}) FROM KONE)"])
+        cast = self.rnd.choice(["DOUBLE", "REAL", "DECIMAL(38,2)"]) if kind != "int" else "INTEGER"
+        return (form.format(v=f"CAST(? AS {cast})"), form.format(v=f"CAST({literal} AS {cast})"), option)
+
     def joined(self, alias):
         form = self.rnd.choice(JOINED_FORMS)
         return form.format(c=f"{alias}.{self.rnd.choice(JOINED)}")
@@ -85,7 +146,9 @@ class KeyComparisons:
         """(statement, [expected statements], letters, options) of one check."""
         column = self.rnd.choice(list(KEY_VALUES))
         key = f"A.{column}"
-        shape = self.rnd.randrange(7)
+        shape = self.rnd.randrange(9)
+        if shape >= 7:
+            return self.valued(column, key, shape == 8)
         if shape == 0:
             condition = self.comparison(key, self.literal(column))
             if self.rnd.random() < 0.3:
@@ -112,3 +175,45 @@ class KeyComparisons:
         letters = "T" * (sql.split(" FROM ")[0].count(",") + 1)
         mode = self.rnd.choice(MODES)
         return sql, [sql], letters, " ".join(f"set {m}" for m in mode)
+
+    def valued(self, column, key, with_parameters):
+        """A check of the key against scalar sub-queries' values (with_parameters: and
+        parameters): each comparison, BETWEEN or IN, the rows or their count."""
+        statement_parts, expected_parts, options = [], [], []
+
+        def value():
+            if with_parameters and self.rnd.random() < 0.7:
+                text, literal, option = self.parameter(column)
+                options.append(option)
+                return text, literal
+            text = self.subquery(column)
+            return text, text
+
+        roll = self.rnd.random()
+        if roll < 0.15:
+            low, high = value(), value()
+            statement_parts.append(f"{key} BETWEEN {low[0]} AND {high[0]}")
+            expected_parts.append(f"{key} BETWEEN {low[1]} AND {high[1]}")
+        elif roll < 0.3:
+            values = [value() if self.rnd.random() < 0.7 else (self.number(column)[1],) * 2
+                      for _ in range(self.rnd.randint(1, 3))]
+            statement_parts.append(f"{key} IN ({', '.join(v[0] for v in values)})")
+            expected_parts.append(f"{key} IN ({', '.join(v[1] for v in values)})")
+        else:
+            op = self.rnd.choice(OPERATORS)
+            v = value()
+            if self.rnd.random() < 0.15:
+                statement_parts.append(f"{v[0]} {op} {key}")
+                expected_parts.append(f"{v[1]} {op} {key}")
+            else:
+                statement_parts.append(f"{key} {op} {v[0]}")
+                expected_parts.append(f"{key} {op} {v[1]}")
+            if self.rnd.random() < 0.3:
+                bound = self.comparison(key, self.literal(column))
+                statement_parts.append(bound)
+                expected_parts.append(bound)
+        items = "COUNT(*)" if self.rnd.random() < 0.2 else "A.ID"
+        sql = f"SELECT {items} FROM KA A WHERE {' AND '.join(statement_parts)}"
+        expected = f"SELECT {items} FROM KA A WHERE {' AND '.join(expected_parts)}"
+        mode = self.rnd.choice(MODES)
+        return sql, [expected], "T", " ".join(options + [f"set {m}" for m in mode])

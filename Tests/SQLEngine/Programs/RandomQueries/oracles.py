@@ -36,8 +36,9 @@ so whatever rows the engine gives, the two sides must agree.
              every form matches the value the cast gives
   keyseek    an indexed key compared with a value of another type (key_comparisons.py: BIGINTs
              around 2^53 against DOUBLEs, long DECIMALs, INTEGERs against REALs, keys compared as
-             text) gives the same rows with the store's indexes, index joins or everything handed
-             to the store as in the default mode, over Seeds/RandomKeys.seed
+             text, scalar sub-queries' values and parameters) gives the same rows with the store's
+             indexes, index joins or everything handed to the store as in the default mode, over
+             Seeds/RandomKeys.seed
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their

@@ -90,8 +90,13 @@ public:
     // answers false).
     bool SeekAndReset();
 
-    // The next index row of the seek (the first call after Open issues it).
+    // The next index row of the seek (the first call after Open issues it); past the last row
+    // of one condition of a generation of several, the first row of the next.
     bool MoveToNextRow();
+
+    // Whether the generator may seek several conditions one after the other: the rows come in
+    // their order, not in bookmark order.
+    bool MaySeekSeveralConditions() const;
 
     // The index's column number of a table column; SE_INVALID_COLUMN_NUMBER when the index
     // does not carry it. A number past the table's columns is refused (InvalidArgument).

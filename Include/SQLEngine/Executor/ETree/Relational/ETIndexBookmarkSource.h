@@ -34,7 +34,8 @@ public:
 
     void Open() override;
     void Close() override;
-    // Both the index's description and the index itself keep bookmark order.
+    // Both the index's description and the index itself keep bookmark order, and the index
+    // seeks one condition at a time.
     bool IsSorted() override;
 
     bool IsInBookmarkComparatorOrder() override { return IsSorted(); }

@@ -75,6 +75,14 @@ public:
     // The number of leading columns sought by equality.
     uint16_t GetEqualityCount() const { return static_cast<uint16_t>(m_equalitySources.size()); }
 
+    // Whether a generation may hold several conditions, sought one after the other (the index
+    // then hands out its rows in the order of the conditions, not of its bookmarks). False here.
+    virtual bool MaySeekSeveralConditions() const { return false; }
+
+    // Moves the generated condition on to the next one of the last generation; false when none
+    // is left (always, here).
+    virtual bool NextSeekCondition() { return false; }
+
 protected:
     // Refreshes the condition on the column after the equality columns; the fixed condition
     // never changes.
@@ -82,7 +90,8 @@ protected:
 
     DSIExtSeekCondition& GetSeekCondition() { return m_seekCondition; }
 
-    // Lists the source's value expression among the children.
+    // Lists the source's value expression among the children: once, also when several sources
+    // read it (the two ends of a range around one value).
     void AddChild(ETSeekConditionDataSource* in_source);
 
 private:

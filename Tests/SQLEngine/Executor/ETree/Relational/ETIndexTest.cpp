@@ -65,6 +65,47 @@ private:
     const ETSeekConditionUpdate& m_answer;
 };
 
+// A generator of several conditions in turn: the keys of the index rows each one keeps, the first
+// at every generation.
+class SeveralKeysGenerator : public ETSeekConditionGenerator
+{
+public:
+    SeveralKeysGenerator(
+        SortedVectorIndex* in_index, std::vector<int64_t> in_keys,
+        AutoVector<ETSeekConditionDataSource>&& io_none = AutoVector<ETSeekConditionDataSource>())
+        : ETSeekConditionGenerator(
+              &in_index->m_metadata, io_none,
+              AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL))),
+          m_index(in_index), m_keys(std::move(in_keys))
+    {
+    }
+
+    bool MaySeekSeveralConditions() const override { return true; }
+
+    bool NextSeekCondition() override
+    {
+        if (m_next >= m_keys.size())
+        {
+            return false;
+        }
+        m_index->m_nextSeekKey = m_keys[m_next++];
+        return true;
+    }
+
+protected:
+    ETSeekConditionUpdate UpdateLastColumnConditionData() override
+    {
+        m_next = 0;
+        NextSeekCondition();
+        return ET_SEEK_CONDITION_CHANGED;
+    }
+
+private:
+    SortedVectorIndex* m_index;
+    std::vector<int64_t> m_keys;
+    size_t m_next = 0;
+};
+
 // A screening condition that accepts the rows whose index key is in the set, is FALSE for the
 // others and UNKNOWN everywhere when asked to.
 class KeyCondition : public ETBooleanExpr
@@ -215,6 +256,29 @@ TEST_F(ETIndexTest, AnUnchangedConditionRewindsAndAChangedOneSeeks)
     EXPECT_EQ(Texts({"7"}), Ids(*node));
     EXPECT_EQ(4, m_log.m_seeks);
     node->Close();
+}
+
+TEST_F(ETIndexTest, SeveralConditionsAreSoughtInTurn)
+{
+    m_index = NewPeopleByDeptIndex(m_log);
+    // Departments 10, 50 (none), 40 and 20: each condition's rows after the last one's.
+    ETIndex node(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
+                 AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {10, 50, 40, 20})),
+                 false);
+    EXPECT_TRUE(node.MaySeekSeveralConditions());
+    node.Open(DSI::DSI_FORWARD_ONLY);
+    EXPECT_EQ(Texts({"1", "3", "7", "2", "6"}), Ids(node));
+    EXPECT_EQ(4, m_log.m_seeks);
+    EXPECT_FALSE(node.MoveToNextRow()) << "past the last condition";
+    // Sought from the first condition again, never rewound into the last one.
+    node.Reset();
+    EXPECT_EQ(Texts({"1", "3", "7", "2", "6"}), Ids(node));
+    EXPECT_EQ(8, m_log.m_seeks);
+    node.Close();
+
+    AutoPtr<ETIndex> single = MakeNode(true);
+    EXPECT_FALSE(single->MaySeekSeveralConditions());
+    EXPECT_FALSE(MakeNode(false)->MaySeekSeveralConditions());
 }
 
 TEST_F(ETIndexTest, ColumnsAreTheTablesAndOnlyCarriedOnesReachTheIndex)
@@ -427,6 +491,23 @@ TEST_F(ETIndexBookmarkSourceTest, SortedOnlyWhenIndexAndDescriptionBothSaySo)
         EXPECT_EQ(flags[2], source->IsSorted());
         EXPECT_EQ(flags[2], source->IsInBookmarkComparatorOrder());
     }
+}
+
+TEST_F(ETIndexBookmarkSourceTest, SeveralConditionsAreNeverInBookmarkOrder)
+{
+    m_index = NewPeopleByDeptIndex(m_log);
+    m_index->m_isBookmarkOrdered = true;
+    m_index->m_metadata.m_isBookmarkOrdered = true;
+    ETIndexBookmarkSource source(
+        AutoPtr<ETIndex>(new ETIndex(
+            ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
+            AutoPtr<ETSeekConditionGenerator>(new SeveralKeysGenerator(m_index, {40, 10})), false)),
+        AutoPtr<ETScreeningPredicate>(), false);
+    EXPECT_FALSE(source.IsSorted());
+    EXPECT_FALSE(source.IsInBookmarkComparatorOrder());
+    source.Open();
+    EXPECT_EQ(Numbers({6, 0, 2}), Drain(source));
+    source.Close();
 }
 
 TEST_F(ETIndexBookmarkSourceTest, RefusesIndexesThatCannotServe)

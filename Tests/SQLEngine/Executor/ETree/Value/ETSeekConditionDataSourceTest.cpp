@@ -1,11 +1,14 @@
 // Seek-condition data sources: a value converted into the index column's type tells whether the
 // key is the value itself, the next key below or above it, or out of the type's range (or fails as
-// the comparison's own conversion does); keys are computed again only after an invalidation.
+// the comparison's own conversion does); keys are computed again only after an invalidation. The
+// ends of a range for a key compared in a type that takes several keys for one value lie at keys
+// the comparison refuses, or at the key type's first or last key.
 #include "Common/MockWarningListener.h"
 #include "Executor/ETree/Value/ETSeekConditionTestSupport.h"
 
 #include "SQLEngine/Executor/ETree/Value/ETConversionlessSeekConditionDataSource.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvertingSeekConditionDataSource.h"
+#include "SQLEngine/Executor/ETree/Value/ETWideningSeekConditionDataSource.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -359,6 +362,193 @@ TEST(ETSeekConditionDataSourceTest, EmptyKeyForNullOnlyOnCharacterKeys)
     EXPECT_EQ(ET_SCD_EXACT, status);
     EXPECT_FALSE(source.GetData().IsNull());
     EXPECT_EQ(0U, source.GetData().m_length);
+}
+
+const TypeSpec kUInteger64 = {SQL_BIGINT, true, 0, 0, 0};
+const TypeSpec kDecimal20_2 = {SQL_DECIMAL, false, 20, 2, 0};
+const TypeSpec kFloat = {SQL_FLOAT, false, 0, 0, 0};
+
+struct WideningCase
+{
+    const char* m_name;
+    TypeSpec m_valueType;
+    const char* m_value;
+    TypeSpec m_keyType;
+    TypeSpec m_compareType;
+    bool m_isLower;
+    // The comparison accepts a key equal to the value (>=, <=, =).
+    bool m_isInclusive;
+    ETSeekConditionDataConversionStatus m_status;
+    // The key's value in the key type; null for no key, a NULL key, or a key only checked to be
+    // refused by the comparison.
+    const char* m_key;
+};
+
+// A lower end's key refused by the comparison is rounded down (the range excludes it), an upper
+// end's rounded up; the key type's first (last) key, where no key lies beyond the accepted ones,
+// rounded up (down) and included; a lower end above every key (an upper end below) leaves none.
+// clang-format off
+const WideningCase kWideningCases[] = {
+    // BIGINT keys compared as DOUBLE: 2^53 and 2^53 + 1 are the DOUBLE 2^53.
+    {"= 2^53, lower", kDouble, "9007199254740992", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_DOWN, "9007199254740991"},
+    {"= 2^53, upper", kDouble, "9007199254740992", kBigInt, kDouble, false, true, ET_SCD_ROUNDED_UP, "9007199254740994"},
+    {"> 2^53", kDouble, "9007199254740992", kBigInt, kDouble, true, false, ET_SCD_ROUNDED_DOWN, "9007199254740992"},
+    {"< 2^53", kDouble, "9007199254740992", kBigInt, kDouble, false, false, ET_SCD_ROUNDED_UP, "9007199254740992"},
+    {"DECIMAL 2^53 + 1, lower", kDecimal19_0, "9007199254740993", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_DOWN, "9007199254740991"},
+    {">= 5", kDouble, "5", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_DOWN, "4"},
+    {"<= 5", kDouble, "5", kBigInt, kDouble, false, true, ET_SCD_ROUNDED_UP, "6"},
+    {"<= 4.999999999999999", kDouble, "4.999999999999999", kBigInt, kDouble, false, true, ET_SCD_ROUNDED_UP, "5"},
+    {"> -5.5", kDouble, "-5.5", kBigInt, kDouble, true, false, ET_SCD_ROUNDED_DOWN, "-6"},
+    // 2^63 - 512 up to 2^63 - 1 are the DOUBLE 2^63, which no BIGINT holds.
+    {">= 2^63", kDouble, "9223372036854775808", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_DOWN, "9223372036854774784"},
+    {"<= 2^63", kDouble, "9223372036854775808", kBigInt, kDouble, false, true, ET_SCD_ROUNDED_DOWN, "9223372036854775807"},
+    {"> 2^63", kDouble, "9223372036854775808", kBigInt, kDouble, true, false, ET_SCD_ABOVE_RANGE, nullptr},
+    {"< -2^63", kDouble, "-9223372036854775808", kBigInt, kDouble, false, false, ET_SCD_BELOW_RANGE, nullptr},
+    {">= -2^63", kDouble, "-9223372036854775808", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_UP, "-9223372036854775808"},
+    {">= 1e300", kDouble, "1e300", kBigInt, kDouble, true, true, ET_SCD_ABOVE_RANGE, nullptr},
+    {">= -1e300", kDouble, "-1e300", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_UP, "-9223372036854775808"},
+    {"< infinity", kDouble, "Inf", kBigInt, kDouble, false, false, ET_SCD_ROUNDED_DOWN, "9223372036854775807"},
+    {">= -infinity", kDouble, "-Inf", kBigInt, kDouble, true, true, ET_SCD_ROUNDED_UP, "-9223372036854775808"},
+    {">= infinity", kDouble, "Inf", kBigInt, kDouble, true, true, ET_SCD_ABOVE_RANGE, nullptr},
+    {"NaN", kDouble, "NaN", kBigInt, kDouble, true, true, ET_SCD_NOT_COMPARABLE, nullptr},
+    {"NULL", kDouble, "NULL", kBigInt, kDouble, false, true, ET_SCD_EXACT, nullptr},
+    {"unsigned, >= 2^64", kDouble, "18446744073709551615", kUInteger64, kFloat, true, true, ET_SCD_ROUNDED_DOWN, "18446744073709549568"},
+    {"unsigned, <= 2^64", kDouble, "18446744073709551615", kUInteger64, kFloat, false, true, ET_SCD_ROUNDED_DOWN, "18446744073709551615"},
+    {"unsigned, < 0", kDouble, "0", kUInteger64, kDouble, false, false, ET_SCD_BELOW_RANGE, nullptr},
+    // INTEGER keys compared as REAL: 16777216 and 16777217 are one REAL, 2147483584 up to
+    // 2147483647 the REAL 2^31.
+    {"= 2^24, lower", kReal, "16777216", kInteger, kReal, true, true, ET_SCD_ROUNDED_DOWN, "16777215"},
+    {"= 2^24, upper", kReal, "16777216", kInteger, kReal, false, true, ET_SCD_ROUNDED_UP, "16777218"},
+    {">= 2^31", kReal, "2147483648", kInteger, kReal, true, true, ET_SCD_ROUNDED_DOWN, "2147483520"},
+    {"<= 2^31", kReal, "2147483648", kInteger, kReal, false, true, ET_SCD_ROUNDED_DOWN, "2147483647"},
+    {"DOUBLE beyond every REAL", kDouble, "1e300", kInteger, kReal, true, true, ET_SCD_ROUNDED_UP, "-2147483648"},
+    // DECIMAL(20,2) keys compared as DOUBLE: keys on the right side of the value, whatever
+    // the conversion of the value into DECIMAL rounds to.
+    {">= 12345678901234568", kDouble, "12345678901234568", kDecimal20_2, kDouble, true, true, ET_SCD_ROUNDED_DOWN, nullptr},
+    {"<= 12345678901234568", kDouble, "12345678901234568", kDecimal20_2, kDouble, false, true, ET_SCD_ROUNDED_UP, nullptr},
+    {">= 1E18", kDouble, "1e18", kDecimal20_2, kDouble, true, true, ET_SCD_ROUNDED_DOWN, nullptr},
+    {"<= 1E18", kDouble, "1e18", kDecimal20_2, kDouble, false, true, ET_SCD_ROUNDED_DOWN, "999999999999999999.99"},
+    {"> 1E18", kDouble, "1e18", kDecimal20_2, kDouble, true, false, ET_SCD_ABOVE_RANGE, nullptr},
+    {">= 0.1", kDouble, "0.1", kDecimal20_2, kDouble, true, true, ET_SCD_ROUNDED_DOWN, nullptr},
+    // DOUBLE keys compared as REAL: the REALs next to 0.1 bound the DOUBLEs that are its REAL.
+    {"= REAL 0.1, lower", kReal, "0.1", kDouble, kReal, true, true, ET_SCD_ROUNDED_DOWN, "0.0999999940395355224609375"},
+    {"= REAL 0.1, upper", kReal, "0.1", kDouble, kReal, false, true, ET_SCD_ROUNDED_UP, "0.10000000894069671630859375"},
+    {">= REAL infinity", kReal, "Inf", kDouble, kReal, true, true, ET_SCD_ROUNDED_DOWN, "3.4028234663852886e38"},
+    {"<= REAL -infinity", kReal, "-Inf", kDouble, kReal, false, true, ET_SCD_ROUNDED_UP, "-3.4028234663852886e38"},
+};
+// clang-format on
+
+// The value of a key in the comparison's type, as a double.
+double WideningCompared(const DSIExtKeySegment& in_key, const TypeSpec& in_keyType,
+                        const TypeSpec& in_compareType)
+{
+    AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(in_keyType);
+    AutoPtr<SqlTypeMetadata> compareType = MakeSpecType(in_compareType);
+    AutoPtr<SqlData> key = Support::SqlDataFactory::GetInstance().CreateNewSqlData(keyType.Get());
+    AutoPtr<SqlData> compared = Support::SqlDataFactory::GetInstance().CreateNewSqlData(compareType.Get());
+    key->SetNull(false);
+    std::memcpy(key->GetBuffer(), in_key.m_data, in_key.m_length);
+    compared->SetNull(false);
+    AutoPtr<Support::ISqlToSqlConverter> converter =
+        Support::SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*key, *compared, nullptr);
+    EXPECT_TRUE(converter->Convert(*key, *compared).IsNull());
+    if (SQL_REAL == in_compareType.m_sqlType)
+    {
+        float value = 0;
+        std::memcpy(&value, compared->GetBuffer(), sizeof(value));
+        return value;
+    }
+    double value = 0;
+    std::memcpy(&value, compared->GetBuffer(), sizeof(value));
+    return value;
+}
+
+TEST(ETSeekConditionDataSourceTest, WidenedEndsLieAtKeysTheComparisonRefuses)
+{
+    for (const WideningCase& c : kWideningCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::NiceMock<MockWarningListener> listener;
+        AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(c.m_valueType);
+        AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(c.m_keyType);
+        AutoPtr<SqlTypeMetadata> compareType = MakeSpecType(c.m_compareType);
+        ETWideningSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(c.m_value)),
+                                                 valueColumn.Get(), keyType.Get(), compareType.Get(),
+                                                 c.m_isLower, c.m_isInclusive, &listener);
+        ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
+        ASSERT_TRUE(source.UpdateData(status));
+        EXPECT_EQ(c.m_status, status);
+        if ((ET_SCD_BELOW_RANGE == c.m_status) || (ET_SCD_ABOVE_RANGE == c.m_status) ||
+            (ET_SCD_NOT_COMPARABLE == c.m_status))
+        {
+            EXPECT_EQ("InvalidOperation", CatchETError([&source]() { source.GetData(); }).m_key);
+            continue;
+        }
+        if (ET_SCD_EXACT == c.m_status)
+        {
+            EXPECT_TRUE(source.GetData().IsNull());
+            continue;
+        }
+        ASSERT_FALSE(source.GetData().IsNull());
+        if (nullptr != c.m_key)
+        {
+            EXPECT_TRUE(KeyEquals(source.GetData(), *keyType, c.m_key));
+        }
+        // A key found beyond the accepted ones is refused by the comparison.
+        const bool isFound = (c.m_isLower ? ET_SCD_ROUNDED_DOWN : ET_SCD_ROUNDED_UP) == c.m_status;
+        if (isFound && ("Inf" != std::string(c.m_value)) && ("-Inf" != std::string(c.m_value)))
+        {
+            const double value = (SQL_REAL == c.m_compareType.m_sqlType)
+                                     ? static_cast<double>(static_cast<float>(std::stod(c.m_value)))
+                                     : std::stod(c.m_value);
+            const double key = WideningCompared(source.GetData(), c.m_keyType, c.m_compareType);
+            if (c.m_isLower)
+            {
+                EXPECT_TRUE(c.m_isInclusive ? (key < value) : (key <= value)) << key << " against " << value;
+            }
+            else
+            {
+                EXPECT_TRUE(c.m_isInclusive ? (key > value) : (key >= value)) << key << " against " << value;
+            }
+        }
+    }
+}
+
+TEST(ETSeekConditionDataSourceTest, WideningRefusesWhatCannotSeek)
+{
+    ::testing::NiceMock<MockWarningListener> listener;
+    AutoPtr<DSI::DSIResultSetColumn> column = MakeSpecColumn(kDouble);
+    AutoPtr<SqlTypeMetadata> bigint = MakeSpecType(kBigInt);
+    AutoPtr<SqlTypeMetadata> dbl = MakeSpecType(kDouble);
+    AutoPtr<SqlTypeMetadata> text = MakeSpecType(kVarChar6);
+    struct Refusal
+    {
+        const char* m_name;
+        DSI::IColumn* m_column;
+        SqlTypeMetadata* m_key;
+        SqlTypeMetadata* m_compare;
+        Support::IWarningListener* m_listener;
+    };
+    const Refusal refusals[] = {
+        {"no column", nullptr, bigint.Get(), dbl.Get(), &listener},
+        {"no key type", column.Get(), nullptr, dbl.Get(), &listener},
+        {"no comparison type", column.Get(), bigint.Get(), nullptr, &listener},
+        {"no listener", column.Get(), bigint.Get(), dbl.Get(), nullptr},
+        {"a text key", column.Get(), text.Get(), dbl.Get(), &listener},
+        {"an exact comparison type", column.Get(), bigint.Get(), bigint.Get(), &listener},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.m_name);
+        EXPECT_EQ("InvalidArgument", CatchETError(
+                                         [&]()
+                                         {
+                                             ETWideningSeekConditionDataSource(
+                                                 SharedPtr<ETValueExpr>(new TextValue("1")), r.m_column,
+                                                 r.m_key, r.m_compare, true, true, r.m_listener);
+                                         })
+                                         .m_key);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Seek-condition generators: equality keys on the leading index columns, an IN list or a range
-// on the next one, with rounded, out-of-range, NaN and NULL values turned into tighter or
-// looser bounds or into "no match".
+// (or several, sought in turn) on the next one, with rounded, out-of-range, NaN and NULL values
+// turned into tighter or looser bounds or into "no match".
 #include "Common/MockWarningListener.h"
 #include "DSIExt/IndexTestSupport.h"
 #include "Executor/ETree/Value/ETSeekConditionTestSupport.h"
@@ -407,6 +407,100 @@ TEST(ETSeekConditionGeneratorTest, RangeEndsFollowRounding)
     }
 }
 
+struct SeveralRangesCase
+{
+    const char* m_name;
+    DSIExtRangeEndpointType m_lowerType;
+    DSIExtRangeEndpointType m_upperType;
+    // The ends of each range, as INTEGER values ("NULL" and "NaN" too, as DOUBLE).
+    std::vector<std::pair<const char*, const char*>> m_ranges;
+    // The ranges sought, in turn: minimum and maximum; none for no match.
+    std::vector<std::pair<const char*, const char*>> m_sought;
+};
+
+// clang-format off
+const SeveralRangesCase kSeveralRangesCases[] = {
+    {"in key order, overlapping ones joined", kEx, kEx, {{"5", "9"}, {"1", "3"}, {"8", "12"}, {"3", "4"}},
+     {{"1", "3"}, {"3", "4"}, {"5", "12"}}},
+    {"inclusive ends that meet are joined", kIn, kIn, {{"3", "4"}, {"1", "3"}, {"6", "7"}}, {{"1", "4"}, {"6", "7"}}},
+    {"one inside another", kEx, kEx, {{"1", "10"}, {"2", "3"}, {"4", "12"}}, {{"1", "12"}}},
+    {"the same range twice", kEx, kEx, {{"1", "3"}, {"1", "3"}}, {{"1", "3"}}},
+    {"NULL, NaN and empty ranges drop out", kEx, kEx, {{"NULL", "3"}, {"7", "9"}, {"NaN", "NaN"}, {"1", "NULL"}},
+     {{"7", "9"}}},
+    {"nothing left", kEx, kEx, {{"NULL", "3"}, {"1", "NaN"}}, {}},
+};
+// clang-format on
+
+TEST(ETSeekConditionGeneratorTest, SeveralRangesAreSoughtInKeyOrder)
+{
+    for (const SeveralRangesCase& c : kSeveralRangesCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        SeekFixture fixture({SQL_INTEGER, SQL_INTEGER});
+        AutoVector<ETSeekConditionDataSource> equality;
+        equality.TakeOwnership(fixture.Source(0, kGenInteger, "1"));
+        AutoVector<ETSeekConditionDataSource> lowers;
+        AutoVector<ETSeekConditionDataSource> uppers;
+        for (const std::pair<const char*, const char*>& range : c.m_ranges)
+        {
+            const auto type = [](const char* in_text)
+            { return (std::string("NaN") == in_text) ? kGenDouble : kGenInteger; };
+            lowers.TakeOwnership(fixture.Source(1, type(range.first), range.first));
+            uppers.TakeOwnership(fixture.Source(1, type(range.second), range.second));
+        }
+        ETRangeSCG generator(&fixture.m_index, equality, c.m_lowerType, lowers, c.m_upperType, uppers,
+                             nullptr);
+        EXPECT_TRUE(generator.MaySeekSeveralConditions());
+        EXPECT_EQ(1 + 2 * c.m_ranges.size(), generator.GetChildCount());
+        // Every generation seeks from the first range, changed or not.
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            const ETSeekConditionUpdate answer = generator.GenerateSeekCondition();
+            if (c.m_sought.empty())
+            {
+                EXPECT_EQ(ET_SEEK_CONDITION_NO_MATCH, answer);
+                continue;
+            }
+            EXPECT_EQ(ET_SEEK_CONDITION_CHANGED, answer);
+            for (size_t i = 0; i < c.m_sought.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                ASSERT_TRUE((0 == i) || generator.NextSeekCondition());
+                const DSIExtSeekCondition* condition = generator.GetGeneratedSeekCondition();
+                ASSERT_EQ(1U, condition->GetEqualitySegments().size());
+                const DSIExtColumnRangeCondition& range =
+                    *condition->GetLastColumnCondition().GetAsColumnRange();
+                EXPECT_EQ(c.m_lowerType, range.GetMinimumType());
+                EXPECT_EQ(c.m_upperType, range.GetMaximumType());
+                EXPECT_TRUE(
+                    KeyEquals(range.GetMinimumSegment(), *fixture.ColumnType(1), c.m_sought[i].first));
+                EXPECT_TRUE(
+                    KeyEquals(range.GetMaximumSegment(), *fixture.ColumnType(1), c.m_sought[i].second));
+            }
+            EXPECT_FALSE(generator.NextSeekCondition());
+        }
+    }
+}
+
+TEST(ETSeekConditionGeneratorTest, RangesAroundOneValueReadItOnce)
+{
+    SeekFixture fixture({SQL_INTEGER});
+    TextValue* value = new TextValue("4");
+    SharedPtr<ETValueExpr> shared(value);
+    AutoVector<ETSeekConditionDataSource> none;
+    AutoVector<ETSeekConditionDataSource> lowers;
+    AutoVector<ETSeekConditionDataSource> uppers;
+    lowers.TakeOwnership(new ETConversionlessSeekConditionDataSource(shared, fixture.ColumnType(0), false));
+    uppers.TakeOwnership(new ETConversionlessSeekConditionDataSource(shared, fixture.ColumnType(0), false));
+    ETRangeSCG generator(&fixture.m_index, none, kIn, lowers, kIn, uppers, nullptr);
+    EXPECT_FALSE(generator.MaySeekSeveralConditions());
+    EXPECT_EQ(1U, generator.GetChildCount()) << "the value both ends read is one child";
+    generator.Open();
+    EXPECT_EQ(1, value->m_opens);
+    generator.Close();
+}
+
 TEST(ETSeekConditionGeneratorTest, RangeConstructionRefusals)
 {
     struct Case
@@ -442,6 +536,37 @@ TEST(ETSeekConditionGeneratorTest, RangeConstructionRefusals)
                                          {
                                              ETRangeSCG(&fixture.m_index, equality, c.m_lowerType,
                                                         std::move(lower), c.m_upperType, std::move(upper));
+                                         })
+                                         .m_key);
+    }
+    // Several ranges: ends that do not pair, unbounded kinds, or no range at all.
+    const struct
+    {
+        const char* m_name;
+        size_t m_lowers;
+        size_t m_uppers;
+        DSIExtRangeEndpointType m_lowerType;
+    } kSeveral[] = {
+        {"no range", 0, 0, kIn}, {"ends that do not pair", 2, 1, kIn}, {"unbounded ends", 1, 1, kNo}};
+    for (const auto& c : kSeveral)
+    {
+        SCOPED_TRACE(c.m_name);
+        SeekFixture fixture({SQL_INTEGER});
+        AutoVector<ETSeekConditionDataSource> equality;
+        AutoVector<ETSeekConditionDataSource> lowers;
+        AutoVector<ETSeekConditionDataSource> uppers;
+        for (size_t i = 0; i < c.m_lowers; ++i)
+        {
+            lowers.TakeOwnership(fixture.Source(0, kGenInteger, "1"));
+        }
+        for (size_t i = 0; i < c.m_uppers; ++i)
+        {
+            uppers.TakeOwnership(fixture.Source(0, kGenInteger, "2"));
+        }
+        EXPECT_EQ("InvalidArgument", CatchETError(
+                                         [&]() {
+                                             ETRangeSCG(&fixture.m_index, equality, c.m_lowerType, lowers,
+                                                        kIn, uppers, nullptr);
                                          })
                                          .m_key);
     }

@@ -89,8 +89,9 @@ inline bool ConvertText(const std::string& in_text, SqlData& io_target)
     return result.IsNull();
 }
 
-// A value given as text, "NULL" for NULL and "NaN" for a floating-point NaN, converted into
-// each request's type; raw text bytes (as given) for character requests. Counts its reads.
+// A value given as text, "NULL" for NULL, "NaN" for a floating-point NaN and "Inf" and "-Inf"
+// for the infinities, converted into each request's type; raw text bytes (as given) for character
+// requests. Counts its reads.
 class TextValue : public ETValueExpr
 {
 public:
@@ -116,17 +117,19 @@ public:
         }
         value->SetNull(false);
         const SqlTypeMetadata* type = value->GetMetadata();
-        if ("NaN" == m_text)
+        if (("NaN" == m_text) || ("Inf" == m_text) || ("-Inf" == m_text))
         {
+            const double special = ("NaN" == m_text)   ? std::numeric_limits<double>::quiet_NaN()
+                                   : ("Inf" == m_text) ? std::numeric_limits<double>::infinity()
+                                                       : -std::numeric_limits<double>::infinity();
             if (SQL_REAL == type->GetSqlType())
             {
-                const float nan = std::numeric_limits<float>::quiet_NaN();
-                std::memcpy(value->GetBuffer(), &nan, sizeof(nan));
+                const float single = static_cast<float>(special);
+                std::memcpy(value->GetBuffer(), &single, sizeof(single));
             }
             else
             {
-                const double nan = std::numeric_limits<double>::quiet_NaN();
-                std::memcpy(value->GetBuffer(), &nan, sizeof(nan));
+                std::memcpy(value->GetBuffer(), &special, sizeof(special));
             }
             return false;
         }
