@@ -156,6 +156,53 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
     }
 }
 
+// An execution that stops part-way names its outcome and one value for each parameter, in the
+// parameter's type, after the parameters.
+TEST(CorpusRecordsTest, ReadsTheExecutionsThatStopPartWay)
+{
+    struct Case
+    {
+        std::vector<std::string> m_header;
+        bool m_valid;
+        std::vector<std::string> m_interruptions; // state, values..., "|", ...
+    };
+    const Case kCases[] = {
+        {{"query", "II", "rowsort", "param", "int", "1000", "after", "22012", "30"}, true, {"22012", "30", "|"}},
+        {{"query", "I", "param", "int", "1000", "param", "char", "'a'", "after", "HYT00", "1", "'b'", "after", "any",
+          "NULL", "''"},
+         true,
+         {"HYT00", "1", "b", "|", "any", "NULL", "", "|"}},
+        {{"query", "I", "same", "param", "numeric", "1.5", "after", "HY008", "-2.25"}, true, {"HY008", "-2.25", "|"}},
+        {{"query", "I", "after", "any"}, true, {"any", "|"}},
+        // A value for each parameter, text in quotes only, a five-letter state or "any", and no
+        // parameter after it.
+        {{"query", "I", "param", "int", "1", "param", "int", "2", "after", "22012", "3"}, false, {}},
+        {{"query", "I", "param", "char", "'a'", "after", "22012", "b"}, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "22012", "'3'"}, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "error", "3"}, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "22012", "3", "param", "int", "4"}, false, {}},
+        {{"query", "I", "param", "int", "1", "after"}, false, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        const bool valid = ParseQueryOptions(c.m_header, options, problem);
+        EXPECT_EQ(c.m_valid, valid) << c.m_header.size() << " words: " << problem;
+        if (valid)
+        {
+            std::vector<std::string> interruptions;
+            for (const auto& interruption : options.m_interruptions)
+            {
+                interruptions.push_back(interruption.m_state);
+                interruptions.insert(interruptions.end(), interruption.m_values.begin(), interruption.m_values.end());
+                interruptions.push_back("|");
+            }
+            EXPECT_EQ(c.m_interruptions, interruptions);
+        }
+    }
+}
+
 // An exact number compares by its decimal value: the engine's text of a DECIMAL and the
 // generators' text of the same value meet; an approximate number's text does not become exact.
 TEST(CorpusRecordsTest, WritesAnExactNumberByItsValue)
