@@ -88,7 +88,7 @@ ETResultSetFactory::ETResultSetFactory(AEQuery* in_query, DSIExtExecutorContext*
                                        bool in_isCumulativeRowCount, bool in_isCumulativeResultSet)
     : ETResultFactory(ETResultSetFactoryNames::Checked(in_query), in_context, in_isCumulativeRowCount,
                       in_isCumulativeResultSet),
-      m_query(in_query), m_arePreparedTablesKnown(false), m_hasBindingChanged(true)
+      m_query(in_query), m_hasBindingChanged(true)
 {
 }
 
@@ -111,23 +111,6 @@ void ETResultSetFactory::ReleaseStatement()
     m_builtQuery.reset();
 }
 
-const std::vector<DSIExtResultSet*>& ETResultSetFactory::GetPreparedTables()
-{
-    if (!m_arePreparedTablesKnown)
-    {
-        for (AETreeWalker walker(m_query); walker.HasMore();)
-        {
-            AENode* node = walker.GetNext();
-            if (AE_NT_TABLE == node->GetNodeType())
-            {
-                m_preparedTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get());
-            }
-        }
-        m_arePreparedTablesKnown = true;
-    }
-    return m_preparedTables;
-}
-
 bool ETResultSetFactory::CanReuseTree(std::vector<DSI::IParameterSource*>& in_inputs,
                                       std::vector<DSI::IParameterSource*>& in_outputs) const
 {
@@ -148,7 +131,7 @@ bool ETResultSetFactory::CanReuseTree(std::vector<DSI::IParameterSource*>& in_in
     return GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty();
 }
 
-bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query) const
+bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query)
 {
     if ((1 != GetParameterSetCount()) || m_statement.IsNull() ||
         !GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty())
@@ -157,7 +140,7 @@ bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query) const
     }
     // A table the prepared query did not name is a result a data engine computed while the
     // query was optimized: it holds the rows of that moment.
-    const std::vector<DSIExtResultSet*>& prepared = m_preparedTables;
+    const std::vector<DSIExtResultSet*>& prepared = GetStatementTables();
     for (AETreeWalker walker(in_query); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
@@ -243,6 +226,10 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
     }
     UpdateParameters(in_inputs, in_outputs, in_pushed, 0 == done);
+    if (0 == done)
+    {
+        CloseStatementTables();
+    }
     DSIExtExecutorContext* context = GetExecutorContext();
     if ((0 == done) && CanReuseTree(in_inputs, in_outputs))
     {
@@ -255,8 +242,6 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         m_results->AddResult(resultSet);
         return;
     }
-    GetPreparedTables();
-
     // Every execution optimizes a copy of the prepared query: result sets of earlier sets may
     // still be read, and a data engine that computed a part of the query while it was optimized
     // left a table of that moment in its place, which the next execution must compute again.

@@ -36,6 +36,7 @@ namespace SQLEngine
 class AEParameter;
 class AEStatement;
 class DSIExtExecutorContext;
+class DSIExtResultSet;
 class ETNode;
 
 class ETResultFactory
@@ -121,6 +122,16 @@ protected:
     uint32_t GetParameterSetCount() const { return m_parameterSetCount; }
     void SetParameterSetCount(uint32_t in_count) { m_parameterSetCount = in_count; }
 
+    // The tables the prepared statement reads and changes (found once), before any data engine
+    // replaced a part of a copy of it: the same objects serve every execution of the statement.
+    const std::vector<DSIExtResultSet*>& GetStatementTables();
+
+    // Closes the cursor of each of the statement's tables, before an execution's first set opens
+    // anything: an execution before that stopped part-way (an error, a time-out, a cancel) may
+    // have left a table where it stopped, with an index's bookmarks attached to it, and the
+    // next execution starts from nothing.
+    void CloseStatementTables();
+
 private:
     void ValidateParameterTypes(std::vector<DSI::IParameterSource*>& in_inputs,
                                 std::vector<DSI::IParameterSource*>& in_outputs);
@@ -145,6 +156,8 @@ private:
     // The expressions above the parameters have the types derived from the parameters' current
     // types: an execution whose bindings did not change derives nothing again.
     bool m_areTreesTyped;
+    std::vector<DSIExtResultSet*> m_statementTables;
+    bool m_areStatementTablesKnown;
 };
 
 } // namespace SQLEngine

@@ -129,6 +129,8 @@ void ETProcedure::Open(DSI::DSICursorType in_cursorType)
         {
             // The failure of the opening is the one to report.
         }
+        m_isOpen = false;
+        m_currentResult = nullptr;
         throw;
     }
 }
