@@ -3,7 +3,8 @@
 // fail with HY008, and the same query on another handle with SQL_ATTR_QUERY_TIMEOUT 1 must fail
 // with HYT00; both soon, and each handle then runs another statement (the row count of BIG). So
 // must a query whose first fetch would pass over the rows of a fourfold cross join of BIG for
-// days without finding one, with a time-out of 1 s: the time-out alone can end it. A statement
+// days without finding one, with a time-out of 1 s: the time-out alone can end it, also when
+// what passes over the rows is a sub-query in a join's condition. A statement
 // prepared once over a fourfold cross join of BIG, stopped by a time-out or a cancel while bound
 // to values that leave every row in (days of sorting or fetching), answers as a fresh statement
 // does when it is executed again bound to values that leave a few rows (nothing the stopped
@@ -35,6 +36,10 @@ const char kCancelTimeoutCount[] = "SELECT COUNT(*) FROM BIG";
 // No row passes the filter (K is never negative): 2000^4 rows read, none given.
 const char kCancelTimeoutEndless[] =
     "SELECT A.ID FROM BIG A, BIG B, BIG C, BIG D WHERE A.K + B.K + C.K + D.K < 0";
+// The same count inside a join's condition (it reads both tables): its relations poll the flag too.
+const char kCancelTimeoutInJoin[] =
+    "SELECT A.ID FROM BIG A, BIG B WHERE A.ID = B.ID AND (CASE WHEN A.K = B.K THEN (SELECT COUNT(*) FROM BIG C, "
+    "BIG D, BIG E, BIG F WHERE C.K + D.K + E.K + F.K < 0) ELSE 0 END) = 0";
 const long long kCancelTimeoutRows = 2000;
 // How long a stopped query may take to give up.
 const double kCancelTimeoutPromptSeconds = 30.0;
@@ -361,7 +366,8 @@ int main(int argc, char** argv)
         const char* m_sql;
         const char* m_what;
     } kTimedOut[] = {{kCancelTimeoutLargeSort, "the large sort with a time-out of 1 s"},
-                     {kCancelTimeoutEndless, "the endless filter with a time-out of 1 s"}};
+                     {kCancelTimeoutEndless, "the endless filter with a time-out of 1 s"},
+                     {kCancelTimeoutInJoin, "the endless count in a join condition with a time-out of 1 s"}};
     for (const auto& timedOut : kTimedOut)
     {
         SQLHSTMT statement = SQL_NULL_HSTMT;
