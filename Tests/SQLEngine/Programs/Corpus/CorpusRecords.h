@@ -172,11 +172,12 @@ struct QueryParameter
 };
 
 // An execution of a query record's prepared statement that stops before the rows are read whole
-// (`after <SQLSTATE|any> <value>...`, one value for each of the record's parameters, in its
-// type): the statement, prepared once, runs with the record's values, then with these, and then
-// with the record's values again, which must give the expected rows once more. The execution
-// with these values must end with the state: HYT00 runs it with a query time-out of 1 s, HY008
-// cancels it from another thread while it runs; `any` lets it end as it ends.
+// (`after <SQLSTATE|any|timeout|cancel> <value>...`, one value for each of the record's
+// parameters, in its type): the statement, prepared once, runs with the record's values, then with
+// these, and then with the record's values again, which must give the expected rows once more.
+// The execution with these values must end with the state: HYT00 runs it with a query time-out of
+// 1 s, HY008 cancels it from another thread while it runs. `any` lets it end as it ends, and so do
+// `timeout` and `cancel`, which stop it as HYT00 and HY008 do if it runs that long.
 struct Interruption
 {
     std::string m_state;
@@ -184,7 +185,7 @@ struct Interruption
 };
 
 // The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
-// `param <type> <value>`, which binds the record's parameters, `after <SQLSTATE|any> <value>...`,
+// `param <type> <value>`, which binds the record's parameters, `after <SQLSTATE|...> <value>...`,
 // an execution with other values that stops part-way before the statement runs again (written
 // after the parameters), and those of a record whose answer
 // is another statement's (`same`: the lines under `----` are statements, one a line, whose rows
@@ -281,9 +282,12 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
                 std::all_of(interruption.m_state.begin(), interruption.m_state.end(), [](char in_c) {
                     return (0 != std::isdigit(static_cast<unsigned char>(in_c))) || (('A' <= in_c) && (in_c <= 'Z'));
                 });
-            if (!isState && ("any" != interruption.m_state))
+            const bool isWord = ("any" == interruption.m_state) || ("timeout" == interruption.m_state) ||
+                                ("cancel" == interruption.m_state);
+            if (!isState && !isWord)
             {
-                out_problem = "'after <SQLSTATE|any> <value>...' expected, not '" + interruption.m_state + "'";
+                out_problem = "'after <SQLSTATE|any|timeout|cancel> <value>...' expected, not '" +
+                              interruption.m_state + "'";
                 return false;
             }
             for (const QueryParameter& parameter : out_options.m_parameters)

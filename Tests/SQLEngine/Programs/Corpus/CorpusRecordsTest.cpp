@@ -174,6 +174,9 @@ TEST(CorpusRecordsTest, ReadsTheExecutionsThatStopPartWay)
          {"HYT00", "1", "b", "|", "any", "NULL", "", "|"}},
         {{"query", "I", "same", "param", "numeric", "1.5", "after", "HY008", "-2.25"}, true, {"HY008", "-2.25", "|"}},
         {{"query", "I", "after", "any"}, true, {"any", "|"}},
+        {{"query", "I", "param", "int", "1", "after", "timeout", "2", "after", "cancel", "3"},
+         true,
+         {"timeout", "2", "|", "cancel", "3", "|"}},
         // A value for each parameter, text in quotes only, a five-letter state or "any", and no
         // parameter after it.
         {{"query", "I", "param", "int", "1", "param", "int", "2", "after", "22012", "3"}, false, {}},

@@ -872,13 +872,15 @@ private:
     }
 
     // Executes the prepared statement, its parameters filled with the interruption's values, to its
-    // end (every row fetched and read): with a query time-out of 1 s for HYT00, cancelled from
-    // another thread until it ends for HY008. Empty when it ends as the interruption says; else
-    // how it ended.
+    // end (every row fetched and read): with a query time-out of 1 s for HYT00 and timeout,
+    // cancelled from another thread until it ends for HY008 and cancel. Empty when it ends as the
+    // interruption says; else how it ended.
     static std::string Interrupt(SQLHSTMT in_statement, const Varav::Tests::Corpus::Interruption& in_interruption)
     {
-        const bool isTimed = ("HYT00" == in_interruption.m_state);
-        const bool isCanceled = ("HY008" == in_interruption.m_state);
+        const std::string& state = in_interruption.m_state;
+        const bool isTimed = ("HYT00" == state) || ("timeout" == state);
+        const bool isCanceled = ("HY008" == state) || ("cancel" == state);
+        const bool isAnyEnd = ("any" == state) || ("timeout" == state) || ("cancel" == state);
         SQLFreeStmt(in_statement, SQL_CLOSE);
         if (isTimed)
         {
@@ -889,10 +891,13 @@ private:
         if (isCanceled)
         {
             // Again and again until the execution ends: a cancel that comes before the execution
-            // starts has nothing to stop. The pause only spares the processor.
+            // starts has nothing to stop. The first comes after a while, so that the execution is
+            // likely to be under way by then (it is stopped all the same when it is not); the
+            // pauses between them only spare the processor.
             canceler = std::thread(
                 [in_statement, &isOver]()
                 {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     while (!isOver)
                     {
                         SQLCancel(in_statement);
@@ -919,9 +924,8 @@ private:
         g_stopped += outcome.Failed() ? 1 : 0;
         // A cancel that comes after the failed call and before the thread stops clears the
         // statement's records, as every call does: the call's failure stands for HY008 then.
-        const bool isAsSaid = ("any" == in_interruption.m_state) ||
-                              (outcome.Failed() && ((in_interruption.m_state == outcome.state) ||
-                                                    (isCanceled && outcome.state.empty())));
+        const bool isAsSaid =
+            isAnyEnd || (outcome.Failed() && ((state == outcome.state) || (isCanceled && outcome.state.empty())));
         if (isAsSaid)
         {
             return std::string();

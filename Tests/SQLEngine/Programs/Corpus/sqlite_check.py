@@ -352,10 +352,10 @@ def query_parameters(words, where):
 
 
 def query_executions(words, where):
-    """query_parameters, and the number of executions that stop part-way (`after <SQLSTATE|any>
-    <value>...`, one value for each parameter): the statement runs again with the parameters'
-    values after each. SQLite answers only the executions with the parameters' values (its
-    division by zero, for one, gives NULL rather than stop)."""
+    """query_parameters, and the number of executions that stop part-way (`after
+    <SQLSTATE|any|timeout|cancel> <value>...`, one value for each parameter): the statement runs
+    again with the parameters' values after each. SQLite answers only the executions with the
+    parameters' values (its division by zero, for one, gives NULL rather than stop)."""
     rest = []
     values = []
     interruptions = 0
@@ -363,8 +363,9 @@ def query_executions(words, where):
     while i < len(words):
         if words[i] == "after":
             if i + 1 + len(values) >= len(words) or \
-                    not re.fullmatch(r"[0-9A-Z]{5}|any", words[i + 1]):
-                raise CorpusError(f"{where}: 'after <SQLSTATE|any> <value>...' after the parameters expected")
+                    not re.fullmatch(r"[0-9A-Z]{5}|any|timeout|cancel", words[i + 1]):
+                raise CorpusError(f"{where}: 'after <SQLSTATE|any|timeout|cancel> <value>...' after the "
+                                  "parameters expected")
             interruptions += 1
             i += 2 + len(values)
             continue
