@@ -250,7 +250,7 @@ bool ETResultFactory::HasParameters() const
     return (nullptr != context) && !context->GetNonDefaultParameters().empty();
 }
 
-const std::vector<DSIExtResultSet*>& ETResultFactory::GetStatementTables()
+const std::vector<SharedPtr<DSIExtResultSet>>& ETResultFactory::GetStatementTables()
 {
     if (!m_areStatementTablesKnown)
     {
@@ -259,7 +259,7 @@ const std::vector<DSIExtResultSet*>& ETResultFactory::GetStatementTables()
             AENode* node = walker.GetNext();
             if (AE_NT_TABLE == node->GetNodeType())
             {
-                m_statementTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get());
+                m_statementTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable());
             }
         }
         m_areStatementTablesKnown = true;
@@ -269,7 +269,7 @@ const std::vector<DSIExtResultSet*>& ETResultFactory::GetStatementTables()
 
 void ETResultFactory::CloseStatementTables()
 {
-    for (DSIExtResultSet* table : GetStatementTables())
+    for (const SharedPtr<DSIExtResultSet>& table : GetStatementTables())
     {
         table->CloseCursor();
     }

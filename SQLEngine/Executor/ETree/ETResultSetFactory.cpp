@@ -140,13 +140,18 @@ bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query)
     }
     // A table the prepared query did not name is a result a data engine computed while the
     // query was optimized: it holds the rows of that moment.
-    const std::vector<DSIExtResultSet*>& prepared = GetStatementTables();
+    const std::vector<SharedPtr<DSIExtResultSet>>& prepared = GetStatementTables();
     for (AETreeWalker walker(in_query); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
-        if ((AE_NT_TABLE == node->GetNodeType()) &&
-            (prepared.end() == std::find(prepared.begin(), prepared.end(),
-                                         node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get())))
+        if (AE_NT_TABLE != node->GetNodeType())
+        {
+            continue;
+        }
+        const DSIExtResultSet* table = node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get();
+        if (prepared.end() == std::find_if(prepared.begin(), prepared.end(),
+                                           [table](const SharedPtr<DSIExtResultSet>& in_prepared)
+                                           { return in_prepared.Get() == table; }))
         {
             return false;
         }

@@ -8,6 +8,7 @@
 
 #include "SQLEngine/DSIExt/PushedParamData.h"
 #include "Support/AutoPtr.h"
+#include "Support/SharedPtr.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -122,9 +123,10 @@ protected:
     uint32_t GetParameterSetCount() const { return m_parameterSetCount; }
     void SetParameterSetCount(uint32_t in_count) { m_parameterSetCount = in_count; }
 
-    // The tables the prepared statement reads and changes (found once), before any data engine
-    // replaced a part of a copy of it: the same objects serve every execution of the statement.
-    const std::vector<DSIExtResultSet*>& GetStatementTables();
+    // The tables the prepared statement reads and changes, found at its first execution, before
+    // any data engine replaced a part of it (or of a copy of it), and held from then on: the same
+    // objects serve every execution of the statement.
+    const std::vector<Support::SharedPtr<DSIExtResultSet>>& GetStatementTables();
 
     // Closes the cursor of each of the statement's tables, before an execution's first set opens
     // anything: an execution before that stopped part-way (an error, a time-out, a cancel) may
@@ -156,7 +158,7 @@ private:
     // The expressions above the parameters have the types derived from the parameters' current
     // types: an execution whose bindings did not change derives nothing again.
     bool m_areTreesTyped;
-    std::vector<DSIExtResultSet*> m_statementTables;
+    std::vector<Support::SharedPtr<DSIExtResultSet>> m_statementTables;
     bool m_areStatementTablesKnown;
 };
 
