@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,35 +231,19 @@ void CancelTimeoutExecuteAgain(CancelTimeoutState& io_state, SQLHDBC in_connecti
     {
         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1), 0);
     }
-    std::atomic<bool> isOver(false);
-    std::thread canceler;
+    // The first cancel after a while, so that the execution is likely to have read rows by then.
+    std::unique_ptr<Varav::Tests::SeededOdbc::RepeatedCancel> canceler;
     if (in_isCanceled)
     {
-        // Again and again until the execution ends: a cancel that comes before the execution
-        // starts has nothing to stop. The first comes after a while, so that the execution is
-        // likely to have read rows by then (it is stopped all the same when it has not); the
-        // pauses between them only spare the processor.
-        canceler = std::thread(
-            [statement, &isOver]()
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                while (!isOver)
-                {
-                    SQLCancel(statement);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
-            });
+        canceler.reset(new Varav::Tests::SeededOdbc::RepeatedCancel(statement, std::chrono::milliseconds(200)));
     }
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::vector<std::string> stoppedRows;
     Varav::Tests::SeededOdbc::Diagnostic stopped = CancelTimeoutRows(statement, SQLExecute(statement), stoppedRows);
     const double seconds = CancelTimeoutSeconds(start);
-    isOver = true;
-    if (canceler.joinable())
+    if (canceler)
     {
-        canceler.join();
-        // A cancel that comes after the failed call and before the thread stops clears the
-        // statement's records, as every call does: the failure stands for HY008 then.
+        canceler->Stop();
         if ((SQL_ERROR == stopped.m_rc) && stopped.m_state.empty())
         {
             stopped.m_state = "HY008";

@@ -33,7 +33,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +44,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -886,34 +884,20 @@ private:
         {
             SQLSetStmtAttr(in_statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1), 0);
         }
-        std::atomic<bool> isOver(false);
-        std::thread canceler;
+        // The first cancel after a while, so that the execution is likely to be under way by then.
+        std::unique_ptr<Varav::Tests::SeededOdbc::RepeatedCancel> canceler;
         if (isCanceled)
         {
-            // Again and again until the execution ends: a cancel that comes before the execution
-            // starts has nothing to stop. The first comes after a while, so that the execution is
-            // likely to be under way by then (it is stopped all the same when it is not); the
-            // pauses between them only spare the processor.
-            canceler = std::thread(
-                [in_statement, &isOver]()
-                {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    while (!isOver)
-                    {
-                        SQLCancel(in_statement);
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    }
-                });
+            canceler.reset(new Varav::Tests::SeededOdbc::RepeatedCancel(in_statement, std::chrono::milliseconds(100)));
         }
         Outcome outcome = Diagnose(SQLExecute(in_statement), SQL_HANDLE_STMT, in_statement);
         if (!outcome.Failed())
         {
             outcome = Drain(in_statement);
         }
-        isOver = true;
-        if (canceler.joinable())
+        if (canceler)
         {
-            canceler.join();
+            canceler->Stop();
         }
         if (isTimed)
         {
@@ -922,8 +906,7 @@ private:
         SQLFreeStmt(in_statement, SQL_CLOSE);
         ++g_interruptions;
         g_stopped += outcome.Failed() ? 1 : 0;
-        // A cancel that comes after the failed call and before the thread stops clears the
-        // statement's records, as every call does: the call's failure stands for HY008 then.
+        // A failure without a record stands for HY008 (RepeatedCancel).
         const bool isAsSaid =
             isAnyEnd || (outcome.Failed() && ((state == outcome.state) || (isCanceled && outcome.state.empty())));
         if (isAsSaid)
