@@ -231,13 +231,12 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
     }
     UpdateParameters(in_inputs, in_outputs, in_pushed, 0 == done);
-    if (0 == done)
-    {
-        CloseStatementTables();
-    }
     DSIExtExecutorContext* context = GetExecutorContext();
     if ((0 == done) && CanReuseTree(in_inputs, in_outputs))
     {
+        // The kept tree's nodes close whatever they opened, also after an execution that stopped
+        // part-way (ETResultSet), and its result set went before this execution: the tables are
+        // where a fresh tree would find them.
         // This execution may run on another thread than the one before.
         m_statement->ClaimForCurrentThread();
         PushParameterValues(in_inputs, in_pushed);
@@ -246,6 +245,10 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         created->SetExecutorContext(context);
         m_results->AddResult(resultSet);
         return;
+    }
+    if (0 == done)
+    {
+        CloseStatementTables();
     }
     // Every execution optimizes a copy of the prepared query: result sets of earlier sets may
     // still be read, and a data engine that computed a part of the query while it was optimized
