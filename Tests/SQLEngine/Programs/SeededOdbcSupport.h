@@ -1,6 +1,7 @@
 // What the programs that reach the test data store through unixODBC share: the driver and data
 // sources registered in a work folder, the first diagnostic record of a handle, a column as
-// SQLDescribeCol and SQLColAttribute describe it, and a connection with one statement handle.
+// SQLDescribeCol and SQLColAttribute describe it, a connection with one statement handle, and a
+// statement canceled from another thread.
 #ifndef VARAV_TESTS_SQLENGINE_PROGRAMS_SEEDEDODBCSUPPORT_H
 #define VARAV_TESTS_SQLENGINE_PROGRAMS_SEEDEDODBCSUPPORT_H
 
