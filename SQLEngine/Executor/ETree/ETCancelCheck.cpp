@@ -3,6 +3,9 @@
 #include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/Executor/ETree/ETNode.h"
+#include "SQLEngine/Executor/ETree/Relational/ETFullOuterJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETInnerJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETLeftOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -15,6 +18,30 @@ namespace Varav
 {
 namespace SQLEngine
 {
+
+namespace
+{
+
+// The condition of a join, which is no child of it: a sub-query of the condition (evaluated for
+// each pair of rows) holds relations of its own. Null for other nodes.
+ETNode* ETCancelCheckJoinCondition(ETNode* in_node)
+{
+    if (ETInnerJoin* inner = dynamic_cast<ETInnerJoin*>(in_node))
+    {
+        return inner->GetJoinCond();
+    }
+    if (ETLeftOuterJoin* left = dynamic_cast<ETLeftOuterJoin*>(in_node))
+    {
+        return left->GetJoinCond();
+    }
+    if (ETFullOuterJoin* full = dynamic_cast<ETFullOuterJoin*>(in_node))
+    {
+        return full->GetJoinCond();
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void ETCancelCheck::ThrowCanceled()
 {
@@ -41,9 +68,9 @@ void ETCancelCheck::Share(ETNode* in_root, const std::atomic<bool>& in_isCancele
             static_cast<ETRelationalExpr*>(node)->SetCancelFlag(&in_isCanceled);
         }
         const uint32_t count = node->GetChildCount();
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = 0; i <= count; ++i)
         {
-            ETNode* child = node->GetChild(i);
+            ETNode* child = (i < count) ? node->GetChild(i) : ETCancelCheckJoinCondition(node);
             if ((nullptr != child) && seen.insert(child).second)
             {
                 pending.push_back(child);

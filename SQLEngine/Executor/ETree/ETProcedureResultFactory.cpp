@@ -126,6 +126,10 @@ void ETProcedureResultFactory::ExecuteCurrentParameterSet(std::vector<DSI::IPara
     {
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETProcedureResultFactoryNames::kSource);
     }
+    if (m_results.IsNull())
+    {
+        CloseStatementTables();
+    }
     UpdateParameters(in_inputs, in_outputs, in_pushed, m_results.IsNull());
 
     // The kind of result the procedure reports now decides how the results are kept; it must

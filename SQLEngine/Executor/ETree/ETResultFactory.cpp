@@ -7,6 +7,7 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
@@ -18,6 +19,7 @@
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
@@ -192,7 +194,7 @@ ETResultFactory::ETResultFactory(AEStatement* in_statement, DSIExtExecutorContex
                                  bool in_isCumulativeRowCount, bool in_isCumulativeResultSet)
     : m_statement(in_statement), m_context(in_context), m_parameterSetCount(0),
       m_isCumulativeRowCount(in_isCumulativeRowCount), m_isCumulativeResultSet(in_isCumulativeResultSet),
-      m_areTreesTyped(false)
+      m_areTreesTyped(false), m_areStatementTablesKnown(false)
 {
     if ((nullptr == in_statement) || (nullptr == in_context) || m_isCumulativeResultSet)
     {
@@ -246,6 +248,31 @@ bool ETResultFactory::HasParameters() const
 {
     DSIExtDataEngineContext* context = m_context->GetDataEngineContext();
     return (nullptr != context) && !context->GetNonDefaultParameters().empty();
+}
+
+const std::vector<SharedPtr<DSIExtResultSet>>& ETResultFactory::GetStatementTables()
+{
+    if (!m_areStatementTablesKnown)
+    {
+        for (AETreeWalker walker(m_statement); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_TABLE == node->GetNodeType())
+            {
+                m_statementTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable());
+            }
+        }
+        m_areStatementTablesKnown = true;
+    }
+    return m_statementTables;
+}
+
+void ETResultFactory::CloseStatementTables()
+{
+    for (const SharedPtr<DSIExtResultSet>& table : GetStatementTables())
+    {
+        table->CloseCursor();
+    }
 }
 
 void ETResultFactory::SetDataNeededAll(AEStatement* in_statement)

@@ -135,8 +135,33 @@ void ETResultSet::SetCursorType(DSI::DSICursorType in_cursorType)
         m_root->Close();
         m_isOpened = false;
     }
-    ETResultSetStep(m_context, [&] { m_root->Open(in_cursorType); });
+    try
+    {
+        ETResultSetStep(m_context, [&] { m_root->Open(in_cursorType); });
+    }
+    catch (...)
+    {
+        // An opening that fails part-way (a division by zero while rows are sorted or grouped, a
+        // cancel) leaves the nodes below it as far as they came: the tables' cursors moved on, an
+        // index's bookmark source attached to its table. Those tables serve every execution of the
+        // prepared statement: everything is closed now, so that the next execution starts from
+        // nothing.
+        CloseAfterFailure();
+        throw;
+    }
     m_isOpened = true;
+}
+
+void ETResultSet::CloseAfterFailure()
+{
+    try
+    {
+        m_root->Close();
+    }
+    catch (...)
+    {
+        // The failure that led here is the one to report.
+    }
 }
 
 bool ETResultSet::Move(DSI::DSIDirection in_direction, int32_t in_offset)

@@ -88,7 +88,7 @@ ETResultSetFactory::ETResultSetFactory(AEQuery* in_query, DSIExtExecutorContext*
                                        bool in_isCumulativeRowCount, bool in_isCumulativeResultSet)
     : ETResultFactory(ETResultSetFactoryNames::Checked(in_query), in_context, in_isCumulativeRowCount,
                       in_isCumulativeResultSet),
-      m_query(in_query), m_arePreparedTablesKnown(false), m_hasBindingChanged(true)
+      m_query(in_query), m_hasBindingChanged(true)
 {
 }
 
@@ -111,23 +111,6 @@ void ETResultSetFactory::ReleaseStatement()
     m_builtQuery.reset();
 }
 
-const std::vector<DSIExtResultSet*>& ETResultSetFactory::GetPreparedTables()
-{
-    if (!m_arePreparedTablesKnown)
-    {
-        for (AETreeWalker walker(m_query); walker.HasMore();)
-        {
-            AENode* node = walker.GetNext();
-            if (AE_NT_TABLE == node->GetNodeType())
-            {
-                m_preparedTables.push_back(node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get());
-            }
-        }
-        m_arePreparedTablesKnown = true;
-    }
-    return m_preparedTables;
-}
-
 bool ETResultSetFactory::CanReuseTree(std::vector<DSI::IParameterSource*>& in_inputs,
                                       std::vector<DSI::IParameterSource*>& in_outputs) const
 {
@@ -148,7 +131,7 @@ bool ETResultSetFactory::CanReuseTree(std::vector<DSI::IParameterSource*>& in_in
     return GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty();
 }
 
-bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query) const
+bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query)
 {
     if ((1 != GetParameterSetCount()) || m_statement.IsNull() ||
         !GetExecutorContext()->GetDataEngineContext()->GetDefaultParameters().empty())
@@ -157,13 +140,18 @@ bool ETResultSetFactory::IsTreeReusable(AEQuery* in_query) const
     }
     // A table the prepared query did not name is a result a data engine computed while the
     // query was optimized: it holds the rows of that moment.
-    const std::vector<DSIExtResultSet*>& prepared = m_preparedTables;
+    const std::vector<SharedPtr<DSIExtResultSet>>& prepared = GetStatementTables();
     for (AETreeWalker walker(in_query); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
-        if ((AE_NT_TABLE == node->GetNodeType()) &&
-            (prepared.end() == std::find(prepared.begin(), prepared.end(),
-                                         node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get())))
+        if (AE_NT_TABLE != node->GetNodeType())
+        {
+            continue;
+        }
+        const DSIExtResultSet* table = node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get();
+        if (prepared.end() == std::find_if(prepared.begin(), prepared.end(),
+                                           [table](const SharedPtr<DSIExtResultSet>& in_prepared)
+                                           { return in_prepared.Get() == table; }))
         {
             return false;
         }
@@ -246,6 +234,9 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     DSIExtExecutorContext* context = GetExecutorContext();
     if ((0 == done) && CanReuseTree(in_inputs, in_outputs))
     {
+        // The kept tree's nodes close whatever they opened, also after an execution that stopped
+        // part-way (ETResultSet), and its result set went before this execution: the tables are
+        // where a fresh tree would find them.
         // This execution may run on another thread than the one before.
         m_statement->ClaimForCurrentThread();
         PushParameterValues(in_inputs, in_pushed);
@@ -255,8 +246,10 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
         m_results->AddResult(resultSet);
         return;
     }
-    GetPreparedTables();
-
+    if (0 == done)
+    {
+        CloseStatementTables();
+    }
     // Every execution optimizes a copy of the prepared query: result sets of earlier sets may
     // still be read, and a data engine that computed a part of the query while it was optimized
     // left a table of that moment in its place, which the next execution must compute again.

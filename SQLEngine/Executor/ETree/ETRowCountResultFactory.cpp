@@ -107,6 +107,10 @@ void ETRowCountResultFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParam
     {
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETRowCountResultFactoryNames::kSource);
     }
+    if (0 == done)
+    {
+        CloseStatementTables();
+    }
     if (m_tree.IsNull())
     {
         MaterializeETree(in_inputs, in_outputs, in_pushed);

@@ -1,6 +1,7 @@
 // What the programs that reach the test data store through unixODBC share: the driver and data
 // sources registered in a work folder, the first diagnostic record of a handle, a column as
-// SQLDescribeCol and SQLColAttribute describe it, and a connection with one statement handle.
+// SQLDescribeCol and SQLColAttribute describe it, a connection with one statement handle, and a
+// statement canceled from another thread.
 #ifndef VARAV_TESTS_SQLENGINE_PROGRAMS_SEEDEDODBCSUPPORT_H
 #define VARAV_TESTS_SQLENGINE_PROGRAMS_SEEDEDODBCSUPPORT_H
 
@@ -9,9 +10,12 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace Varav
 {
@@ -221,6 +225,48 @@ public:
     SQLHDBC m_connection = SQL_NULL_HDBC;
     SQLHSTMT m_statement = SQL_NULL_HSTMT;
     bool m_connected = false;
+};
+
+// Cancels a statement from another thread again and again, from a first pause on, until Stop (or
+// the end of its scope): a cancel that comes before the statement runs has nothing to stop, so one
+// alone could be lost. The first pause lets the execution get under way (it is stopped all the
+// same when it has not); the pauses between cancels only spare the processor. A cancel that comes
+// after the canceled call returned clears the statement's records, as every call does: the caller
+// takes that call's failure without a record for HY008.
+class RepeatedCancel
+{
+public:
+    RepeatedCancel(SQLHSTMT in_statement, std::chrono::milliseconds in_firstPause) : m_isOver(false)
+    {
+        m_thread = std::thread(
+            [this, in_statement, in_firstPause]()
+            {
+                std::this_thread::sleep_for(in_firstPause);
+                while (!m_isOver)
+                {
+                    SQLCancel(in_statement);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+    }
+
+    ~RepeatedCancel() { Stop(); }
+
+    void Stop()
+    {
+        m_isOver = true;
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+    }
+
+    RepeatedCancel(const RepeatedCancel&) = delete;
+    RepeatedCancel& operator=(const RepeatedCancel&) = delete;
+
+private:
+    std::atomic<bool> m_isOver;
+    std::thread m_thread;
 };
 
 } // namespace SeededOdbc

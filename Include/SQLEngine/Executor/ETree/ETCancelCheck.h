@@ -39,7 +39,8 @@ public:
     [[noreturn]] static void ThrowCanceled();
 
     // Gives every relation of the tree below in_root (in_root included, each node once however
-    // many parents share it) the flag to poll at every move (ETRelationalExpr::SetCancelFlag).
+    // many parents share it, the sub-queries of join conditions too) the flag to poll at every
+    // move (ETRelationalExpr::SetCancelFlag).
     static void Share(ETNode* in_root, const std::atomic<bool>& in_isCanceled);
 
     // Called while an exception is in flight: when it is the cancel that an expired time-out of

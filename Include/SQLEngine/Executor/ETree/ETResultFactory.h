@@ -8,6 +8,7 @@
 
 #include "SQLEngine/DSIExt/PushedParamData.h"
 #include "Support/AutoPtr.h"
+#include "Support/SharedPtr.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ namespace SQLEngine
 class AEParameter;
 class AEStatement;
 class DSIExtExecutorContext;
+class DSIExtResultSet;
 class ETNode;
 
 class ETResultFactory
@@ -121,6 +123,17 @@ protected:
     uint32_t GetParameterSetCount() const { return m_parameterSetCount; }
     void SetParameterSetCount(uint32_t in_count) { m_parameterSetCount = in_count; }
 
+    // The tables the prepared statement reads and changes, found at its first execution, before
+    // any data engine replaced a part of it (or of a copy of it), and held from then on: the same
+    // objects serve every execution of the statement.
+    const std::vector<Support::SharedPtr<DSIExtResultSet>>& GetStatementTables();
+
+    // Closes the cursor of each of the statement's tables, before an execution's first set opens
+    // anything: an execution before that stopped part-way (an error, a time-out, a cancel) may
+    // have left a table where it stopped, with an index's bookmarks attached to it, and the
+    // next execution starts from nothing.
+    void CloseStatementTables();
+
 private:
     void ValidateParameterTypes(std::vector<DSI::IParameterSource*>& in_inputs,
                                 std::vector<DSI::IParameterSource*>& in_outputs);
@@ -145,6 +158,8 @@ private:
     // The expressions above the parameters have the types derived from the parameters' current
     // types: an execution whose bindings did not change derives nothing again.
     bool m_areTreesTyped;
+    std::vector<Support::SharedPtr<DSIExtResultSet>> m_statementTables;
+    bool m_areStatementTablesKnown;
 };
 
 } // namespace SQLEngine

@@ -43,7 +43,8 @@ public:
 
     ~ETResultSet() override;
 
-    // Claims the tree for the calling thread and opens it with the cursor type.
+    // Claims the tree for the calling thread and opens it with the cursor type; an opening that
+    // fails closes the tree again before the failure goes on.
     void SetCursorType(DSI::DSICursorType in_cursorType) override;
 
     // Only next (ResultSetTraverseDirNotSupported otherwise); before SetCursorType or after
@@ -80,6 +81,9 @@ public:
     ETResultSet& operator=(const ETResultSet&) = delete;
 
 private:
+    // Closes the tree whose opening failed; a failure of the closing is dropped.
+    void CloseAfterFailure();
+
     AEQuery* m_query;
     bool m_ownsQuery;
     // Before the tree: it goes after it.

@@ -70,13 +70,10 @@ private:
                       std::vector<DSI::IParameterSource*>& in_outputs) const;
 
     // Whether the tree just built from in_query may serve later executions.
-    bool IsTreeReusable(AEQuery* in_query) const;
+    bool IsTreeReusable(AEQuery* in_query);
 
     // Pushes the current set's values into the kept tree's parameter values.
     void PushParameterValues(std::vector<DSI::IParameterSource*>& in_inputs, PushedParamDataMap* in_pushed);
-
-    // The tables of the prepared query, before any data engine replaced a part of it.
-    const std::vector<DSIExtResultSet*>& GetPreparedTables();
 
     AEQuery* m_query;
     Support::AutoPtr<DSI::DSIResults> m_results;
@@ -86,8 +83,6 @@ private:
     std::shared_ptr<AEQuery> m_builtQuery;
     // The kept tree's parameter values by parameter number (from 1); an entry may be null.
     std::vector<Support::SharedPtr<ETParameterData>> m_parameterData;
-    std::vector<DSIExtResultSet*> m_preparedTables;
-    bool m_arePreparedTablesKnown;
     bool m_hasBindingChanged;
 };
 

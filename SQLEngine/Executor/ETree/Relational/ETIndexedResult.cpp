@@ -132,6 +132,29 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
     {
         SETHROW_INVALID_OPR_IN("Open", ETIndexedResultUnit::PATH);
     }
+    try
+    {
+        OpenCache();
+    }
+    catch (...)
+    {
+        // An opening that fails part-way (out of memory for the rows, which the correlated scan
+        // above answers by reading the operand row by row, or a failure of the operand) leaves the
+        // operand closed: its tables start from nothing for whoever reads them next.
+        try
+        {
+            m_operand->Close();
+        }
+        catch (...)
+        {
+            // The failure of the opening is the one to report.
+        }
+        throw;
+    }
+}
+
+void ETIndexedResult::OpenCache()
+{
     m_operand->Open(DSI::DSI_FORWARD_ONLY);
 
     // Under a memory limit the rows keep at most half of it resident and swap beyond, so that

@@ -96,23 +96,43 @@ void ETProcedure::Open(DSI::DSICursorType in_cursorType)
     {
         return;
     }
-    m_arguments->Open();
-    Execute();
-
-    DSI::IResults* results = GetProcedureResults();
-    results->Reset();
-    for (DSI::IResult* result = results->GetCurrentResult(); nullptr != result;
-         result = results->Next() ? results->GetCurrentResult() : nullptr)
-    {
-        if (DSI::DSI_RESULT_SET == result->GetResultType())
-        {
-            result->SetCursorType(in_cursorType);
-        }
-    }
-    results->Reset();
-    m_currentResult = nullptr;
-    MoveToNextResult();
+    // Open from the start: an opening that fails part-way (an argument's sub-query, the call, a
+    // result) is closed again, so that the procedure and the arguments start from nothing next
+    // time.
     m_isOpen = true;
+    try
+    {
+        m_arguments->Open();
+        Execute();
+
+        DSI::IResults* results = GetProcedureResults();
+        results->Reset();
+        for (DSI::IResult* result = results->GetCurrentResult(); nullptr != result;
+             result = results->Next() ? results->GetCurrentResult() : nullptr)
+        {
+            if (DSI::DSI_RESULT_SET == result->GetResultType())
+            {
+                result->SetCursorType(in_cursorType);
+            }
+        }
+        results->Reset();
+        m_currentResult = nullptr;
+        MoveToNextResult();
+    }
+    catch (...)
+    {
+        try
+        {
+            Close();
+        }
+        catch (...)
+        {
+            // The failure of the opening is the one to report.
+        }
+        m_isOpen = false;
+        m_currentResult = nullptr;
+        throw;
+    }
 }
 
 void ETProcedure::Execute()

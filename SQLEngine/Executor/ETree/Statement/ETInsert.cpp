@@ -132,9 +132,11 @@ void ETInsert::DoExecuteCurrentParamSet()
     ETRelationalExpr* source = GetRightOperand();
     m_rowCount = 0;
     GetLeftOperand()->Reset();
-    source->Open(DSI::DSI_FORWARD_ONLY);
     try
     {
+        // Inside: a source whose opening fails part-way (rows grouped or sorted as it opens) is
+        // closed as one that fails while it moves, so that its tables start from nothing next time.
+        source->Open(DSI::DSI_FORWARD_ONLY);
         const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
         while (true)
         {

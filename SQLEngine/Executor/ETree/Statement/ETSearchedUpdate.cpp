@@ -184,9 +184,10 @@ void ETSearchedUpdate::DoExecuteCurrentParamSet()
     ETUpdatableRelationalExpr* target = GetLeftOperand();
     ETSetClauseList* clauses = GetRightOperand();
     target->Reset();
-    clauses->Open();
     try
     {
+        // Inside: values whose opening fails part-way are closed too.
+        clauses->Open();
         if (m_decidesFirst)
         {
             UpdateDecidedRows();

@@ -10,7 +10,10 @@ buffers take the sizes SQLDescribeParam gives: a str beside a text literal in CO
 or IFNULL that an INSERT ... SELECT, an INSERT ... VALUES or an UPDATE stores is described with its
 target column's size, so that a value longer than the literal is stored whole; and one that an
 UPDATE's or a DELETE's condition compares with a column is described with that column's size, so that
-values of 1 character up to the column's size find their rows."""
+values of 1 character up to the column's size find their rows. Then statements that stop
+part-way with one value (a division by zero at a row while their rows are grouped, sorted or made
+distinct, 22012) and are executed again with another, as pyodbc does with the statement it keeps
+prepared: each answers as a fresh statement, and a data change makes and counts every row."""
 import datetime
 import decimal
 import os
@@ -154,6 +157,47 @@ COMPARED_EXPECTED = [(1, "abc", "abc"), (201, "c1", "x"), (202, "c3", "abd"), (2
 if failure is None and queries_run:
     failure = run_fast(COMPARED, "SELECT ID, LV, V FROM TEXTS WHERE ID = 1 OR ID > 200 ORDER BY ID",
                        COMPARED_EXPECTED)
+
+
+def outcome(cursor, sql, *values):
+    """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""
+    try:
+        cursor.execute(sql, *values)
+        if cursor.description is None:
+            return cursor.rowcount
+        return sorted((tuple(row) for row in cursor.fetchall()), key=repr)
+    except pyodbc.Error as error:
+        return error.args[0]
+
+
+# Each statement with 1000 (no row's ID), then 4 (ID 4 divides by zero, with rows before and
+# after it), then 1000 again: the last answer is the first, and a fresh statement's.
+STOPPING = [
+    "SELECT ID, SUM(10 / (ID - ?)) FROM PEOPLE GROUP BY ID",
+    "SELECT ID FROM PEOPLE WHERE 10 / (ID - ?) <> 0 ORDER BY ID",
+    "SELECT DISTINCT DEPT_ID FROM PEOPLE WHERE 10 / (ID - ?) IS NOT NULL",
+    "SELECT COUNT(*) FROM (SELECT DISTINCT ID FROM PEOPLE WHERE 10 / (ID - ?) IS NOT NULL) D",
+    "INSERT INTO REEXEC_IDS SELECT ID, 0 FROM PEOPLE GROUP BY ID HAVING MIN(10 / (ID - ?)) IS NOT NULL",
+    "UPDATE REEXEC_IDS SET N = N + 1 WHERE ID IN (SELECT ID FROM PEOPLE GROUP BY ID HAVING MIN(10 / (ID - ?)) "
+    "IS NOT NULL)",
+]
+if failure is None and queries_run:
+    fresh = connection.cursor()
+    fresh.execute("CREATE TABLE REEXEC_IDS (ID INTEGER, N INTEGER)")
+    for sql in STOPPING:
+        first = outcome(cursor, sql, 1000)
+        stopped = outcome(cursor, sql, 4)
+        again = outcome(cursor, sql, 1000)
+        # A data change counts its rows each time; a query answers as a fresh statement does.
+        expected = first if sql.startswith(("INSERT", "UPDATE")) else outcome(fresh, sql.replace("?", "1000"))
+        if stopped != "22012" or again != first or first != expected or first in ([], 0):
+            failure = f"{sql}: 1000 gives {first}, 4 gives {stopped}, 1000 again {again}, a fresh statement {expected}"
+            break
+    # The 7 rows inserted twice, the 14 updated twice: nothing of the executions that failed.
+    got = outcome(fresh, "SELECT COUNT(*), SUM(N) FROM REEXEC_IDS")
+    if failure is None and got != [(14, 28)]:
+        failure = f"REEXEC_IDS: expected [(14, 28)], got {got}"
+    fresh.close()
 cursor.close()
 connection.close()
 

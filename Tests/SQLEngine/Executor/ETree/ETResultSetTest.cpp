@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sql.h>
 
+#include <stdexcept>
+
 namespace Varav
 {
 namespace Tests
@@ -119,6 +121,37 @@ TEST_F(ETResultSetTest, PiecesRowCountsAndTheResultKindPassThrough)
     EXPECT_FALSE(m_result->IsBulkFetchSupported(columns));
     EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { m_result->GetAsRowCountResult(); }).m_key);
     EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { m_result->BulkFetch(1, {}); }).m_key);
+}
+
+// A relation that opens its operand and then fails, as a sort or a grouping fails on a row while
+// it opens.
+class FailingOpen : public TestPassThrough
+{
+public:
+    explicit FailingOpen(AutoPtr<ETRelationalExpr> in_operand) : TestPassThrough(std::move(in_operand)) {}
+
+    void Open(DSI::DSICursorType in_cursorType) override
+    {
+        TestPassThrough::Open(in_cursorType);
+        m_operand->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 0));
+        throw std::runtime_error("division by zero");
+    }
+};
+
+// What an opening that failed part-way opened below it is closed at once: the operand's tables
+// serve the next execution, which must not find them where the failure left them.
+TEST_F(ETResultSetTest, AnOpeningThatFailsClosesTheTreeAgain)
+{
+    TestRelation* relation = new TestRelation({1, 2, 3});
+    SharedPtr<ETQuery> query(new ETQuery(AutoPtr<ETRelationalExpr>(new FailingOpen(AutoPtr<ETRelationalExpr>(relation)))));
+    ETResultSet result(AutoPtr<DSI::DSIResultSetColumns>(new DSI::DSIResultSetColumns()), query);
+    EXPECT_THROW(result.SetCursorType(DSI::DSI_FORWARD_ONLY), std::runtime_error);
+    EXPECT_EQ(1, relation->m_opens);
+    EXPECT_FALSE(relation->IsOpen());
+    // Not open: a move is refused, and closing closes nothing more.
+    EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { result.Move(DSI::DSI_DIR_NEXT, 0); }).m_key);
+    result.CloseCursor();
+    EXPECT_FALSE(relation->IsOpen());
 }
 
 TEST_F(ETResultSetTest, TheQueryLivesWhileTheResultSetHoldsItAndRefusesOtherKinds)

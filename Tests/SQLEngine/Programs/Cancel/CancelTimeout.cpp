@@ -3,7 +3,12 @@
 // fail with HY008, and the same query on another handle with SQL_ATTR_QUERY_TIMEOUT 1 must fail
 // with HYT00; both soon, and each handle then runs another statement (the row count of BIG). So
 // must a query whose first fetch would pass over the rows of a fourfold cross join of BIG for
-// days without finding one, with a time-out of 1 s: the time-out alone can end it.
+// days without finding one, with a time-out of 1 s: the time-out alone can end it, also when
+// what passes over the rows is a sub-query in a join's condition. A statement
+// prepared once over a fourfold cross join of BIG, stopped by a time-out or a cancel while bound
+// to values that leave every row in (days of sorting or fetching), answers as a fresh statement
+// does when it is executed again bound to values that leave a few rows (nothing the stopped
+// execution read or sorted is left over).
 // A query refused with HYC00 is pending with --every-refusal-pending (an engine that runs no
 // query yet), a failure otherwise. Prints what went wrong and exits 1 on a failure.
 //
@@ -12,13 +17,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -29,6 +37,10 @@ const char kCancelTimeoutCount[] = "SELECT COUNT(*) FROM BIG";
 // No row passes the filter (K is never negative): 2000^4 rows read, none given.
 const char kCancelTimeoutEndless[] =
     "SELECT A.ID FROM BIG A, BIG B, BIG C, BIG D WHERE A.K + B.K + C.K + D.K < 0";
+// The same count inside a join's condition (it reads both tables): its relations poll the flag too.
+const char kCancelTimeoutInJoin[] =
+    "SELECT A.ID FROM BIG A, BIG B WHERE A.ID = B.ID AND (CASE WHEN A.K = B.K THEN (SELECT COUNT(*) FROM BIG C, "
+    "BIG D, BIG E, BIG F WHERE C.K + D.K + E.K + F.K < 0) ELSE 0 END) = 0";
 const long long kCancelTimeoutRows = 2000;
 // How long a stopped query may take to give up.
 const double kCancelTimeoutPromptSeconds = 30.0;
@@ -136,6 +148,145 @@ void CancelTimeoutExpectUsable(CancelTimeoutState& io_state, SQLHSTMT in_stateme
     SQLFreeStmt(in_statement, SQL_CLOSE);
 }
 
+// A statement prepared once: stopped (inside one call, where a cancel finds it) while bound to
+// values that keep every row of the fourfold cross join, then bound to values that keep a few.
+struct CancelTimeoutPrepared
+{
+    const char* m_what;
+    const char* m_sql;
+    SQLINTEGER m_stopped[5];
+};
+const SQLINTEGER kCancelTimeoutFew[5] = {2, 1997, 3, 2, 0};
+const CancelTimeoutPrepared kCancelTimeoutPrepared[] = {
+    // Stopped while the rows are sorted, as the statement opens.
+    {"the prepared sort",
+     "SELECT A.K, B.K, C.ID, D.ID FROM BIG A, BIG B, BIG C, BIG D WHERE A.ID <= ? AND B.ID > ? AND C.ID <= ? "
+     "AND D.ID <= ? AND A.ID + B.ID + C.ID + D.ID > ? ORDER BY A.K, B.K, C.ID, D.ID",
+     {2000, 0, 2000, 2000, 0}},
+    // Stopped in the first fetch, which passes over the rows without finding one.
+    {"the prepared filter",
+     "SELECT A.K, B.K, C.ID, D.ID FROM BIG A, BIG B, BIG C, BIG D WHERE A.ID <= ? AND B.ID > ? AND C.ID <= ? "
+     "AND D.ID <= ? AND A.ID + B.ID + C.ID + D.ID > ?",
+     {2000, 0, 2000, 2000, 8000}},
+};
+
+// The statement's rows from its current execution, one text a row, sorted; the outcome of the
+// call that failed when one did.
+Varav::Tests::SeededOdbc::Diagnostic CancelTimeoutRows(SQLHSTMT in_statement, SQLRETURN in_executed,
+                                                       std::vector<std::string>& out_rows)
+{
+    SQLRETURN rc = in_executed;
+    while (SQL_SUCCEEDED(rc))
+    {
+        rc = SQLFetch(in_statement);
+        std::string row;
+        for (SQLUSMALLINT column = 1; SQL_SUCCEEDED(rc) && (column <= 4); ++column)
+        {
+            SQLBIGINT value = 0;
+            SQLLEN indicator = 0;
+            rc = SQLGetData(in_statement, column, SQL_C_SBIGINT, &value, 0, &indicator);
+            row += ((1 == column) ? "" : " ") +
+                   ((SQL_NULL_DATA == indicator) ? std::string("NULL") : std::to_string(static_cast<long long>(value)));
+        }
+        if (SQL_SUCCEEDED(rc))
+        {
+            out_rows.push_back(row);
+        }
+    }
+    Varav::Tests::SeededOdbc::Diagnostic outcome =
+        Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, in_statement);
+    outcome.m_rc = rc;
+    std::sort(out_rows.begin(), out_rows.end());
+    return outcome;
+}
+
+// The prepared statement stopped by a time-out of 1 s (in_isCanceled false) or by SQLCancel from
+// another thread, then executed again with other values: its rows must be those of a fresh
+// statement with the values written in.
+void CancelTimeoutExecuteAgain(CancelTimeoutState& io_state, SQLHDBC in_connection,
+                               const CancelTimeoutPrepared& in_prepared, bool in_isCanceled)
+{
+    const char* const sql = in_prepared.m_sql;
+    const std::string what = std::string(in_prepared.m_what) + (in_isCanceled ? " canceled" : " timed out") +
+                             ", then executed again";
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
+    SQLINTEGER values[5] = {0, 0, 0, 0, 0};
+    SQLRETURN rc = SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+    for (SQLUSMALLINT i = 0; SQL_SUCCEEDED(rc) && (i < 5); ++i)
+    {
+        rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                              10, 0, &values[i], 0, nullptr);
+    }
+    if (!SQL_SUCCEEDED(rc))
+    {
+        const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
+            Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, statement);
+        CancelTimeoutFail(io_state, what + ": preparing failed with " + diagnostic.m_state + " " + diagnostic.m_message);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return;
+    }
+    std::copy(std::begin(in_prepared.m_stopped), std::end(in_prepared.m_stopped), values);
+    if (!in_isCanceled)
+    {
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1), 0);
+    }
+    // The first cancel after a while, so that the execution is likely to have read rows by then.
+    std::unique_ptr<Varav::Tests::SeededOdbc::RepeatedCancel> canceler;
+    if (in_isCanceled)
+    {
+        canceler.reset(new Varav::Tests::SeededOdbc::RepeatedCancel(statement, std::chrono::milliseconds(200)));
+    }
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::vector<std::string> stoppedRows;
+    Varav::Tests::SeededOdbc::Diagnostic stopped = CancelTimeoutRows(statement, SQLExecute(statement), stoppedRows);
+    const double seconds = CancelTimeoutSeconds(start);
+    if (canceler)
+    {
+        canceler->Stop();
+        if ((SQL_ERROR == stopped.m_rc) && stopped.m_state.empty())
+        {
+            stopped.m_state = "HY008";
+        }
+    }
+    CancelTimeoutExpectStopped(io_state, stopped, seconds, in_isCanceled ? "HY008" : "HYT00", what.c_str());
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(0), 0);
+    SQLFreeStmt(statement, SQL_CLOSE);
+
+    // The same binding, other values, as an application that changes them between executions.
+    std::copy(std::begin(kCancelTimeoutFew), std::end(kCancelTimeoutFew), values);
+    std::vector<std::string> rows;
+    const Varav::Tests::SeededOdbc::Diagnostic again = CancelTimeoutRows(statement, SQLExecute(statement), rows);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+
+    std::string literal = sql;
+    for (SQLINTEGER value : kCancelTimeoutFew)
+    {
+        literal.replace(literal.find('?'), 1, std::to_string(value));
+    }
+    SQLHSTMT fresh = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &fresh);
+    std::vector<std::string> expected;
+    const Varav::Tests::SeededOdbc::Diagnostic direct = CancelTimeoutRows(
+        fresh, SQLExecDirect(fresh, reinterpret_cast<SQLCHAR*>(const_cast<char*>(literal.c_str())), SQL_NTS),
+        expected);
+    SQLFreeHandle(SQL_HANDLE_STMT, fresh);
+    if ((SQL_NO_DATA != again.m_rc) || (SQL_NO_DATA != direct.m_rc))
+    {
+        CancelTimeoutFail(io_state, what + ": failed with " + again.m_state + " " + again.m_message + " / " +
+                                        direct.m_state + " " + direct.m_message);
+    }
+    else if ((rows != expected) || expected.empty())
+    {
+        CancelTimeoutFail(io_state, what + ": " + std::to_string(rows.size()) + " rows, a fresh statement " +
+                                        std::to_string(expected.size()) + (rows.empty() ? "" : "; first " + rows[0]));
+    }
+    else
+    {
+        std::cout << what << ": " << rows.size() << " rows, as a fresh statement\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,7 +351,8 @@ int main(int argc, char** argv)
         const char* m_sql;
         const char* m_what;
     } kTimedOut[] = {{kCancelTimeoutLargeSort, "the large sort with a time-out of 1 s"},
-                     {kCancelTimeoutEndless, "the endless filter with a time-out of 1 s"}};
+                     {kCancelTimeoutEndless, "the endless filter with a time-out of 1 s"},
+                     {kCancelTimeoutInJoin, "the endless count in a join condition with a time-out of 1 s"}};
     for (const auto& timedOut : kTimedOut)
     {
         SQLHSTMT statement = SQL_NULL_HSTMT;
@@ -218,6 +370,15 @@ int main(int argc, char** argv)
         CancelTimeoutExpectStopped(state, outcome, seconds, "HYT00", timedOut.m_what);
         CancelTimeoutExpectUsable(state, statement, "the timed-out handle");
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+
+    // A prepared statement stopped part-way, then executed again with other values.
+    for (const CancelTimeoutPrepared& prepared : kCancelTimeoutPrepared)
+    {
+        for (const bool isCanceled : {false, true})
+        {
+            CancelTimeoutExecuteAgain(state, session.m_connection, prepared, isCanceled);
+        }
     }
 
     std::cout << "CancelTimeout: " << (state.m_failed ? "FAILED" : "passed")

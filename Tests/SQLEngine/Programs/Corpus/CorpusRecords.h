@@ -171,8 +171,23 @@ struct QueryParameter
     std::string m_value;
 };
 
+// An execution of a query record's prepared statement that stops before the rows are read whole
+// (`after <SQLSTATE|any|timeout|cancel> <value>...`, one value for each of the record's
+// parameters, in its type): the statement, prepared once, runs with the record's values, then with
+// these, and then with the record's values again, which must give the expected rows once more.
+// The execution with these values must end with the state: HYT00 runs it with a query time-out of
+// 1 s, HY008 cancels it from another thread while it runs. `any` lets it end as it ends, and so do
+// `timeout` and `cancel`, which stop it as HYT00 and HY008 do if it runs that long.
+struct Interruption
+{
+    std::string m_state;
+    std::vector<std::string> m_values;
+};
+
 // The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
-// `param <type> <value>`, which binds the record's parameters, and those of a record whose answer
+// `param <type> <value>`, which binds the record's parameters, `after <SQLSTATE|...> <value>...`,
+// an execution with other values that stops part-way before the statement runs again (written
+// after the parameters), and those of a record whose answer
 // is another statement's (`same`: the lines under `----` are statements, one a line, whose rows
 // together are the expected ones; a data change of letters `I` answers its row count):
 // `set <name=value>` runs the record's statement on a connection with that setting of the test
@@ -187,6 +202,7 @@ struct QueryOptions
     std::vector<size_t> m_orderKey;
     bool m_same = false;
     std::vector<QueryParameter> m_parameters;
+    std::vector<Interruption> m_interruptions;
     std::vector<std::string> m_settings;
     size_t m_pieces = 0;
     bool m_fits = false;
@@ -232,6 +248,11 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
         }
         else if (("param" == word) && (i + 2 < in_header.size()))
         {
+            if (!out_options.m_interruptions.empty())
+            {
+                out_problem = "'param' after 'after': the parameters come first";
+                return false;
+            }
             QueryParameter parameter;
             parameter.m_type = in_header[i + 1];
             parameter.m_value = in_header[i + 2];
@@ -251,6 +272,42 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
                 return false;
             }
             out_options.m_parameters.push_back(parameter);
+        }
+        else if (("after" == word) && (i + 1 < in_header.size()))
+        {
+            Interruption interruption;
+            interruption.m_state = in_header[++i];
+            const bool isState =
+                (5 == interruption.m_state.size()) &&
+                std::all_of(interruption.m_state.begin(), interruption.m_state.end(), [](char in_c) {
+                    return (0 != std::isdigit(static_cast<unsigned char>(in_c))) || (('A' <= in_c) && (in_c <= 'Z'));
+                });
+            const bool isWord = ("any" == interruption.m_state) || ("timeout" == interruption.m_state) ||
+                                ("cancel" == interruption.m_state);
+            if (!isState && !isWord)
+            {
+                out_problem = "'after <SQLSTATE|any|timeout|cancel> <value>...' expected, not '" +
+                              interruption.m_state + "'";
+                return false;
+            }
+            for (const QueryParameter& parameter : out_options.m_parameters)
+            {
+                if (i + 1 >= in_header.size())
+                {
+                    out_problem = "'after " + interruption.m_state + "' needs a value for each parameter";
+                    return false;
+                }
+                std::string value = in_header[++i];
+                const bool quoted = (value.size() >= 2) && ('\'' == value.front()) && ('\'' == value.back());
+                if (("char" == parameter.m_type) != quoted)
+                {
+                    out_problem = "'after " + interruption.m_state + "': '" + value + "' for a " + parameter.m_type +
+                                  " parameter";
+                    return false;
+                }
+                interruption.m_values.push_back(quoted ? value.substr(1, value.size() - 2) : value);
+            }
+            out_options.m_interruptions.push_back(interruption);
         }
         else if (("set" == word) && (i + 1 < in_header.size()))
         {

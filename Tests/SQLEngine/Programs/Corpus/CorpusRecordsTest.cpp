@@ -105,32 +105,52 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
         std::vector<std::string> m_settings;
         size_t m_pieces;
         bool m_fits;
+        // Executions that stop part-way: the state, the values, "|"; ...
+        std::vector<std::string> m_interruptions;
     };
     const Case kCases[] = {
-        {{"query", "I", "same"}, true, {}, {}, 0, false},
+        {{"query", "I", "same"}, true, {}, {}, 0, false, {}},
         {{"query", "IT", "same", "param", "int", "5", "param", "char", "'ab'", "param", "char", "''"},
-         true, {"int", "5", "char", "ab", "char", ""}, {}, 0, false},
+         true, {"int", "5", "char", "ab", "char", ""}, {}, 0, false, {}},
         {{"query", "I", "same", "param", "double", "2.5", "param", "numeric", "-1.50", "param", "int", "NULL"},
-         true, {"double", "2.5", "numeric", "-1.50", "int", "NULL"}, {}, 0, false},
+         true, {"double", "2.5", "numeric", "-1.50", "int", "NULL"}, {}, 0, false, {}},
         {{"query", "N", "same", "param", "decimal", "12345678901234567.89"},
          true,
          {"decimal", "12345678901234567.89"},
          {},
          0,
-         false},
+         false, {}},
         {{"query", "T", "same", "set", "engine.1=N", "set", "engine.2=Y", "pieces", "3", "fits"},
-         true, {}, {"engine.1=N", "engine.2=Y"}, 3, true},
+         true, {}, {"engine.1=N", "engine.2=Y"}, 3, true, {}},
         // Text in quotes, nothing else; known types only; sizes of pieces from 1.
-        {{"query", "I", "same", "param", "char", "ab"}, false, {}, {}, 0, false},
-        {{"query", "I", "same", "param", "int", "'5'"}, false, {}, {}, 0, false},
-        {{"query", "I", "same", "param", "date", "2000-01-01"}, false, {}, {}, 0, false},
-        {{"query", "I", "same", "param", "int"}, false, {}, {}, 0, false},
-        {{"query", "T", "same", "pieces", "0"}, false, {}, {}, 0, false},
+        {{"query", "I", "same", "param", "char", "ab"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "same", "param", "int", "'5'"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "same", "param", "date", "2000-01-01"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "same", "param", "int"}, false, {}, {}, 0, false, {}},
+        {{"query", "T", "same", "pieces", "0"}, false, {}, {}, 0, false, {}},
         // Parameters bind a record of expected values too; the oracle's other options belong to
         // records answered by other statements.
-        {{"query", "I", "rowsort", "param", "int", "5"}, true, {"int", "5"}, {}, 0, false},
-        {{"query", "T", "fits"}, false, {}, {}, 0, false},
-        {{"query", "T", "set", "engine.1=N"}, false, {}, {}, 0, false},
+        {{"query", "I", "rowsort", "param", "int", "5"}, true, {"int", "5"}, {}, 0, false, {}},
+        {{"query", "T", "fits"}, false, {}, {}, 0, false, {}},
+        {{"query", "T", "set", "engine.1=N"}, false, {}, {}, 0, false, {}},
+        // An execution that stops part-way names its outcome and one value for each parameter, in
+        // the parameter's type, after the parameters.
+        {{"query", "II", "rowsort", "param", "int", "1000", "after", "22012", "30"},
+         true, {"int", "1000"}, {}, 0, false, {"22012", "30", "|"}},
+        {{"query", "I", "param", "int", "1000", "param", "char", "'a'", "after", "HYT00", "1", "'b'", "after", "any",
+          "NULL", "''"},
+         true, {"int", "1000", "char", "a"}, {}, 0, false, {"HYT00", "1", "b", "|", "any", "NULL", "", "|"}},
+        {{"query", "I", "same", "param", "numeric", "1.5", "after", "HY008", "-2.25"},
+         true, {"numeric", "1.5"}, {}, 0, false, {"HY008", "-2.25", "|"}},
+        {{"query", "I", "after", "any"}, true, {}, {}, 0, false, {"any", "|"}},
+        {{"query", "I", "param", "int", "1", "after", "timeout", "2", "after", "cancel", "3"},
+         true, {"int", "1"}, {}, 0, false, {"timeout", "2", "|", "cancel", "3", "|"}},
+        {{"query", "I", "param", "int", "1", "param", "int", "2", "after", "22012", "3"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "param", "char", "'a'", "after", "22012", "b"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "22012", "'3'"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "error", "3"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "param", "int", "1", "after", "22012", "3", "param", "int", "4"}, false, {}, {}, 0, false, {}},
+        {{"query", "I", "param", "int", "1", "after"}, false, {}, {}, 0, false, {}},
     };
     for (const Case& c : kCases)
     {
@@ -152,6 +172,14 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
             EXPECT_EQ(c.m_settings, options.m_settings);
             EXPECT_EQ(c.m_pieces, options.m_pieces);
             EXPECT_EQ(c.m_fits, options.m_fits);
+            std::vector<std::string> interruptions;
+            for (const auto& interruption : options.m_interruptions)
+            {
+                interruptions.push_back(interruption.m_state);
+                interruptions.insert(interruptions.end(), interruption.m_values.begin(), interruption.m_values.end());
+                interruptions.push_back("|");
+            }
+            EXPECT_EQ(c.m_interruptions, interruptions);
         }
     }
 }

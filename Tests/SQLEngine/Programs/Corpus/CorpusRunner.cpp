@@ -8,7 +8,10 @@
 // class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
-// A query record with parameters ("param", CorpusRecords.h) runs its statement with them bound.
+// A query record with parameters ("param", CorpusRecords.h) runs its statement with them bound;
+// one with executions that stop part-way ("after") prepares its statement once and runs it with
+// the record's values, then with each such execution's values (under a time-out, or cancelled
+// from another thread) and with the record's values again, each of those answers checked.
 // A query record with the option "same" is an oracle's check: its rows must be
 // those of the statements under "----" together, whatever they are (a data change of letters "I"
 // answers its row count); such a record whose
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,11 @@ using Varav::Tests::Corpus::CorpusFile;
 using Varav::Tests::Corpus::Record;
 using Varav::Tests::Corpus::Split;
 using Varav::Tests::Corpus::Trim;
+
+// The executions of records' statements that were to stop part-way ("after"), and those of them
+// that did stop (failed): the summary counts them.
+size_t g_interruptions = 0;
+size_t g_stopped = 0;
 
 // The outcome of one call: its return code and, on an error, the first record's SQLSTATE and
 // message.
@@ -536,7 +545,7 @@ private:
             {
                 return RunSame(in_record, options);
             }
-            if (problem.empty() && !options.m_parameters.empty())
+            if (problem.empty() && (!options.m_parameters.empty() || !options.m_interruptions.empty()))
             {
                 return RunWithParameters(in_record, options);
             }
@@ -646,92 +655,151 @@ private:
         std::string m_problem;
     };
 
-    // Runs the statement on the connection, with the record's parameters, pieces and fit check
-    // when in_asRecord.
-    static Answer Ask(SQLHDBC in_connection, const std::string& in_sql,
-                      const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord)
+    // The buffers of a statement's parameters: bound once, filled anew for each execution, as an
+    // application that changes its bound values between executions fills them.
+    struct Bindings
     {
-        Answer answer;
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
-        answer.m_failed = Diagnose(
-            SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS),
-            SQL_HANDLE_STMT, statement);
-        answer.m_atPrepare = answer.m_failed.Failed();
-        const std::vector<Varav::Tests::Corpus::QueryParameter> none;
-        const std::vector<Varav::Tests::Corpus::QueryParameter>& parameters =
-            in_asRecord ? in_options.m_parameters : none;
-        // The bound values live until the statement has run.
-        std::vector<SQLINTEGER> integers(parameters.size());
-        std::vector<double> doubles(parameters.size());
-        std::vector<SQLLEN> lengths(parameters.size());
-        for (size_t i = 0; !answer.m_failed.Failed() && (i < parameters.size()); ++i)
+        std::vector<SQLINTEGER> m_integers;
+        std::vector<double> m_doubles;
+        std::vector<std::vector<char>> m_texts;
+        std::vector<SQLLEN> m_lengths;
+    };
+
+    static bool IsNullValue(const Varav::Tests::Corpus::QueryParameter& in_parameter, const std::string& in_value)
+    {
+        return ("NULL" == in_value) && ("char" != in_parameter.m_type);
+    }
+
+    // Binds the parameters with room for every value the executions give them: text as long as the
+    // longest, an exact number with the most digits before and after the point (the value's own
+    // precision and scale, as an application binding a decimal gives, when it has one value).
+    static Outcome Bind(SQLHSTMT in_statement, const Varav::Tests::Corpus::QueryOptions& in_options,
+                        Bindings& out_bindings)
+    {
+        const std::vector<Varav::Tests::Corpus::QueryParameter>& parameters = in_options.m_parameters;
+        out_bindings.m_integers.assign(parameters.size(), 0);
+        out_bindings.m_doubles.assign(parameters.size(), 0);
+        out_bindings.m_texts.assign(parameters.size(), std::vector<char>());
+        out_bindings.m_lengths.assign(parameters.size(), 0);
+        for (size_t i = 0; i < parameters.size(); ++i)
         {
             const Varav::Tests::Corpus::QueryParameter& parameter = parameters[i];
-            const bool isNull = ("NULL" == parameter.m_value) && ("char" != parameter.m_type);
-            lengths[i] = isNull ? SQL_NULL_DATA : 0;
+            std::vector<std::string> values(1, parameter.m_value);
+            for (const Varav::Tests::Corpus::Interruption& interruption : in_options.m_interruptions)
+            {
+                values.push_back(interruption.m_values[i]);
+            }
             SQLSMALLINT valueType = SQL_C_CHAR;
             SQLSMALLINT sqlType = SQL_VARCHAR;
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLPOINTER value = nullptr;
+            SQLLEN capacity = 0;
             if ("int" == parameter.m_type)
             {
-                integers[i] = static_cast<SQLINTEGER>(std::atol(parameter.m_value.c_str()));
                 valueType = SQL_C_SLONG;
                 sqlType = SQL_INTEGER;
                 size = 10;
-                value = &integers[i];
+                value = &out_bindings.m_integers[i];
             }
             else if ("double" == parameter.m_type)
             {
-                doubles[i] = std::atof(parameter.m_value.c_str());
                 valueType = SQL_C_DOUBLE;
                 sqlType = SQL_DOUBLE;
                 size = 15;
-                value = &doubles[i];
+                value = &out_bindings.m_doubles[i];
             }
             else
             {
-                value = const_cast<char*>(parameter.m_value.c_str());
-                lengths[i] = isNull ? SQL_NULL_DATA : static_cast<SQLLEN>(parameter.m_value.size());
-                size = std::max<SQLULEN>(1, parameter.m_value.size());
-                if (("numeric" == parameter.m_type) || ("decimal" == parameter.m_type))
+                const bool isExact = ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type);
+                size_t longest = 0;
+                size_t whole = 0;
+                size_t places = 0;
+                for (const std::string& text : values)
                 {
-                    // The value's own precision and scale, as an application binding a decimal gives.
-                    const std::string::size_type point = parameter.m_value.find('.');
-                    digits = static_cast<SQLSMALLINT>(
-                        (std::string::npos == point) ? 0 : parameter.m_value.size() - point - 1);
-                    size_t count = 0;
-                    for (const char c : parameter.m_value)
+                    if (IsNullValue(parameter, text))
                     {
-                        count += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+                        continue;
                     }
-                    size = std::max<SQLULEN>(1, count);
+                    longest = std::max(longest, text.size());
+                    const std::string::size_type point = text.find('.');
+                    size_t before = 0;
+                    for (size_t at = 0; at < std::min(point, text.size()); ++at)
+                    {
+                        before += std::isdigit(static_cast<unsigned char>(text[at])) ? 1 : 0;
+                    }
+                    whole = std::max(whole, before);
+                    places = std::max(places, (std::string::npos == point) ? 0 : text.size() - point - 1);
+                }
+                out_bindings.m_texts[i].assign(longest + 1, '\0');
+                value = out_bindings.m_texts[i].data();
+                capacity = static_cast<SQLLEN>(longest);
+                size = std::max<SQLULEN>(1, isExact ? whole + places : longest);
+                if (isExact)
+                {
+                    digits = static_cast<SQLSMALLINT>(places);
                     sqlType = ("numeric" == parameter.m_type) ? SQL_NUMERIC : SQL_DECIMAL;
                 }
             }
-            answer.m_failed = Diagnose(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                                        valueType, sqlType, size, digits, value,
-                                                        static_cast<SQLLEN>(parameter.m_value.size()), &lengths[i]),
-                                       SQL_HANDLE_STMT, statement);
+            const Outcome bound =
+                Diagnose(SQLBindParameter(in_statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, valueType,
+                                          sqlType, size, digits, value, capacity, &out_bindings.m_lengths[i]),
+                         SQL_HANDLE_STMT, in_statement);
+            if (bound.Failed())
+            {
+                return bound;
+            }
         }
-        if (!answer.m_failed.Failed())
+        return Outcome();
+    }
+
+    // Writes the values of the next execution into the bound buffers.
+    static void Fill(const std::vector<Varav::Tests::Corpus::QueryParameter>& in_parameters,
+                     const std::vector<std::string>& in_values, Bindings& io_bindings)
+    {
+        for (size_t i = 0; i < in_parameters.size(); ++i)
         {
-            answer.m_failed = Diagnose(SQLExecute(statement), SQL_HANDLE_STMT, statement);
+            const Varav::Tests::Corpus::QueryParameter& parameter = in_parameters[i];
+            const std::string& text = in_values[i];
+            const bool isNull = IsNullValue(parameter, text);
+            io_bindings.m_lengths[i] = isNull ? SQL_NULL_DATA : 0;
+            if ("int" == parameter.m_type)
+            {
+                io_bindings.m_integers[i] = static_cast<SQLINTEGER>(std::atol(text.c_str()));
+            }
+            else if ("double" == parameter.m_type)
+            {
+                io_bindings.m_doubles[i] = std::atof(text.c_str());
+            }
+            else if (!isNull)
+            {
+                std::copy(text.begin(), text.end(), io_bindings.m_texts[i].begin());
+                io_bindings.m_lengths[i] = static_cast<SQLLEN>(text.size());
+            }
         }
+    }
+
+    // Executes the prepared statement, its parameters filled, and reads its answer: its values
+    // (with the record's pieces and fit check when in_asRecord), or the row count of a data change
+    // of letters "I".
+    static Answer Execute(SQLHSTMT in_statement, const Varav::Tests::Corpus::QueryOptions& in_options,
+                          bool in_asRecord)
+    {
+        Answer answer;
+        // A cursor the execution before left open (its fetch failed) goes first.
+        SQLFreeStmt(in_statement, SQL_CLOSE);
+        answer.m_failed = Diagnose(SQLExecute(in_statement), SQL_HANDLE_STMT, in_statement);
         SQLSMALLINT columns = 0;
         if (!answer.m_failed.Failed())
         {
-            SQLNumResultCols(statement, &columns);
+            SQLNumResultCols(in_statement, &columns);
             if ((0 == columns) && ("I" == in_options.m_letters))
             {
                 // A data change answers its row count, so that one with bound parameters can be
                 // checked against the rows it should change (and its table read back after it).
                 SQLLEN rows = 0;
-                answer.m_failed = Diagnose(SQLRowCount(statement, &rows), SQL_HANDLE_STMT, statement);
+                answer.m_failed = Diagnose(SQLRowCount(in_statement, &rows), SQL_HANDLE_STMT, in_statement);
                 answer.m_values.push_back(std::to_string(static_cast<long long>(rows)));
-                SQLFreeHandle(SQL_HANDLE_STMT, statement);
                 return answer;
             }
             if (static_cast<size_t>(columns) != in_options.m_letters.size())
@@ -746,11 +814,11 @@ private:
                                       !answer.m_failed.Failed() && (column <= static_cast<SQLUSMALLINT>(columns));
              ++column)
         {
-            described.push_back(Varav::Tests::SeededOdbc::DescribeColumn(statement, column, 0));
+            described.push_back(Varav::Tests::SeededOdbc::DescribeColumn(in_statement, column, 0));
         }
         while (answer.m_problem.empty() && !answer.m_failed.Failed())
         {
-            const Outcome fetched = Diagnose(SQLFetch(statement), SQL_HANDLE_STMT, statement);
+            const Outcome fetched = Diagnose(SQLFetch(in_statement), SQL_HANDLE_STMT, in_statement);
             if (SQL_NO_DATA == fetched.rc)
             {
                 break;
@@ -768,8 +836,8 @@ private:
                 // Only character data comes in pieces: a number that does not fit is 22003.
                 const bool inPieces = describe && (0 != in_options.m_pieces) && (('T' == letter) || ('D' == letter)) &&
                                       IsCharacter(described[column - 1].m_type);
-                const Outcome read = inPieces ? ReadPieces(statement, column, in_options.m_pieces, text, problem)
-                                              : ReadValue(statement, column, letter, text);
+                const Outcome read = inPieces ? ReadPieces(in_statement, column, in_options.m_pieces, text, problem)
+                                              : ReadValue(in_statement, column, letter, text);
                 if (read.Failed())
                 {
                     answer.m_failed = read;
@@ -787,8 +855,133 @@ private:
                 answer.m_values.push_back(text);
             }
         }
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
         return answer;
+    }
+
+    // What an execution that stops part-way is called in a report: its values and its outcome.
+    static std::string Named(const Varav::Tests::Corpus::Interruption& in_interruption)
+    {
+        std::string values;
+        for (const std::string& value : in_interruption.m_values)
+        {
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        return "the execution with (" + values + ") that ends with " + in_interruption.m_state;
+    }
+
+    // Executes the prepared statement, its parameters filled with the interruption's values, to its
+    // end (every row fetched and read): with a query time-out of 1 s for HYT00 and timeout,
+    // cancelled from another thread until it ends for HY008 and cancel. Empty when it ends as the
+    // interruption says; else how it ended.
+    static std::string Interrupt(SQLHSTMT in_statement, const Varav::Tests::Corpus::Interruption& in_interruption)
+    {
+        const std::string& state = in_interruption.m_state;
+        const bool isTimed = ("HYT00" == state) || ("timeout" == state);
+        const bool isCanceled = ("HY008" == state) || ("cancel" == state);
+        const bool isAnyEnd = ("any" == state) || ("timeout" == state) || ("cancel" == state);
+        SQLFreeStmt(in_statement, SQL_CLOSE);
+        if (isTimed)
+        {
+            SQLSetStmtAttr(in_statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1), 0);
+        }
+        // The first cancel after a while, so that the execution is likely to be under way by then.
+        std::unique_ptr<Varav::Tests::SeededOdbc::RepeatedCancel> canceler;
+        if (isCanceled)
+        {
+            canceler.reset(new Varav::Tests::SeededOdbc::RepeatedCancel(in_statement, std::chrono::milliseconds(100)));
+        }
+        Outcome outcome = Diagnose(SQLExecute(in_statement), SQL_HANDLE_STMT, in_statement);
+        if (!outcome.Failed())
+        {
+            outcome = Drain(in_statement);
+        }
+        if (canceler)
+        {
+            canceler->Stop();
+        }
+        if (isTimed)
+        {
+            SQLSetStmtAttr(in_statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(0), 0);
+        }
+        SQLFreeStmt(in_statement, SQL_CLOSE);
+        ++g_interruptions;
+        g_stopped += outcome.Failed() ? 1 : 0;
+        // A failure without a record stands for HY008 (RepeatedCancel).
+        const bool isAsSaid =
+            isAnyEnd || (outcome.Failed() && ((state == outcome.state) || (isCanceled && outcome.state.empty())));
+        if (isAsSaid)
+        {
+            return std::string();
+        }
+        return Named(in_interruption) + (outcome.Failed() ? " fails with " + outcome.state + ": " + outcome.message
+                                                          : std::string(" succeeds"));
+    }
+
+    // The statement's answers, prepared once on the connection: with the record's parameters,
+    // pieces and fit check when in_asRecord, and then again after each of the record's executions
+    // that stop part-way (when in_asRecord), one answer each; only the first when the statement
+    // cannot be prepared or bound. out_interrupted tells an execution that did not end as its
+    // record says, and the answers end before it.
+    static std::vector<Answer> AskAll(SQLHDBC in_connection, const std::string& in_sql,
+                                      const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord,
+                                      std::string& out_interrupted)
+    {
+        std::vector<Answer> answers(1);
+        Answer& first = answers.front();
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
+        first.m_failed = Diagnose(
+            SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS),
+            SQL_HANDLE_STMT, statement);
+        first.m_atPrepare = first.m_failed.Failed();
+        Varav::Tests::Corpus::QueryOptions options = in_options;
+        if (!in_asRecord)
+        {
+            options.m_parameters.clear();
+            options.m_interruptions.clear();
+        }
+        // The bound values live until the statement has run.
+        Bindings bindings;
+        if (!first.m_failed.Failed())
+        {
+            first.m_failed = Bind(statement, options, bindings);
+        }
+        if (first.m_failed.Failed())
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            return answers;
+        }
+        std::vector<std::string> values;
+        for (const Varav::Tests::Corpus::QueryParameter& parameter : options.m_parameters)
+        {
+            values.push_back(parameter.m_value);
+        }
+        Fill(options.m_parameters, values, bindings);
+        first = Execute(statement, options, in_asRecord);
+        for (const Varav::Tests::Corpus::Interruption& interruption : options.m_interruptions)
+        {
+            Fill(options.m_parameters, interruption.m_values, bindings);
+            out_interrupted = Interrupt(statement, interruption);
+            if (!out_interrupted.empty())
+            {
+                break;
+            }
+            Fill(options.m_parameters, values, bindings);
+            answers.push_back(Execute(statement, options, in_asRecord));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return answers;
+    }
+
+    // Runs the statement on the connection, with the record's parameters, pieces and fit check
+    // when in_asRecord: its first answer.
+    static Answer Ask(SQLHDBC in_connection, const std::string& in_sql,
+                      const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord)
+    {
+        std::string interrupted;
+        Varav::Tests::Corpus::QueryOptions options = in_options;
+        options.m_interruptions.clear();
+        return AskAll(in_connection, in_sql, options, in_asRecord, interrupted).front();
     }
 
     // The connection of the record's own settings: this one without any; null when it cannot
@@ -818,27 +1011,58 @@ private:
         return mode->m_connection;
     }
 
-    // A query record whose statement runs with its parameters bound: empty when its values are
-    // the expected ones; else what differs, or the refusal.
+    // Which answer of a record's statement a report speaks of: the first, or the one after an
+    // execution that stopped part-way.
+    static std::string AnswerPlace(const Varav::Tests::Corpus::QueryOptions& in_options, size_t in_answer)
+    {
+        if (0 == in_answer)
+        {
+            return std::string();
+        }
+        return "after " + Named(in_options.m_interruptions[in_answer - 1]) + ": ";
+    }
+
+    // A query record whose statement runs with its parameters bound (and again after each
+    // execution that stops part-way): empty when each answer has the expected values; else what
+    // differs, or the refusal.
     std::string RunWithParameters(const Record& in_record,
                                   const Varav::Tests::Corpus::QueryOptions& in_options)
     {
-        const Answer answer = Ask(m_connection, in_record.m_sql, in_options, true);
-        if (answer.m_failed.Failed())
+        std::string interrupted;
+        const std::vector<Answer> answers = AskAll(m_connection, in_record.m_sql, in_options, true, interrupted);
+        for (size_t i = 0; i < answers.size(); ++i)
         {
-            return Refused(answer.m_failed, in_record);
+            const Answer& answer = answers[i];
+            std::string problem;
+            if (answer.m_failed.Failed())
+            {
+                problem = Refused(answer.m_failed, in_record);
+            }
+            else if (!answer.m_problem.empty())
+            {
+                problem = answer.m_problem;
+            }
+            else
+            {
+                problem = Varav::Tests::Corpus::CompareQuery(answer.m_values, in_record.m_expected, in_options);
+            }
+            if (!problem.empty())
+            {
+                // A refusal with HYC00 is pending at the first execution only: a later one was run.
+                if (0 == i)
+                {
+                    return problem;
+                }
+                return AnswerPlace(in_options, i) + (("pending" == problem) ? "refused with HYC00" : problem);
+            }
         }
-        if (!answer.m_problem.empty())
-        {
-            return answer.m_problem;
-        }
-        return Varav::Tests::Corpus::CompareQuery(answer.m_values, in_record.m_expected, in_options);
+        return interrupted;
     }
 
     // A record whose answer is that of the statements under "----" together (run on this
-    // connection, values read whole): empty when its rows are theirs; "skipped: ..." when a
-    // statement is refused while preparing with a state of MayBeSkipped, or both sides fail
-    // alike; else what differs.
+    // connection, values read whole): empty when its rows are theirs, each time the statement
+    // runs; "skipped: ..." when a statement is refused while preparing with a state of
+    // MayBeSkipped, or both sides fail alike; else what differs.
     std::string RunSame(const Record& in_record, const Varav::Tests::Corpus::QueryOptions& in_options)
     {
         const SQLHDBC connection = ConnectionFor(in_options.m_settings);
@@ -858,7 +1082,26 @@ private:
                 break;
             }
         }
-        const Answer actual = Ask(connection, in_record.m_sql, in_options, true);
+        std::string interrupted;
+        const std::vector<Answer> answers = AskAll(connection, in_record.m_sql, in_options, true, interrupted);
+        for (size_t i = 0; i < answers.size(); ++i)
+        {
+            const std::string problem = CompareSame(expected, answers[i], in_options);
+            if (!problem.empty())
+            {
+                return (0 == problem.compare(0, 8, "skipped:")) ? problem : AnswerPlace(in_options, i) + problem;
+            }
+        }
+        return interrupted;
+    }
+
+    // Empty when the statement's answer is the expected statements'; "skipped: ..." or what differs
+    // otherwise (RunSame).
+    static std::string CompareSame(const Answer& in_expected, const Answer& in_actual,
+                                   const Varav::Tests::Corpus::QueryOptions& in_options)
+    {
+        const Answer& expected = in_expected;
+        const Answer& actual = in_actual;
         const Answer* const answers[] = {&expected, &actual};
         for (const Answer* answer : answers)
         {
@@ -1248,7 +1491,8 @@ int main(int argc, char** argv)
     std::cout << "CorpusRunner" << (attributes.empty() ? std::string() : " (" + attributes.substr(1) + ")")
               << ": " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
               << " while preparing, " << pending.size() << " at execution; records: " << run
-              << ", skipped: " << skipped << "\n";
+              << ", skipped: " << skipped << ", executions stopped part-way: " << g_stopped << " of "
+              << g_interruptions << "\n";
     if (progressFile >= 0)
     {
         close(progressFile);

@@ -352,14 +352,34 @@ PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char")
 def query_parameters(words, where):
     """The header without its `param <type> <value>` options, and the values they bind, as SQLite
     takes the literal they stand for: an integer, a number, text (in quotes), None for NULL."""
+    rest, values, _ = query_executions(words, where)
+    return rest, values
+
+
+def query_executions(words, where):
+    """query_parameters, and the number of executions that stop part-way (`after
+    <SQLSTATE|any|timeout|cancel> <value>...`, one value for each parameter): the statement runs
+    again with the parameters' values after each. SQLite answers only the executions with the
+    parameters' values (its division by zero, for one, gives NULL rather than stop)."""
     rest = []
     values = []
+    interruptions = 0
     i = 0
     while i < len(words):
+        if words[i] == "after":
+            if i + 1 + len(values) >= len(words) or \
+                    not re.fullmatch(r"[0-9A-Z]{5}|any|timeout|cancel", words[i + 1]):
+                raise CorpusError(f"{where}: 'after <SQLSTATE|any|timeout|cancel> <value>...' after the "
+                                  "parameters expected")
+            interruptions += 1
+            i += 2 + len(values)
+            continue
         if words[i] != "param":
             rest.append(words[i])
             i += 1
             continue
+        if interruptions:
+            raise CorpusError(f"{where}: 'param' after 'after': the parameters come first")
         if i + 2 >= len(words) or words[i + 1] not in PARAMETER_TYPES:
             raise CorpusError(f"{where}: 'param <{'|'.join(PARAMETER_TYPES)}> <value>' expected")
         kind, text = words[i + 1], words[i + 2]
@@ -374,7 +394,7 @@ def query_parameters(words, where):
         else:
             values.append(float(text))
         i += 3
-    return rest, values
+    return rest, values, interruptions
 
 
 def check_shape(record):
@@ -500,12 +520,25 @@ def run_record(db, record):
         return None
     if record.kind == "catalog":
         return check_catalog(db, record)
-    header, parameters = query_parameters(record.header, record.where)
+    header, parameters, interruptions = query_executions(record.header, record.where)
+    # The statement runs with the parameters' values once, and again after each execution that
+    # stops part-way, as through the driver: a data change changes its rows each time.
+    for execution in range(1 + interruptions):
+        problem = run_query(db, record, header, parameters)
+        if problem is not None:
+            return problem if execution == 0 else f"execution {execution + 1}: {problem}"
+    return None
+
+
+def run_query(db, record, header, parameters):
     try:
         cursor = db.execute(record.sql, parameters)
         rows = cursor.fetchall()
     except sqlite3.Error as error:
         return f"failed with {sqlstate_of(error)}: {error}"
+    if record.kind == "query" and cursor.description is None and header[1] == "I":
+        # A data change answers its row count.
+        rows = [(cursor.rowcount,)]
     if record.kind == "describe":
         if record.expected == ["(no columns)"]:
             return None if cursor.description is None else "result columns, expected none"

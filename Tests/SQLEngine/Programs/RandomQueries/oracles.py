@@ -39,6 +39,11 @@ so whatever rows the engine gives, the two sides must agree.
              text, scalar sub-queries' values and parameters) gives the same rows with the store's
              indexes, index joins or everything handed to the store as in the default mode, over
              Seeds/RandomKeys.seed
+  reexec     a statement prepared once and executed with values that stop it part-way (a division
+             by zero at a row that holds the value, or a count that would take days at such a row,
+             stopped by a time-out of 1 s or a cancel), then with a value no row holds, answers as
+             the statement with that value written in: under DISTINCT, ORDER BY, GROUP BY, HAVING,
+             UNION, TOP, IN and derived tables (CorpusRunner's `after`)
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
@@ -52,7 +57,7 @@ finding. The checks of an oracle whose expected outcome is a refusal (subparam) 
 when it comes as expected. The same seed gives the same records.
 
 usage: oracles.py --oracle NAME --seed N [--count M] --out FOLDER --runner RUNNER DRIVER
-                  [--findings FILE] [--batch B]
+                  [--runner-option OPTION]... [--findings FILE] [--batch B]
 Exits 1 when a check fails; --findings appends every failing check to FILE.
 """
 import argparse
@@ -73,7 +78,7 @@ import subquery_arithmetic  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter", "textcase", "likecast", "subarith", "keyseek"]
+           "joinfilter", "textcase", "likecast", "subarith", "keyseek", "reexec"]
 # The oracles whose every check the engine must refuse: the state it gives while preparing the
 # statement (the expected statements, with literals, must prepare).
 EXPECTED_REFUSAL = {"subparam": "42000"}
@@ -84,6 +89,9 @@ MODES = [
     ["engine.9=Y", "engine.10=Y"], ["engine.9=Y", "engine.10=N"], ["engine.1=N", "engine.2=N"],
 ]
 BATCH_TIMEOUT = 120
+# The most checks one runner process takes, by oracle (else all of a seed's): a check of reexec may
+# wait for a time-out of a second or two.
+BATCH_SIZE = {"reexec": 40}
 
 # ---- the typed tables (Seeds/RandomTypes.seed): column, family
 
@@ -759,6 +767,100 @@ class Oracles:
         expected = f"SELECT X.{key} FROM {column_from} WHERE {value} {negated}LIKE Y.P{where}"
         return seed, Check(statement, [expected], "T", f"param char '{pattern}'")
 
+    # ---- prepared statements executed again after executions that stop part-way
+
+    # The value each parameter of a check is bound to for the answers compared: no row holds it,
+    # so no division by (column - value) divides by zero and no guard below is ever true.
+    REEXEC_VALUE = "1000"
+    # Values the integer columns of Seeds/Random.seed hold: bound instead, they stop an execution
+    # at the first row that holds them, if a row that holds them is reached.
+    REEXEC_STOPPING = ["0", "1", "2", "3", "4"]
+    # A count that would take days: no row of a fourteenfold cross join of T1 passes the
+    # condition (a sum of values of 0 to 4 and NULLs is never negative), which no table alone
+    # decides.
+    REEXEC_ENDLESS = ("(SELECT COUNT(*) FROM " + ", ".join(f"T1 Z{i}" for i in range(1, 15)) + " WHERE " +
+                      " + ".join(f"Z{i}.A" for i in range(1, 15)) + " < 0)")
+
+    def reexec(self, typed):
+        """A query over Seeds/Random.seed with a division by (column - ?), which divides by zero
+        at the rows that hold the bound value, somewhere (a condition, a value, an aggregate, an
+        IN sub-query), now and then a guard (CASE WHEN column = ? THEN <endless count> ...) that
+        a time-out or a cancel stops, under DISTINCT, ORDER BY, GROUP BY, UNION, TOP or a derived
+        table: executed with values that stop it part-way, then with REEXEC_VALUE, it must answer
+        as the statement with REEXEC_VALUE written in."""
+        g = self.plain
+        from_text, scope, where_extra = g.from_clause()
+        columns = [f"{a}.{c}" for a, c, _ in scope.columns("I")]
+        conditions = [w.engine for w in where_extra]
+        if self.chance(0.5):
+            conditions.append(g.condition(scope).engine)
+        column = self.rnd.choice(columns)
+        division = f"{column} / ({column} - @D@)"
+        # The value of the column, exactly, where the division does not fail.
+        value = f"({division}) * 0 + {column}"
+        items = [g.column(scope, self.rnd.choice(["I", "I", "T"] if scope.columns("T") else ["I"]))[0].engine
+                 for _ in range(self.rnd.randint(1, 2))]
+        grouped = False
+        place = self.rnd.choice(["where", "where", "item", "aggregate", "having", "in"])
+        if place == "where":
+            conditions.append(f"{division} <= 1")
+        elif place == "item":
+            items.append(value)
+        elif place in ("aggregate", "having"):
+            grouped = True
+            items = [items[0], "COUNT(*)"] + ([f"SUM({value})"] if place == "aggregate" else [])
+        else:
+            table, inner = self.rnd.choice([(t, c) for t, cs in random_queries.TABLES.items()
+                                            for c, k in cs if k == "I"])
+            conditions.append(f"{self.rnd.choice(columns)} IN (SELECT Y.{inner} FROM {table} Y "
+                              f"WHERE Y.{inner} / (Y.{inner} - @D@) <= 1)")
+        guarded = self.chance(0.4)
+        if guarded:
+            conditions.append(f"(CASE WHEN {self.rnd.choice(columns)} = @G@ THEN {self.REEXEC_ENDLESS} "
+                              "ELSE 0 END) = 0")
+        self.rnd.shuffle(conditions)
+        where = f" WHERE {' AND '.join(conditions)}" if conditions else ""
+        group = f" GROUP BY {items[0]}" if grouped else ""
+        if place == "having":
+            group += f" HAVING MIN({division}) <= 1"
+        names = [f"C{i + 1}" for i in range(len(items))]
+        select_list = ", ".join(items)
+        body = f"FROM {from_text.engine}{where}{group}"
+        order = " ORDER BY " + ", ".join(str(i + 1) for i in range(len(items)))
+        wrap = self.rnd.choice(["plain", "distinct", "order", "union", "top", "derived"])
+        if wrap == "distinct" and not grouped:
+            text = f"SELECT DISTINCT {select_list} {body}"
+        elif wrap == "order":
+            text = f"SELECT {select_list} {body}{order}"
+        elif wrap == "union" and not grouped:
+            text = f"SELECT {select_list} {body} UNION SELECT {select_list} FROM {from_text.engine}"
+        elif wrap == "top":
+            # Every column a key: rows that tie are alike, so both sides keep the same rows.
+            text = f"SELECT TOP {self.rnd.randint(1, 4)} {select_list} {body}{order}"
+        elif wrap == "derived":
+            named = ", ".join(f"{item} AS {name}" for item, name in zip(items, names))
+            distinct = "" if grouped else "DISTINCT "
+            text = f"SELECT COUNT(*), MIN(D.C1), MAX(D.C1) FROM (SELECT {distinct}{named} {body}) D"
+            items = ["COUNT(*)", "MIN", "MAX"]
+        else:
+            text = f"SELECT {select_list} {body}"
+        tokens = re.findall(r"@[DG]@", text)
+        statement = re.sub(r"@[DG]@", "?", text)
+        expected = re.sub(r"@[DG]@", self.REEXEC_VALUE, text)
+        options = [f"param int {self.REEXEC_VALUE}" for _ in tokens]
+        for _ in range(self.rnd.randint(1, 3)):
+            stopping = self.rnd.choice(self.REEXEC_STOPPING)
+            if guarded and self.chance(0.4):
+                # The endless count at the rows that hold the value, stopped by a time-out of 1 s
+                # or a cancel (it may also end before, when no such row is reached).
+                word = self.rnd.choice(["timeout", "cancel"])
+                values = [stopping if t == "@G@" else self.REEXEC_VALUE for t in tokens]
+            else:
+                word = "any"
+                values = [stopping if t == "@D@" else self.REEXEC_VALUE for t in tokens]
+            options.append(f"after {word} " + " ".join(values))
+        return "Random.seed", Check(statement, [expected], "T" * len(items), " ".join(options))
+
     def make(self, oracle):
         forbidden = [re.compile(FORBIDDEN[a]) for a in sorted(self.avoid)
                      if a in FORBIDDEN and a not in OWN_FEATURES.get(oracle, ())]
@@ -924,14 +1026,18 @@ class Tally:
         self.refused = 0
         self.skip_states = {}
         self.findings = []
+        # Executions that were to stop part-way (reexec), and those that did.
+        self.interrupted = 0
+        self.stopped = 0
 
 
-def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, env):
-    """Runs the checks through the runner, again from the one after a crash or hang."""
+def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, env, runner_options=(), size=0):
+    """Runs the checks through the runner, at most size (0: all) to a process, again from the one
+    after a crash or hang."""
     start = 0
     batch = 0
     while start < len(checks):
-        part = checks[start:]
+        part = checks[start:start + size] if size else checks[start:]
         path = os.path.join(folder, f"{oracle}-{tag}-{batch}.test")
         write_file(path, seed_file, part, f"{oracle} checks, written by Programs/RandomQueries/oracles.py")
         # The record starting on each line: line of the header, counted from 1.
@@ -944,7 +1050,8 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
         if os.path.exists(progress):
             os.remove(progress)
         try:
-            result = subprocess.run([runner, "--progress", progress, driver, os.path.join(folder, "work"), path],
+            result = subprocess.run([runner] + list(runner_options) +
+                                    ["--progress", progress, driver, os.path.join(folder, "work"), path],
                                     capture_output=True, text=True, encoding="utf-8", errors="replace",
                                     timeout=BATCH_TIMEOUT, env=env)
             output, code, hung = result.stdout, result.returncode, False
@@ -953,6 +1060,10 @@ def run_checks(oracle, seed_file, checks, folder, runner, driver, tally, tag, en
                       else (expired.stdout or ""))
             code, hung = None, True
         failures, skipped, run = parse_output(output)
+        stopped = re.search(r"executions stopped part-way: (\d+) of (\d+)", output)
+        if stopped:
+            tally.stopped += int(stopped.group(1))
+            tally.interrupted += int(stopped.group(2))
         ended = None
         refusal_skipped, refusal_failures = [], []
         if oracle in EXPECTED_REFUSAL:
@@ -1035,6 +1146,10 @@ def main(argv):
     parser.add_argument("--out", required=True)
     parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"), required=True)
     parser.add_argument("--findings", help="a file to append the failing checks to")
+    parser.add_argument("--batch", type=int, default=0,
+                        help="the most checks one runner process takes (default: all, 40 for reexec)")
+    parser.add_argument("--runner-option", action="append", default=[],
+                        help="an option for the runner (--runner-option=--set --runner-option=engine.9=Y)")
     parser.add_argument("--avoid", default="", help="features to leave out, separated by commas: " +
                         "; ".join(f"{k} ({v})" for k, v in AVOIDABLE.items()))
     arguments = parser.parse_args(argv)
@@ -1055,12 +1170,15 @@ def main(argv):
     tally = Tally()
     runner, driver = arguments.runner
     for seed_file, checks in by_seed.items():
-        run_checks(arguments.oracle, seed_file, checks, out, runner, driver, tally, seed_file.split(".")[0], env)
+        run_checks(arguments.oracle, seed_file, checks, out, runner, driver, tally, seed_file.split(".")[0], env,
+                   arguments.runner_option, arguments.batch or BATCH_SIZE.get(arguments.oracle, 0))
     tally.agreed = tally.checks - tally.skipped - len(tally.findings)
     states = ", ".join(f"{s} {n}" for s, n in sorted(tally.skip_states.items()))
     refused = f" (refused as expected: {tally.refused})" if arguments.oracle in EXPECTED_REFUSAL else ""
+    stopped = (f"; executions stopped part-way: {tally.stopped} of {tally.interrupted}"
+               if tally.interrupted else "")
     print(f"oracles: {arguments.oracle} seed {arguments.seed}: {tally.checks} checks, {tally.agreed} agree"
-          f"{refused}, {tally.skipped} skipped ({states}), {len(tally.findings)} fail")
+          f"{refused}, {tally.skipped} skipped ({states}), {len(tally.findings)} fail{stopped}")
     texts = [describe_finding(arguments.oracle, arguments.seed, s, c, p) for s, c, p in tally.findings]
     for text in texts:
         print(text)

@@ -66,7 +66,7 @@ public:
     // Completes a partly filled cache, then stands before the first row in index order.
     void Reset() override;
     // Opens the child forward-only and makes the empty cache with its index; nothing when the
-    // cache exists.
+    // cache exists. An opening that fails closes the child again.
     void Open(DSI::DSICursorType in_cursorType) override;
 
     // Only needed columns (InvalidArgument for any other).
@@ -111,6 +111,8 @@ protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
 private:
+    // Open's work: the child opened, the empty cache made.
+    void OpenCache();
     // Reads the child on, appending rows, until one matches the pending seek (returned as
     // the current row) or the child ends (which completes the index).
     bool SeekMove();

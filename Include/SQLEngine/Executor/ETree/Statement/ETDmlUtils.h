@@ -59,9 +59,11 @@ public:
                                    const std::atomic<bool>* in_isCanceled, uint32_t& io_rowCount,
                                    uint64_t& io_place, ActionT in_action)
     {
-        io_condition.Open();
         try
         {
+            // Inside: a condition whose opening fails part-way (a sub-query's rows grouped as it
+            // opens) is closed too.
+            io_condition.Open();
             io_rowCount = 0;
             io_place = 0;
             const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
