@@ -982,7 +982,7 @@ TEST_F(POAvaticaProtobufClientTest, AValueSentAtExecutionAsNullAloneIsNull)
         SCOPED_TRACE(std::to_string(c.sqlType) + (c.piece ? " a piece" : " SQL_NULL_DATA"));
         {
             auto reference = context->GetParameterCacheReference();
-            reference.GetParameterCache().clear();
+            VaravTest::ClearPieces(reference.GetParameterCache());
             reference.GetParameterCache()[1][1].push_back(VaravTest::PushedPiece(c.sqlType, c.piece));
         }
         Protobuf::ExecuteResponse answer;

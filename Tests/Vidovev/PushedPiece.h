@@ -1,6 +1,7 @@
 // A piece of a parameter value sent at execution, as the statement keeps it for the clients.
 #pragma once
 
+#include "SQLEngine/DSIExt/DSIExtParameterCacheManager.h"
 #include "SQLEngine/DSIExt/PushedParamData.h"
 
 #include <cstdint>
@@ -21,6 +22,22 @@ inline Varav::SQLEngine::PushedParamData PushedPiece(int16_t in_sqlType, const c
         memcpy(piece.m_data, in_text, piece.m_length);
     }
     return piece;
+}
+
+// Empties a parameter cache the way the cache does, freeing every piece's bytes.
+inline void ClearPieces(Varav::SQLEngine::DSIExtParameterCacheManager::ParameterCache& io_cache)
+{
+    for (auto& set : io_cache)
+    {
+        for (auto& parameter : set.second)
+        {
+            for (Varav::SQLEngine::PushedParamData& piece : parameter.second)
+            {
+                delete[] piece.m_data;
+            }
+        }
+    }
+    io_cache.clear();
 }
 
 } // namespace VaravTest
