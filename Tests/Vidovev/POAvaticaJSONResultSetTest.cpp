@@ -941,35 +941,35 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
     };
     for (const Case& c : kCases)
     for (const bool fetched : {false, true})
-        for (const bool older : {false, true})
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame") +
+                     (older ? ", checked frame" : ""));
+        m_settings.m_isCalcite13 = older;
+        const std::string rows = std::string("[") + c.cell + "]";
+        ScriptedJSONClient client;
+        if (fetched)
         {
-            SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame") +
-                         (older ? ", checked frame" : ""));
-            m_settings.m_isCalcite13 = older;
-            const std::string rows = std::string("[") + c.cell + "]";
-            ScriptedJSONClient client;
-            if (fetched)
-            {
-                client.Then(FetchAnswer(rows));
-            }
-            std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
-            POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
-                                                  : ResultSetAnswer(rows),
-                                          *context, client, m_settings, m_log);
-            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
-            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
-                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
-            const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
-            if (nullptr == c.expected)
-            {
-                EXPECT_EQ("POCellValueOutOfRange", thrown.key);
-                EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
-            }
-            else
-            {
-                EXPECT_EQ("", thrown.key);
-                EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
-            }
+            client.Then(FetchAnswer(rows));
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                              : ResultSetAnswer(rows),
+                                      *context, client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+        if (nullptr == c.expected)
+        {
+            EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+            EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
+        }
+        else
+        {
+            EXPECT_EQ("", thrown.key);
+            EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
+        }
     }
 }
 
@@ -1033,60 +1033,58 @@ TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
     };
     for (const Case& c : kCases)
     for (const bool fetched : {false, true})
-        for (const bool older : {false, true})
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell.substr(0, 40) + (fetched ? ", fetched" : ", first frame") +
+                     (older ? ", checked frame" : ""));
+        if (older && ('"' == c.cell[0]))
         {
-            SCOPED_TRACE(std::string(c.type) + " " + c.cell.substr(0, 40) +
-                         (fetched ? ", fetched" : ", first frame") + (older ? ", checked frame" : ""));
-            if (older && ('"' == c.cell[0]))
+            // An older server writes a decimal as a number: its frame check refuses text.
+            continue;
+        }
+        m_settings.m_isCalcite13 = older;
+        const std::string rows = "[" + c.cell + "]";
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,") : ResultSetAnswer(rows),
+                                      *context, client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+        if ("!" == c.expected)
+        {
+            EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+            EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
+            continue;
+        }
+        ASSERT_EQ("", thrown.key);
+        const int16_t sqlType = data->GetMetadata()->GetSqlType();
+        if ((SQL_DOUBLE == sqlType) || (SQL_FLOAT == sqlType))
+        {
+            char text[40];
+            snprintf(text, sizeof(text), "%.17g", *static_cast<double*>(data->GetBuffer()));
+            EXPECT_EQ(c.expected, text);
+        }
+        else if (SQL_DECIMAL == sqlType)
+        {
+            const Varav::Support::ZOVExactNumericType& read =
+                *static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer());
+            EXPECT_TRUE(Varav::Support::ZOVExactNumericType(c.expected, true) == read) << read.ToString(true);
+            // A value written without an exponent is also the text the driver gives.
+            if (std::string::npos == c.expected.find_first_of("eE"))
             {
-                // An older server writes a decimal as a number: its frame check refuses text.
-                continue;
+                EXPECT_EQ(c.expected, read.ToString(true));
             }
-            m_settings.m_isCalcite13 = older;
-            const std::string rows = "[" + c.cell + "]";
-            ScriptedJSONClient client;
-            if (fetched)
-            {
-                client.Then(FetchAnswer(rows));
-            }
-            std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
-            POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
-                                                  : ResultSetAnswer(rows),
-                                          *context, client, m_settings, m_log);
-            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
-            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
-                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
-            const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
-            if ("!" == c.expected)
-            {
-                EXPECT_EQ("POCellValueOutOfRange", thrown.key);
-                EXPECT_STREQ("22003", Varav::Support::SQLState(thrown.state).c_str());
-                continue;
-            }
-            ASSERT_EQ("", thrown.key);
-            const int16_t sqlType = data->GetMetadata()->GetSqlType();
-            if ((SQL_DOUBLE == sqlType) || (SQL_FLOAT == sqlType))
-            {
-                char text[40];
-                snprintf(text, sizeof(text), "%.17g", *static_cast<double*>(data->GetBuffer()));
-                EXPECT_EQ(c.expected, text);
-            }
-            else if (SQL_DECIMAL == sqlType)
-            {
-                const Varav::Support::ZOVExactNumericType& read =
-                    *static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer());
-                EXPECT_TRUE(Varav::Support::ZOVExactNumericType(c.expected, true) == read)
-                    << read.ToString(true);
-                // A value written without an exponent is also the text the driver gives.
-                if (std::string::npos == c.expected.find_first_of("eE"))
-                {
-                    EXPECT_EQ(c.expected, read.ToString(true));
-                }
-            }
-            else
-            {
-                EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
-            }
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
+        }
     }
 }
 
