@@ -7,6 +7,7 @@
 #include "ODBC/DataWarningOrError.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/NumberTextAdaptor.h"
 #include "ODBC/ODBCComponent.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -465,13 +466,19 @@ void ForwardOnlyCursor::GetData(uint16_t in_column, Support::SqlCData& io_target
     }
     m_getDataColumn = in_column;
     m_isGetDataExhausted = false;
-    if (OutputDataMultipartConverter::RequiresMultipartConverter(GetSqlType(in_column), cType))
+    // A number read as text comes in parts as text does, every digit of it: a bound buffer
+    // has no later parts and keeps the conversion's cut.
+    const bool isNumberText = NumberTextAdaptor::IsNumberAsText(GetSqlType(in_column), cType);
+    if (isNumberText ||
+        OutputDataMultipartConverter::RequiresMultipartConverter(GetSqlType(in_column), cType))
     {
         Support::AutoPtr<OutputDataMultipartConverter>& converter = m_getDataMultipart[in_column];
         if (converter.IsNull())
         {
-            converter = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
-                m_diagnostics, in_column, m_result, false);
+            converter = isNumberText ? OutputDataMultipartConverter::MakeNewNumberTextConverter(
+                                           m_diagnostics, in_column, m_result)
+                                     : OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+                                           m_diagnostics, in_column, m_result, false);
         }
         if (!isSameColumn)
         {

@@ -1,6 +1,7 @@
 #include "ODBC/OutputDataMultipartConverter.h"
 
 #include "ODBC/ODBCComponent.h"
+#include "ODBC/NumberTextAdaptor.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/OutputDataAnsiBinaryStrategy.h"
 #include "ODBC/OutputDataCopyStrategy.h"
@@ -48,6 +49,16 @@ OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(Support::IWarni
     Support::AutoPtr<OutputDataSourceAdaptor> adaptor(new ResultSetAdaptor(in_result, in_column));
     return Support::AutoPtr<OutputDataMultipartConverter>(
         new OutputDataMultipartConverter(std::move(adaptor), in_diagManager, in_column, in_isBound));
+}
+
+Support::AutoPtr<OutputDataMultipartConverter>
+OutputDataMultipartConverter::MakeNewNumberTextConverter(Support::IWarningListener& in_diagManager,
+                                                         uint16_t in_column, DSI::IResult* in_result)
+{
+    Support::AutoPtr<OutputDataSourceAdaptor> adaptor(
+        new NumberTextAdaptor(in_result, in_diagManager, in_column));
+    return Support::AutoPtr<OutputDataMultipartConverter>(
+        new OutputDataMultipartConverter(std::move(adaptor), in_diagManager, in_column, false));
 }
 
 bool OutputDataMultipartConverter::RequiresMultipartConverter(int16_t in_sqlType, int16_t in_cType)
@@ -121,6 +132,7 @@ void OutputDataMultipartConverter::InitializeStrategy(int16_t in_cType)
 void OutputDataMultipartConverter::Restart()
 {
     GetAdaptor().SetMoreData(true);
+    GetAdaptor().Restart();
     if (!m_strategy.IsNull())
     {
         m_strategy->Restart();

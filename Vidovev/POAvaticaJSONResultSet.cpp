@@ -888,7 +888,10 @@ void POAvaticaJSONResultSet::CheckResultSet()
             {
                 continue;
             }
-            if (!HasFormOf(sqlType, value))
+            // A number is checked as it is read, whatever its form (0e400 in an INTEGER column is
+            // 0): one its column's type cannot hold fails its cell with 22003, as it does in the
+            // frames of newer servers, never the whole frame.
+            if (!HasFormOf(sqlType, value) && !(value.IsNumber() && CanRetrieve(sqlType, value)))
             {
                 ReportResultSetDataTypeError(i, sqlType, static_cast<uint16_t>(value.GetType()));
             }

@@ -1,7 +1,7 @@
 // The application's view of one open result: moves forward through it a rowset at a time,
 // converts every bound column of every row into the application's buffers, fills the row
 // status array and the rows-fetched count, and serves SQLGetData on the current row, long
-// character and binary values in parts.
+// character and binary values and the text of numbers in parts.
 #ifndef VARAV_ODBC_FORWARDONLYCURSOR_H
 #define VARAV_ODBC_FORWARDONLYCURSOR_H
 
@@ -85,7 +85,8 @@ public:
     SQLRETURN FetchRowset(const RowsetRequest& in_request);
 
     // Reads the column (1-based) of the current row into the target: further calls on the same
-    // column deliver the next parts of a long value, then throw NoDataException. Refusals:
+    // column deliver the next parts of a long value (character, binary, or a number's text),
+    // then throw NoDataException. Refusals:
     // HY109 after a rowset of two or more rows, 24000 without a current row, 07009 for column 0, a column
     // past the result or, when restricted, a bound column or one not after the last bound column and the
     // previous SQLGetData column, 07006 for a pair without conversion.

@@ -1,6 +1,7 @@
 // Moves character and binary values into character and binary buffers a part at a time: one
-// part for a bound column or an output parameter, further parts for SQLGetData. Truncation is
-// reported as the warning 01004 on the converter's row and column.
+// part for a bound column or an output parameter, further parts for SQLGetData, which reads the
+// text of a number in parts too. Truncation is reported as the warning 01004 on the
+// converter's row and column.
 #ifndef VARAV_ODBC_OUTPUTDATAMULTIPARTCONVERTER_H
 #define VARAV_ODBC_OUTPUTDATAMULTIPARTCONVERTER_H
 
@@ -33,6 +34,12 @@ public:
     static Support::AutoPtr<OutputDataMultipartConverter>
     MakeNewResultSetMultipartConverter(Support::IWarningListener& in_diagManager, uint16_t in_column,
                                        DSI::IResult* in_result, bool in_isBound);
+
+    // Over the text of a result's number column (1-based), for SQLGetData into SQL_C_CHAR and
+    // SQL_C_WCHAR (NumberTextAdaptor::IsNumberAsText): the parts of the text whole, never cut.
+    static Support::AutoPtr<OutputDataMultipartConverter>
+    MakeNewNumberTextConverter(Support::IWarningListener& in_diagManager, uint16_t in_column,
+                               DSI::IResult* in_result);
 
     // Whether a pair of ODBC SQL and C type codes goes through a multipart converter.
     static bool RequiresMultipartConverter(int16_t in_sqlType, int16_t in_cType);

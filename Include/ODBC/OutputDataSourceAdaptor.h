@@ -31,6 +31,9 @@ public:
     // True when the whole value is in memory: what remains of it can be measured.
     virtual bool IsValueWhole() { return false; }
 
+    // The next value starts: what an adaptor kept of the last one is read again.
+    virtual void Restart() {}
+
     Support::SqlData* GetSqlData() const { return m_data; }
     Support::SqlTypeMetadata* GetMetadata() const { return m_metadata; }
     uint16_t GetColumn() const { return m_column; }

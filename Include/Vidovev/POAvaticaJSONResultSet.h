@@ -56,7 +56,8 @@ public:
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
     // Checks the current frame's values against the column types; raises on the first
-    // value of the wrong JSON kind or a row of the wrong width.
+    // value of a JSON kind its column does not read or a row of the wrong width. A number of
+    // any form passes where its column reads numbers: the read decides whether it holds it.
     void CheckResultSet();
 
     POAvaticaJSONExecutionContext& GetContext() { return *m_context; }

@@ -5,7 +5,9 @@
 #include "ODBC/DiagManager.h"
 #include "ODBC/NoDataException.h"
 #include "Support/ErrorException.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
 #include "Common/EncodingTestUtils.h"
 #include "Common/ScopedPlatform.h"
@@ -18,6 +20,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,6 +373,127 @@ TEST_F(ForwardOnlyCursorTest, GetDataInPartsAndItsColumnOrder)
     }
     cursor.GetData(4, text, &length);
     EXPECT_EQ(SQL_NULL_DATA, length);
+}
+
+// A number read as text through SQLGetData comes in parts as text does, narrow and wide: each
+// call fills the buffer, posts 01004 and tells what remains, SQL_NO_DATA follows the last part,
+// and every digit arrives, where the integer digits pass the buffer too. A bound buffer has no
+// later parts and keeps the conversion's cut: the fraction cut with 01004, 22003 where the
+// integer digits (or a double's exponent) do not fit.
+TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
+{
+    const auto exact = [](const std::string& in_text)
+    {
+        const ZOVExactNumericType value(in_text, true);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    const auto real = [](double in_value)
+    { return std::string(reinterpret_cast<const char*>(&in_value), 8); };
+    // A decimal's text has no zero before its point unless the driver's settings ask for one.
+    const std::string point = ConversionUtilities::s_keepNumstringLeadingZero ? "0." : ".";
+    const std::string tiny = point + std::string(2046, '0') + "1"; // 1E-2047
+    struct Case
+    {
+        const char* what;
+        int16_t sqlType;
+        std::string cell;
+        int16_t cType;
+        SQLLEN bufferLength;
+        std::vector<std::string> parts; // SQLGetData's, in ASCII
+        std::string bound;              // what a bound buffer holds, in ASCII
+        const char* boundState;         // "", "01004", "01S07" (a double's digits) or "22003"
+    };
+    // clang-format off
+    const Case kCases[] = {
+        {"integer digits past the buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_CHAR, 4,
+         {"-12", "345", ".67", "8"}, "", "22003"},
+        {"wide, an odd buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_WCHAR, 9, {"-12", "345", ".67", "8"}, "",
+         "22003"},
+        {"the fraction past the buffer", SQL_NUMERIC, exact("12345.678"), SQL_C_CHAR, 8, {"12345.6", "78"},
+         "12345.6", "01004"},
+        {"a text as long as the buffer", SQL_DECIMAL, exact("12345.678"), SQL_C_CHAR, 9, {"12345.67", "8"},
+         "12345.67", "01004"},
+        {"a text and its terminator as long as the buffer", SQL_DECIMAL, exact("12345.678"), SQL_C_WCHAR, 20,
+         {"12345.678"}, "12345.678", ""},
+        {"1E-2047 into pyodbc's wide buffer", SQL_DECIMAL, exact("1E-2047"), SQL_C_WCHAR, 4096,
+         {tiny.substr(0, 2047), tiny.substr(2047)}, tiny.substr(0, 2047), "01004"},
+        {"1E-2047 into a narrow one", SQL_DECIMAL, exact("1E-2047"), SQL_C_CHAR, 4096, {tiny}, tiny, ""},
+        // A double's text keeps its exponent when a bound buffer cuts its digits.
+        {"an exponent form", SQL_DOUBLE, real(1.5e300), SQL_C_CHAR, 7, {"1.5e+3", "00"}, "1e+300", "01S07"},
+        {"an exponent that does not fit", SQL_DOUBLE, real(-1.5e300), SQL_C_WCHAR, 9, {"-1.", "5e+", "300"}, "",
+         "22003"},
+        {"a negative integer", SQL_INTEGER, Int(-2147483647 - 1), SQL_C_CHAR, 5, {"-214", "7483", "648"}, "",
+         "22003"},
+        {"an integer that fits", SQL_INTEGER, Int(-7), SQL_C_WCHAR, 6, {"-7"}, "-7", ""},
+    };
+    // clang-format on
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t unit = (SQL_C_WCHAR == c.cType) ? 2 : 1;
+        const auto ascii = [&](const uint8_t* in_bytes, size_t in_length)
+        {
+            std::string text;
+            for (size_t i = 0; i + unit <= in_length; i += unit)
+            {
+                text.push_back(static_cast<char>(in_bytes[i]));
+            }
+            return text;
+        };
+        FakeResult result;
+        result.Columns().Add(SQL_INTEGER).Add(c.sqlType);
+        result.AddRow({Int(1), c.cell});
+        result.Rewind();
+        ForwardOnlyCursor cursor(&result, m_diag, 0, true);
+        SQLINTEGER id = 0;
+        RowsetRequest request;
+        request.bindings.push_back({1, SQL_C_SLONG, &id, 4, nullptr, nullptr});
+        ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        std::vector<uint8_t> buffer(static_cast<size_t>(c.bufferLength));
+        SqlCData target(c.cType);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(c.bufferLength));
+        target.SetDataPointer(buffer.data());
+        std::string whole;
+        for (const std::string& part : c.parts)
+        {
+            whole += part;
+        }
+        size_t delivered = 0;
+        for (size_t i = 0; i < c.parts.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            m_diag.Clear();
+            SQLLEN length = 0;
+            cursor.GetData(2, target, &length);
+            // What remained before this part, in the buffer's bytes.
+            EXPECT_EQ(static_cast<SQLLEN>((whole.size() - delivered) * unit), length);
+            EXPECT_EQ(c.parts[i], ascii(buffer.data(), static_cast<size_t>(target.GetConvertedLength())));
+            EXPECT_EQ(
+                std::string(unit, '\0'),
+                std::string(reinterpret_cast<const char*>(buffer.data()) + c.parts[i].size() * unit, unit));
+            EXPECT_EQ(std::vector<std::string>((i + 1 < c.parts.size()) ? 1 : 0, "01004"), States());
+            delivered += c.parts[i].size();
+        }
+        EXPECT_THROW(cursor.GetData(2, target, nullptr), NoDataException);
+
+        // The same value bound: one cut, and no second part.
+        FakeResult again;
+        again.Columns().Add(c.sqlType);
+        again.AddRow({c.cell});
+        again.Rewind();
+        ForwardOnlyCursor bound(&again, m_diag, 0, true);
+        std::fill(buffer.begin(), buffer.end(), 0);
+        SQLLEN length = 0;
+        request.bindings = {{1, c.cType, buffer.data(), c.bufferLength, &length, &length}};
+        m_diag.Clear();
+        bound.FetchRowset(request);
+        EXPECT_EQ(std::vector<std::string>(('\0' == c.boundState[0]) ? 0 : 1, c.boundState), States());
+        if ('2' != c.boundState[0])
+        {
+            EXPECT_EQ(static_cast<SQLLEN>(whole.size() * unit), length);
+            EXPECT_EQ(c.bound, ascii(buffer.data(), c.bound.size() * unit));
+        }
+    }
 }
 
 // Without the ordering restriction, any column may be read, bound or earlier ones too.

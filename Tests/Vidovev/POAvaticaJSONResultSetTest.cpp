@@ -901,7 +901,7 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
 
 // An integer cell holds the number the server wrote, or fails: whatever its JSON form (an
 // integer of either sign, past 64 bits, or with a fraction or an exponent), a number the
-// column's type cannot hold is never cut to another.
+// column's type cannot hold is never cut to another, in older servers' checked frames too.
 TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
 {
     struct Case
@@ -941,8 +941,11 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
     };
     for (const Case& c : kCases)
     for (const bool fetched : {false, true})
+    for (const bool older : {false, true})
     {
-        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame"));
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame") +
+                     (older ? ", checked frame" : ""));
+        m_settings.m_isCalcite13 = older;
         const std::string rows = std::string("[") + c.cell + "]";
         ScriptedJSONClient client;
         if (fetched)
@@ -972,7 +975,8 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
 
 // Every number that JSON allows is the value it names, whatever its form (an exponent or a
 // mantissa past the range of doubles on the way back to it, a negative zero); a value the
-// column's type cannot hold fails the cell with 22003, never reads as another value.
+// column's type cannot hold fails the cell with 22003, never reads as another value, in the
+// frames of older servers, which are checked before they are read, too.
 TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
 {
     struct Case
@@ -1015,7 +1019,11 @@ TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
         {"DECIMAL", "1e40000", "!"},
         {"DECIMAL", "1." + std::string(80, '3'), "!"},
         {"INTEGER", "0e400", "0"},
+        {"INTEGER", "-0e-400", "0"},
         {"INTEGER", tenBillion, "!"},
+        {"INTEGER", "1e400", "!"},
+        {"INTEGER", "1.5", "!"},
+        {"TINYINT", "1.0e2", "100"},
         {"BIGINT", tenBillion, "10000000000"},
         {"BIGINT", eighteenE7, "180000000"},
         {"BIGINT", "-0", "0"},
@@ -1025,8 +1033,16 @@ TEST_F(POAvaticaJSONResultSetTest, NumbersThatJsonAllowsAreTheirValueOrRefused)
     };
     for (const Case& c : kCases)
     for (const bool fetched : {false, true})
+    for (const bool older : {false, true})
     {
-        SCOPED_TRACE(std::string(c.type) + " " + c.cell.substr(0, 40) + (fetched ? ", fetched" : ", first frame"));
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell.substr(0, 40) + (fetched ? ", fetched" : ", first frame") +
+                     (older ? ", checked frame" : ""));
+        if (older && ('"' == c.cell[0]))
+        {
+            // An older server writes a decimal as a number: its frame check refuses text.
+            continue;
+        }
+        m_settings.m_isCalcite13 = older;
         const std::string rows = "[" + c.cell + "]";
         ScriptedJSONClient client;
         if (fetched)
@@ -1256,7 +1272,8 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
          "[1,\"a\",3]",
          "POAvaticaWrongNumberOfResultColumnsError",
          {}},
-        {{"INTEGER"}, "[3000000000]", "POWrongStmtResultError", {"4", "6"}},
+        // A number of any form passes: the read fails a cell its column cannot hold with 22003.
+        {{"INTEGER", "BIGINT", "DATE"}, "[3000000000,0e400,18446744073709551615]", "", {}},
         {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"3", "5"}},
         {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[null,7]", "", {}},
         {{"INTEGER", "VARCHAR"}, "[1,\"a\"],[\"x\",7]", "", {}},

@@ -696,10 +696,57 @@ std::string PercentEncoded(const std::string& in_bytes)
     return encoded;
 }
 
+// A text cell read as pyodbc reads one: SQLGetData again after each 01004 until the value ends,
+// the parts joined (wide text in ASCII); the failure's SQLSTATE where a call fails, and a note
+// where the value ends before it says it does or goes on after its last part.
+std::string TextReadInParts(SQLHSTMT in_statement, SQLSMALLINT in_cType, SQLLEN in_bufferLength)
+{
+    const size_t unit = (SQL_C_WCHAR == in_cType) ? sizeof(SQLWCHAR) : 1;
+    std::vector<unsigned char> buffer(static_cast<size_t>(in_bufferLength));
+    std::string text;
+    for (;;)
+    {
+        SQLLEN indicator = 0;
+        const SQLRETURN code =
+            SQLGetData(in_statement, 2, in_cType, buffer.data(), in_bufferLength, &indicator);
+        if (SQL_NO_DATA == code)
+        {
+            return text + " and no more data";
+        }
+        if (!SQL_SUCCEEDED(code))
+        {
+            return OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement);
+        }
+        if (indicator < 0)
+        {
+            return "NULL";
+        }
+        // A cut part fills the buffer but for the terminator; the last one is as long as it says.
+        const size_t room = static_cast<size_t>(in_bufferLength) - unit;
+        const size_t bytes = (SQL_SUCCESS == code) ? static_cast<size_t>(indicator) : room - room % unit;
+        for (size_t i = 0; i + unit <= bytes; i += unit)
+        {
+            text.push_back(static_cast<char>(buffer[i]));
+        }
+        if (SQL_SUCCESS == code)
+        {
+            char rest[8];
+            return (SQL_NO_DATA == SQLGetData(in_statement, 2, in_cType, rest, sizeof(rest), &indicator))
+                       ? text
+                       : "NO_DATA";
+        }
+        if ("01004" != OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement))
+        {
+            return "not 01004";
+        }
+    }
+}
+
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
 // its cell with 22003, text that is not UTF-8 with HY000, at SQLGetData, and the rows after
-// read on; a text cell keeps its escaped NUL. An older server's frame is checked whole before
-// its rows are read: a number past 32 bits in an INTEGER column fails the fetch.
+// read on; a text cell keeps its escaped NUL. Every number that JSON allows is its value, the
+// digits of a long decimal read in parts, every one of them. An older server's frame is checked
+// before its rows are read, and passes every number: its cells fail alone too.
 TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
 {
     struct Case
@@ -707,41 +754,78 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
         std::string sql;
         std::string rows;
         std::vector<std::string> expected; // column 2 of each fetched row: its text, or a state
-        bool refusedByTheFrameCheck;
-        SQLSMALLINT cType; // SQL_C_DOUBLE: the double read, as %.17g
+        SQLSMALLINT cType;                 // SQL_C_DOUBLE: the double read, as %.17g; text is read in parts
+        SQLLEN bufferLength;
     };
     // Numbers that JSON allows whose exponent or digits pass the range of doubles on the way.
     const std::string tenBillion = "1" + std::string(310, '0') + "e-300";
     const std::string eighteenE7 = "18" + std::string(307, '0') + "e-300";
+    // The driver writes a decimal below 1 without a zero before its point.
+    const std::string tiny = "." + std::string(2046, '0') + "1";
+    const std::string tinier = "." + std::string(4999, '0') + "1";
     const Case kCases[] = {
-        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID", "[[3,0e+400],[4,-0],[5,1e400]]", {"0", "-0", "22003"},
-         false, SQL_C_DOUBLE},
-        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID", "[[3," + tenBillion + "],[4," + eighteenE7 + "],[5,-0.0]]",
-         {"10000000000", "180000000", "-0"}, false, SQL_C_DOUBLE},
-        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID", "[[3,0E+400],[4,1.25E+2],[5,1e9000]]",
-         {"0", "125", "22003"}, false, SQL_C_CHAR},
-        {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", "[[3,0e400],[4," + tenBillion + "],[5," + eighteenE7 + "]]",
-         {"0", "22003", "180000000"}, true, SQL_C_CHAR},
-        {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID", "[[3," + tenBillion + "],[4,0e400],[5,1." + std::string(100, '0') + "]]",
-         {"10000000000", "0", "1"}, true, SQL_C_CHAR},
+        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID",
+         "[[3,0e+400],[4,-0],[5,1e400]]",
+         {"0", "-0", "22003"},
+         SQL_C_DOUBLE,
+         0},
+        {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID",
+         "[[3," + tenBillion + "],[4," + eighteenE7 + "],[5,-0.0]]",
+         {"10000000000", "180000000", "-0"},
+         SQL_C_DOUBLE,
+         0},
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID",
+         "[[3,0E+400],[4,1.25E+2],[5,1e9000]]",
+         {"0", "125", "22003"},
+         SQL_C_CHAR,
+         64},
+        // pyodbc's buffer of 4 KiB, wide, and a value of more digits than it holds narrow.
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID",
+         "[[3,1E-2047],[4,1e-5000],[5,-1.5E+3]]",
+         {tiny, tinier, "-1500"},
+         SQL_C_WCHAR,
+         4096},
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID",
+         "[[3,1E-2047],[4,1e-5000],[5,-1.5E+3]]",
+         {tiny, tinier, "-1500"},
+         SQL_C_CHAR,
+         4096},
+        {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
+         "[[3,0e400],[4," + tenBillion + "],[5," + eighteenE7 + "]]",
+         {"0", "22003", "180000000"},
+         SQL_C_CHAR,
+         64},
+        {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
+         "[[3,1.5],[4,1e400],[5,-0e-400]]",
+         {"22003", "22003", "0"},
+         SQL_C_CHAR,
+         64},
+        {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID",
+         "[[3," + tenBillion + "],[4,0e400],[5,1." + std::string(100, '0') + "]]",
+         {"10000000000", "0", "1"},
+         SQL_C_CHAR,
+         64},
         // A CHAR(8) value the server sent unpadded: eight characters, however many bytes.
-        {"SELECT ID, CHAR_V FROM TEXTS ORDER BY ID", "[[3,\"\xc3\xa9\"],[4,\"\xe6\x97\xa5\xe6\x9c\xac\"],[5,\"abcdefgh\"]]",
-         {"\xc3\xa9       ", "\xe6\x97\xa5\xe6\x9c\xac      ", "abcdefgh"}, false, SQL_C_CHAR},
+        {"SELECT ID, CHAR_V FROM TEXTS ORDER BY ID",
+         "[[3,\"\xc3\xa9\"],[4,\"\xe6\x97\xa5\xe6\x9c\xac\"],[5,\"abcdefgh\"]]",
+         {"\xc3\xa9       ", "\xe6\x97\xa5\xe6\x9c\xac      ", "abcdefgh"},
+         SQL_C_CHAR,
+         64},
         {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
          "[[3,1099511697776],[4,1099511627777],[5,-7]]",
          {"22003", "22003", "-7"},
-         true,
-         SQL_C_CHAR},
+         SQL_C_CHAR,
+         64},
         {"SELECT ID, BIG_V FROM NUMBERS ORDER BY ID",
          "[[3,9223372036854775808],[4,1.5],[5,1E3]]",
          {"22003", "22003", "1000"},
-         true,
-         SQL_C_CHAR},
+         SQL_C_CHAR,
+         64},
         {"SELECT ID, VARCHAR_V FROM TEXTS ORDER BY ID",
          "[[3,\"\xff\xfe\"],[4,\"\xc0\xaf\"],[5,\"A\\u0000B\"]]",
          {"HY000", "HY000", std::string("A\0B", 3)},
-         false,
-         SQL_C_CHAR},
+         SQL_C_CHAR,
+         64},
     };
     const std::string fetch = "when=\"fetch\",\"connectionId\"";
     TemporaryDirectory folder("varav-odbc-json-cells");
@@ -754,7 +838,7 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
         << Described(SQL_HANDLE_DBC, connection.Handle());
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.sql + " " + c.rows.substr(0, 60));
+        SCOPED_TRACE(c.sql + " " + c.rows.substr(0, 60) + " " + std::to_string(c.cType));
         proxy.SetMode("forward");
         SQLHSTMT statement = connection.NewStatement();
         ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql.c_str(), SQL_NTS))
@@ -768,38 +852,31 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
             std::string("{\"response\":\"fetch\",\"frame\":{\"offset\":2,\"done\":true,\"rows\":") + c.rows +
             "}}";
         proxy.SetMode("body:" + PercentEncoded(answer) + " " + fetch);
-        if (Is13() && c.refusedByTheFrameCheck)
-        {
-            EXPECT_EQ(SQL_ERROR, SQLFetch(statement));
-            EXPECT_EQ("HY000", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
-            SQLFreeHandle(SQL_HANDLE_STMT, statement);
-            continue;
-        }
         for (const std::string& expected : c.expected)
         {
             ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
-            char buffer[64];
-            double number = 0;
-            SQLLEN indicator = 0;
-            const bool isDouble = (SQL_C_DOUBLE == c.cType);
-            const SQLRETURN code =
-                isDouble ? SQLGetData(statement, 2, SQL_C_DOUBLE, &number, 0, &indicator)
-                         : SQLGetData(statement, 2, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
-            if (("22003" == expected) || ("HY000" == expected))
+            std::string read;
+            if (SQL_C_DOUBLE == c.cType)
             {
-                EXPECT_EQ(SQL_ERROR, code);
-                EXPECT_EQ(expected, OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+                double number = 0;
+                SQLLEN indicator = 0;
+                if (SQL_SUCCESS == SQLGetData(statement, 2, SQL_C_DOUBLE, &number, 0, &indicator))
+                {
+                    char text[40];
+                    snprintf(text, sizeof(text), "%.17g", number);
+                    read = text;
+                }
+                else
+                {
+                    read = OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement);
+                }
             }
             else
             {
-                ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
-                if (isDouble)
-                {
-                    snprintf(buffer, sizeof(buffer), "%.17g", number);
-                    indicator = static_cast<SQLLEN>(strlen(buffer));
-                }
-                EXPECT_EQ(expected, std::string(buffer, static_cast<size_t>(indicator)));
+                read = TextReadInParts(statement, c.cType, c.bufferLength);
             }
+            EXPECT_EQ(expected.size(), read.size());
+            EXPECT_EQ(expected, read);
         }
         EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);

@@ -1,5 +1,6 @@
 """pyodbc over unixODBC against a JSON server: connects with the DSN VidovevJson and without a
-DSN, reads every column type of the typed data as Python values, reads row counts, and sees
+DSN, reads every column type of the typed data as Python values (decimals of more digits than
+pyodbc's first buffer holds too), reads row counts, and sees
 a statement the server refuses become an error with its SQLSTATE.
 usage: pyodbc_json.py <driver library> <port>"""
 import datetime
@@ -46,6 +47,13 @@ for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
     cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D FROM NUMBERS WHERE ID = 1")
     check(f"{how}: decimal digits", (cursor.description[0][4], cursor.description[0][5]), (5, 2))
     cursor.fetchall()
+    # A decimal whose text passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read
+    # whole, in parts: cut to the buffer it was another number (0E-2046 for 1E-2047).
+    for scale in (2047, 5000):
+        value = cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
+                               "FROM NUMBERS WHERE ID = 1").fetchone()[0]
+        exact = decimal.Decimal(f"1E-{scale}")
+        check(f"{how}: decimal 1E-{scale}", (value == exact, value.as_tuple() == exact.as_tuple()), (True, True))
     try:
         cursor.execute("SELECT * FROM NO_SUCH_TABLE_V4")
         failures.append(f"{how}: a missing table was not refused")

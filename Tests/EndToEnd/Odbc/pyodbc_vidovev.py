@@ -1,7 +1,8 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
 back parameters of every Python type and long wide text beyond the Basic Multilingual Plane,
-fetches every column type as Python values, sees the server's error raised as pyodbc.Error with
+fetches every column type as Python values (decimals of more digits than pyodbc's first buffer
+holds too), sees the server's error raised as pyodbc.Error with
 its message, column names as cursor.description and pandas.read_sql show them, a server that
 goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
 off, which a server without transactions keeps on)."""
@@ -167,6 +168,14 @@ cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D, DEC_V FROM NUMBERS WHERE
 digits = [(column[4], column[5]) for column in cursor.description]
 check("precision and scale of decimals", digits == [(5, 2), (12, 3)], digits)
 check("decimal values", [tuple(r) for r in cursor.fetchall()] == [(D("1.25"), D("12345.678"))])
+# A decimal whose text passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read whole,
+# in parts, every digit: cut to the buffer it was another number (0E-2046 for 1E-2047).
+for scale in (2047, 5000):
+    cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
+                   "FROM NUMBERS WHERE ID = 1")
+    value = cursor.fetchone()[0]
+    check(f"decimal 1E-{scale}", value == D(f"1E-{scale}") and value.as_tuple() == D(f"1E-{scale}").as_tuple(),
+          repr(value)[:60])
 try:
     import pandas
 except ImportError as error:
