@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,12 +142,26 @@ std::string SpillDirectoryText(const std::string& in_directory)
 class SpillWatcher
 {
 public:
+    // The directory is watched for new files before the constructor returns, so that a file made
+    // and removed while the watching thread waits for the processor is still counted.
     explicit SpillWatcher(const std::string& in_directory)
-        : m_directory(in_directory), m_thread([this]() { Watch(); })
+        : m_directory(in_directory), m_events(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_thread([this]() { Watch(); })
     {
+        if (0 <= m_events)
+        {
+            inotify_add_watch(m_events, m_directory.c_str(), IN_CREATE | IN_MOVED_TO);
+        }
     }
 
-    ~SpillWatcher() { Stop(); }
+    ~SpillWatcher()
+    {
+        Stop();
+        if (0 <= m_events)
+        {
+            close(m_events);
+        }
+    }
 
     void Stop()
     {
@@ -154,6 +169,7 @@ public:
         if (m_thread.joinable())
         {
             m_thread.join();
+            m_filesSeen += CreatedFiles();
         }
     }
 
@@ -161,6 +177,7 @@ public:
     bool ModesPrivate() const { return m_modesPrivate; }
 
 private:
+    // Looks at the files as they stand, for their modes, until stopped.
     void Watch()
     {
         while (!m_stop)
@@ -178,7 +195,29 @@ private:
         }
     }
 
+    // The files made in the directory since the watch began.
+    size_t CreatedFiles()
+    {
+        size_t created = 0;
+        alignas(struct inotify_event) char buffer[4096];
+        for (;;)
+        {
+            const ssize_t length = (0 <= m_events) ? read(m_events, buffer, sizeof(buffer)) : -1;
+            if (length <= 0)
+            {
+                return created;
+            }
+            for (ssize_t at = 0; at < length;)
+            {
+                const struct inotify_event* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                created += (0 != (event->mask & (IN_CREATE | IN_MOVED_TO))) ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+            }
+        }
+    }
+
     std::string m_directory;
+    int m_events;
     std::atomic<bool> m_stop{false};
     std::atomic<size_t> m_filesSeen{0};
     std::atomic<bool> m_modesPrivate{true};
@@ -398,12 +437,19 @@ protected:
             [&]()
             {
                 // Until the execution ends, however long a slow machine takes to reach the
-                // first swap file.
-                while (!done)
+                // first swap file; once it has ended, one look more: its swap files stay until
+                // the cursor closes, so a thread that got no processor while the statement ran
+                // still cancels.
+                for (;;)
                 {
+                    const bool ended = done;
                     if (!SpillDirectoryEntries(s_swapDirectory).empty())
                     {
                         cancelled = SQL_SUCCEEDED(SQLCancel(m_statement));
+                        return;
+                    }
+                    if (ended)
+                    {
                         return;
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
