@@ -2,8 +2,9 @@
 // (UTF-8) or wide (UTF-16) text, bound as a narrow or wide SQL type, into VARCHAR, LONGVARCHAR and
 // WVARCHAR columns, whole or in pieces that cut characters, code units and surrogate pairs, is
 // stored as the same text bound whole is; its column size counts characters, so a value just
-// under or at the size is stored and one over it refused with 22001, nothing stored. The seed
-// comes from the environment as for the other programs of this folder (table G).
+// under or at the size is stored and one over it refused with 22001, nothing stored, whatever the
+// C type the value came from (bytes, a number). The seed comes from the environment as for the other
+// programs of this folder (tables G and H).
 #include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
@@ -334,7 +335,7 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
                         BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
                     for (const bool isDeclaredText : {false, true})
                     {
-                        const SQLSMALLINT sqlType = !isDeclaredText           ? c.m_sqlType
+                        const SQLSMALLINT sqlType = !isDeclaredText          ? c.m_sqlType
                                                     : (SQL_C_WCHAR == cType) ? SQL_WVARCHAR
                                                                              : SQL_VARCHAR;
                         const SQLULEN size = isDeclaredText ? digits.size() : c.m_size;
@@ -342,9 +343,9 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
                         for (const size_t piece : {size_t(0), bytes.size(), size_t(1), size_t(9)})
                         {
                             ++key;
-                            SCOPED_TRACE(std::string(isUpdate ? "UPDATE " : "INSERT ") + column + " " + digits +
-                                         ((SQL_C_WCHAR == cType) ? " wide" : " narrow") + " as SQL type " +
-                                         std::to_string(sqlType) +
+                            SCOPED_TRACE(std::string(isUpdate ? "UPDATE " : "INSERT ") + column + " " +
+                                         digits + ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
+                                         " as SQL type " + std::to_string(sqlType) +
                                          ((0 == piece) ? std::string(" bound whole")
                                                        : ", pieces of " + std::to_string(piece)));
                             if (isUpdate)
@@ -356,8 +357,8 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
                                                        : SendBytes(key, cType, sqlType, size, bytes, piece));
                             // An UPDATE refused leaves the row's NULL, read as no text.
                             EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper
-                                      : isUpdate                ? std::string()
-                                                                : std::string("no row"),
+                                      : isUpdate               ? std::string()
+                                                               : std::string("no row"),
                                       StoredText("H", column, key));
                         }
                     }
@@ -365,6 +366,74 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
             }
             SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
         }
+    }
+}
+
+// A value longer than its parameter's size is refused with 22001, bound whole as sent at
+// execution, and nothing is stored, whatever its C type: into text the size counts the characters
+// the value holds in the column's encoding (bytes of SQL_C_BINARY are copied into it unchanged),
+// into binary its bytes. The columns are wider than the sizes, so the refusal is the parameter's.
+TEST_F(ValuesSentAtExecutionTest, ValuesLongerThanTheirSizeAreRefused)
+{
+    const std::string threeCharacters = std::string("\xC3\xA9\xF0\x9F\x98\x80") + "a"; // 'é😀a', 7 bytes
+    const SQLINTEGER number = 123456;
+    const std::string numberBytes(reinterpret_cast<const char*>(&number), sizeof(number));
+    struct Case
+    {
+        const char* m_table;
+        const char* m_column;
+        SQLSMALLINT m_cType;
+        SQLSMALLINT m_sqlType;
+        SQLULEN m_size;
+        std::string m_bytes;  // of the C value
+        std::string m_stored; // as read back narrow (binary as hexadecimal digits), or the SQLSTATE
+    };
+    const Case kCases[] = {
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 6, "abcdef", "abcdef"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 2, threeCharacters, "22001"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 3, threeCharacters, threeCharacters},
+        {"G", "V", SQL_C_BINARY, SQL_CHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 2, threeCharacters, "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 3, threeCharacters, threeCharacters},
+        {"G", "W", SQL_C_CHAR, SQL_WVARCHAR, 2, threeCharacters, "22001"},
+        {"G", "W", SQL_C_WCHAR, SQL_WVARCHAR, 2, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         "22001"},
+        {"G", "W", SQL_C_WCHAR, SQL_WVARCHAR, 3, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         threeCharacters},
+        {"G", "V", SQL_C_WCHAR, SQL_VARCHAR, 2, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         "22001"},
+        {"G", "V", SQL_C_SLONG, SQL_VARCHAR, 5, numberBytes, "22001"},
+        {"G", "V", SQL_C_SLONG, SQL_VARCHAR, 6, numberBytes, "123456"},
+        {"H", "B", SQL_C_BINARY, SQL_VARBINARY, 4, "abcde", "22001"},
+        {"H", "B", SQL_C_BINARY, SQL_VARBINARY, 5, "abcde", "6162636465"},
+    };
+    SQLINTEGER key = 7000;
+    for (const Case& c : kCases)
+    {
+        const std::string insert =
+            std::string("INSERT INTO ") + c.m_table + " (K, " + c.m_column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        const bool isFixed = (SQL_C_SLONG == c.m_cType);
+        for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1)})
+        {
+            if (isFixed && (1 == piece))
+            {
+                continue; // a number comes in one piece
+            }
+            ++key;
+            SCOPED_TRACE(
+                std::string(c.m_column) + " C type " + std::to_string(c.m_cType) + " as SQL type " +
+                std::to_string(c.m_sqlType) + " of size " + std::to_string(c.m_size) +
+                ((0 == piece) ? std::string(", bound whole") : ", pieces of " + std::to_string(piece)));
+            const bool isRefused = ("22001" == c.m_stored);
+            EXPECT_EQ(isRefused ? c.m_stored : "",
+                      (0 == piece) ? Bind(key, c.m_cType, c.m_sqlType, c.m_size, c.m_bytes)
+                                   : SendBytes(key, c.m_cType, c.m_sqlType, c.m_size, c.m_bytes, piece));
+            EXPECT_EQ(isRefused ? "no row" : c.m_stored, StoredText(c.m_table, c.m_column, key));
+        }
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
     }
 }
 
