@@ -1,5 +1,6 @@
 #include "ODBC/ParamValueConverter.h"
 #include "ODBC/AppBuffer.h"
+#include "ODBC/TextCharacterCounter.h"
 
 #include "ODBC/DataParamSource.h"
 #include "ODBC/ODBCComponent.h"
@@ -19,6 +20,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -45,6 +47,28 @@ bool IsDataAtExecLength(SQLLEN in_length)
 bool IsTextOrBinary(int16_t in_cType)
 {
     return (SQL_C_CHAR == in_cType) || (SQL_C_WCHAR == in_cType) || (SQL_C_BINARY == in_cType);
+}
+
+// The text the converters write for a fixed-size C value (a number, a date, a GUID, ...) ends
+// with a terminator that its length counts: the parameter's value is the text without it.
+void DropTerminator(Support::SqlData& io_value)
+{
+    const uint32_t unit = static_cast<uint32_t>(
+        Support::EncodingInfo::GetNumBytesInCodeUnit(io_value.GetMetadata()->GetEncoding()));
+    const uint32_t length = io_value.GetLength();
+    if ((0 == unit) || (length < unit))
+    {
+        return;
+    }
+    const uint8_t* const last = static_cast<const uint8_t*>(io_value.GetBuffer()) + (length - unit);
+    for (uint32_t i = 0; i < unit; ++i)
+    {
+        if (0 != last[i])
+        {
+            return;
+        }
+    }
+    io_value.SetLength(length - unit);
 }
 
 // The converters read 32-bit lengths.
@@ -120,9 +144,9 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
     }
 
     io_cData.SetNull(isNull);
+    int16_t cType = io_cData.GetMetadata()->GetCType();
     if (!isNull)
     {
-        int16_t cType = io_cData.GetMetadata()->GetCType();
         SQLLEN length = 0;
         if (IsTextOrBinary(cType))
         {
@@ -198,7 +222,9 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
         }
     }
 
-    // Variable-length values are sized for the declared length, or for the C value.
+    // Variable-length values are sized for the declared length, or for the C value. Bytes copied
+    // unchanged into text get room for all of them: the declared length counts characters, which
+    // are told only once the bytes are there.
     uint32_t capacity = sqlMetadata->GetLengthOrIntervalPrecision();
     const uint32_t unit =
         sqlMetadata->IsWideCharacterType()
@@ -212,6 +238,10 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
     {
         capacity = io_cData.GetLength() * unit;
     }
+    if (!isNull && (SQL_C_BINARY == cType) && sqlMetadata->IsAnyCharacterType())
+    {
+        capacity = std::max(capacity, io_cData.GetLength());
+    }
     io_sqlData.SetLength(capacity);
 
     Support::AutoPtr<Support::ConversionResult> result = in_converter.Convert(io_cData, io_sqlData);
@@ -220,10 +250,31 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
         Support::ConversionUtilities::CheckConversionResult(
             in_diagnostics, std::move(result), static_cast<int16_t>(in_paramNumber), in_setNumber);
     }
-    // More bytes than a binary parameter's declared length are refused, as they are when sent at
-    // execution, rather than handed on to be cut or refused by the data store.
+    if (isNull)
+    {
+        return true;
+    }
+    if (sqlMetadata->IsAnyCharacterType() && !IsTextOrBinary(cType))
+    {
+        DropTerminator(io_sqlData);
+    }
+    // More characters than a text parameter's declared length, or more bytes than a binary
+    // one's, are refused, as they are when sent at execution, rather than handed on to be cut or
+    // refused by the data store.
     const uint32_t declared = sqlMetadata->GetLengthOrIntervalPrecision();
-    if (!isNull && sqlMetadata->IsBinaryType() && (0 != declared) && (io_sqlData.GetLength() > declared))
+    const bool isText = sqlMetadata->IsAnyCharacterType();
+    if ((0 == declared) || !(isText || sqlMetadata->IsBinaryType()))
+    {
+        return true;
+    }
+    uint64_t length = io_sqlData.GetLength();
+    if (isText && (length > declared))
+    {
+        TextCharacterCounter characters(sqlMetadata->GetEncoding());
+        characters.Add(static_cast<const unsigned char*>(io_sqlData.GetBuffer()), io_sqlData.GetLength());
+        length = characters.GetCount();
+    }
+    if (length > declared)
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
                                       Support::varav_wstring("StrRightTruncErr"), in_setNumber,

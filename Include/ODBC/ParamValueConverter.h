@@ -47,7 +47,10 @@ public:
     // (SQL_DEFAULT_PARAM): nothing is converted then. A null data pointer is a NULL value only
     // with an indicator of SQL_NULL_DATA; with any other ordinary indicator the value would be
     // lost, so it is refused with HY009. 22018 for text into a character type that is not well
-    // formed in its encoding, 22001 for more bytes than a binary parameter's declared length.
+    // formed in its encoding; 22001 for more characters than a text parameter's declared length,
+    // whatever the C type (bytes copied unchanged, a number written out), or more bytes than a
+    // binary one's: a value is refused, never cut. The text of a fixed-size C value is the value
+    // without the terminator its converter writes.
     static bool ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
                                        Support::SqlCData& io_cData, int32_t in_setNumber,
                                        uint16_t in_paramNumber, Support::SqlData& io_sqlData,

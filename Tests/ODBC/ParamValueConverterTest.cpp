@@ -36,7 +36,8 @@ protected:
     ParamValueConverterTest()
         : m_source(new KeyEchoMessageSource()), m_wide(varav_wstring::s_driverManagerEncoding, ENC_UTF16_LE),
           m_narrow(varav_wstring::s_appCharEncoding, ENC_UTF8),
-          m_databaseChar(varav_wstring::s_databaseCharEncoding, ENC_UTF8), m_diag(m_source)
+          m_databaseChar(varav_wstring::s_databaseCharEncoding, ENC_UTF8),
+          m_databaseWChar(varav_wstring::s_databaseWCharEncoding, ENC_UTF16_LE), m_diag(m_source)
     {
         m_diag.SetLocale("en-US");
     }
@@ -57,7 +58,9 @@ protected:
     {
         AutoPtr<SqlTypeMetadata> metadata =
             SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
-        if (0 != in_declaredLength)
+        // As SQLBindParameter sets it: a text or binary parameter's column size, 0 included (no
+        // declared length); other types keep their own.
+        if ((0 != in_declaredLength) || metadata->IsAnyCharacterType() || metadata->IsBinaryType())
         {
             metadata->SetLengthOrIntervalPrecision(in_declaredLength);
         }
@@ -92,6 +95,7 @@ protected:
     ScopedEncoding m_wide;
     ScopedEncoding m_narrow;
     ScopedEncoding m_databaseChar;
+    ScopedEncoding m_databaseWChar;
     DiagManager m_diag;
 };
 
@@ -206,10 +210,18 @@ TEST_F(ParamValueConverterTest, WideTextIsMeasuredInTheDriverManagersEncoding)
 }
 
 // A value is converted as the application meant it or refused: text into text must be well formed
-// in its C type's encoding (22018), hexadecimal text must hold whole pairs of digits (22018), and
-// binary data no more bytes than its declared length (22001).
+// in its C type's encoding (22018), hexadecimal text must hold whole pairs of digits (22018), text
+// no more characters than its declared length, whatever the C type it came from (bytes copied
+// unchanged, a number or a date written out), and binary data no more bytes (22001). The text of a
+// number or a date is the value, without the terminator its converter writes.
 TEST_F(ParamValueConverterTest, ValuesAreTakenAsMeantOrRefused)
 {
+    const SQLINTEGER number = 123456;
+    const std::string numberBytes(reinterpret_cast<const char*>(&number), sizeof(number));
+    const SQL_DATE_STRUCT date = {2024, 2, 29};
+    const std::string dateBytes(reinterpret_cast<const char*>(&date), sizeof(date));
+    const std::string threeCharacters = std::string("\xC3\xA9\xF0\x9F\x98\x80") + "a"; // 'é😀a', 7 bytes
+    const std::string wideAbc("a\0b\0c\0", 6);
     struct Case
     {
         const char* name;
@@ -237,6 +249,42 @@ TEST_F(ParamValueConverterTest, ValuesAreTakenAsMeantOrRefused)
          DIAG_STR_RIGHT_TRUNC_ERR, ""},
         {"more bytes than declared", SQL_VARBINARY, 4, SQL_C_BINARY, "abcde", DIAG_STR_RIGHT_TRUNC_ERR, ""},
         {"as many bytes as declared", SQL_VARBINARY, 5, SQL_C_BINARY, "abcde", DIAG_GENERAL_WARNING, "abcde"},
+        // Bytes into text, counted in the characters of the text's encoding.
+        {"bytes past a VARCHAR's length", SQL_VARCHAR, 5, SQL_C_BINARY, "abcdef", DIAG_STR_RIGHT_TRUNC_ERR,
+         ""},
+        {"bytes past a CHAR's length", SQL_CHAR, 5, SQL_C_BINARY, "abcdef", DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"bytes of as many characters as declared", SQL_VARCHAR, 6, SQL_C_BINARY, "abcdef",
+         DIAG_GENERAL_WARNING, "abcdef"},
+        {"bytes of more characters than declared", SQL_VARCHAR, 2, SQL_C_BINARY, threeCharacters,
+         DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"bytes of multi-byte characters", SQL_VARCHAR, 3, SQL_C_BINARY, threeCharacters,
+         DIAG_GENERAL_WARNING, threeCharacters},
+        {"bytes into wide text past its length", SQL_WVARCHAR, 2, SQL_C_BINARY, wideAbc,
+         DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"bytes into wide text", SQL_WVARCHAR, 3, SQL_C_BINARY, wideAbc, DIAG_GENERAL_WARNING, wideAbc},
+        {"bytes without a declared length", SQL_VARCHAR, 0, SQL_C_BINARY, "abcdef", DIAG_GENERAL_WARNING,
+         "abcdef"},
+        // Text into text, through this path when its C type is the default one or its length
+        // unknown to the caller.
+        {"text past its length", SQL_VARCHAR, 5, SQL_C_CHAR, "abcdef", DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"text of multi-byte characters", SQL_VARCHAR, 3, SQL_C_CHAR, threeCharacters, DIAG_GENERAL_WARNING,
+         threeCharacters},
+        // The text of a number or a date.
+        {"a number of more digits than declared", SQL_VARCHAR, 5, SQL_C_SLONG, numberBytes,
+         DIAG_STR_RIGHT_TRUNC_ERR, ""},
+        {"a number of as many digits as declared", SQL_VARCHAR, 6, SQL_C_SLONG, numberBytes,
+         DIAG_GENERAL_WARNING, "123456"},
+        {"a number as wide text", SQL_WVARCHAR, 6, SQL_C_SLONG, numberBytes, DIAG_GENERAL_WARNING,
+         std::string("1\0"
+                     "2\0"
+                     "3\0"
+                     "4\0"
+                     "5\0"
+                     "6\0",
+                     12)},
+        {"a date longer than declared", SQL_VARCHAR, 9, SQL_C_TYPE_DATE, dateBytes, DIAG_STR_RIGHT_TRUNC_ERR,
+         ""},
+        {"a date", SQL_CHAR, 10, SQL_C_TYPE_DATE, dateBytes, DIAG_GENERAL_WARNING, "2024-02-29"},
     };
     for (const Case& c : kCases)
     {

@@ -19,22 +19,20 @@ AutoPtr<ConversionResult> CBinToVarLenCvt::Convert(SqlCData& in_source, SqlData&
     const uint32_t room = io_target.GetLength();
     io_target.SetNull(false);
 
-    uint32_t count = ConverterValueAccess::GetSourceLength(in_source);
-    // The converted length keeps the whole source length when the bytes are cut.
+    const uint32_t count = ConverterValueAccess::GetSourceLength(in_source);
     io_target.SetConvertedLength(count);
-
-    AutoPtr<ConversionResult> result;
     if (count > room)
     {
-        result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
-        count = room;
+        // Cut bytes would be another value than the application's: refused, nothing copied.
+        io_target.SetLength(0);
+        return ConversionResult::STRING_TRUNCATION_ERR_CONV_RESULT();
     }
     io_target.SetLength(count);
     if (0 != count)
     {
         std::memcpy(io_target.GetBuffer(), ConverterValueAccess::GetSourceBytes(in_source), count);
     }
-    return result;
+    return AutoPtr<ConversionResult>();
 }
 
 } // namespace Support

@@ -34,23 +34,21 @@ int HexValue(char in_digit)
     return -1;
 }
 
-// An application's text (in_isWholeDigitsOnly) is refused when a digit is left without its pair:
-// dropping it would store another value than the one sent.
-AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_length, SqlData& io_target,
-                                          bool in_isWholeDigitsOnly)
+// A digit left without its pair is refused, as in a value sent by an application: dropping it
+// would give another value than the text names. So are bytes the target cannot hold: cut binary
+// data is another value too.
+AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_length, SqlData& io_target)
 {
-    if (in_isWholeDigitsOnly && (0 != (in_length % 2)))
+    if (0 != (in_length % 2))
     {
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
-    uint32_t byteCount = in_length / 2;
+    const uint32_t byteCount = in_length / 2;
     io_target.SetConvertedLength(byteCount);
     io_target.SetLength(byteCount);
-    AutoPtr<ConversionResult> result;
     if (io_target.GetLength() < byteCount)
     {
-        byteCount = io_target.GetLength();
-        result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+        return ConversionResult::STRING_TRUNCATION_ERR_CONV_RESULT();
     }
     uint8_t* bytes = static_cast<uint8_t*>(io_target.GetBuffer());
     for (uint32_t i = 0; i < byteCount; ++i)
@@ -63,12 +61,11 @@ AutoPtr<ConversionResult> ConvertToBinary(const char* in_text, uint32_t in_lengt
         }
         bytes[i] = static_cast<uint8_t>((high << 4) | low);
     }
-    return result;
+    return AutoPtr<ConversionResult>();
 }
 
 template <class TSource>
-AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding,
-                                      bool in_isWholeDigitsOnly, char*)
+AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding, char*)
 {
     (void)in_encoding;
     if (in_source.IsNull())
@@ -78,12 +75,12 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
     }
     io_target.SetNull(false);
     return ConvertToBinary(reinterpret_cast<const char*>(ConverterValueAccess::GetSourceBytes(in_source)),
-                           ConverterValueAccess::GetSourceLength(in_source), io_target, in_isWholeDigitsOnly);
+                           ConverterValueAccess::GetSourceLength(in_source), io_target);
 }
 
 template <class TSource>
 AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, EncodingType in_encoding,
-                                      bool in_isWholeDigitsOnly, wchar_t*)
+                                      wchar_t*)
 {
     if (in_source.IsNull())
     {
@@ -93,7 +90,7 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
     io_target.SetNull(false);
     const uint32_t length = ConverterValueAccess::GetSourceLength(in_source);
     const uint32_t unitSize = static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
-    if (in_isWholeDigitsOnly && (0 != (length % unitSize)))
+    if (0 != (length % unitSize))
     {
         // Half a code unit is no character.
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
@@ -104,7 +101,7 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
     {
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
-    return ConvertToBinary(text.Get(), length / unitSize, io_target, in_isWholeDigitsOnly);
+    return ConvertToBinary(text.Get(), length / unitSize, io_target);
 }
 
 } // namespace
@@ -112,15 +109,13 @@ AutoPtr<ConversionResult> ConvertText(TSource& in_source, SqlData& io_target, En
 template <class T>
 AutoPtr<ConversionResult> VarLenToBinCvt<T>::Convert(SqlData& in_source, SqlData& io_target)
 {
-    return ConvertText(in_source, io_target, in_source.GetMetadata()->GetEncoding(), false,
-                       static_cast<T>(nullptr));
+    return ConvertText(in_source, io_target, in_source.GetMetadata()->GetEncoding(), static_cast<T>(nullptr));
 }
 
 template <class T>
 AutoPtr<ConversionResult> VarLenToBinCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
 {
-    return ConvertText(in_source, io_target, varav_wstring::s_driverManagerEncoding, true,
-                       static_cast<T>(nullptr));
+    return ConvertText(in_source, io_target, varav_wstring::s_driverManagerEncoding, static_cast<T>(nullptr));
 }
 
 template class VarLenToBinCvt<char*>;

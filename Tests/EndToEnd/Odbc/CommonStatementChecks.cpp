@@ -692,6 +692,7 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
         const char* m_state;  // "" when stored
         const char* m_stored; // as the column reads back
     };
+    const std::string forty(40, 'x');
     const Case kCases[] = {
         {"B", SQL_C_CHAR, SQL_VARBINARY, "DEADBEEF", "", "DEADBEEF"},
         {"B", SQL_C_WCHAR, SQL_VARBINARY, WideBytes("deadbeef"), "", "DEADBEEF"},
@@ -706,6 +707,9 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
         {"T", SQL_C_WCHAR, SQL_VARCHAR, std::string("a\0b\0c", 5), "22018", ""},
         {"T", SQL_C_WCHAR, SQL_WVARCHAR, std::string("a\0\x3D\xD8\x62\0", 6), "22018", ""},
         {"T", SQL_C_CHAR, SQL_VARCHAR, "K\xC3\xB6ln", "", "K\xC3\xB6ln"},
+        // Bytes copied into text: more than the parameter's 40 characters are refused, never cut.
+        {"T", SQL_C_BINARY, SQL_VARCHAR, std::string(41, 'x'), "22001", ""},
+        {"T", SQL_C_BINARY, SQL_VARCHAR, forty, "", forty.c_str()},
     };
     std::vector<std::vector<std::string>> expected;
     SQLINTEGER id = 0;

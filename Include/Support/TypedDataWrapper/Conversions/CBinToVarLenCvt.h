@@ -1,5 +1,5 @@
-// Copies an application's binary bytes unchanged into an SQL character value, cut to the room
-// the caller gave the target.
+// Copies an application's binary bytes unchanged into an SQL character value, within the room the
+// caller gave the target.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
 
@@ -15,8 +15,9 @@ namespace Support
 class CBinToVarLenCvt : public ICToSqlConverter
 {
 public:
-    // The target's length on entry is its room. No terminator and no encoding is applied, also
-    // for wide-character targets.
+    // The target's length on entry is its room: more bytes than it gives the string truncation
+    // error, never a cut value. No terminator and no encoding is applied, also for
+    // wide-character targets.
     virtual AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& io_target) override;
 };
 

@@ -1,6 +1,7 @@
 // Reads hexadecimal text, narrow (char*) or wide (wchar_t*), as binary data: two digits a byte,
-// high nibble first, upper or lower case, no prefix. An application's text (the C value) must hold
-// whole pairs of digits in whole code units; in an SQL value a last odd digit is ignored.
+// high nibble first, upper or lower case, no prefix. The text, an application's (the C value) or an
+// SQL value (CAST, CONVERT, text stored into a binary column), must hold whole pairs of digits in
+// whole code units.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_VARLENTOBINCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_VARLENTOBINCVT_H
 
@@ -17,9 +18,9 @@ namespace Support
 template <class T> class VarLenToBinCvt : public ISqlToSqlConverter, public ICToSqlConverter
 {
 public:
-    // A character that is no hexadecimal digit (or, in wide text, no ASCII character) gives
-    // the invalid-character result; a target that cannot grow to the bytes receives what
-    // fits and a string truncation warning.
+    // A character that is no hexadecimal digit (or, in wide text, no ASCII character), an odd
+    // count of digits or half a code unit gives the invalid-character result; a target that
+    // cannot grow to the bytes gives the string truncation error.
     virtual AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& io_target) override;
     virtual AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& io_target) override;
 };

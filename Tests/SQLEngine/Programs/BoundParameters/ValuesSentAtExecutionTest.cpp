@@ -2,8 +2,9 @@
 // (UTF-8) or wide (UTF-16) text, bound as a narrow or wide SQL type, into VARCHAR, LONGVARCHAR and
 // WVARCHAR columns, whole or in pieces that cut characters, code units and surrogate pairs, is
 // stored as the same text bound whole is; its column size counts characters, so a value just
-// under or at the size is stored and one over it refused with 22001, nothing stored. The seed
-// comes from the environment as for the other programs of this folder (table G).
+// under or at the size is stored and one over it refused with 22001, nothing stored, whatever the
+// C type the value came from (bytes, a number). The seed comes from the environment as for the other
+// programs of this folder (tables G and H).
 #include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,21 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded"))); }
 
+    // Runs the statement on a handle of its own: the one prepared stays so.
     void Run(const std::string& in_sql)
     {
-        SQLFreeStmt(m_statement, SQL_CLOSE);
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
-            m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS)))
-            << in_sql << ": " << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
-        SQLFreeStmt(m_statement, SQL_CLOSE);
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+        EXPECT_TRUE(SQL_SUCCEEDED(
+            SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS)))
+            << in_sql << ": " << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, statement).m_message;
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 
     // Executes the prepared INSERT of (in_key, ?) with the text sent at execution as in_cType
     // (narrow or wide) in pieces of in_pieceBytes bytes (0: whole) for a parameter of in_sqlType
-    // and in_columnSize; "" when it was stored, or the SQLSTATE that refused it.
+    // and in_columnSize; "" when it was stored without a word, or the SQLSTATE of the refusal or
+    // warning.
     std::string Send(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
                      const Text& in_text, size_t in_pieceBytes)
     {
@@ -78,17 +82,18 @@ protected:
                                          : in_text.m_narrow;
     }
 
-    // Executes the prepared INSERT with the C value bound whole; "" or the SQLSTATE.
+    // Executes the prepared INSERT with the C value bound whole; "" or the SQLSTATE, as Send.
     std::string Bind(SQLINTEGER in_key, SQLSMALLINT in_cType, SQLSMALLINT in_sqlType, SQLULEN in_columnSize,
                      const std::string& in_bytes)
     {
         m_key = in_key;
         SQLLEN length = static_cast<SQLLEN>(in_bytes.size());
-        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
-        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
+        SQLBindParameter(m_statement, m_keyNumber, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0,
+                         nullptr);
+        SQLBindParameter(m_statement, m_valueNumber, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
                          const_cast<char*>(in_bytes.data()), length, &length);
         const SQLRETURN rc = SQLExecute(m_statement);
-        return SQL_SUCCEEDED(rc) ? std::string() : Outcome(rc).m_state;
+        return (SQL_SUCCESS == rc) ? std::string() : Outcome(rc).m_state;
     }
 
     // Send, for any bytes of the C type.
@@ -97,8 +102,9 @@ protected:
     {
         m_key = in_key;
         m_atExecution = SQL_LEN_DATA_AT_EXEC(0);
-        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0, nullptr);
-        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
+        SQLBindParameter(m_statement, m_keyNumber, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &m_key, 0,
+                         nullptr);
+        SQLBindParameter(m_statement, m_valueNumber, SQL_PARAM_INPUT, in_cType, in_sqlType, in_columnSize, 0,
                          reinterpret_cast<SQLPOINTER>(2), 0, &m_atExecution);
         const size_t total = in_bytes.size();
         // Never a null pointer, also for empty text.
@@ -125,7 +131,7 @@ protected:
         {
             rc = SQLParamData(m_statement, &token);
         }
-        return SQL_SUCCEEDED(rc) ? std::string() : Outcome(rc).m_state;
+        return (SQL_SUCCESS == rc) ? std::string() : Outcome(rc).m_state;
     }
 
     // The characters the row of the key holds in the column (as {fn LENGTH}) and its text, read
@@ -177,6 +183,9 @@ protected:
 
     SQLINTEGER m_key = 0;
     SQLLEN m_atExecution = 0;
+    // The parameters the key and the value are bound to (an UPDATE's value comes first).
+    SQLUSMALLINT m_keyNumber = 1;
+    SQLUSMALLINT m_valueNumber = 2;
 };
 
 // The bytes malloc holds for the process (glibc's count; nothing under the sanitizers, whose
@@ -275,9 +284,11 @@ TEST_F(ValuesSentAtExecutionTest, AMillionCharacters)
 }
 
 // Hexadecimal text into a binary column is read as the whole text, bound whole or sent at
-// execution, whole or in pieces that cut a pair of digits or, wide, a code unit: an odd digit or a
-// character that is no digit is refused with 22018, more bytes than the parameter's size with
-// 22001, and nothing is stored.
+// execution, whole or in pieces that cut a pair of digits or, wide, a code unit, whether the
+// parameter is declared binary (the driver reads the digits) or text (the engine converts the text
+// it stores into the column), by an INSERT and an UPDATE: an odd digit or a character that is no
+// digit is refused with 22018, more bytes than the parameter's size or the column's with 22001, and
+// nothing is stored.
 TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
 {
     struct Case
@@ -299,39 +310,128 @@ TEST_F(ValuesSentAtExecutionTest, HexadecimalTextIntoBinaryIsReadWhole)
         {"F", SQL_BINARY, 4, "DEADBEEF00", "22001"},
     };
     SQLINTEGER key = 0;
-    for (const char* column : {"B", "F"})
+    for (const bool isUpdate : {false, true})
     {
-        const std::string insert = std::string("INSERT INTO H (K, ") + column + ") VALUES (?, ?)";
-        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
-        for (const Case& c : kCases)
+        for (const char* column : {"B", "F"})
         {
-            if (0 != std::strcmp(column, c.m_column))
+            const std::string sql = isUpdate ? std::string("UPDATE H SET ") + column + " = ? WHERE K = ?"
+                                             : std::string("INSERT INTO H (K, ") + column + ") VALUES (?, ?)";
+            ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+            m_keyNumber = isUpdate ? 2 : 1;
+            m_valueNumber = isUpdate ? 1 : 2;
+            for (const Case& c : kCases)
             {
-                continue;
-            }
-            const std::string digits = c.m_digits;
-            std::string upper = digits;
-            std::transform(upper.begin(), upper.end(), upper.begin(),
-                           [](char in_c) { return std::toupper(in_c); });
-            for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
-            {
-                const std::string bytes =
-                    BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
-                // 0 binds the value whole; pieces of 9 bytes cut a pair, and wide a code unit.
-                for (const size_t piece : {size_t(0), bytes.size(), size_t(1), size_t(9)})
+                if (0 != std::strcmp(column, c.m_column))
                 {
-                    ++key;
-                    SCOPED_TRACE(std::string(column) + " " + digits +
-                                 ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
-                                 ((0 == piece) ? std::string(" bound whole")
-                                               : ", pieces of " + std::to_string(piece)));
-                    EXPECT_EQ(c.m_outcome, (0 == piece)
-                                               ? Bind(key, cType, c.m_sqlType, c.m_size, bytes)
-                                               : SendBytes(key, cType, c.m_sqlType, c.m_size, bytes, piece));
-                    EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper : std::string("no row"),
-                              StoredText("H", column, key));
+                    continue;
+                }
+                const std::string digits = c.m_digits;
+                std::string upper = digits;
+                std::transform(upper.begin(), upper.end(), upper.begin(),
+                               [](char in_c) { return std::toupper(in_c); });
+                for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+                {
+                    const std::string bytes =
+                        BytesOf(Text{digits, std::u16string(digits.begin(), digits.end())}, cType);
+                    for (const bool isDeclaredText : {false, true})
+                    {
+                        const SQLSMALLINT sqlType = !isDeclaredText          ? c.m_sqlType
+                                                    : (SQL_C_WCHAR == cType) ? SQL_WVARCHAR
+                                                                             : SQL_VARCHAR;
+                        const SQLULEN size = isDeclaredText ? digits.size() : c.m_size;
+                        // 0 binds the value whole; pieces of 9 bytes cut a pair, and wide a code unit.
+                        for (const size_t piece : {size_t(0), bytes.size(), size_t(1), size_t(9)})
+                        {
+                            ++key;
+                            SCOPED_TRACE(std::string(isUpdate ? "UPDATE " : "INSERT ") + column + " " +
+                                         digits + ((SQL_C_WCHAR == cType) ? " wide" : " narrow") +
+                                         " as SQL type " + std::to_string(sqlType) +
+                                         ((0 == piece) ? std::string(" bound whole")
+                                                       : ", pieces of " + std::to_string(piece)));
+                            if (isUpdate)
+                            {
+                                Run("INSERT INTO H (K) VALUES (" + std::to_string(key) + ")");
+                            }
+                            EXPECT_EQ(c.m_outcome, (0 == piece)
+                                                       ? Bind(key, cType, sqlType, size, bytes)
+                                                       : SendBytes(key, cType, sqlType, size, bytes, piece));
+                            // An UPDATE refused leaves the row's NULL, read as no text.
+                            EXPECT_EQ(('\0' == c.m_outcome[0]) ? upper
+                                      : isUpdate               ? std::string()
+                                                               : std::string("no row"),
+                                      StoredText("H", column, key));
+                        }
+                    }
                 }
             }
+            SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        }
+    }
+}
+
+// A value longer than its parameter's size is refused with 22001, bound whole as sent at
+// execution, and nothing is stored, whatever its C type: into text the size counts the characters
+// the value holds in the column's encoding (bytes of SQL_C_BINARY are copied into it unchanged),
+// into binary its bytes. The columns are wider than the sizes, so the refusal is the parameter's.
+TEST_F(ValuesSentAtExecutionTest, ValuesLongerThanTheirSizeAreRefused)
+{
+    const std::string threeCharacters = std::string("\xC3\xA9\xF0\x9F\x98\x80") + "a"; // 'é😀a', 7 bytes
+    const SQLINTEGER number = 123456;
+    const std::string numberBytes(reinterpret_cast<const char*>(&number), sizeof(number));
+    struct Case
+    {
+        const char* m_table;
+        const char* m_column;
+        SQLSMALLINT m_cType;
+        SQLSMALLINT m_sqlType;
+        SQLULEN m_size;
+        std::string m_bytes;  // of the C value
+        std::string m_stored; // as read back narrow (binary as hexadecimal digits), or the SQLSTATE
+    };
+    const Case kCases[] = {
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 6, "abcdef", "abcdef"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 2, threeCharacters, "22001"},
+        {"G", "V", SQL_C_BINARY, SQL_VARCHAR, 3, threeCharacters, threeCharacters},
+        {"G", "V", SQL_C_BINARY, SQL_CHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 5, "abcdef", "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 2, threeCharacters, "22001"},
+        {"G", "V", SQL_C_CHAR, SQL_VARCHAR, 3, threeCharacters, threeCharacters},
+        {"G", "W", SQL_C_CHAR, SQL_WVARCHAR, 2, threeCharacters, "22001"},
+        {"G", "W", SQL_C_WCHAR, SQL_WVARCHAR, 2, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         "22001"},
+        {"G", "W", SQL_C_WCHAR, SQL_WVARCHAR, 3, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         threeCharacters},
+        {"G", "V", SQL_C_WCHAR, SQL_VARCHAR, 2, BytesOf(Text{"", u"\u00E9\U0001F600a"}, SQL_C_WCHAR),
+         "22001"},
+        {"G", "V", SQL_C_SLONG, SQL_VARCHAR, 5, numberBytes, "22001"},
+        {"G", "V", SQL_C_SLONG, SQL_VARCHAR, 6, numberBytes, "123456"},
+        {"H", "B", SQL_C_BINARY, SQL_VARBINARY, 4, "abcde", "22001"},
+        {"H", "B", SQL_C_BINARY, SQL_VARBINARY, 5, "abcde", "6162636465"},
+    };
+    SQLINTEGER key = 7000;
+    for (const Case& c : kCases)
+    {
+        const std::string insert =
+            std::string("INSERT INTO ") + c.m_table + " (K, " + c.m_column + ") VALUES (?, ?)";
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(insert).m_rc));
+        const bool isFixed = (SQL_C_SLONG == c.m_cType);
+        for (const size_t piece : {size_t(0), c.m_bytes.size(), size_t(1)})
+        {
+            if (isFixed && (1 == piece))
+            {
+                continue; // a number comes in one piece
+            }
+            ++key;
+            SCOPED_TRACE(
+                std::string(c.m_column) + " C type " + std::to_string(c.m_cType) + " as SQL type " +
+                std::to_string(c.m_sqlType) + " of size " + std::to_string(c.m_size) +
+                ((0 == piece) ? std::string(", bound whole") : ", pieces of " + std::to_string(piece)));
+            const bool isRefused = ("22001" == c.m_stored);
+            EXPECT_EQ(isRefused ? c.m_stored : "",
+                      (0 == piece) ? Bind(key, c.m_cType, c.m_sqlType, c.m_size, c.m_bytes)
+                                   : SendBytes(key, c.m_cType, c.m_sqlType, c.m_size, c.m_bytes, piece));
+            EXPECT_EQ(isRefused ? "no row" : c.m_stored, StoredText(c.m_table, c.m_column, key));
         }
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
     }

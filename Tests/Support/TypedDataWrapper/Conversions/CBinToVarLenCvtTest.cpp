@@ -1,4 +1,5 @@
-// Application binary bytes copied unchanged into a character value, cut to its room.
+// Application binary bytes copied unchanged into a character value, refused when they pass its
+// room rather than cut.
 #include "Support/TypedDataWrapper/Conversions/CBinToVarLenCvt.h"
 
 #include "Common/ConverterTestUtils.h"
@@ -11,17 +12,18 @@ using namespace Varav::Tests;
 namespace
 {
 
-TEST(CBinToVarLenCvtTest, BytesAreCutToTheRoom)
+TEST(CBinToVarLenCvtTest, BytesPastTheRoomAreRefused)
 {
     struct Case
     {
         std::string source;
         uint32_t room;
         std::string stored;
-        bool isCut;
+        bool isRefused;
     };
     const Case kCases[] = {
-        {"0123456789", 4, "0123", true},
+        {"0123456789", 4, "", true},
+        {"0123456789", 9, "", true},
         {"0123456789", 10, "0123456789", false},
         {std::string("\0\xFF\x80", 3), 8, std::string("\0\xFF\x80", 3), false},
         {"", 4, "", false},
@@ -35,10 +37,10 @@ TEST(CBinToVarLenCvtTest, BytesAreCutToTheRoom)
         TestCBuffer buffer(c.source.data(), static_cast<uint32_t>(c.source.size()));
         CBinToVarLenCvt converter;
         const ResultSummary result = Summarise(converter.Convert(buffer.Get(), target.Get()));
-        EXPECT_EQ(c.isCut, result.hasResult);
-        if (c.isCut)
+        EXPECT_EQ(c.isRefused, result.hasResult);
+        if (c.isRefused)
         {
-            EXPECT_EQ(CONV_STRING_TRUNCATION, result.state);
+            EXPECT_EQ(CONV_STRING_TRUNCATION_ERR, result.state);
         }
         EXPECT_EQ(c.stored, target.Bytes());
         EXPECT_EQ(c.source.size(), target.Get().GetConvertedLength());

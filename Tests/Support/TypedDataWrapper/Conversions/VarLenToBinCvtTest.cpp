@@ -1,5 +1,6 @@
-// Hexadecimal text, narrow and wide, read as binary data through both entry points: an odd digit
-// is dropped from an SQL value and refused in an application's text.
+// Hexadecimal text, narrow and wide, read as binary data through both entry points alike: an odd
+// count of digits, half a code unit or a character that is no digit is refused, from an
+// application's text and from an SQL value (CAST, CONVERT, text stored into a binary column).
 #include "Support/TypedDataWrapper/Conversions/VarLenToBinCvt.h"
 
 #include "Common/ConverterTestUtils.h"
@@ -42,17 +43,20 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
         const char* text;
         bool isValid;
         std::string bytes; // what is written, also before a failure
-        bool isValidFromApplication; // an application's text must hold whole pairs of digits
     };
     const Case kCases[] = {
-        {"00ff", true, std::string("\x00\xFF", 2), true},
-        {"00FF", true, std::string("\x00\xFF", 2), true},
-        {"ABC", true, "\xAB", false},
-        {"A", true, "", false},
-        {"", true, "", true},
-        {"0G", false, "", false},
-        {"0x12", false, "", false},
-        {"12zz", false, "\x12", false},
+        {"00ff", true, std::string("\x00\xFF", 2)},
+        {"00FF", true, std::string("\x00\xFF", 2)},
+        {"DEADBEEF", true, "\xDE\xAD\xBE\xEF"},
+        {"", true, ""},
+        // A digit without its pair is refused, never dropped.
+        {"DEADBEE", false, ""},
+        {"ABC", false, ""},
+        {"A", false, ""},
+        {"0G", false, ""},
+        {"0x12", false, ""},
+        {"12zz", false, "\x12"},
+        {"12 3", false, "\x12"},
     };
     for (const Case& c : kCases)
     {
@@ -75,7 +79,7 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
                 source.SetBytes(text);
                 result = static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get());
             }
-            if (c.isValid && (c.isValidFromApplication || (ConverterEntry::SQL_TO_SQL == entry)))
+            if (c.isValid)
             {
                 EXPECT_TRUE(result.IsNull());
                 EXPECT_EQ(c.bytes, target.Bytes());
@@ -85,7 +89,7 @@ TEST_F(VarLenToBinCvtTest, HexadecimalTextBecomesBytes)
             {
                 ASSERT_FALSE(result.IsNull());
                 EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result->GetConversionState());
-                EXPECT_EQ(c.isValid ? "" : c.bytes, target.Bytes().substr(0, c.bytes.size()));
+                EXPECT_EQ(c.bytes, target.Bytes().substr(0, c.bytes.size()));
             }
         }
     }
@@ -116,13 +120,19 @@ TEST_F(VarLenToBinCvtTest, WideTextInItsEncoding)
     varav_wstring::s_driverManagerEncoding = saved;
     EXPECT_EQ("\x0A\x0B", target.Bytes());
 
-    // An odd digit, or half a code unit, at the end of an application's text is refused.
+    // An odd digit, or half a code unit, at the end of the text is refused, in an application's
+    // text and in an SQL value alike.
     for (const std::string& odd : {Utf16("0a0"), Utf16("0a0B").substr(0, 7)})
     {
+        SCOPED_TRACE(odd.size());
         TestCBuffer cut(odd.data(), static_cast<uint32_t>(odd.size()), SQL_C_WCHAR);
         varav_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
         result = static_cast<ICToSqlConverter&>(converter).Convert(cut.Get(), target.Get());
         varav_wstring::s_driverManagerEncoding = saved;
+        ASSERT_FALSE(result.IsNull());
+        EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result->GetConversionState());
+        source.SetBytes(odd);
+        result = static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get());
         ASSERT_FALSE(result.IsNull());
         EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result->GetConversionState());
     }
@@ -136,9 +146,9 @@ TEST_F(VarLenToBinCvtTest, TargetThatCannotGrowAndNull)
     VarLenToBinCvt<char*> converter;
     AutoPtr<ConversionResult> result =
         static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), capped);
+    // Cut bytes would be another value: refused, and nothing is written past the target.
     ASSERT_FALSE(result.IsNull());
-    EXPECT_EQ(CONV_STRING_TRUNCATION, result->GetConversionState());
-    EXPECT_EQ("\x01\x02", capped.Bytes());
+    EXPECT_EQ(CONV_STRING_TRUNCATION_ERR, result->GetConversionState());
     EXPECT_EQ(std::string(8, '#'), capped.Guard());
     EXPECT_EQ(5u, capped.GetConvertedLength());
 
