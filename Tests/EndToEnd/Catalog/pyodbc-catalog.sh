@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs pyodbc_catalog.py against the dialect server of the test peers (PROTOBUF) through the
-# production driver, registered in ini files of a work folder; pyodbc comes from PyPI into a
-# virtual environment of that folder on first use.
+# production driver, registered in ini files of a work folder; pyodbc comes from PyPI into the
+# tests' virtual environment (VARAV_TEST_VENV, else one of that folder) on first use.
 # usage: pyodbc-catalog.sh <driver library> <peers folder> <work folder>
 set -eu
 driver=$1
@@ -16,9 +16,5 @@ printf '[VidovevTest]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
 printf '[VidovevCatalog]\nDriver=VidovevTest\nHost=127.0.0.1\nPort=%s\n' "$port" > "$folder/odbc.ini"
 printf '[Driver]\nLogLevel=0\n' > "$folder/vidovev.ini"
 export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini ODBCINI="$folder/odbc.ini" KOLVOVIDOVEVODBCINI="$folder/vidovev.ini"
-if [ ! -x "$folder/venv/bin/python" ] || ! "$folder/venv/bin/python" -c 'import pyodbc' 2>/dev/null; then
-  rm -rf "$folder/venv"
-  python3 -m venv "$folder/venv"
-  timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
-fi
-exec timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_catalog.py" VidovevCatalog
+python=$("$(dirname "$0")/../../Common/python-venv.sh" "${VARAV_TEST_VENV:-$folder/venv}" pyodbc)
+exec timeout 120 "$python" "$(dirname "$0")/pyodbc_catalog.py" VidovevCatalog

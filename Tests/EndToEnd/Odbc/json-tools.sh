@@ -4,7 +4,8 @@
 # usage: json-tools.sh isql|pyodbc <driver library> DIALECT_JSON|CALCITE13 <peers folder>
 #                      <servers folder> <work folder>
 # isql runs a short session in batch mode and its output must hold the expected cells; pyodbc
-# (from a virtual environment of the work folder, installed from PyPI on first use) runs
+# (from the tests' virtual environment, VARAV_TEST_VENV, else one of the work folder, installed
+# from PyPI on first use) runs
 # pyodbc_json.py with a DSN and without one.
 set -eu
 tool=$1
@@ -45,11 +46,8 @@ case "$tool" in
     echo "isql: passed"
     ;;
   pyodbc)
-    if [ ! -x "$folder/venv/bin/python" ]; then
-      python3 -m venv "$folder/venv"
-      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
-    fi
-    timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_json.py" "$driver" "$port"
+    python=$("$(dirname "$0")/../../Common/python-venv.sh" "${VARAV_TEST_VENV:-$folder/venv}" pyodbc)
+    timeout 120 "$python" "$(dirname "$0")/pyodbc_json.py" "$driver" "$port"
     ;;
   *)
     echo "unknown tool $tool" >&2

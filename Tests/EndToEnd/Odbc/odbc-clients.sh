@@ -1,7 +1,7 @@
 #!/bin/sh
 # Applications through the driver managers against the shared dialect peer in protocol
-# buffers: pyodbc with pandas from PyPI (requirements.txt) in a virtual environment of the
-# work folder (made on first use),
+# buffers: pyodbc with pandas from PyPI (requirements.txt) in the tests' virtual environment
+# (VARAV_TEST_VENV, else one of the work folder; made on first use),
 # isql and iusql through unixODBC, and the C client of iODBC. The data source VidovevTyped is
 # registered in ini files of the work folder.
 # usage: odbc-clients.sh pyodbc|isql|iusql|iodbc <driver library> <work folder> <peers folder>
@@ -21,14 +21,10 @@ printf '[VidovevTyped]\nDriver=Vidovev\nHost=127.0.0.1\nPort=%s\n' "$port" > "$f
 export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini ODBCINI="$folder/odbc.ini"
 case "$tool" in
   pyodbc)
-    if [ ! -x "$folder/venv/bin/python" ]; then
-      python3 -m venv "$folder/venv"
-    fi
     # An environment made before a requirement was added gets it too.
-    if ! "$folder/venv/bin/python" -c 'import pyodbc, pandas' 2>/dev/null; then
-      timeout 600 "$folder/venv/bin/pip" install --quiet -r "$here/requirements.txt"
-    fi
-    exec timeout 120 "$folder/venv/bin/python" "$here/pyodbc_vidovev.py" "$driver" "$port"
+    python=$("$here/../../Common/python-venv.sh" "${VARAV_TEST_VENV:-$folder/venv}" \
+      $(sed -e 's/#.*//' "$here/requirements.txt"))
+    exec timeout 120 "$python" "$here/pyodbc_vidovev.py" "$driver" "$port"
     ;;
   iodbc)
     exec timeout 120 "$5" "$driver" "$port"

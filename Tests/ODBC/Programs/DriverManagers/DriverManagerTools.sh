@@ -2,8 +2,9 @@
 # Connects to the test store's data source with a driver manager's own command-line tool and
 # quits: isql (unixODBC) or iodbctest (iODBC); isql and iusql then run a session of statements. The driver and the data source are registered in
 # ini files of a work folder.
-# iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
-# environment of the work folder, installed from PyPI on first use.
+# iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from the virtual
+# environment named by VARAV_TEST_VENV (else one of the work folder), installed from PyPI on first
+# use (Tests/Common/python-venv.sh).
 # pyodbc-describe runs pyodbc_describe.py the same way against the SQL engine of the store seeded
 # with VARAV_TEST_SEED, and pyodbc-params pyodbc_params.py (a grouped query with parameters of
 # every Python type), pyodbc-procedures pyodbc_procedures.py (procedure calls) and pyodbc-store
@@ -35,24 +36,21 @@ case "$tool" in
     ;;
   pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store)
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
-    if [ ! -x "$folder/venv/bin/python" ]; then
-      python3 -m venv "$folder/venv"
-      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
-    fi
+    python=$("$(dirname "$0")/../../../Common/python-venv.sh" "${VARAV_TEST_VENV:-$folder/venv}" pyodbc)
     if [ "$tool" = pyodbc ]; then
-      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
       expected='pyodbc: passed'
     elif [ "$tool" = pyodbc-describe ]; then
-      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_describe.py" 2>&1) || true
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_describe.py" 2>&1) || true
       expected='pyodbc-describe: passed'
     elif [ "$tool" = pyodbc-procedures ]; then
-      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_procedures.py" 2>&1) || true
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_procedures.py" 2>&1) || true
       expected='pyodbc-procedures: passed'
     elif [ "$tool" = pyodbc-store ]; then
-      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_store.py" 2>&1) || true
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_store.py" 2>&1) || true
       expected='pyodbc-store: passed'
     else
-      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_params.py" 2>&1) || true
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_params.py" 2>&1) || true
       expected='pyodbc-params: passed'
     fi
     ;;
