@@ -5,6 +5,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
 
 #include "TestStoreDefinedTables.h"
+#include "TestStoreSeedLoader.h"
 
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/IIndexMetadata.h"
@@ -280,6 +281,70 @@ TEST(TestStoreDefinedTablesTest, ConcurrentDefinitionsAndReadsAreSafe)
     TestStore::TestStoreDefinedTables::Found found;
     ASSERT_TRUE(definitions->Find(varav_wstring(), varav_wstring(), varav_wstring("T9"), found));
     EXPECT_TRUE(found.m_indexes.empty());
+}
+
+// The rows a seed table has after a rollback are those its statements held in the transaction,
+// whether the table was first opened before the transaction or in it, and dropped in it or not:
+// a statement still prepared over it changes what later statements read. A dropped table's rows
+// are marked so until a rollback brings the table back.
+TEST(TestStoreDefinedTablesTest, ARollbackKeepsTheRowsStatementsHold)
+{
+    struct Case
+    {
+        bool m_openedBefore;
+        bool m_droppedInside;
+    };
+    const Case kCases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    const std::shared_ptr<const TestStore::TestStoreSeed> seed = TestStore::TestStoreSeedLoader::Load(
+        std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    const varav_wstring none;
+    const varav_wstring people("PEOPLE");
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_openedBefore ? "opened before" : "first opened in") +
+                     " the transaction" + (c.m_droppedInside ? ", dropped in it" : ""));
+        TestStore::TestStoreDefinedTables definitions(seed);
+        TestStore::TestStoreDefinedTables::Found held;
+        if (c.m_openedBefore)
+        {
+            ASSERT_TRUE(definitions.Find(none, none, people, held));
+        }
+        definitions.BeginTransaction();
+        if (!c.m_openedBefore)
+        {
+            ASSERT_TRUE(definitions.Find(none, none, people, held));
+        }
+        const uint64_t seedRows = held.m_rows->GetRowCount();
+        held.m_rows->Delete(0);
+        definitions.RecordChange(held.m_rows, 0, 0);
+        if (c.m_droppedInside)
+        {
+            definitions.DropTable(none, none, people);
+            EXPECT_TRUE(held.m_rows->IsDropped());
+            TestStore::TestStoreDefinedTables::Found gone;
+            EXPECT_FALSE(definitions.Find(none, none, people, gone));
+        }
+        definitions.RollbackTransaction();
+        TestStore::TestStoreDefinedTables::Found after;
+        ASSERT_TRUE(definitions.Find(none, none, people, after));
+        EXPECT_EQ(held.m_rows, after.m_rows);
+        EXPECT_FALSE(held.m_rows->IsDropped());
+        EXPECT_EQ(seedRows, after.m_rows->GetRowCount());
+    }
+}
+
+// A table dropped outside a transaction keeps its rows marked dropped: a statement still
+// prepared over it changes them no more.
+TEST(TestStoreDefinedTablesTest, ATableDroppedForGoodLeavesItsRowsMarked)
+{
+    TestStore::TestStoreDefinedTables definitions(TestStore::TestStoreSeedLoader::Load(
+        std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"));
+    const varav_wstring none;
+    TestStore::TestStoreDefinedTables::Found held;
+    ASSERT_TRUE(definitions.Find(none, none, varav_wstring("PEOPLE"), held));
+    EXPECT_FALSE(held.m_rows->IsDropped());
+    definitions.DropTable(none, none, varav_wstring("PEOPLE"));
+    EXPECT_TRUE(held.m_rows->IsDropped());
 }
 
 } // namespace

@@ -185,6 +185,10 @@ bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_w
                    : std::make_shared<TestStoreTableRows>(
                          m_seed, *table, (m_seedIndexes.end() == changed) ? table->indexes : changed->second);
     }
+    if (m_inTransaction)
+    {
+        m_transactionRows.emplace(table, rows);
+    }
     out_found.m_rows = rows;
     if (created)
     {
@@ -216,6 +220,29 @@ TestStoreDefinedTables::IndexesForChange(const TestStoreSeedTable* in_table,
         changed = m_seedIndexes.emplace(in_table, in_table->indexes).first;
     }
     return changed->second;
+}
+
+bool TestStoreDefinedTables::ExistsLocked(const TestStoreSeedTable* in_table) const
+{
+    for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
+    {
+        if (created.get() == in_table)
+        {
+            return true;
+        }
+    }
+    if (m_droppedSeedTables.end() != m_droppedSeedTables.find(in_table))
+    {
+        return false;
+    }
+    for (const std::unique_ptr<TestStoreSeedTable>& table : m_seed->m_tables)
+    {
+        if (table.get() == in_table)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TestStoreDefinedTables::CreateTable(const TableSpecification& in_specification)
@@ -282,13 +309,19 @@ void TestStoreDefinedTables::DropTable(const varav_wstring& in_catalog, const va
     std::lock_guard<std::mutex> guard(m_lock);
     std::shared_ptr<TestStoreSeedTable> created;
     const TestStoreSeedTable* table = &FindExistingLocked(in_catalog, in_schema, in_name, created);
+    // Statements still prepared over the table hold its rows: marked, they change them no more.
+    std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>>::iterator rows =
+        m_rows.find(table);
+    if (m_rows.end() != rows)
+    {
+        rows->second->SetDropped(true);
+        m_rows.erase(rows);
+    }
     if (created)
     {
-        m_rows.erase(table);
         m_created.erase(std::find(m_created.begin(), m_created.end(), created));
         return;
     }
-    m_rows.erase(table);
     m_droppedSeedTables.insert(table);
     m_seedIndexes.erase(table);
 }
@@ -348,7 +381,7 @@ void TestStoreDefinedTables::BeginTransaction()
     }
     m_saved.m_droppedSeedTables = m_droppedSeedTables;
     m_saved.m_seedIndexes = m_seedIndexes;
-    m_saved.m_rows = m_rows;
+    m_transactionRows = m_rows;
     m_inTransaction = true;
 }
 
@@ -358,6 +391,7 @@ void TestStoreDefinedTables::CommitTransaction()
     m_inTransaction = false;
     m_changes.clear();
     m_saved = Saved();
+    m_transactionRows.clear();
 }
 
 void TestStoreDefinedTables::RollbackTransaction()
@@ -379,10 +413,25 @@ void TestStoreDefinedTables::RollbackTransaction()
     m_created = m_saved.m_created;
     m_droppedSeedTables = m_saved.m_droppedSeedTables;
     m_seedIndexes = m_saved.m_seedIndexes;
-    m_rows = m_saved.m_rows;
+    // Each table that exists again keeps the rows its statements read and change, those it was
+    // first opened with during the transaction too (their changes are undone above): a statement
+    // still prepared over it changes what the statements after the rollback see. A table the
+    // rollback takes away (one made in the transaction) leaves its rows marked dropped.
+    m_rows.clear();
+    for (const std::pair<const TestStoreSeedTable* const, std::shared_ptr<TestStoreTableRows>>& entry :
+         m_transactionRows)
+    {
+        const bool exists = ExistsLocked(entry.first);
+        entry.second->SetDropped(!exists);
+        if (exists)
+        {
+            m_rows.insert(entry);
+        }
+    }
     m_inTransaction = false;
     m_changes.clear();
     m_saved = Saved();
+    m_transactionRows.clear();
 }
 
 void TestStoreDefinedTables::RecordChange(const std::shared_ptr<TestStoreTableRows>& in_rows,

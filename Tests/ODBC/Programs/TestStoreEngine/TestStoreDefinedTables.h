@@ -2,8 +2,9 @@
 // other connections: tables made by CREATE TABLE (columns, no rows yet), seed tables dropped, and
 // the indexes created or dropped on either, and the rows the connection's statements change. The
 // seed itself is never changed; a table handed out
-// stays valid after it is dropped. Every operation takes the object's lock, so statements of one
-// connection may use it from several threads.
+// stays valid after it is dropped (its rows marked dropped, so that it changes them no more).
+// Every operation takes the object's lock, so statements of one connection may use it from
+// several threads.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
 
@@ -101,6 +102,8 @@ private:
     // The index list to change: a made table's own, or this connection's copy of a seed table's.
     std::vector<TestStoreSeedIndex>& IndexesForChange(const TestStoreSeedTable* in_table,
                                                       const std::shared_ptr<TestStoreSeedTable>& in_created);
+    // Whether the table (a seed table or one made here) exists now, under the lock.
+    bool ExistsLocked(const TestStoreSeedTable* in_table) const;
 
     // The definitions as a transaction found them, to go back to.
     struct Saved
@@ -109,7 +112,6 @@ private:
         std::vector<std::vector<TestStoreSeedIndex>> m_createdIndexes;
         std::set<const TestStoreSeedTable*> m_droppedSeedTables;
         std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;
-        std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>> m_rows;
     };
 
     // A row change of the open transaction.
@@ -131,8 +133,12 @@ private:
     std::set<const TestStoreSeedTable*> m_droppedSeedTables;
     std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;
     // The rows of each table the connection has opened, made at its first opening; a dropped
-    // table's rows go (tables still open keep theirs).
+    // table's rows go, marked dropped (tables still open keep theirs).
     mutable std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>> m_rows;
+    // During a transaction, the rows of every table opened before it or in it, dropped since or
+    // not: a table that exists again after a rollback gets back the rows that statements still
+    // prepared over it hold.
+    mutable std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>> m_transactionRows;
 };
 
 } // namespace TestStore

@@ -8,6 +8,7 @@
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/DSITypeUtilities.h"
 #include "DSI/DSIUnicodeCollation.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/DSIExtIndexMetadata.h"
@@ -455,6 +456,13 @@ void TestStoreTable::DeleteRow()
 
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
 {
+    // A statement prepared before its table went (dropped, or its making rolled back) changes
+    // nothing, as the statement prepared now would not find the table.
+    if (m_rows->IsDropped())
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND),
+                                  std::vector<varav_wstring>{m_table.name});
+    }
     DiscardPendingRow();
     m_batch->m_changes.clear();
     m_batch->m_setStart = 0;

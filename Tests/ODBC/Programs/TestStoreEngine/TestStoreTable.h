@@ -98,6 +98,8 @@ public:
     // character data longer than the column's characters, binary data longer than its bytes.
     bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset,
                    bool in_isDefault) override;
+    // Refused with 42S02 when the rows' table is gone from the connection
+    // (TestStoreTableRows::IsDropped).
     void OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount) override;
     void OnFinishDMLBatch() override;
     // Starts changing the current row (a copy of it); without one it is refused.

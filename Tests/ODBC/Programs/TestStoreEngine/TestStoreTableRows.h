@@ -18,6 +18,7 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -121,6 +122,11 @@ public:
     // order's name (TestStoreKeyOrder::GetName). Made once, an index follows every change.
     std::string AddIndex(const std::vector<TestStoreSeedIndexColumn>& in_columns);
 
+    // Whether the rows' table is gone from the connection (dropped, or made by a transaction that
+    // was rolled back): a statement still prepared over it no longer finds it to change.
+    void SetDropped(bool in_isDropped) { m_isDropped = in_isDropped; }
+    bool IsDropped() const { return m_isDropped; }
+
     // How many times the rows have sorted themselves to make an index (the seed's indexes,
     // sorted as it loads, not counted).
     uint64_t GetIndexBuildCount() const;
@@ -188,6 +194,7 @@ private:
     // The last copy GetSnapshot made and the version it shows.
     mutable std::shared_ptr<const TestStoreSeedTable> m_snapshot;
     mutable uint64_t m_snapshotVersion = 0;
+    std::atomic<bool> m_isDropped{false};
 };
 
 } // namespace TestStore

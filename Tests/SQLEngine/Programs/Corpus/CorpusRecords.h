@@ -1,7 +1,9 @@
 // The records of a corpus file (Tests/SQLEngine/Corpus/README.md) as the programs that run them
 // against the driver read them: the seed, each record's header, statement and expected lines;
 // how a query record's values compare with the expected ones (nosort, rowsort, valuesort and
-// orderkey); and which statements may still be refused with HYC00 (DML and DDL only).
+// orderkey); and which statements may still be refused with HYC00 (DML and DDL only). A file with
+// the line `autocommit off` runs in manual-commit mode, its `commit` and `rollback` records ending
+// the transaction.
 #ifndef VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
 #define VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
 
@@ -36,7 +38,16 @@ struct CorpusFile
 {
     std::string m_seed;
     std::vector<Record> m_records;
+    // `autocommit off`: the file's records run in manual-commit mode.
+    bool m_manualCommit = false;
 };
+
+// A record that ends the transaction of a file in manual-commit mode, with no statement.
+inline bool IsTransactionEnd(const Record& in_record)
+{
+    return (1 == in_record.m_header.size()) &&
+           (("commit" == in_record.m_header[0]) || ("rollback" == in_record.m_header[0]));
+}
 
 // The path made absolute (the driver manager and the seed loader may run elsewhere); as given
 // when it cannot be resolved.
@@ -129,6 +140,11 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
             out_file.m_seed = Folder(in_path) + "/Seeds/" + words[1];
             continue;
         }
+        if (("autocommit" == words[0]) && (words.size() == 2) && ("off" == words[1]))
+        {
+            out_file.m_manualCommit = true;
+            continue;
+        }
         if (("skipif" == words[0]) || ("onlyif" == words[0]))
         {
             driverSkips = driverSkips || ("onlyif" == words[0]);
@@ -157,6 +173,17 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
     {
         out_problems << "FAILED " << in_path << ": no 'seed' line\n";
         return false;
+    }
+    for (const Record& record : out_file.m_records)
+    {
+        const bool endsTransaction = ("commit" == record.m_header[0]) || ("rollback" == record.m_header[0]);
+        if (endsTransaction &&
+            (!IsTransactionEnd(record) || !record.m_sql.empty() || !out_file.m_manualCommit))
+        {
+            out_problems << "FAILED " << record.m_where
+                         << ": 'commit' and 'rollback' stand alone, in a file with 'autocommit off'\n";
+            return false;
+        }
     }
     return true;
 }
@@ -187,7 +214,10 @@ struct Interruption
 // The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`,
 // `param <type> <value>`, which binds the record's parameters, `after <SQLSTATE|...> <value>...`,
 // an execution with other values that stops part-way before the statement runs again (written
-// after the parameters), and those of a record whose answer
+// after the parameters), `keep <name>`, which keeps the statement prepared under that name for
+// the later records of the file that name it (their statement must be the same; each executes it
+// again with its own values, binding anew only what no longer fits), `direct`, which executes it
+// with SQLExecDirect instead of SQLPrepare and SQLExecute, and those of a record whose answer
 // is another statement's (`same`: the lines under `----` are statements, one a line, whose rows
 // together are the expected ones; a data change of letters `I` answers its row count):
 // `set <name=value>` runs the record's statement on a connection with that setting of the test
@@ -206,6 +236,8 @@ struct QueryOptions
     std::vector<std::string> m_settings;
     size_t m_pieces = 0;
     bool m_fits = false;
+    std::string m_keep;
+    bool m_direct = false;
 };
 
 // False (with the reason in out_problem) when the header is not a query header the runner knows.
@@ -309,6 +341,14 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
             }
             out_options.m_interruptions.push_back(interruption);
         }
+        else if (("keep" == word) && (i + 1 < in_header.size()))
+        {
+            out_options.m_keep = in_header[++i];
+        }
+        else if ("direct" == word)
+        {
+            out_options.m_direct = true;
+        }
         else if (("set" == word) && (i + 1 < in_header.size()))
         {
             out_options.m_settings.push_back(in_header[++i]);
@@ -333,6 +373,12 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
         (!out_options.m_settings.empty() || (0 != out_options.m_pieces) || out_options.m_fits))
     {
         out_problem = "set, pieces and fits need 'same'";
+        return false;
+    }
+    if ((out_options.m_same || !out_options.m_interruptions.empty()) &&
+        (!out_options.m_keep.empty() || out_options.m_direct))
+    {
+        out_problem = "keep and direct are not for 'same' or 'after'";
         return false;
     }
     return true;

@@ -1,11 +1,14 @@
 // What the corpus runners decide from a record's text alone: which statements may still be
-// refused with HYC00, the options of a query record, and how the values compare with the
+// refused with HYC00, the options of a query record, a file's transactions, and how the values compare with the
 // expected ones, above all for an ORDER BY with ties (orderkey).
 #include "CorpusRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +185,73 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
             EXPECT_EQ(c.m_interruptions, interruptions);
         }
     }
+}
+
+// A statement kept prepared under a name (`keep`), or executed directly (`direct`), with the
+// record's parameters; neither goes with a record answered by other statements or with
+// executions that stop part-way.
+TEST(CorpusRecordsTest, ReadsTheKeptAndDirectOptions)
+{
+    struct Case
+    {
+        std::vector<std::string> m_header;
+        bool m_valid;
+        const char* m_keep;
+        bool m_direct;
+    };
+    const Case kCases[] = {
+        {{"query", "I", "keep", "del", "param", "int", "10"}, true, "del", false},
+        {{"query", "I", "keep", "del", "direct", "param", "int", "10"}, true, "del", true},
+        {{"query", "I", "direct"}, true, "", true},
+        {{"query", "I", "keep"}, false, "", false},
+        {{"query", "I", "same", "keep", "del"}, false, "", false},
+        {{"query", "I", "same", "direct"}, false, "", false},
+        {{"query", "I", "keep", "del", "param", "int", "1", "after", "22012", "3"}, false, "", false},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        const bool valid = ParseQueryOptions(c.m_header, options, problem);
+        EXPECT_EQ(c.m_valid, valid) << c.m_header.size() << " words: " << problem;
+        if (valid)
+        {
+            EXPECT_EQ(c.m_keep, options.m_keep);
+            EXPECT_EQ(c.m_direct, options.m_direct);
+        }
+    }
+}
+
+// `autocommit off` puts a file in manual-commit mode; `commit` and `rollback` stand alone, only
+// in such a file.
+TEST(CorpusRecordsTest, ReadsTheTransactionsOfAFile)
+{
+    struct Case
+    {
+        const char* m_text;
+        bool m_loads;
+        bool m_manualCommit;
+    };
+    const Case kCases[] = {
+        {"seed S.seed\nautocommit off\n\nrollback\n\ncommit\n", true, true},
+        {"seed S.seed\n\nquery I\nSELECT 1\n----\n1\n", true, false},
+        {"seed S.seed\n\ncommit\n", false, false},
+        {"seed S.seed\nautocommit off\n\nrollback now\n", false, false},
+        {"seed S.seed\nautocommit off\n\ncommit\nSELECT 1\n", false, false},
+    };
+    const std::string path = ::testing::TempDir() + "CorpusRecordsTest.test";
+    for (const Case& c : kCases)
+    {
+        std::ofstream(path) << c.m_text;
+        Varav::Tests::Corpus::CorpusFile file;
+        std::ostringstream problems;
+        EXPECT_EQ(c.m_loads, Varav::Tests::Corpus::LoadCorpus(path, file, problems)) << c.m_text << problems.str();
+        if (c.m_loads)
+        {
+            EXPECT_EQ(c.m_manualCommit, file.m_manualCommit) << c.m_text;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 // An exact number compares by its decimal value: the engine's text of a DECIMAL and the

@@ -12,6 +12,10 @@
 // one with executions that stop part-way ("after") prepares its statement once and runs it with
 // the record's values, then with each such execution's values (under a time-out, or cancelled
 // from another thread) and with the record's values again, each of those answers checked.
+// One with "keep <name>" keeps its statement prepared under that name, and the file's later
+// records that name it execute it again; "direct" executes with SQLExecDirect. A file with
+// "autocommit off" runs on connections in manual-commit mode, its "commit" and "rollback" records
+// calling SQLEndTran.
 // A query record with the option "same" is an oracle's check: its rows must be
 // those of the statements under "----" together, whatever they are (a data change of letters "I"
 // answers its row count); such a record whose
@@ -383,6 +387,9 @@ public:
     // Every record refused with HYC00 is pending, as long as the engine runs no query.
     void SetEveryRefusalPending(bool in_everyRefusalPending) { m_everyRefusalPending = in_everyRefusalPending; }
 
+    // The connections made from now on run in manual-commit mode (a file's `autocommit off`).
+    void SetManualCommit(bool in_manualCommit) { m_manualCommit = in_manualCommit; }
+
     // Connects to the data source with the seed; prints the error and returns false otherwise.
     bool Connect(const std::string& in_seed, bool in_odbc2)
     {
@@ -414,14 +421,41 @@ public:
             return false;
         }
         m_connected = true;
+        if (m_manualCommit)
+        {
+            const Outcome set =
+                Diagnose(SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                         SQL_HANDLE_DBC, m_connection);
+            if (set.Failed())
+            {
+                std::cout << "FAILED turning auto-commit off with " << in_seed << ": " << set.state << " "
+                          << set.message << "\n";
+                Disconnect();
+                return false;
+            }
+        }
         return true;
     }
 
     void Disconnect()
     {
         m_modes.clear();
+        for (const std::pair<const std::string, std::unique_ptr<Kept>>& kept : m_kept)
+        {
+            if (SQL_NULL_HSTMT != kept.second->m_statement)
+            {
+                SQLFreeHandle(SQL_HANDLE_STMT, kept.second->m_statement);
+            }
+        }
+        m_kept.clear();
         if (m_connected)
         {
+            // A transaction the file left open is rolled back: a disconnect would refuse it.
+            if (m_manualCommit)
+            {
+                SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK);
+            }
             SQLDisconnect(m_connection);
             m_connected = false;
         }
@@ -441,6 +475,15 @@ public:
     // engine refused it with HYC00, else what went wrong.
     std::string Run(const Record& in_record)
     {
+        if (Varav::Tests::Corpus::IsTransactionEnd(in_record))
+        {
+            const bool isCommit = ("commit" == in_record.m_header[0]);
+            const Outcome ended =
+                Diagnose(SQLEndTran(SQL_HANDLE_DBC, m_connection,
+                                    static_cast<SQLSMALLINT>(isCommit ? SQL_COMMIT : SQL_ROLLBACK)),
+                         SQL_HANDLE_DBC, m_connection);
+            return ended.Failed() ? "failed with " + ended.state + ": " + ended.message : std::string();
+        }
         SQLHSTMT statement = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
         std::string problem;
@@ -545,7 +588,8 @@ private:
             {
                 return RunSame(in_record, options);
             }
-            if (problem.empty() && (!options.m_parameters.empty() || !options.m_interruptions.empty()))
+            if (problem.empty() && (!options.m_parameters.empty() || !options.m_interruptions.empty() ||
+                                    !options.m_keep.empty() || options.m_direct))
             {
                 return RunWithParameters(in_record, options);
             }
@@ -665,6 +709,42 @@ private:
         std::vector<SQLLEN> m_lengths;
     };
 
+    // A statement kept prepared under a name (`keep`) for the later records of the file that name
+    // it, with its text and the parameters it is bound for.
+    struct Kept
+    {
+        SQLHSTMT m_statement = SQL_NULL_HSTMT;
+        std::string m_sql;
+        std::vector<Varav::Tests::Corpus::QueryParameter> m_parameters;
+        Bindings m_bindings;
+    };
+
+    // Whether the bindings made for in_bound take in_values for the parameters in_wanted: the same
+    // types, and room for each text (an exact number's precision and scale are its value's own, so
+    // that one is bound anew).
+    static bool Holds(const std::vector<Varav::Tests::Corpus::QueryParameter>& in_bound,
+                      const Bindings& in_bindings,
+                      const std::vector<Varav::Tests::Corpus::QueryParameter>& in_wanted,
+                      const std::vector<std::string>& in_values)
+    {
+        if (in_bound.size() != in_wanted.size())
+        {
+            return false;
+        }
+        for (size_t i = 0; i < in_wanted.size(); ++i)
+        {
+            const bool isText = ("char" == in_wanted[i].m_type);
+            const bool isFixed = ("int" == in_wanted[i].m_type) || ("double" == in_wanted[i].m_type);
+            if ((in_bound[i].m_type != in_wanted[i].m_type) || (!isText && !isFixed) ||
+                (isText && !IsNullValue(in_wanted[i], in_values[i]) &&
+                 (in_values[i].size() >= in_bindings.m_texts[i].size())))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
     static bool IsNullValue(const Varav::Tests::Corpus::QueryParameter& in_parameter, const std::string& in_value)
     {
         return ("NULL" == in_value) && ("char" != in_parameter.m_type);
@@ -782,13 +862,18 @@ private:
     // Executes the prepared statement, its parameters filled, and reads its answer: its values
     // (with the record's pieces and fit check when in_asRecord), or the row count of a data change
     // of letters "I".
-    static Answer Execute(SQLHSTMT in_statement, const Varav::Tests::Corpus::QueryOptions& in_options,
-                          bool in_asRecord)
+    static Answer Execute(SQLHSTMT in_statement, const std::string& in_sql,
+                          const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord)
     {
         Answer answer;
         // A cursor the execution before left open (its fetch failed) goes first.
         SQLFreeStmt(in_statement, SQL_CLOSE);
-        answer.m_failed = Diagnose(SQLExecute(in_statement), SQL_HANDLE_STMT, in_statement);
+        answer.m_failed = Diagnose(
+            in_options.m_direct
+                ? SQLExecDirect(in_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())),
+                                SQL_NTS)
+                : SQLExecute(in_statement),
+            SQL_HANDLE_STMT, in_statement);
         SQLSMALLINT columns = 0;
         if (!answer.m_failed.Failed())
         {
@@ -921,43 +1006,64 @@ private:
     // pieces and fit check when in_asRecord, and then again after each of the record's executions
     // that stop part-way (when in_asRecord), one answer each; only the first when the statement
     // cannot be prepared or bound. out_interrupted tells an execution that did not end as its
-    // record says, and the answers end before it.
+    // record says, and the answers end before it. With io_kept the statement is the one kept
+    // there (prepared and kept now when there is none yet), and it stays.
     static std::vector<Answer> AskAll(SQLHDBC in_connection, const std::string& in_sql,
                                       const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord,
-                                      std::string& out_interrupted)
+                                      std::string& out_interrupted, Kept* io_kept = nullptr)
     {
         std::vector<Answer> answers(1);
         Answer& first = answers.front();
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
-        first.m_failed = Diagnose(
-            SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS),
-            SQL_HANDLE_STMT, statement);
-        first.m_atPrepare = first.m_failed.Failed();
         Varav::Tests::Corpus::QueryOptions options = in_options;
         if (!in_asRecord)
         {
             options.m_parameters.clear();
             options.m_interruptions.clear();
         }
-        // The bound values live until the statement has run.
-        Bindings bindings;
-        if (!first.m_failed.Failed())
-        {
-            first.m_failed = Bind(statement, options, bindings);
-        }
-        if (first.m_failed.Failed())
-        {
-            SQLFreeHandle(SQL_HANDLE_STMT, statement);
-            return answers;
-        }
         std::vector<std::string> values;
         for (const Varav::Tests::Corpus::QueryParameter& parameter : options.m_parameters)
         {
             values.push_back(parameter.m_value);
         }
+        // The bound values live until the statement has run (as long as it is kept).
+        Bindings ownBindings;
+        Bindings& bindings = (nullptr == io_kept) ? ownBindings : io_kept->m_bindings;
+        SQLHSTMT statement = (nullptr == io_kept) ? SQL_NULL_HSTMT : io_kept->m_statement;
+        const bool isNew = (SQL_NULL_HSTMT == statement);
+        if (isNew)
+        {
+            SQLAllocHandle(SQL_HANDLE_STMT, in_connection, &statement);
+            if (!options.m_direct)
+            {
+                first.m_failed = Diagnose(
+                    SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())),
+                               SQL_NTS),
+                    SQL_HANDLE_STMT, statement);
+                first.m_atPrepare = first.m_failed.Failed();
+            }
+        }
+        // A kept statement keeps its bindings while the values fit them, as an application that
+        // only changes its bound values does.
+        if (!first.m_failed.Failed() &&
+            (isNew || !Holds(io_kept->m_parameters, bindings, options.m_parameters, values)))
+        {
+            first.m_failed = Bind(statement, options, bindings);
+        }
+        if (first.m_failed.Failed())
+        {
+            if (isNew)
+            {
+                SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            }
+            return answers;
+        }
+        if (nullptr != io_kept)
+        {
+            io_kept->m_statement = statement;
+            io_kept->m_parameters = options.m_parameters;
+        }
         Fill(options.m_parameters, values, bindings);
-        first = Execute(statement, options, in_asRecord);
+        first = Execute(statement, in_sql, options, in_asRecord);
         for (const Varav::Tests::Corpus::Interruption& interruption : options.m_interruptions)
         {
             Fill(options.m_parameters, interruption.m_values, bindings);
@@ -967,9 +1073,16 @@ private:
                 break;
             }
             Fill(options.m_parameters, values, bindings);
-            answers.push_back(Execute(statement, options, in_asRecord));
+            answers.push_back(Execute(statement, in_sql, options, in_asRecord));
         }
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        if (nullptr == io_kept)
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        else
+        {
+            SQLFreeStmt(statement, SQL_CLOSE);
+        }
         return answers;
     }
 
@@ -1028,8 +1141,24 @@ private:
     std::string RunWithParameters(const Record& in_record,
                                   const Varav::Tests::Corpus::QueryOptions& in_options)
     {
+        Kept* kept = nullptr;
+        if (!in_options.m_keep.empty())
+        {
+            std::unique_ptr<Kept>& named = m_kept[in_options.m_keep];
+            if (!named)
+            {
+                named.reset(new Kept());
+                named->m_sql = in_record.m_sql;
+            }
+            if (named->m_sql != in_record.m_sql)
+            {
+                return "keep " + in_options.m_keep + ": another statement is kept under that name";
+            }
+            kept = named.get();
+        }
         std::string interrupted;
-        const std::vector<Answer> answers = AskAll(m_connection, in_record.m_sql, in_options, true, interrupted);
+        const std::vector<Answer> answers =
+            AskAll(m_connection, in_record.m_sql, in_options, true, interrupted, kept);
         for (size_t i = 0; i < answers.size(); ++i)
         {
             const Answer& answer = answers[i];
@@ -1317,6 +1446,9 @@ private:
     bool m_odbc2 = false;
     // The connections of the records' own settings ("set"), by the settings added.
     std::map<std::string, std::unique_ptr<Runner>> m_modes;
+    bool m_manualCommit = false;
+    // The statements kept prepared (`keep`), by name.
+    std::map<std::string, std::unique_ptr<Kept>> m_kept;
 };
 
 void Register(const std::string& in_driver, const std::string& in_folder, const std::string& in_driverSettings)
@@ -1424,6 +1556,8 @@ int main(int argc, char** argv)
             runners[1].SetAttributes(attributes);
             runners[0].SetEveryRefusalPending(everyRefusalPending);
             runners[1].SetEveryRefusalPending(everyRefusalPending);
+            runners[0].SetManualCommit(file.m_manualCommit);
+            runners[1].SetManualCommit(file.m_manualCommit);
             bool connected[2] = {false, false};
             bool refused[2] = {false, false};
             for (const Record& record : file.m_records)

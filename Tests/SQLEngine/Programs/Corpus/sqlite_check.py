@@ -6,7 +6,10 @@ does not name a dialect difference of SQLite's: statements must succeed or fail 
 given, queries must give the values listed (with the values a record's `param` options bind),
 describe records the column names listed. Catalog
 records describe the driver's catalog functions; here only the tables and columns they name must
-exist in the seed. Exits 1 with one line per mismatch.
+exist in the seed. A file with the line `autocommit off` runs in one transaction after another
+(the seed's rows committed first): its `commit` and `rollback` records end the transaction and
+begin the next, as SQLEndTran does in the driver's manual-commit mode, and a transaction still
+open at the file's end is rolled back. Exits 1 with one line per mismatch.
 
 usage: sqlite_check.py [--quiet] <corpus file or folder>...
 """
@@ -22,7 +25,7 @@ DECIMAL_TYPES = {"DECIMAL", "NUMERIC"}
 BINARY_TYPES = {"BINARY", "VARBINARY", "LONGVARBINARY"}
 TEXT_TYPES = {"CHAR", "VARCHAR", "LONGVARCHAR", "WCHAR", "WVARCHAR", "WLONGVARCHAR", "DATE", "TIME",
               "TIMESTAMP", "GUID"}
-RECORD_KINDS = ("statement", "query", "describe", "catalog")
+RECORD_KINDS = ("statement", "query", "describe", "catalog", "commit", "rollback")
 SORT_MODES = ("nosort", "rowsort", "valuesort")
 CATALOG_OPTIONS = ("odbc2", "metadata-id", "ordered")
 CATALOG_FUNCTIONS = {"SQLTables", "SQLColumns", "SQLStatistics", "SQLPrimaryKeys", "SQLProcedures",
@@ -301,6 +304,7 @@ def load_corpus(path, differences):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     seed = None
+    manual_commit = False
     records = []
     conditions = []
     i = 0
@@ -313,6 +317,9 @@ def load_corpus(path, differences):
         words = line.split()
         if words[0] == "seed":
             seed = os.path.join(os.path.dirname(path), "Seeds", words[1])
+            continue
+        if words == ["autocommit", "off"]:
+            manual_commit = True
             continue
         if words[0] in ("skipif", "onlyif"):
             if len(words) != 3 or words[1] != "sqlite" or words[2] not in differences:
@@ -338,7 +345,10 @@ def load_corpus(path, differences):
         conditions = []
     if seed is None:
         raise CorpusError(f"{path}: no 'seed' line")
-    return seed, records
+    for record in records:
+        if record.kind in ("commit", "rollback") and not manual_commit:
+            raise CorpusError(f"{record.where}: '{record.kind}' in a file without 'autocommit off'")
+    return seed, records, manual_commit
 
 
 def is_same_record(record):
@@ -374,6 +384,13 @@ def query_executions(words, where):
             interruptions += 1
             i += 2 + len(values)
             continue
+        if words[i] == "keep" and i + 1 < len(words):
+            # The statement stays prepared for later records; SQLite's module keeps it anyway.
+            i += 2
+            continue
+        if words[i] == "direct":
+            i += 1
+            continue
         if words[i] != "param":
             rest.append(words[i])
             i += 1
@@ -400,7 +417,10 @@ def query_executions(words, where):
 def check_shape(record):
     words = record.header
     where = record.where
-    if record.kind == "statement":
+    if record.kind in ("commit", "rollback"):
+        if len(words) != 1 or record.sql or record.expected:
+            raise CorpusError(f"{where}: '{record.kind}' stands alone")
+    elif record.kind == "statement":
         if not (words[1:] == ["ok"] or (len(words) == 3 and words[1] == "error" and len(words[2]) == 5)):
             raise CorpusError(f"{where}: 'statement ok' or 'statement error <SQLSTATE>' expected")
         if not record.sql:
@@ -518,6 +538,10 @@ def run_record(db, record):
         if state != record.header[2]:
             return f"expected {record.header[2]}, got {state or 'success'}"
         return None
+    if record.kind in ("commit", "rollback"):
+        db.execute(record.kind.upper())
+        db.execute("BEGIN")
+        return None
     if record.kind == "catalog":
         return check_catalog(db, record)
     header, parameters, interruptions = query_executions(record.header, record.where)
@@ -610,8 +634,13 @@ def main(argv):
         folder = os.path.dirname(os.path.abspath(path))
         try:
             differences = load_differences(folder)
-            seed_path, records = load_corpus(path, differences)
+            seed_path, records, manual_commit = load_corpus(path, differences)
             db = open_seed(load_seed(seed_path))
+            if manual_commit:
+                # Transactions begun and ended by the records alone, DDL in them too.
+                db.commit()
+                db.isolation_level = None
+                db.execute("BEGIN")
         except (CorpusError, OSError, sqlite3.Error) as error:
             print(f"FAILED {path}: {error}")
             failures += 1

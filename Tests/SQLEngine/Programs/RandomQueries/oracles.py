@@ -44,6 +44,11 @@ so whatever rows the engine gives, the two sides must agree.
              stopped by a time-out of 1 s or a cancel), then with a value no row holds, answers as
              the statement with that value written in: under DISTINCT, ORDER BY, GROUP BY, HAVING,
              UNION, TOP, IN and derived tables (CorpusRunner's `after`)
+  rollback   DELETE, UPDATE and INSERT statements with parameters kept prepared (CorpusRunner's
+             `keep`) and executed again across the rollbacks and commits of a connection in
+             manual-commit mode, mixed with reads, answer as SQLite does running the same records
+             in the same transactions (kept_changes.py, over Seeds/RandomChanges.seed: this one
+             has reference answers)
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
@@ -73,12 +78,13 @@ sys.path.insert(0, HERE)
 # The source tree stays as it is: no compiled copy of the generator beside it.
 sys.dont_write_bytecode = True
 import random_queries  # noqa: E402
+import kept_changes  # noqa: E402
 import key_comparisons  # noqa: E402
 import subquery_arithmetic  # noqa: E402
 
 CORPUS = random_queries.CORPUS
 ORACLES = ["partition", "count", "param", "modes", "pieces", "fits", "subparam", "decsum", "castchar",
-           "joinfilter", "textcase", "likecast", "subarith", "keyseek", "reexec"]
+           "joinfilter", "textcase", "likecast", "subarith", "keyseek", "reexec", "rollback"]
 # The oracles whose every check the engine must refuse: the state it gives while preparing the
 # statement (the expected statements, with literals, must prepare).
 EXPECTED_REFUSAL = {"subparam": "42000"}
@@ -1153,6 +1159,9 @@ def main(argv):
     parser.add_argument("--avoid", default="", help="features to leave out, separated by commas: " +
                         "; ".join(f"{k} ({v})" for k, v in AVOIDABLE.items()))
     arguments = parser.parse_args(argv)
+    if arguments.oracle == "rollback":
+        # Its checks are sessions of records with SQLite's answers, run as one corpus file.
+        return kept_changes.run(arguments.oracle, arguments)
     out = arguments.out
     os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
     for seed_file in ("Random.seed", "RandomTypes.seed", random_queries.TEXT_SEED_FILE, "RandomKeys.seed"):
