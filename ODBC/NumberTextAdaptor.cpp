@@ -4,8 +4,10 @@
 #include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
 #include "ODBC/ODBCInternalException.h"
+#include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -115,6 +117,49 @@ void NumberTextAdaptor::ReadValue()
     }
     m_textLength = static_cast<uint32_t>(
         std::min<size_t>(static_cast<size_t>(std::max(0, m_target.GetConvertedLength())), m_text.size() - 1));
+}
+
+void NumberTextAdaptor::CheckRoom(const Support::SqlCData& in_target)
+{
+    if (m_isRoomChecked)
+    {
+        return;
+    }
+    if (!m_isRead)
+    {
+        ReadValue();
+    }
+    const Support::SqlCTypeMetadata* const metadata = in_target.GetMetadata();
+    const uint64_t unit = (SQL_C_WCHAR == metadata->GetCType())
+                              ? static_cast<uint64_t>(std::max(
+                                    1, Support::EncodingInfo::GetNumBytesInCodeUnit(metadata->GetEncoding())))
+                              : 1;
+    const uint64_t room = (nullptr == in_target.GetBuffer()) ? 0 : metadata->GetOctetLength();
+    if (!m_isNull && (room < unit))
+    {
+        return;
+    }
+    m_isRoomChecked = true;
+    if (m_isNull || ((static_cast<uint64_t>(m_textLength) + 1) * unit <= room))
+    {
+        return;
+    }
+    // Where a bound column's conversion answers 22003 is the converter's to say: the same
+    // conversion into a buffer of the application's length, here a scratch one, decides. Only
+    // a cut the whole text needs reaches here, so the scratch is shorter than the text.
+    std::vector<char> scratch(static_cast<size_t>(room));
+    Support::SqlCData trial(metadata->GetCType());
+    trial.GetMetadata()->SetEncoding(metadata->GetEncoding());
+    trial.GetMetadata()->SetOctetLength(static_cast<uint32_t>(room));
+    trial.SetDataPointer(scratch.data());
+    Support::AutoPtr<Support::ISqlToCConverter> converter =
+        Support::SqlConverterFactory::GetInstance().CreateNewSqlToCConverter(*m_cell, trial, &m_diagManager);
+    Support::AutoPtr<Support::ConversionResult> result = converter->Convert(*m_cell, trial);
+    if (!result.IsNull() && (Support::CONV_NUMERIC_OUT_OF_RANGE == result->GetConversionState()))
+    {
+        Support::ConversionUtilities::CheckConversionResult(m_diagManager, std::move(result),
+                                                            static_cast<int16_t>(m_columnIndex + 1), 1);
+    }
 }
 
 Support::SqlData* NumberTextAdaptor::GetData(int32_t in_offset, int32_t in_maxSize)

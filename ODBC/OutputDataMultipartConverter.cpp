@@ -149,6 +149,7 @@ bool OutputDataMultipartConverter::Convert(Support::SqlCData& io_target, SQLLEN*
     }
     m_strategy->SetTarget(&io_target);
     SetRowNumber(in_row);
+    GetAdaptor().CheckRoom(io_target);
     const bool isTruncated = m_strategy->Convert(out_length, out_indicator);
     if (isTruncated)
     {

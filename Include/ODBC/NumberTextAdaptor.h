@@ -1,9 +1,11 @@
 // The text of a number cell of the current result row, for SQLGetData into a character buffer:
 // the cell converted whole into SQL_C_CHAR, as a buffer large enough receives it, then handed
 // out as narrow character data, so that the application reads every digit in parts as it reads
-// text. Cut to the buffer in one call (fractional truncation, or 22003 when the integer digits
-// do not fit) the value had no further parts, and a reader that asks for the rest took the cut
-// text for the whole value.
+// text. Cut to the buffer in one call (fractional truncation) the value had no further parts,
+// and a reader that asks for the rest took the cut text for the whole value. A buffer too small
+// for the whole digits (with the sign, a decimal's point, a double's exponent and the
+// terminator) gets 22003 at the first call, as a bound column does: only the fraction comes in
+// parts.
 #ifndef VARAV_ODBC_NUMBERTEXTADAPTOR_H
 #define VARAV_ODBC_NUMBERTEXTADAPTOR_H
 
@@ -55,7 +57,18 @@ public:
     // The text is whole in memory: each cut part tells what remains.
     bool IsValueWhole() override { return true; }
 
-    void Restart() override { m_isRead = false; }
+    void Restart() override
+    {
+        m_isRead = false;
+        m_isRoomChecked = false;
+    }
+
+    // At the first part of a value, before any of it is handed out: a buffer (SQL_C_CHAR or
+    // SQL_C_WCHAR, its length) in which a bound column of the same value would get 22003 gets
+    // it here too, for the column on row 1; the value's parts then never start. A call without
+    // room even for the terminator only asks for the length and is left to the parts: the check
+    // waits for the first call with a buffer.
+    void CheckRoom(const Support::SqlCData& in_target) override;
 
 private:
     // Reads the cell and converts it into m_text.
@@ -78,6 +91,8 @@ private:
     uint32_t m_textLength = 0;
     bool m_isNull = false;
     bool m_isRead = false;
+    // The value's first buffer with room was checked.
+    bool m_isRoomChecked = false;
 };
 
 } // namespace ODBC

@@ -9,6 +9,7 @@ namespace Varav
 {
 namespace Support
 {
+class SqlCData;
 class SqlData;
 class SqlTypeMetadata;
 } // namespace Support
@@ -33,6 +34,11 @@ public:
 
     // The next value starts: what an adaptor kept of the last one is read again.
     virtual void Restart() {}
+
+    // The application's buffer for the next part, before the part is read: an adaptor whose
+    // value must not be handed out in parts into so small a buffer refuses it here, by throwing.
+    // Nothing by default.
+    virtual void CheckRoom(const Support::SqlCData& in_target) { (void)in_target; }
 
     Support::SqlData* GetSqlData() const { return m_data; }
     Support::SqlTypeMetadata* GetMetadata() const { return m_metadata; }

@@ -375,11 +375,13 @@ TEST_F(ForwardOnlyCursorTest, GetDataInPartsAndItsColumnOrder)
     EXPECT_EQ(SQL_NULL_DATA, length);
 }
 
-// A number read as text through SQLGetData comes in parts as text does, narrow and wide: each
-// call fills the buffer, posts 01004 and tells what remains, SQL_NO_DATA follows the last part,
-// and every digit arrives, where the integer digits pass the buffer too. A bound buffer has no
-// later parts and keeps the conversion's cut: the fraction cut with 01004, 22003 where the
-// integer digits (or a double's exponent) do not fit.
+// A number read as text through SQLGetData comes in parts as text does, narrow and wide, where
+// only its fraction passes the buffer: each call fills the buffer, posts 01004 and tells what
+// remains, SQL_NO_DATA follows the last part, and every digit arrives. Where a bound buffer of
+// the same length gets 22003 (the whole digits with the sign, a decimal's point, a double's
+// exponent and the terminator do not fit) the first call fails with 22003 and hands out
+// nothing, again when it is retried; a call with room then reads the value from its start. A
+// bound buffer has no later parts and keeps the conversion's cut.
 TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
 {
     const auto exact = [](const std::string& in_text)
@@ -389,6 +391,10 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
     };
     const auto real = [](double in_value)
     { return std::string(reinterpret_cast<const char*>(&in_value), 8); };
+    const auto single = [](float in_value)
+    { return std::string(reinterpret_cast<const char*>(&in_value), 4); };
+    const auto smallint = [](int16_t in_value)
+    { return std::string(reinterpret_cast<const char*>(&in_value), 2); };
     // A decimal's text has no zero before its point unless the driver's settings ask for one.
     const std::string point = ConversionUtilities::s_keepNumstringLeadingZero ? "0." : ".";
     const std::string tiny = point + std::string(2046, '0') + "1"; // 1E-2047
@@ -399,32 +405,71 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         std::string cell;
         int16_t cType;
         SQLLEN bufferLength;
-        std::vector<std::string> parts; // SQLGetData's, in ASCII
+        std::string text;               // the whole text, in ASCII
+        std::vector<std::string> parts; // SQLGetData's; none: 22003 at the first call
         std::string bound;              // what a bound buffer holds, in ASCII
         const char* boundState;         // "", "01004", "01S07" (a double's digits) or "22003"
     };
     // clang-format off
     const Case kCases[] = {
-        {"integer digits past the buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_CHAR, 4,
-         {"-12", "345", ".67", "8"}, "", "22003"},
-        {"wide, an odd buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_WCHAR, 9, {"-12", "345", ".67", "8"}, "",
+        {"integer digits past the buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_CHAR, 4, "-12345.678", {}, "",
          "22003"},
-        {"the fraction past the buffer", SQL_NUMERIC, exact("12345.678"), SQL_C_CHAR, 8, {"12345.6", "78"},
-         "12345.6", "01004"},
-        {"a text as long as the buffer", SQL_DECIMAL, exact("12345.678"), SQL_C_CHAR, 9, {"12345.67", "8"},
-         "12345.67", "01004"},
+        {"wide, an odd buffer", SQL_DECIMAL, exact("-12345.678"), SQL_C_WCHAR, 9, "-12345.678", {}, "", "22003"},
+        {"the fraction past the buffer", SQL_NUMERIC, exact("12345.678"), SQL_C_CHAR, 8, "12345.678",
+         {"12345.6", "78"}, "12345.6", "01004"},
+        {"a text as long as the buffer", SQL_DECIMAL, exact("12345.678"), SQL_C_CHAR, 9, "12345.678",
+         {"12345.67", "8"}, "12345.67", "01004"},
         {"a text and its terminator as long as the buffer", SQL_DECIMAL, exact("12345.678"), SQL_C_WCHAR, 20,
-         {"12345.678"}, "12345.678", ""},
-        {"1E-2047 into pyodbc's wide buffer", SQL_DECIMAL, exact("1E-2047"), SQL_C_WCHAR, 4096,
+         "12345.678", {"12345.678"}, "12345.678", ""},
+        {"1E-2047 into pyodbc's wide buffer", SQL_DECIMAL, exact("1E-2047"), SQL_C_WCHAR, 4096, tiny,
          {tiny.substr(0, 2047), tiny.substr(2047)}, tiny.substr(0, 2047), "01004"},
-        {"1E-2047 into a narrow one", SQL_DECIMAL, exact("1E-2047"), SQL_C_CHAR, 4096, {tiny}, tiny, ""},
+        {"1E-2047 into a narrow one", SQL_DECIMAL, exact("1E-2047"), SQL_C_CHAR, 4096, tiny, {tiny}, tiny, ""},
+        // DECIMAL(10,2) 12345.67: the whole digits, the point and the terminator are due.
+        {"12345.67 into 3", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 3, "12345.67", {}, "", "22003"},
+        {"12345.67 into 5", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 5, "12345.67", {}, "", "22003"},
+        {"12345.67 into 6", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 6, "12345.67", {}, "", "22003"},
+        {"12345.67 into 7", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 7, "12345.67", {"12345.", "67"}, "12345",
+         "01004"},
+        {"12345.67 into 6 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 13, "12345.67", {}, "",
+         "22003"},
+        {"12345.67 into 7 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 14, "12345.67",
+         {"12345.", "67"}, "12345", "01004"},
+        {"-1.5 into 3", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 3, "-1.5", {}, "", "22003"},
+        {"-1.5 into 4", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 4, "-1.5", {"-1.", "5"}, "-1", "01004"},
         // A double's text keeps its exponent when a bound buffer cuts its digits.
-        {"an exponent form", SQL_DOUBLE, real(1.5e300), SQL_C_CHAR, 7, {"1.5e+3", "00"}, "1e+300", "01S07"},
-        {"an exponent that does not fit", SQL_DOUBLE, real(-1.5e300), SQL_C_WCHAR, 9, {"-1.", "5e+", "300"}, "",
+        {"an exponent form", SQL_DOUBLE, real(1.5e300), SQL_C_CHAR, 7, "1.5e+300", {"1.5e+3", "00"}, "1e+300",
+         "01S07"},
+        {"an exponent that does not fit", SQL_DOUBLE, real(-1.5e300), SQL_C_WCHAR, 9, "-1.5e+300", {}, "",
          "22003"},
-        {"a negative integer", SQL_INTEGER, Int(-2147483647 - 1), SQL_C_CHAR, 5, {"-214", "7483", "648"}, "",
+        {"1.0E300 into 4", SQL_DOUBLE, real(1.0e300), SQL_C_CHAR, 4, "1e+300", {}, "", "22003"},
+        {"1.0E300 into 6", SQL_DOUBLE, real(1.0e300), SQL_C_CHAR, 6, "1e+300", {}, "", "22003"},
+        {"1.0E300 into 7", SQL_DOUBLE, real(1.0e300), SQL_C_CHAR, 7, "1e+300", {"1e+300"}, "1e+300", ""},
+        {"1.0E300 into 6 wide units", SQL_DOUBLE, real(1.0e300), SQL_C_WCHAR, 13, "1e+300", {}, "", "22003"},
+        {"-1.0E300 into 8 wide units", SQL_DOUBLE, real(-1.0e300), SQL_C_WCHAR, 16, "-1e+300", {"-1e+300"},
+         "-1e+300", ""},
+        {"a REAL's exponent form", SQL_REAL, single(-1.5e30f), SQL_C_CHAR, 8, "-1.5e+030", {"-1.5e+0", "30"},
+         "-1e+030", "01S07"},
+        {"a REAL's exponent that does not fit", SQL_REAL, single(-1.5e30f), SQL_C_CHAR, 7, "-1.5e+030", {}, "",
          "22003"},
-        {"an integer that fits", SQL_INTEGER, Int(-7), SQL_C_WCHAR, 6, {"-7"}, "-7", ""},
+        {"a negative integer", SQL_INTEGER, Int(-2147483647 - 1), SQL_C_CHAR, 5, "-2147483648", {}, "", "22003"},
+        {"an integer that fits", SQL_INTEGER, Int(-7), SQL_C_WCHAR, 6, "-7", {"-7"}, "-7", ""},
+        {"12345 into 3", SQL_INTEGER, Int(12345), SQL_C_CHAR, 3, "12345", {}, "", "22003"},
+        {"12345 into 5", SQL_INTEGER, Int(12345), SQL_C_CHAR, 5, "12345", {}, "", "22003"},
+        {"12345 into 6", SQL_INTEGER, Int(12345), SQL_C_CHAR, 6, "12345", {"12345"}, "12345", ""},
+        {"-12345 into 6", SQL_INTEGER, Int(-12345), SQL_C_CHAR, 6, "-12345", {}, "", "22003"},
+        {"-12345 into 7", SQL_INTEGER, Int(-12345), SQL_C_CHAR, 7, "-12345", {"-12345"}, "-12345", ""},
+        {"-12345 into 6 wide units and a byte", SQL_INTEGER, Int(-12345), SQL_C_WCHAR, 13, "-12345", {}, "",
+         "22003"},
+        {"-12345 into 7 wide units", SQL_INTEGER, Int(-12345), SQL_C_WCHAR, 14, "-12345", {"-12345"}, "-12345",
+         ""},
+        {"SMALLINT 32000 into 4", SQL_SMALLINT, smallint(32000), SQL_C_CHAR, 4, "32000", {}, "", "22003"},
+        {"SMALLINT 32000 into 5 wide units", SQL_SMALLINT, smallint(32000), SQL_C_WCHAR, 10, "32000", {}, "",
+         "22003"},
+        {"SMALLINT 32000 into 6", SQL_SMALLINT, smallint(32000), SQL_C_CHAR, 6, "32000", {"32000"}, "32000", ""},
+        {"zero into 1", SQL_INTEGER, Int(0), SQL_C_CHAR, 1, "0", {}, "", "22003"},
+        {"zero into 2", SQL_INTEGER, Int(0), SQL_C_CHAR, 2, "0", {"0"}, "0", ""},
+        {"zero into 3 bytes wide", SQL_INTEGER, Int(0), SQL_C_WCHAR, 3, "0", {}, "", "22003"},
+        {"zero into 2 wide units", SQL_INTEGER, Int(0), SQL_C_WCHAR, 4, "0", {"0"}, "0", ""},
     };
     // clang-format on
     for (const Case& c : kCases)
@@ -449,7 +494,7 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         RowsetRequest request;
         request.bindings.push_back({1, SQL_C_SLONG, &id, 4, nullptr, nullptr});
         ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
-        std::vector<uint8_t> buffer(static_cast<size_t>(c.bufferLength));
+        std::vector<uint8_t> buffer(static_cast<size_t>(c.bufferLength), 0xEE);
         SqlCData target(c.cType);
         target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(c.bufferLength));
         target.SetDataPointer(buffer.data());
@@ -458,8 +503,33 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         {
             whole += part;
         }
+        if (c.parts.empty())
+        {
+            for (int attempt = 0; attempt < 2; ++attempt)
+            {
+                SCOPED_TRACE(attempt);
+                SQLLEN length = 0;
+                try
+                {
+                    cursor.GetData(2, target, &length);
+                    ADD_FAILURE() << "no 22003";
+                }
+                catch (ErrorException& e)
+                {
+                    EXPECT_EQ(DIAG_NUMERIC_VAL_OUT_OF_RANGE, e.GetStateKey());
+                }
+                EXPECT_EQ(std::vector<uint8_t>(buffer.size(), 0xEE), buffer);
+            }
+            // Room for the text and its terminator: the value from its start, whole.
+            whole = c.text;
+            buffer.assign((c.text.size() + 1) * unit, 0xEE);
+            target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(buffer.size()));
+            target.SetDataPointer(buffer.data());
+        }
+        EXPECT_EQ(c.text, whole);
+        const std::vector<std::string> parts = c.parts.empty() ? std::vector<std::string>{c.text} : c.parts;
         size_t delivered = 0;
-        for (size_t i = 0; i < c.parts.size(); ++i)
+        for (size_t i = 0; i < parts.size(); ++i)
         {
             SCOPED_TRACE(i);
             m_diag.Clear();
@@ -467,12 +537,12 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
             cursor.GetData(2, target, &length);
             // What remained before this part, in the buffer's bytes.
             EXPECT_EQ(static_cast<SQLLEN>((whole.size() - delivered) * unit), length);
-            EXPECT_EQ(c.parts[i], ascii(buffer.data(), static_cast<size_t>(target.GetConvertedLength())));
+            EXPECT_EQ(parts[i], ascii(buffer.data(), static_cast<size_t>(target.GetConvertedLength())));
             EXPECT_EQ(
                 std::string(unit, '\0'),
-                std::string(reinterpret_cast<const char*>(buffer.data()) + c.parts[i].size() * unit, unit));
-            EXPECT_EQ(std::vector<std::string>((i + 1 < c.parts.size()) ? 1 : 0, "01004"), States());
-            delivered += c.parts[i].size();
+                std::string(reinterpret_cast<const char*>(buffer.data()) + parts[i].size() * unit, unit));
+            EXPECT_EQ(std::vector<std::string>((i + 1 < parts.size()) ? 1 : 0, "01004"), States());
+            delivered += parts[i].size();
         }
         EXPECT_THROW(cursor.GetData(2, target, nullptr), NoDataException);
 
@@ -482,7 +552,7 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         again.AddRow({c.cell});
         again.Rewind();
         ForwardOnlyCursor bound(&again, m_diag, 0, true);
-        std::fill(buffer.begin(), buffer.end(), 0);
+        buffer.assign(static_cast<size_t>(c.bufferLength), 0);
         SQLLEN length = 0;
         request.bindings = {{1, c.cType, buffer.data(), c.bufferLength, &length, &length}};
         m_diag.Clear();
@@ -490,9 +560,60 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         EXPECT_EQ(std::vector<std::string>(('\0' == c.boundState[0]) ? 0 : 1, c.boundState), States());
         if ('2' != c.boundState[0])
         {
-            EXPECT_EQ(static_cast<SQLLEN>(whole.size() * unit), length);
+            EXPECT_EQ(static_cast<SQLLEN>(c.text.size() * unit), length);
             EXPECT_EQ(c.bound, ascii(buffer.data(), c.bound.size() * unit));
         }
+    }
+}
+
+// A call without room even for the terminator asks for the length of a number's text: it gets
+// it, with 01004, whatever the digits; the next call with a buffer is the first that must take
+// the whole digits, and gets 22003 when it cannot.
+TEST_F(ForwardOnlyCursorTest, AskingTheLengthOfANumbersTextLeavesTheCheckToTheFirstBuffer)
+{
+    for (const int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE(cType);
+        const SQLLEN unit = (SQL_C_WCHAR == cType) ? 2 : 1;
+        FakeResult result;
+        result.Columns().Add(SQL_INTEGER);
+        result.AddRow({Int(-12345)});
+        result.Rewind();
+        ForwardOnlyCursor cursor(&result, m_diag, 0, true);
+        RowsetRequest request;
+        ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        std::vector<uint8_t> buffer(16, 0xEE);
+        SqlCData target(cType);
+        target.SetDataPointer(buffer.data());
+        for (const SQLLEN bufferLength : {SQLLEN(0), unit - 1})
+        {
+            m_diag.Clear();
+            target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(bufferLength));
+            SQLLEN length = 0;
+            cursor.GetData(1, target, &length);
+            EXPECT_EQ(6 * unit, length);
+            EXPECT_EQ(std::vector<std::string>{"01004"}, States());
+            EXPECT_EQ(std::vector<uint8_t>(16, 0xEE), buffer);
+        }
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(6 * unit));
+        SQLLEN length = 0;
+        try
+        {
+            cursor.GetData(1, target, &length);
+            ADD_FAILURE() << "no 22003";
+        }
+        catch (ErrorException& e)
+        {
+            EXPECT_EQ(DIAG_NUMERIC_VAL_OUT_OF_RANGE, e.GetStateKey());
+        }
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(7 * unit));
+        m_diag.Clear();
+        cursor.GetData(1, target, &length);
+        EXPECT_EQ(6 * unit, length);
+        EXPECT_TRUE(States().empty());
+        EXPECT_EQ(0, std::memcmp(buffer.data(),
+                                 (SQL_C_WCHAR == cType) ? "-\0001\0002\0003\0004\0005\0\0" : "-12345",
+                                 static_cast<size_t>(7 * unit)));
     }
 }
 

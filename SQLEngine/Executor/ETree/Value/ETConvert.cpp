@@ -137,6 +137,41 @@ void CutToDeclaredLength(SqlData& io_target, uint32_t declared, bool in_isSource
     }
 }
 
+// A binary value longer than the length its CAST writes is cut to that many bytes, as a value of
+// the type cannot hold more, and the cut is reported as string data right truncation, as a cut
+// text's is; with in_pads (BINARY(n)) a shorter one is filled to n with zero bytes, as a value of
+// the type always holds n bytes.
+void FitBinaryToDeclaredLength(SqlData& io_target, uint32_t in_declared, bool in_pads,
+                               AutoPtr<ConversionResult>& io_result, bool& io_hasMore)
+{
+    if (io_target.IsNull())
+    {
+        return;
+    }
+    const uint32_t length = io_target.GetLength();
+    if (length > in_declared)
+    {
+        io_target.SetLength(in_declared);
+        io_hasMore = false;
+        if (io_result.IsNull())
+        {
+            io_result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+        }
+        return;
+    }
+    if (!in_pads || (length == in_declared))
+    {
+        return;
+    }
+    io_target.SetLength(in_declared);
+    if (io_target.GetLength() != in_declared)
+    {
+        // A value that cannot grow keeps what it holds.
+        return;
+    }
+    std::memset(static_cast<unsigned char*>(io_target.GetBuffer()) + length, 0, in_declared - length);
+}
+
 // The number of characters of the text.
 uint32_t CharactersOf(const unsigned char* in_bytes, uint32_t in_length, EncodingType in_encoding)
 {
@@ -254,7 +289,7 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
     : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
       m_cachedLength(0), m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false),
       m_cachedHasMore(false), m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
-      m_declaredLength(0), m_paddedSqlType(0)
+      m_declaredLength(0), m_paddedSqlType(0), m_binaryLength(0)
 {
     Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }
@@ -263,8 +298,8 @@ ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_o
                      IWarningListener* in_listener)
     : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_nextSlot(0), m_cachedLength(0),
       m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
-      m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false),
-      m_declaredLength(0), m_paddedSqlType(0)
+      m_cachedTarget(0), m_isConstant(false), m_takesDeclaredLength(false), m_declaredLength(0),
+      m_paddedSqlType(0), m_binaryLength(0)
 {
     if ((nullptr == in_sourceType) || (nullptr == in_listener))
     {
@@ -292,6 +327,7 @@ void ETConvert::SetDeclaredType(const SqlTypeMetadata& in_type, bool in_pads)
 {
     m_takesDeclaredLength = true;
     m_declaredLength = in_type.IsAnyCharacterType() ? in_type.GetLengthOrIntervalPrecision() : 0;
+    m_binaryLength = (in_pads && in_type.IsBinaryType()) ? in_type.GetLengthOrIntervalPrecision() : 0;
     m_paddedSqlType = in_pads ? in_type.GetSqlType() : 0;
 }
 
@@ -416,7 +452,9 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     const SqlTypeMetadata& sourceType = *source->GetMetadata();
     const uint32_t declared =
         (0 != m_declaredLength) ? m_declaredLength : targetType.GetLengthOrIntervalPrecision();
-    const bool cuts = m_takesDeclaredLength && targetType.IsAnyCharacterType() && (0 != declared);
+    const bool cutsBinary = (0 != m_binaryLength) && targetType.IsBinaryType();
+    const bool cuts =
+        (m_takesDeclaredLength && targetType.IsAnyCharacterType() && (0 != declared)) || cutsBinary;
     // Pieces of the operand convert into the same pieces of the value only for a plain copy of
     // bytes; any other conversion works on the whole value, whose pieces are then kept.
     const bool isPieceWise = !m_isConstant && !cuts && ETValueWindow::IsPieceWise(sourceType, targetType);
@@ -436,7 +474,12 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
     AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
     ETConvertDetail::DropFractionalTruncation(result);
     ETConvertDetail::ReportTextThatIsNoDatetime(sourceType, targetType, result);
-    if (cuts)
+    if (cutsBinary)
+    {
+        ETConvertDetail::FitBinaryToDeclaredLength(*target, m_binaryLength, SQL_BINARY == m_paddedSqlType,
+                                                   result, hasMore);
+    }
+    else if (cuts)
     {
         ETConvertDetail::CutToDeclaredLength(*target, declared, sourceType.IsAnyCharacterType(), result,
                                              hasMore);

@@ -3,7 +3,8 @@
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
  * information values, wide text in pieces and rows bound as packed structures, and disconnects; on
- * a seeded connection it sets the current catalog and sends wide text at execution. Prints what
+ * a seeded connection it sets the current catalog, sends wide text at execution and reads numbers
+ * as text in parts (or 22003 where their whole digits do not fit the buffer). Prints what
  * went wrong and exits non-zero on a failure.
  * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
@@ -1654,6 +1655,148 @@ static void CheckValuesSentAtExecution(SQLHENV env)
     dm.FreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
+/* The digits of narrow or wide text as ASCII, code unit by code unit. */
+static void UnitsToAscii(const unsigned char* in, size_t units, size_t unit, char* out)
+{
+    size_t i;
+    for (i = 0; i < units; ++i)
+        out[i] = (char)in[i * unit];
+    out[units] = '\0';
+}
+
+/* Numbers read as text with SQLGetData on the seeded store, narrow and wide, at every buffer
+ * length up to one that holds the whole text: below the room the whole digits need (with the
+ * sign, a decimal's point, a double's exponent; kValues' firstPart characters and the
+ * terminator) the first call fails with 22003, again when retried, as a bound column of the same
+ * length fails; from there on the parts, each but the last filling the buffer with 01004 and the
+ * length still to come, join to the whole text, and SQL_NO_DATA follows. */
+static void CheckNumberText(SQLHENV env)
+{
+    static const struct
+    {
+        const char* value;
+        const char* text;
+        size_t firstPart;
+    } kValues[] = {
+        {"CAST(12345 AS INTEGER)", "12345", 5},
+        {"CAST(-12345 AS INTEGER)", "-12345", 6},
+        {"CAST(32000 AS SMALLINT)", "32000", 5},
+        {"CAST(0 AS INTEGER)", "0", 1},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", 6},
+        {"CAST(-1.5 AS DECIMAL(3,1))", "-1.5", 3},
+        {"CAST(1.0E300 AS DOUBLE)", "1e+300", 6},
+        {"CAST(-1.5E30 AS REAL)", "-1.5e+030", 7},
+    };
+    static const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_WCHAR};
+    SQLHDBC dbc = ConnectSeeded(env, "", "number text");
+    size_t v;
+    size_t t;
+    int refusals = 0;
+    int reads = 0;
+    if (SQL_NULL_HDBC == dbc)
+        return;
+    for (v = 0; v < sizeof(kValues) / sizeof(kValues[0]); ++v)
+    {
+        for (t = 0; t < 2; ++t)
+        {
+            const SQLSMALLINT cType = kTypes[t];
+            const size_t unit = (SQL_C_WCHAR == cType) ? sizeof(DMWCHAR) : 1;
+            const size_t total = strlen(kValues[v].text);
+            SQLHSTMT read = SQL_NULL_HSTMT;
+            SQLHSTMT bound = SQL_NULL_HSTMT;
+            SQLLEN bufferLength;
+            char sql[128];
+            snprintf(sql, sizeof(sql), "SELECT %s FROM DEPTS WHERE DEPT_ID = 10", kValues[v].value);
+            dm.AllocHandle(SQL_HANDLE_STMT, dbc, &read);
+            dm.AllocHandle(SQL_HANDLE_STMT, dbc, &bound);
+            if (dm.Prepare(read, (SQLCHAR*)sql, SQL_NTS) != SQL_SUCCESS ||
+                dm.Prepare(bound, (SQLCHAR*)sql, SQL_NTS) != SQL_SUCCESS)
+            {
+                Fail(sql, FirstState(SQL_HANDLE_STMT, read));
+                bufferLength = (SQLLEN)((total + 2) * unit);
+            }
+            else
+                bufferLength = (SQLLEN)unit;
+            for (; bufferLength <= (SQLLEN)((total + 1) * unit); ++bufferLength)
+            {
+                const size_t room = (size_t)bufferLength / unit - 1;
+                const int isRefused = room < kValues[v].firstPart;
+                unsigned char buffer[64];
+                char part[32];
+                char whole[64];
+                char what[160];
+                SQLLEN length = 0;
+                SQLRETURN rc;
+                int call;
+                snprintf(what, sizeof(what), "%s read as %s into %ld bytes", kValues[v].value,
+                         (SQL_C_WCHAR == cType) ? "SQL_C_WCHAR" : "SQL_C_CHAR", (long)bufferLength);
+                /* The bound column of the same length. */
+                dm.BindCol(bound, 1, cType, buffer, bufferLength, &length);
+                rc = dm.Execute(bound);
+                if (SQL_SUCCEEDED(rc))
+                    rc = dm.Fetch(bound);
+                if ((strcmp(FirstState(SQL_HANDLE_STMT, bound), "22003") == 0) != isRefused)
+                    Fail(what, "a bound column answers otherwise");
+                dm.FreeStmt(bound, SQL_CLOSE);
+                dm.FreeStmt(bound, SQL_UNBIND);
+
+                if (dm.Execute(read) != SQL_SUCCESS || dm.Fetch(read) != SQL_SUCCESS)
+                {
+                    Fail(what, FirstState(SQL_HANDLE_STMT, read));
+                    dm.FreeStmt(read, SQL_CLOSE);
+                    continue;
+                }
+                whole[0] = '\0';
+                refusals += isRefused;
+                reads += !isRefused;
+                for (call = 0; call < 2 && isRefused; ++call)
+                {
+                    memset(buffer, 0x5A, sizeof(buffer));
+                    rc = dm.GetData(read, 1, cType, buffer, bufferLength, &length);
+                    if (rc != SQL_ERROR || strcmp(FirstState(SQL_HANDLE_STMT, read), "22003") != 0 ||
+                        buffer[0] != 0x5A)
+                        Fail(what, "not refused with 22003");
+                }
+                for (call = 0; !isRefused && call <= (int)total; ++call)
+                {
+                    const size_t left = total - (strlen(whole));
+                    const size_t expected = (left <= room) ? left : room;
+                    rc = dm.GetData(read, 1, cType, buffer, bufferLength, &length);
+                    if (rc != ((left <= room) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO) ||
+                        length != (SQLLEN)(left * unit) ||
+                        (rc == SQL_SUCCESS_WITH_INFO &&
+                         strcmp(FirstState(SQL_HANDLE_STMT, read), "01004") != 0))
+                    {
+                        char detail[96];
+                        snprintf(detail, sizeof(detail), "part %d: returned %d %s, length %ld", call, (int)rc,
+                                 FirstState(SQL_HANDLE_STMT, read), (long)length);
+                        Fail(what, detail);
+                        break;
+                    }
+                    UnitsToAscii(buffer, expected, unit, part);
+                    strncat(whole, part, sizeof(whole) - strlen(whole) - 1);
+                    if (rc == SQL_SUCCESS)
+                    {
+                        if (strcmp(whole, kValues[v].text) != 0)
+                            Fail(what, whole);
+                        else if (dm.GetData(read, 1, cType, buffer, bufferLength, &length) != SQL_NO_DATA)
+                            Fail(what, "more data after the last part");
+                        break;
+                    }
+                }
+                dm.FreeStmt(read, SQL_CLOSE);
+            }
+            dm.FreeHandle(SQL_HANDLE_STMT, bound);
+            dm.FreeHandle(SQL_HANDLE_STMT, read);
+        }
+    }
+    printf("%s: numbers as text: %d buffers refused with 22003, %d read in parts\n", DM_NAME, refusals,
+           reads);
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect of the seeded connection", NULL);
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -1693,6 +1836,7 @@ int main(int argc, char** argv)
     CheckBrowseConnect(dbc);
     CheckCurrentCatalog(env);
     CheckValuesSentAtExecution(env);
+    CheckNumberText(env);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {

@@ -8,9 +8,10 @@
 # pyodbc-describe runs pyodbc_describe.py the same way against the SQL engine of the store seeded
 # with VARAV_TEST_SEED, and pyodbc-params pyodbc_params.py (a grouped query with parameters of
 # every Python type), pyodbc-procedures pyodbc_procedures.py (procedure calls), pyodbc-store
-# pyodbc_store.py (keys, transactions, names and DDL of the seeded store) and pyodbc-transactions
-# pyodbc_transactions.py (changes kept prepared across rollbacks and commits).
-# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store|pyodbc-transactions <driver library> <work folder>
+# pyodbc_store.py (keys, transactions, names and DDL of the seeded store), pyodbc-transactions
+# pyodbc_transactions.py (changes kept prepared across rollbacks and commits) and pyodbc-values
+# pyodbc_values.py (binary casts and numbers read as text).
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store|pyodbc-transactions|pyodbc-values <driver library> <work folder>
 set -eu
 tool=$1
 driver=$2
@@ -35,7 +36,7 @@ case "$tool" in
     out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
     expected='Connected!'
     ;;
-  pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store|pyodbc-transactions)
+  pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store|pyodbc-transactions|pyodbc-values)
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
     python=$("$(dirname "$0")/../../../Common/python-venv.sh" "${VARAV_TEST_VENV:-$folder/venv}" pyodbc)
     if [ "$tool" = pyodbc ]; then
@@ -53,6 +54,9 @@ case "$tool" in
     elif [ "$tool" = pyodbc-transactions ]; then
       out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_transactions.py" 2>&1) || true
       expected='pyodbc-transactions: passed'
+    elif [ "$tool" = pyodbc-values ]; then
+      out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_values.py" 2>&1) || true
+      expected='pyodbc-values: passed'
     else
       out=$(timeout 120 "$python" "$(dirname "$0")/pyodbc_params.py" 2>&1) || true
       expected='pyodbc-params: passed'

@@ -191,12 +191,44 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
 // A parameter of a query record (`param <type> <value>`), bound as an application would:
 // int (SQL_C_SLONG as SQL_INTEGER), double (SQL_C_DOUBLE as SQL_DOUBLE), char (SQL_C_CHAR as
 // SQL_VARCHAR, the value in single quotes), numeric or decimal (SQL_C_CHAR as SQL_NUMERIC or
-// SQL_DECIMAL with the value's own precision and scale); NULL is a null value of the type.
+// SQL_DECIMAL with the value's own precision and scale), binary (SQL_C_BINARY as SQL_VARBINARY,
+// the bytes written X'hex' as a seed writes them, kept here as the hexadecimal digits); NULL is a
+// null value of the type.
 struct QueryParameter
 {
     std::string m_type;
     std::string m_value;
 };
+
+// The value of a parameter of the type as written in a record (text in single quotes, bytes as
+// X'hex' with two digits a byte, anything else bare), without its quotes: false when the
+// writing does not suit the type.
+inline bool ParameterValue(const std::string& in_type, const std::string& in_written, std::string& out_value)
+{
+    const bool quoted =
+        (in_written.size() >= 2) && ('\'' == in_written.front()) && ('\'' == in_written.back());
+    if ("binary" == in_type)
+    {
+        if ("NULL" == in_written)
+        {
+            out_value = in_written;
+            return true;
+        }
+        const bool isHex =
+            (in_written.size() >= 3) && (('X' == in_written[0]) || ('x' == in_written[0])) &&
+            ('\'' == in_written[1]) && ('\'' == in_written.back()) && (0 == (in_written.size() - 3) % 2) &&
+            std::all_of(in_written.begin() + 2, in_written.end() - 1,
+                        [](char in_c) { return 0 != std::isxdigit(static_cast<unsigned char>(in_c)); });
+        out_value = isHex ? in_written.substr(2, in_written.size() - 3) : std::string();
+        return isHex;
+    }
+    if (("char" == in_type) != quoted)
+    {
+        return false;
+    }
+    out_value = quoted ? in_written.substr(1, in_written.size() - 2) : in_written;
+    return true;
+}
 
 // An execution of a query record's prepared statement that stops before the rows are read whole
 // (`after <SQLSTATE|any|timeout|cancel> <value>...`, one value for each of the record's
@@ -287,18 +319,11 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
             }
             QueryParameter parameter;
             parameter.m_type = in_header[i + 1];
-            parameter.m_value = in_header[i + 2];
             i += 2;
-            const bool quoted = (parameter.m_value.size() >= 2) && ('\'' == parameter.m_value.front()) &&
-                                ('\'' == parameter.m_value.back());
-            if (quoted)
-            {
-                parameter.m_value = parameter.m_value.substr(1, parameter.m_value.size() - 2);
-            }
             const bool known = ("int" == parameter.m_type) || ("double" == parameter.m_type) ||
                                ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type) ||
-                               ("char" == parameter.m_type);
-            if (!known || (("char" == parameter.m_type) != quoted))
+                               ("char" == parameter.m_type) || ("binary" == parameter.m_type);
+            if (!known || !ParameterValue(parameter.m_type, in_header[i], parameter.m_value))
             {
                 out_problem = "unknown parameter '" + parameter.m_type + " " + in_header[i] + "'";
                 return false;
@@ -329,15 +354,15 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
                     out_problem = "'after " + interruption.m_state + "' needs a value for each parameter";
                     return false;
                 }
-                std::string value = in_header[++i];
-                const bool quoted = (value.size() >= 2) && ('\'' == value.front()) && ('\'' == value.back());
-                if (("char" == parameter.m_type) != quoted)
+                const std::string& written = in_header[++i];
+                std::string value;
+                if (!ParameterValue(parameter.m_type, written, value))
                 {
-                    out_problem = "'after " + interruption.m_state + "': '" + value + "' for a " + parameter.m_type +
-                                  " parameter";
+                    out_problem = "'after " + interruption.m_state + "': '" + written + "' for a " +
+                                  parameter.m_type + " parameter";
                     return false;
                 }
-                interruption.m_values.push_back(quoted ? value.substr(1, value.size() - 2) : value);
+                interruption.m_values.push_back(value);
             }
             out_options.m_interruptions.push_back(interruption);
         }

@@ -789,6 +789,21 @@ private:
                 size = 15;
                 value = &out_bindings.m_doubles[i];
             }
+            else if ("binary" == parameter.m_type)
+            {
+                // Room for the longest value's bytes, two hexadecimal digits each.
+                size_t longest = 0;
+                for (const std::string& digits : values)
+                {
+                    longest = IsNullValue(parameter, digits) ? longest : std::max(longest, digits.size() / 2);
+                }
+                out_bindings.m_texts[i].assign(longest + 1, '\0');
+                value = out_bindings.m_texts[i].data();
+                capacity = static_cast<SQLLEN>(longest);
+                size = std::max<SQLULEN>(1, longest);
+                valueType = SQL_C_BINARY;
+                sqlType = SQL_VARBINARY;
+            }
             else
             {
                 const bool isExact = ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type);
@@ -851,7 +866,21 @@ private:
             {
                 io_bindings.m_doubles[i] = std::atof(text.c_str());
             }
-            else if (!isNull)
+            else if (isNull)
+            {
+                continue;
+            }
+            else if ("binary" == parameter.m_type)
+            {
+                const size_t count = text.size() / 2;
+                for (size_t at = 0; at < count; ++at)
+                {
+                    io_bindings.m_texts[i][at] =
+                        static_cast<char>(std::strtoul(text.substr(2 * at, 2).c_str(), nullptr, 16));
+                }
+                io_bindings.m_lengths[i] = static_cast<SQLLEN>(count);
+            }
+            else
             {
                 std::copy(text.begin(), text.end(), io_bindings.m_texts[i].begin());
                 io_bindings.m_lengths[i] = static_cast<SQLLEN>(text.size());

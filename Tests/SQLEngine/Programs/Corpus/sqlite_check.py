@@ -356,12 +356,13 @@ def is_same_record(record):
     return len(words) >= 4 and words[2] == "rowsort" and words[3] == "same"
 
 
-PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char")
+PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char", "binary")
 
 
 def query_parameters(words, where):
     """The header without its `param <type> <value>` options, and the values they bind, as SQLite
-    takes the literal they stand for: an integer, a number, text (in quotes), None for NULL."""
+    takes the literal they stand for: an integer, a number, text (in quotes), bytes (X'hex'), None
+    for NULL."""
     rest, values, _ = query_executions(words, where)
     return rest, values
 
@@ -406,6 +407,11 @@ def query_executions(words, where):
             values.append(text[1:-1])
         elif text == "NULL":
             values.append(None)
+        elif kind == "binary":
+            m = re.fullmatch(r"[xX]'((?:[0-9A-Fa-f]{2})*)'", text)
+            if not m:
+                raise CorpusError(f"{where}: a binary parameter written X'hex' expected")
+            values.append(bytes.fromhex(m.group(1)))
         elif kind == "int" or (kind != "double" and re.fullmatch(r"[-+]?\d+", text)):
             values.append(int(text))
         else:

@@ -77,8 +77,12 @@ public:
 
     // Takes the declared length as SetTakesDeclaredLength does, from the type the conversion
     // declares (CAST's target) rather than from the reader's, which may be wider (an operand
-    // read in its concatenation's type). With in_pads, a value of a fixed-length type (CHAR(n),
-    // WCHAR(n)) with fewer characters is padded with blanks to n: a CAST that writes the length.
+    // read in its concatenation's type). With in_pads, a CAST that writes the length: a value of
+    // a fixed-length type (CHAR(n), WCHAR(n)) with fewer characters is padded with blanks to n,
+    // and a value read as binary holds at most the n bytes of BINARY(n) or VARBINARY(n) (cut
+    // with the string right truncation warning, as text is), those of BINARY(n) filled to n with
+    // zero bytes. A binary length the engine chose (CAST(x AS VARBINARY), CONVERT) cuts nothing:
+    // it does not follow the value.
     void SetDeclaredType(const Support::SqlTypeMetadata& in_type, bool in_pads);
 
 private:
@@ -148,6 +152,9 @@ private:
     // are padded to it, 0 for none.
     uint32_t m_declaredLength;
     int16_t m_paddedSqlType;
+
+    // The bytes a binary value holds at most, from a CAST that writes its length; 0 for any.
+    uint32_t m_binaryLength;
 
     // The value converted whole on the last first piece, for the later pieces.
     ETValueWindow m_window;

@@ -401,6 +401,77 @@ TEST(ETConvertTest, TheDeclaredTypeRulesTheLengthWhateverTypeTheValueIsReadIn)
     }
 }
 
+TEST(ETConvertTest, ACastToABinaryTypeHoldsTheBytesItsLengthNames)
+{
+    // CAST(x AS VARBINARY(n)) and CAST(x AS BINARY(n)): at most n bytes, cut with the string
+    // right truncation warning on every read as a text cast is, and BINARY(n) filled to n with
+    // zero bytes; also where the value is read in a wider binary type. A length the engine chose
+    // (CAST(x AS VARBINARY), CONVERT) cuts nothing.
+    ScopedPlatform platform;
+    struct BinaryCase
+    {
+        const char* m_name;
+        OperandKind m_kind;
+        int16_t m_sourceType;
+        std::string m_bytes;
+        int16_t m_declaredType;
+        uint32_t m_declared;
+        bool m_isLengthWritten;
+        uint32_t m_readerLength; // 0: read in the declared type, else as VARBINARY of this length
+        std::string m_expected;
+        int m_warnings; // over the three reads
+    };
+    const BinaryCase cases[] = {
+        {"VARBINARY(2) of five bytes", COLUMN, SQL_VARBINARY, "\x01\x02\x03\x04\x05", SQL_VARBINARY, 2, true,
+         0, "\x01\x02", 3},
+        {"VARBINARY(4) of four bytes", COLUMN, SQL_VARBINARY, "\x01\x02\x03\x04", SQL_VARBINARY, 4, true, 0,
+         "\x01\x02\x03\x04", 0},
+        {"BINARY(4) of two bytes", COLUMN, SQL_VARBINARY, "\x01\x02", SQL_BINARY, 4, true, 0,
+         std::string("\x01\x02\x00\x00", 4), 0},
+        {"BINARY(2) of no bytes", COLUMN, SQL_VARBINARY, "", SQL_BINARY, 2, true, 0, std::string(2, '\0'), 0},
+        {"BINARY(2) of three bytes", COLUMN, SQL_BINARY, "\x0A\x0B\x0C", SQL_BINARY, 2, true, 0, "\x0A\x0B",
+         3},
+        {"VARBINARY(4) of the text 'DEADBEEF00'", LITERAL, SQL_VARCHAR, "DEADBEEF00", SQL_VARBINARY, 4, true,
+         0, "\xDE\xAD\xBE\xEF", 3},
+        {"BINARY(4) of the text '0102'", LITERAL, SQL_VARCHAR, "0102", SQL_BINARY, 4, true, 0,
+         std::string("\x01\x02\x00\x00", 4), 0},
+        {"VARBINARY(2) read as VARBINARY(10)", COLUMN, SQL_VARBINARY, "\x01\x02\x03\x04\x05", SQL_VARBINARY,
+         2, true, 10, "\x01\x02", 3},
+        {"BINARY(4) read as VARBINARY(10)", COLUMN, SQL_VARBINARY, "\x01\x02", SQL_BINARY, 4, true, 10,
+         std::string("\x01\x02\x00\x00", 4), 0},
+        {"a length the engine chose", COLUMN, SQL_VARBINARY, "\x01\x02\x03\x04\x05", SQL_BINARY, 2, false, 0,
+         "\x01\x02\x03\x04\x05", 0},
+    };
+    for (const BinaryCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::StrictMock<MockWarningListener> listener;
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0))
+            .Times(c.m_warnings);
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(c.m_sourceType, 10);
+        if (SQL_VARCHAR == c.m_sourceType)
+        {
+            source->SetEncoding(Support::ENC_UTF8);
+        }
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(c.m_kind, false, c.m_bytes, counted), &listener);
+        AutoPtr<SqlTypeMetadata> declared = MakeSizedType(c.m_declaredType, c.m_declared);
+        convert->SetDeclaredType(*declared, c.m_isLengthWritten);
+        AutoPtr<SqlTypeMetadata> reader = MakeSizedType(SQL_VARBINARY, c.m_readerLength);
+        ETDataRequest target((0 == c.m_readerLength) ? declared.Get() : reader.Get(), false);
+        for (int read = 0; read < 3; ++read)
+        {
+            target.SetMaxSize(-1);
+            target.GetSqlData()->SetNull(false);
+            target.GetSqlData()->SetLength(0);
+            EXPECT_FALSE(convert->RetrieveData(target));
+            EXPECT_FALSE(target.GetSqlData()->IsNull());
+            EXPECT_EQ(c.m_expected, TextOf(target));
+        }
+    }
+}
+
 TEST(ETConvertTest, NullConvertsToNullWithoutWarning)
 {
     // CAST(NULL AS INTEGER) and a NULL column: NULL, no warning, read every time (a NULL
