@@ -360,20 +360,24 @@ bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t
                                    uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
 {
     std::string padded;
-    // A text of four bytes a column's character or more has that many characters.
-    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 4 * size_t(in_columnSize)))
+    // UTF-8 takes at most three bytes for each UTF-16 code unit: a text of three bytes for each
+    // unit of the column, or more, fills it.
+    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 3 * size_t(in_columnSize)))
     {
-        // A column's size counts characters: every byte but a continuation byte starts one.
-        size_t characters = 0;
+        // The server counts a column's size, and pads its values, in UTF-16 code units: a
+        // character beyond the basic plane (four bytes of UTF-8, from a first byte 0xF0 on) takes
+        // two, any other one. Counting characters instead would pad a value the server padded.
+        size_t units = 0;
         for (size_t i = 0; i < in_length; ++i)
         {
-            characters += (0x80 != (static_cast<unsigned char>(in_text[i]) & 0xC0)) ? 1 : 0;
+            const unsigned char byte = static_cast<unsigned char>(in_text[i]);
+            units += (0x80 == (byte & 0xC0)) ? 0 : ((byte >= 0xF0) ? 2 : 1);
         }
-        if (characters < in_columnSize)
+        if (units < in_columnSize)
         {
-            padded.reserve(in_length + (in_columnSize - characters));
+            padded.reserve(in_length + (in_columnSize - units));
             padded.assign(in_text, in_length);
-            padded.append(in_columnSize - characters, ' ');
+            padded.append(in_columnSize - units, ' ');
             in_text = padded.data();
             in_length = padded.size();
         }

@@ -58,7 +58,8 @@ public:
 
     // Character data for a narrow or wide column from the server's UTF-8 text, every byte of
     // it, NULs included; a fixed-length column's value is padded with blanks to its size in
-    // characters.
+    // UTF-16 code units, the unit the server counts (as many as characters in the basic plane;
+    // one beyond it takes two), so that a value the server padded itself reads unchanged.
     static bool StoreText(Support::SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                           uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize);
 };

@@ -978,3 +978,88 @@ TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
 }
 
 } // namespace
+
+namespace
+{
+
+// U+1F600, beyond the basic plane: four bytes of UTF-8, two UTF-16 code units.
+const std::string FACE = "\xF0\x9F\x98\x80";
+
+// The first cell's text read in pieces of at most in_maxSize bytes (-1: whole) and joined, as
+// UTF-8 whatever the column's width.
+std::string TextInPieces(POAvaticaProtobufResultSet& in_result, SqlData& io_data, int32_t in_maxSize)
+{
+    std::string joined;
+    bool more = true;
+    for (int call = 0; more && (call < 64); ++call)
+    {
+        more = in_result.RetrieveData(0, &io_data, static_cast<int32_t>(joined.size()), in_maxSize);
+        joined.append(static_cast<const char*>(io_data.GetBuffer()), io_data.GetLength());
+    }
+    EXPECT_FALSE(more) << "still cut";
+    const Varav::Support::SqlTypeMetadata* type = io_data.GetMetadata();
+    if (!type->IsWideCharacterType())
+    {
+        return joined;
+    }
+    return Varav::Support::varav_wstring(reinterpret_cast<const unsigned char*>(joined.data()),
+                                         static_cast<int>(joined.size()), type->GetEncoding())
+        .GetAsUTF8();
+}
+
+// A CHAR column's size counts UTF-16 code units, as the server counts it and pads its values:
+// a value the server padded reads as it was sent, a shorter one is padded with blanks to the
+// size in code units (in characters for text of the basic plane), a longer one is kept whole;
+// narrow and wide, whole and in pieces, from the first frame and from a fetched one.
+TEST_F(POAvaticaProtobufResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeUnits)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t size;
+        std::string sent;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"a literal the server typed CHAR(4)", 4, "a" + FACE + "b", "a" + FACE + "b"},
+        {"one character beyond the plane as CHAR(2)", 2, FACE, FACE},
+        {"padded by the server to CHAR(3)", 3, FACE + " ", FACE + " "},
+        {"two characters beyond the plane as CHAR(4)", 4, FACE + FACE, FACE + FACE},
+        {"sent unpadded as CHAR(3)", 3, FACE, FACE + " "},
+        {"sent unpadded as CHAR(6)", 6, "a" + FACE, "a" + FACE + "   "},
+        {"text of the basic plane", 5, "\xC3\xA9\xE6\x97\xA5", "\xC3\xA9\xE6\x97\xA5   "},
+        {"shorter than the column", 4, "a", "a   "},
+        {"empty", 3, "", "   "},
+        {"as long as the column", 4, "abcd", "abcd"},
+        {"longer than the column in code units", 4, "ab" + FACE + "c", "ab" + FACE + "c"},
+    };
+    for (const bool isWide : {false, true})
+    {
+        m_settings.m_useUnicodeSqlCharacterTypes = isWide;
+        for (const Case& c : kCases)
+            for (const bool fetched : {false, true})
+                for (const int32_t maxSize : {-1, 1, 3, 4})
+                {
+                    SCOPED_TRACE(std::string(c.what) + (isWide ? ", wide" : ", narrow") +
+                                 (fetched ? ", fetched" : ", first frame") + ", pieces of " +
+                                 std::to_string(maxSize));
+                    std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"CHAR"}, c.size);
+                    const std::string sent = c.sent;
+                    std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(
+                        *context,
+                        [&](Protobuf::ColumnValue& v) { v.mutable_scalar_value()->set_string_value(sent); },
+                        fetched);
+                    Varav::DSI::IColumn* column = result->GetSelectColumns()->GetColumn(0);
+                    EXPECT_EQ(isWide ? SQL_WCHAR : SQL_CHAR, column->GetMetadata()->GetSqlType());
+                    AutoPtr<SqlData> data =
+                        Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+                    // A wide piece holds whole code units: one byte would never move on.
+                    EXPECT_EQ(c.expected,
+                              TextInPieces(*result, *data, (isWide && (1 == maxSize)) ? 2 : maxSize));
+                    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+                }
+    }
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+}
+
+} // namespace
