@@ -14,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -308,6 +309,34 @@ void POAvaticaCellValue::StoreDecimalText(SqlData& io_data, const std::string& i
         number.Set(in_text, true);
         return;
     }
+}
+
+void POAvaticaCellValue::StoreDecimalDouble(SqlData& io_data, double in_value, uint16_t in_column,
+                                            int16_t in_precision, int16_t in_scale)
+{
+    if (!std::isfinite(in_value))
+    {
+        // NaN and the infinities are no decimal.
+        RaiseOutOfRange(io_data, Support::NumberConverter::ConvertDouble64ToString(in_value), in_column);
+    }
+    // The double's value, not its first 15 digits: those name another double for most values.
+    const std::string text = Support::NumberConverter::ConvertDouble64ToShortestString(in_value);
+    StoreDecimalText(io_data, text, in_column);
+    if (0 == in_precision)
+    {
+        return;
+    }
+    Support::ZOVExactNumericType& number = *static_cast<Support::ZOVExactNumericType*>(io_data.GetBuffer());
+    number.Round(in_scale);
+    // The digits before the point: all of them, or those the negative exponent leaves (none
+    // when it takes every one).
+    const int32_t wholeDigits =
+        static_cast<int32_t>(number.GetPrecision()) + std::min<int32_t>(number.m_exponent, 0);
+    if (wholeDigits + in_scale > in_precision)
+    {
+        RaiseOutOfRange(io_data, text, in_column);
+    }
+    number.SetScale(in_scale);
 }
 
 bool POAvaticaCellValue::ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value)

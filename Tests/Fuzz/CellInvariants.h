@@ -1,9 +1,9 @@
 // What a cell read from a server's answer must be, for the answer fuzz targets: a value read
 // back is a value the server sent (an integer or a decimal the same number whatever its form, a
-// double the same double, text every byte of it, padded in UTF-16 code units where its column is
-// fixed), or the cell is refused; never another number, and never text that is not UTF-8; and a
-// result that failed fails again. The checks are written apart from the driver's own, from the
-// protocols' rules.
+// decimal sent as a double that double, a double the same double, text every byte of it, padded
+// in UTF-16 code units where its column is fixed), or the cell is refused; never another number,
+// and never text that is not UTF-8; and a result that failed fails again. The checks are written
+// apart from the driver's own, from the protocols' rules.
 #pragma once
 
 #include <sql.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -263,6 +264,20 @@ inline void CheckDecimalRead(Varav::Support::SqlData& in_data, const std::string
     const std::string read =
         static_cast<const Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true);
     Require(IsSameNumber(in_sent, read), "a decimal read back is not the number sent");
+}
+
+// A DECIMAL cell read whole from a double, its column declaring no digits: the double's value,
+// whose text reads back as that double (a zero of either sign as zero) in no more than the 17
+// significant digits that name every double; a NaN or an infinity is never read.
+inline void CheckDecimalReadFromDouble(Varav::Support::SqlData& in_data, double in_sent)
+{
+    const std::string read =
+        static_cast<const Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true);
+    Require(std::isfinite(in_sent), "a decimal was read from a NaN or an infinity");
+    Require(strtod(read.c_str(), nullptr) == in_sent, "a decimal read back is not the double sent");
+    DecimalNumber number;
+    Require(ReadDecimal(read, number) && (number.digits.size() <= 17),
+            "a decimal read back from a double has more digits than name it");
 }
 
 // Moves on a result; a move that fails fails again, with the same message, when the reader

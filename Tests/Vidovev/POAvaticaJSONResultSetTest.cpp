@@ -1383,4 +1383,69 @@ TEST_F(POAvaticaJSONResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeUnits
     m_settings.m_useUnicodeSqlCharacterTypes = false;
 }
 
+// A DECIMAL cell a server wrote from a double holds that double's value: the digits as written
+// (the shortest that read back as the double, as servers write doubles), never the double's
+// first 15 digits; NaN and the infinities, which JSON writes as words, are no decimal (22003).
+TEST_F(POAvaticaJSONResultSetTest, DecimalCellsWrittenFromDoublesHoldTheDoublesValue)
+{
+    const char* const RANGE = "22003";
+    struct Case
+    {
+        const char* cell;
+        std::string expected; // the value's text, or the state of the refusal
+    };
+    const Case kCases[] = {
+        {"1.8446744073709552E19", "18446744073709552000"},
+        {"9.007199254740992E15", "9007199254740992"},
+        {"9007199254740992", "9007199254740992"},
+        {"3.141592653589793", "3.141592653589793"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"1.7976931348623157E308", "17976931348623157" + std::string(292, '0')},
+        {"-1.7976931348623157E308", "-17976931348623157" + std::string(292, '0')},
+        {"4.9E-324", "0." + std::string(323, '0') + "49"},
+        {"-0.0", "0.0"},
+        {"\"NaN\"", RANGE},
+        {"\"Infinity\"", RANGE},
+        {"\"-Infinity\"", RANGE},
+    };
+    for (const Case& c : kCases)
+        for (const bool fetched : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.cell) + (fetched ? ", fetched" : ", first frame"));
+            ScriptedJSONClient client;
+            const std::string rows = std::string("[") + c.cell + "]";
+            if (fetched)
+            {
+                client.Then(FetchAnswer(rows));
+            }
+            m_settings.m_enableDoubleBuffer = false;
+            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+            context.InitializeMetadata(PrepareAnswer({"DECIMAL"}));
+            POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                                  : ResultSetAnswer(rows),
+                                          context, client, m_settings, m_log);
+            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+            std::string read;
+            const Thrown thrown = Catch(
+                [&]()
+                {
+                    result.RetrieveData(0, data.Get(), 0, -1);
+                    read =
+                        static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer())->ToString(true);
+                });
+            if (RANGE == c.expected)
+            {
+                EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+                EXPECT_STREQ(RANGE, Varav::Support::SQLState(thrown.state).c_str());
+            }
+            else
+            {
+                EXPECT_EQ("", thrown.key);
+                EXPECT_EQ(c.expected, read);
+            }
+        }
+}
+
 } // namespace

@@ -712,6 +712,92 @@ void CheckServerPaddedTextReadsAsSent(OdbcTestConnection& in_connection)
         }
 }
 
+void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DOUBLE)");
+    in_connection.Run("UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" + in_table +
+                      "', 'D', 'DECIMAL')");
+    struct Row
+    {
+        const char* literal;
+        double value;
+        std::string text; // the shortest digits that read back as the double
+    };
+    const Row kRows[] = {
+        {"18446744073709551616E0", 18446744073709551616.0, "18446744073709552000"},
+        {"9007199254740992E0", 9007199254740992.0, "9007199254740992"},
+        {"3.141592653589793E0", 3.141592653589793, "3.141592653589793"},
+        {"0.1E0 + 0.2E0", 0.30000000000000004, "0.30000000000000004"},
+        {"1.7976931348623157E308", std::numeric_limits<double>::max(),
+         "17976931348623157" + std::string(292, '0')},
+        {"-1.5E0", -1.5, "-1.5"},
+    };
+    std::string values;
+    for (size_t i = 0; i < sizeof(kRows) / sizeof(kRows[0]); ++i)
+    {
+        values += std::string(values.empty() ? "" : ", ") + "(" + std::to_string(i + 1) + ", " +
+                  kRows[i].literal + ")";
+    }
+    in_connection.Run("UPSERT INTO " + in_table + " VALUES " + values);
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string query = "SELECT D, D, D, D FROM " + in_table + " ORDER BY ID";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    SQLSMALLINT type = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, nullptr, nullptr, nullptr));
+    EXPECT_EQ(SQL_DECIMAL, type);
+    for (const Row& row : kRows)
+    {
+        SCOPED_TRACE(row.literal);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+        {
+            const SQLUSMALLINT column = (SQL_C_CHAR == cType) ? 1 : 2;
+            std::vector<char> buffer(1024);
+            SQLLEN indicator = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, column, cType, buffer.data(),
+                                              static_cast<SQLLEN>(buffer.size()), &indicator))
+                << Described(SQL_HANDLE_STMT, statement);
+            const std::string read(buffer.data(), static_cast<size_t>(indicator));
+            // With or without the zero before the point, as the driver's settings choose.
+            const bool isFraction = (0 == row.text.compare(0, 2, "0."));
+            EXPECT_TRUE((BytesOf(row.text, cType) == read) ||
+                        (isFraction && (BytesOf(row.text.substr(1), cType) == read)))
+                << "column " << column << " read " << read.size() << " bytes";
+        }
+        double number = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 3, SQL_C_DOUBLE, &number, 0, nullptr))
+            << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(row.value, number);
+        // A structure of scale 0 holds the integers; the largest double has too many digits.
+        SQL_NUMERIC_STRUCT exact;
+        std::memset(&exact, 0, sizeof(exact));
+        const SQLRETURN code = SQLGetData(statement, 4, SQL_C_NUMERIC, &exact, sizeof(exact), nullptr);
+        if (std::numeric_limits<double>::max() == row.value)
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            EXPECT_NE(std::string::npos, Described(SQL_HANDLE_STMT, statement).find("22003"))
+                << Described(SQL_HANDLE_STMT, statement);
+        }
+        else if (std::trunc(row.value) == row.value)
+        {
+            ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+            double magnitude = 0;
+            for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
+            {
+                magnitude = magnitude * 256 + exact.val[i];
+            }
+            EXPECT_EQ(std::fabs(row.value), magnitude);
+            EXPECT_EQ((row.value < 0) ? 0 : 1, exact.sign);
+        }
+    }
+    EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    in_connection.Run("DELETE FROM VIDOVEV_DIALECT.TYPE_OVERRIDES WHERE TABLE_NAME = '" + in_table + "'");
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
 void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::string& in_table)
 {
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, T VARCHAR(10), N INTEGER)");

@@ -1,8 +1,8 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
-// text padded in UTF-16 code units, NULL sent at execution, and parameter values kept or
-// refused.
+// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution, and
+// parameter values kept or refused.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -60,6 +60,12 @@ void CheckFixedTextPaddedInCodeUnits(OdbcTestConnection& in_connection, const st
 // characters beyond the basic plane and without: described with the server's size and read as
 // sent, narrow and wide, whole and in pieces of one code unit and more.
 void CheckServerPaddedTextReadsAsSent(OdbcTestConnection& in_connection);
+
+// A DOUBLE column reported as DECIMAL through the override table (a table that the check makes
+// and drops, in_table its name), as a server whose DECIMAL column holds doubles sends it: each
+// value reads as the double's shortest digits, narrow and wide, as the same double, and as a
+// SQL_NUMERIC_STRUCT of scale 0 for the integers (22003 for the largest double).
+void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const std::string& in_table);
 
 // SQL_NULL_DATA as the only piece of a value sent at execution stores NULL in a VARCHAR and an
 // INTEGER column (a table that the check makes and drops), as a NULL bound whole does; an

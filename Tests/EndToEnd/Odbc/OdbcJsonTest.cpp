@@ -374,6 +374,12 @@ TEST_P(OdbcJsonTest, ServerPaddedTextReadsAsSent)
     Varav::EndToEnd::CheckServerPaddedTextReadsAsSent(m_connection);
 }
 
+// A DECIMAL column holding doubles reads each double's value.
+TEST_P(OdbcJsonTest, DecimalDoublesHoldTheirValue)
+{
+    Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_P(OdbcJsonTest, NullSentAtExecutionIsNull)
 {

@@ -301,6 +301,12 @@ TEST_F(OdbcStatementsTest, ServerPaddedTextReadsAsSent)
     Varav::EndToEnd::CheckServerPaddedTextReadsAsSent(m_connection);
 }
 
+// A DECIMAL column holding doubles reads each double's value.
+TEST_F(OdbcStatementsTest, DecimalDoublesHoldTheirValue)
+{
+    Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_F(OdbcStatementsTest, NullSentAtExecutionIsNull)
 {
