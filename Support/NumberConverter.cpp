@@ -7,6 +7,8 @@
 #include "Support/varav_strtod.h"
 
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -598,6 +600,21 @@ std::string NumberConverter::ConvertDouble32ToString(float in_value)
 std::string NumberConverter::ConvertDouble64ToString(double in_value)
 {
     return RealToString(in_value, false);
+}
+
+std::string NumberConverter::ConvertDouble64ToShortestString(double in_value)
+{
+    if (!std::isfinite(in_value))
+    {
+        return RealToString(in_value, false);
+    }
+    // The standard library's shortest digits: the fewest that read back as the double and, of
+    // those, the nearest to it; in the C locale whatever the process's. Its form without a
+    // format would write an integer's every binary digit (2^64 as 18446744073709551616).
+    char text[REAL_BUFFER_LENGTH];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof(text), in_value, std::chars_format::general);
+    return std::string(text, static_cast<size_t>(written.ptr - text));
 }
 
 varav_wstring NumberConverter::ConvertDouble32ToWString(float in_value)

@@ -14,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -310,6 +311,34 @@ void POAvaticaCellValue::StoreDecimalText(SqlData& io_data, const std::string& i
     }
 }
 
+void POAvaticaCellValue::StoreDecimalDouble(SqlData& io_data, double in_value, uint16_t in_column,
+                                            int16_t in_precision, int16_t in_scale)
+{
+    if (!std::isfinite(in_value))
+    {
+        // NaN and the infinities are no decimal.
+        RaiseOutOfRange(io_data, Support::NumberConverter::ConvertDouble64ToString(in_value), in_column);
+    }
+    // The double's value, not its first 15 digits: those name another double for most values.
+    const std::string text = Support::NumberConverter::ConvertDouble64ToShortestString(in_value);
+    StoreDecimalText(io_data, text, in_column);
+    if (0 == in_precision)
+    {
+        return;
+    }
+    Support::ZOVExactNumericType& number = *static_cast<Support::ZOVExactNumericType*>(io_data.GetBuffer());
+    number.Round(in_scale);
+    // The digits before the point: all of them, or those the negative exponent leaves (none
+    // when it takes every one).
+    const int32_t wholeDigits =
+        static_cast<int32_t>(number.GetPrecision()) + std::min<int32_t>(number.m_exponent, 0);
+    if (wholeDigits + in_scale > in_precision)
+    {
+        RaiseOutOfRange(io_data, text, in_column);
+    }
+    number.SetScale(in_scale);
+}
+
 bool POAvaticaCellValue::ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value)
 {
     struct Word
@@ -360,20 +389,24 @@ bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t
                                    uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
 {
     std::string padded;
-    // A text of four bytes a column's character or more has that many characters.
-    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 4 * size_t(in_columnSize)))
+    // UTF-8 takes at most three bytes for each UTF-16 code unit: a text of three bytes for each
+    // unit of the column, or more, fills it.
+    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 3 * size_t(in_columnSize)))
     {
-        // A column's size counts characters: every byte but a continuation byte starts one.
-        size_t characters = 0;
+        // The server counts a column's size, and pads its values, in UTF-16 code units: a
+        // character beyond the basic plane (four bytes of UTF-8, from a first byte 0xF0 on) takes
+        // two, any other one. Counting characters instead would pad a value the server padded.
+        size_t units = 0;
         for (size_t i = 0; i < in_length; ++i)
         {
-            characters += (0x80 != (static_cast<unsigned char>(in_text[i]) & 0xC0)) ? 1 : 0;
+            const unsigned char byte = static_cast<unsigned char>(in_text[i]);
+            units += (0x80 == (byte & 0xC0)) ? 0 : ((byte >= 0xF0) ? 2 : 1);
         }
-        if (characters < in_columnSize)
+        if (units < in_columnSize)
         {
-            padded.reserve(in_length + (in_columnSize - characters));
+            padded.reserve(in_length + (in_columnSize - units));
             padded.assign(in_text, in_length);
-            padded.append(in_columnSize - characters, ' ');
+            padded.append(in_columnSize - units, ' ');
             in_text = padded.data();
             in_length = padded.size();
         }

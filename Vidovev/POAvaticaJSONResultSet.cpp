@@ -770,6 +770,13 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         if (value.IsString())
         {
             text.assign(value.GetString(), value.GetStringLength());
+            double special = 0;
+            if (POAvaticaCellValue::ReadSpecialDouble(text.data(), text.size(), special))
+            {
+                // A double's NaN or infinity, which JSON writes as a word, is no decimal, as in
+                // a protobuf answer.
+                POAvaticaCellValue::RaiseOutOfRange(*io_data, text, in_column);
+            }
         }
         else if (value.IsInt64())
         {
@@ -782,7 +789,8 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         }
         else if (!ExactNumberText(in_column, text))
         {
-            text = Support::NumberConverter::ConvertDouble64ToString(value.GetDouble());
+            // The digits as written are the number; short of them, the double's own value.
+            text = Support::NumberConverter::ConvertDouble64ToShortestString(value.GetDouble());
         }
         POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;

@@ -128,6 +128,16 @@ Protobuf::Signature POAvaticaProtobufExecutionContext::GetSignature() const
     return m_signature ? *m_signature : Protobuf::Signature();
 }
 
+bool POAvaticaProtobufExecutionContext::DeclaresDecimalDigits(uint16_t in_column) const
+{
+    if (!m_signature || (in_column >= m_signature->columns_size()))
+    {
+        return false;
+    }
+    const Protobuf::ColumnMetaData& column = m_signature->columns(in_column);
+    return VidovevUtils::AreDecimalDigitsUsable(column.precision(), column.scale());
+}
+
 void POAvaticaProtobufExecutionContext::InitializeMetadata(
     std::unique_ptr<Protobuf::StatementHandle> in_handle)
 {

@@ -5,7 +5,6 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
-#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
@@ -20,7 +19,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -492,13 +490,16 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             text = std::to_string(value.numberValue);
             break;
         case RowReader::HOLDS_DOUBLE:
-            text = Support::NumberConverter::ConvertDouble64ToString(value.doubleValue);
-            if (!std::isfinite(value.doubleValue))
-            {
-                // NaN and the infinities are no decimal.
-                POAvaticaCellValue::RaiseOutOfRange(*io_data, text, in_column);
-            }
-            break;
+        {
+            // A server whose DECIMAL column holds doubles: the double's value, to the column's
+            // scale where the signature declares one.
+            const Support::SqlTypeMetadata* type = column->GetMetadata();
+            const bool isDeclared = m_context->DeclaresDecimalDigits(in_column);
+            POAvaticaCellValue::StoreDecimalDouble(*io_data, value.doubleValue, in_column,
+                                                   isDeclared ? type->GetPrecision() : 0,
+                                                   isDeclared ? type->GetScale() : 0);
+            return false;
+        }
         case RowReader::HOLDS_TEXT:
             text.assign(value.text, value.textLength);
             break;

@@ -1,7 +1,8 @@
 // Conversions between the native number types and decimal text, the same everywhere in the
 // driver: integers as plain digits with a leading "-" for negatives; doubles with 15 and floats
 // with 7 significant digits, a three-digit exponent where one is needed, and "NaN", "INFINITY"
-// and "-INFINITY" for the special values. Parsers take a final strict flag: true demands that
+// and "-INFINITY" for the special values (a double's shortest form, which names it exactly, has
+// the digits that takes). Parsers take a final strict flag: true demands that
 // the whole text be the number, false stops at the first character that does not belong to it.
 // Failures throw NumberConversionInvalidDataException or NumberConversionOutOfRangeException
 // with the text as the one message parameter.
@@ -64,6 +65,12 @@ public:
     static std::string ConvertDouble64ToString(double in_value);
     static varav_wstring ConvertDouble32ToWString(float in_value);
     static varav_wstring ConvertDouble64ToWString(double in_value);
+
+    // The fewest significant digits that read back, correctly rounded, as the same double (17
+    // at most), written as "%g" writes them: with an exponent ("1.8446744073709552e+19") below
+    // 1e-4 and from 1e6 on. An exact number read from the text holds the double's value. The
+    // special values as above.
+    static std::string ConvertDouble64ToShortestString(double in_value);
 
     // The same conversions by type. For float and double the buffer form writes from the start
     // of the buffer and throws NumberConversionInvalidDataException ("NumToStrConvFailed") when

@@ -43,6 +43,14 @@ public:
     // number; text that is no number raises the register's own error.
     static void StoreDecimalText(Support::SqlData& io_data, const std::string& in_text, uint16_t in_column);
 
+    // A double into a DECIMAL value: its shortest digits that read back as the same double,
+    // rounded (half away from zero) to in_scale digits after the point, and given exactly that
+    // many, when the column declares its precision and scale (in_precision 0 when it does not).
+    // NaN, the infinities and a value with more digits before the point than the declared ones
+    // leave raise "POCellValueOutOfRange" as above.
+    static void StoreDecimalDouble(Support::SqlData& io_data, double in_value, uint16_t in_column,
+                                   int16_t in_precision, int16_t in_scale);
+
     // Raises "POCellValueOutOfRange" (22003): the server sent the value (a number's text) for a
     // column whose type, that of the value, cannot hold it.
     [[noreturn]] static void RaiseOutOfRange(const Support::SqlData& in_data, const std::string& in_value,
@@ -58,7 +66,8 @@ public:
 
     // Character data for a narrow or wide column from the server's UTF-8 text, every byte of
     // it, NULs included; a fixed-length column's value is padded with blanks to its size in
-    // characters.
+    // UTF-16 code units, the unit the server counts (as many as characters in the basic plane;
+    // one beyond it takes two), so that a value the server padded itself reads unchanged.
     static bool StoreText(Support::SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                           uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize);
 };

@@ -65,6 +65,10 @@ public:
     // A copy; an empty signature when none is held.
     Protobuf::Signature GetSignature() const;
 
+    // Whether the signature gives the 0-based column a precision and scale that describe a
+    // DECIMAL (VidovevUtils::AreDecimalDigitsUsable), which its type then holds.
+    bool DeclaresDecimalDigits(uint16_t in_column) const;
+
     // Takes the handle of a prepare answer (and the signature in it): the statement is open.
     void InitializeMetadata(std::unique_ptr<Protobuf::StatementHandle> in_handle);
 

@@ -12,8 +12,8 @@
 // answered a run of fetches without rows, and failing again when the reader moves on. A cell of
 // a frame that decodes is read as a value it holds (an integer or double in the field its
 // representation names, or in the one field a cell without one sets; a decimal the number of its
-// text or integer; text whole, padded in characters in a fixed column) or refused, never as
-// another number; text read whole is UTF-8.
+// text or integer, or the double it was sent as; text whole, padded in UTF-16 code units in a
+// fixed column) or refused, never as another number; text read whole is UTF-8.
 #include "CellInvariants.h"
 #include "FuzzInput.h"
 #include "Vidovev/CollectingLogger.h"
@@ -156,7 +156,11 @@ CellCheck SentCells(const Protobuf::Frame& in_frame, bool in_isRepeated)
         {
             VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
         }
-        else if ((SQL_DECIMAL == sqlType) && (RowReader::HOLDS_DOUBLE != holder))
+        else if ((SQL_DECIMAL == sqlType) && (RowReader::HOLDS_DOUBLE == holder))
+        {
+            VaravFuzz::CheckDecimalReadFromDouble(in_data, sent.doubleValue);
+        }
+        else if (SQL_DECIMAL == sqlType)
         {
             VaravFuzz::CheckDecimalRead(in_data,
                                         (RowReader::HOLDS_TEXT == holder) ? text : std::to_string(sent.numberValue));

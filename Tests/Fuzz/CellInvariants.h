@@ -1,9 +1,9 @@
 // What a cell read from a server's answer must be, for the answer fuzz targets: a value read
 // back is a value the server sent (an integer or a decimal the same number whatever its form, a
-// double the same double, text every byte of it, padded in characters where its column is
-// fixed), or the cell is refused; never another number, and never text that is not UTF-8; and a
-// result that failed fails again. The checks are written apart from the driver's own, from the
-// protocols' rules.
+// decimal sent as a double that double, a double the same double, text every byte of it, padded
+// in UTF-16 code units where its column is fixed), or the cell is refused; never another number,
+// and never text that is not UTF-8; and a result that failed fails again. The checks are written
+// apart from the driver's own, from the protocols' rules.
 #pragma once
 
 #include <sql.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -236,21 +237,23 @@ inline std::string TextRead(Varav::Support::SqlData& in_data)
 }
 
 // A text cell read whole: the server's text, every byte, blanks after it up to the size of a
-// fixed column (one of a real size) in characters; and the text was UTF-8.
+// fixed column (one of a real size) in UTF-16 code units, which the server counts (two for a
+// character beyond the basic plane, four bytes of UTF-8); and the text was UTF-8.
 inline void CheckTextRead(Varav::Support::SqlData& in_data, const std::string& in_sent,
                           uint32_t in_columnSize)
 {
     Require(IsWellFormedUtf8(in_sent), "text that is not UTF-8 was read");
     std::string expected = in_sent;
-    size_t characters = 0;
+    size_t units = 0;
     for (const char c : in_sent)
     {
-        characters += (0x80 != (static_cast<unsigned char>(c) & 0xC0)) ? 1 : 0;
+        const unsigned char byte = static_cast<unsigned char>(c);
+        units += (0x80 == (byte & 0xC0)) ? 0 : ((0xF0 == (byte & 0xF8)) ? 2 : 1);
     }
-    if (IsFixedTextType(in_data.GetMetadata()->GetSqlType()) && (characters < in_columnSize) &&
+    if (IsFixedTextType(in_data.GetMetadata()->GetSqlType()) && (units < in_columnSize) &&
         (in_columnSize <= 65535))
     {
-        expected.append(in_columnSize - characters, ' ');
+        expected.append(in_columnSize - units, ' ');
     }
     Require(expected == TextRead(in_data), "a text cell read back differs from the text sent");
 }
@@ -261,6 +264,20 @@ inline void CheckDecimalRead(Varav::Support::SqlData& in_data, const std::string
     const std::string read =
         static_cast<const Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true);
     Require(IsSameNumber(in_sent, read), "a decimal read back is not the number sent");
+}
+
+// A DECIMAL cell read whole from a double, its column declaring no digits: the double's value,
+// whose text reads back as that double (a zero of either sign as zero) in no more than the 17
+// significant digits that name every double; a NaN or an infinity is never read.
+inline void CheckDecimalReadFromDouble(Varav::Support::SqlData& in_data, double in_sent)
+{
+    const std::string read =
+        static_cast<const Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true);
+    Require(std::isfinite(in_sent), "a decimal was read from a NaN or an infinity");
+    Require(strtod(read.c_str(), nullptr) == in_sent, "a decimal read back is not the double sent");
+    DecimalNumber number;
+    Require(ReadDecimal(read, number) && (number.digits.size() <= 17),
+            "a decimal read back from a double has more digits than name it");
 }
 
 // Moves on a result; a move that fails fails again, with the same message, when the reader

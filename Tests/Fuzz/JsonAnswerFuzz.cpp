@@ -11,9 +11,9 @@
 // first frame is read as the value sent or refused: an integer or a decimal the number written,
 // however it is written (an exponent past the range of doubles too); a double the number, with
 // its sign, or the double the words NaN, Infinity and -Infinity name, never one past the range;
-// text every character, padded in characters in a fixed column, and UTF-8. A result that failed
-// fails again when the reader moves on. An answer that JSON allows is parsed, whatever its
-// numbers, within the nesting bound.
+// text every character, padded in UTF-16 code units in a fixed column, and UTF-8. A result that
+// failed fails again when the reader moves on. An answer that JSON allows is parsed, whatever
+// its numbers, within the nesting bound.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>

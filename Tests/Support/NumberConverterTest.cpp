@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -251,6 +253,69 @@ TEST(NumberConverterFormat, Doubles)
         char exact[32];
         EXPECT_EQ(exact, NumberConverter::ConvertToString<double>(c.value, static_cast<unsigned short>(length + 1), exact));
         EXPECT_EQ(c.expected, std::string(exact));
+    }
+}
+
+// The shortest form names the double exactly: the fewest digits that read back as it, where the
+// 15-digit form names another double (2^64 as 18446744073709600000).
+TEST(NumberConverterFormat, ShortestDoublesReadBackAsThemselves)
+{
+    struct Case
+    {
+        double value;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1.5, "1.5"},
+        {-2.5, "-2.5"},
+        {100.0, "100"},
+        {0.1, "0.1"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {3.141592653589793, "3.141592653589793"},
+        {9007199254740992.0, "9.007199254740992e+15"},
+        {18446744073709551616.0, "1.8446744073709552e+19"},
+        {1e22, "1e+22"},
+        {0.0001, "0.0001"},
+        {1.2e-05, "1.2e-05"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+        {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {static_cast<double>(0.1f), "0.10000000149011612"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "INFINITY"},
+        {-std::numeric_limits<double>::infinity(), "-INFINITY"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.expected, NumberConverter::ConvertDouble64ToShortestString(c.value));
+    }
+    // Doubles of every exponent from a fixed sequence: each text reads back as its double, and
+    // one significant digit fewer, rounded, names another double.
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double value = 0;
+        const uint64_t bits = state & 0x7FEFFFFFFFFFFFFFULL;
+        std::memcpy(&value, &bits, sizeof(value));
+        const std::string text = NumberConverter::ConvertDouble64ToShortestString(value);
+        ASSERT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
+        size_t digits = 0;
+        for (const char c : text.substr(0, text.find('e')))
+        {
+            digits += ((c >= '0') && (c <= '9') && ((0 != digits) || ('0' != c))) ? 1 : 0;
+        }
+        ASSERT_GE(17u, digits) << text;
+        if (digits > 1)
+        {
+            char fewer[40];
+            std::snprintf(fewer, sizeof(fewer), "%.*e", static_cast<int>(digits) - 2, value);
+            ASSERT_NE(value, std::strtod(fewer, nullptr)) << text << " and " << fewer;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/varav_wstring.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/RESTAction.h"
 
@@ -1302,6 +1303,149 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
     EXPECT_EQ("POWrongStmtResultError", Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
     // The frame's rows are not the result's end: the next move fails the same way.
     EXPECT_EQ("POWrongStmtResultError", Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
+}
+
+// A CHAR column's size counts UTF-16 code units, as the server counts it and pads its values:
+// a value the server padded reads as it was sent, a shorter one is padded with blanks to the
+// size in code units (in characters for text of the basic plane), a longer one is kept whole;
+// narrow and wide, whole and in pieces, from the first frame and from a fetched one, the
+// characters written as they are or escaped.
+TEST_F(POAvaticaJSONResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeUnits)
+{
+    const std::string FACE = "\xF0\x9F\x98\x80"; // U+1F600: two UTF-16 code units
+    const std::string ESCAPED_FACE = "\\uD83D\\uDE00";
+    struct Case
+    {
+        const char* what;
+        int size;
+        std::string sent; // the JSON string's content
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"a literal the server typed CHAR(4)", 4, "a" + FACE + "b", "a" + FACE + "b"},
+        {"escaped, as CHAR(4)", 4, "a" + ESCAPED_FACE + "b", "a" + FACE + "b"},
+        {"one character beyond the plane as CHAR(2)", 2, FACE, FACE},
+        {"padded by the server to CHAR(3)", 3, FACE + " ", FACE + " "},
+        {"two characters beyond the plane as CHAR(4)", 4, FACE + ESCAPED_FACE, FACE + FACE},
+        {"sent unpadded as CHAR(3)", 3, FACE, FACE + " "},
+        {"sent unpadded as CHAR(6)", 6, "a" + FACE, "a" + FACE + "   "},
+        {"text of the basic plane", 5, "\xC3\xA9\\u65E5", "\xC3\xA9\xE6\x97\xA5   "},
+        {"shorter than the column", 4, "a", "a   "},
+        {"empty", 3, "", "   "},
+        {"as long as the column", 4, "abcd", "abcd"},
+        {"longer than the column in code units", 4, "ab" + FACE + "c", "ab" + FACE + "c"},
+    };
+    m_settings.m_enableDoubleBuffer = false;
+    for (const bool isWide : {false, true})
+    {
+        m_settings.m_useUnicodeSqlCharacterTypes = isWide;
+        for (const Case& c : kCases)
+            for (const bool fetched : {false, true})
+                for (const int32_t maxSize : {-1, 1, 3, 4})
+                {
+                    SCOPED_TRACE(std::string(c.what) + (isWide ? ", wide" : ", narrow") +
+                                 (fetched ? ", fetched" : ", first frame") + ", pieces of " +
+                                 std::to_string(maxSize));
+                    ScriptedJSONClient client;
+                    const std::string rows = "[\"" + c.sent + "\"]";
+                    if (fetched)
+                    {
+                        client.Then(FetchAnswer(rows));
+                    }
+                    POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+                    context.InitializeMetadata(PrepareAnswer({"CHAR"}, c.size));
+                    POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                                          : ResultSetAnswer(rows),
+                                                  context, client, m_settings, m_log);
+                    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                    Varav::Support::SqlTypeMetadata* type =
+                        result.GetSelectColumns()->GetColumn(0)->GetMetadata();
+                    EXPECT_EQ(isWide ? SQL_WCHAR : SQL_CHAR, type->GetSqlType());
+                    AutoPtr<SqlData> data =
+                        Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type);
+                    // A wide piece holds whole code units: one byte would never move on.
+                    const int32_t piece = (isWide && (1 == maxSize)) ? 2 : maxSize;
+                    std::string joined;
+                    bool more = true;
+                    for (int call = 0; more && (call < 64); ++call)
+                    {
+                        more = result.RetrieveData(0, data.Get(), static_cast<int32_t>(joined.size()), piece);
+                        joined.append(static_cast<const char*>(data->GetBuffer()), data->GetLength());
+                    }
+                    EXPECT_FALSE(more) << "still cut";
+                    EXPECT_EQ(c.expected, isWide ? Varav::Support::varav_wstring(
+                                                       reinterpret_cast<const unsigned char*>(joined.data()),
+                                                       static_cast<int>(joined.size()), type->GetEncoding())
+                                                       .GetAsUTF8()
+                                                 : joined);
+                }
+    }
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+}
+
+// A DECIMAL cell a server wrote from a double holds that double's value: the digits as written
+// (the shortest that read back as the double, as servers write doubles), never the double's
+// first 15 digits; NaN and the infinities, which JSON writes as words, are no decimal (22003).
+TEST_F(POAvaticaJSONResultSetTest, DecimalCellsWrittenFromDoublesHoldTheDoublesValue)
+{
+    const char* const RANGE = "22003";
+    struct Case
+    {
+        const char* cell;
+        std::string expected; // the value's text, or the state of the refusal
+    };
+    const Case kCases[] = {
+        {"1.8446744073709552E19", "18446744073709552000"},
+        {"9.007199254740992E15", "9007199254740992"},
+        {"9007199254740992", "9007199254740992"},
+        {"3.141592653589793", "3.141592653589793"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"1.7976931348623157E308", "17976931348623157" + std::string(292, '0')},
+        {"-1.7976931348623157E308", "-17976931348623157" + std::string(292, '0')},
+        {"4.9E-324", "0." + std::string(323, '0') + "49"},
+        {"-0.0", "0.0"},
+        {"\"NaN\"", RANGE},
+        {"\"Infinity\"", RANGE},
+        {"\"-Infinity\"", RANGE},
+    };
+    for (const Case& c : kCases)
+        for (const bool fetched : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.cell) + (fetched ? ", fetched" : ", first frame"));
+            ScriptedJSONClient client;
+            const std::string rows = std::string("[") + c.cell + "]";
+            if (fetched)
+            {
+                client.Then(FetchAnswer(rows));
+            }
+            m_settings.m_enableDoubleBuffer = false;
+            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+            context.InitializeMetadata(PrepareAnswer({"DECIMAL"}));
+            POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                                  : ResultSetAnswer(rows),
+                                          context, client, m_settings, m_log);
+            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+            std::string read;
+            const Thrown thrown = Catch(
+                [&]()
+                {
+                    result.RetrieveData(0, data.Get(), 0, -1);
+                    read =
+                        static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer())->ToString(true);
+                });
+            if (RANGE == c.expected)
+            {
+                EXPECT_EQ("POCellValueOutOfRange", thrown.key);
+                EXPECT_STREQ(RANGE, Varav::Support::SQLState(thrown.state).c_str());
+            }
+            else
+            {
+                EXPECT_EQ("", thrown.key);
+                EXPECT_EQ(c.expected, read);
+            }
+        }
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 
 #include "CollectingLogger.h"
+#include "Common/MockWarningListener.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "IntegerCellText.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -23,6 +27,8 @@
 #include <sqlext.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -978,3 +984,298 @@ TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
 }
 
 } // namespace
+
+namespace
+{
+
+// U+1F600, beyond the basic plane: four bytes of UTF-8, two UTF-16 code units.
+const std::string FACE = "\xF0\x9F\x98\x80";
+
+// The first cell's text read in pieces of at most in_maxSize bytes (-1: whole) and joined, as
+// UTF-8 whatever the column's width.
+std::string TextInPieces(POAvaticaProtobufResultSet& in_result, SqlData& io_data, int32_t in_maxSize)
+{
+    std::string joined;
+    bool more = true;
+    for (int call = 0; more && (call < 64); ++call)
+    {
+        more = in_result.RetrieveData(0, &io_data, static_cast<int32_t>(joined.size()), in_maxSize);
+        joined.append(static_cast<const char*>(io_data.GetBuffer()), io_data.GetLength());
+    }
+    EXPECT_FALSE(more) << "still cut";
+    const Varav::Support::SqlTypeMetadata* type = io_data.GetMetadata();
+    if (!type->IsWideCharacterType())
+    {
+        return joined;
+    }
+    return Varav::Support::varav_wstring(reinterpret_cast<const unsigned char*>(joined.data()),
+                                         static_cast<int>(joined.size()), type->GetEncoding())
+        .GetAsUTF8();
+}
+
+// A CHAR column's size counts UTF-16 code units, as the server counts it and pads its values:
+// a value the server padded reads as it was sent, a shorter one is padded with blanks to the
+// size in code units (in characters for text of the basic plane), a longer one is kept whole;
+// narrow and wide, whole and in pieces, from the first frame and from a fetched one.
+TEST_F(POAvaticaProtobufResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeUnits)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t size;
+        std::string sent;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"a literal the server typed CHAR(4)", 4, "a" + FACE + "b", "a" + FACE + "b"},
+        {"one character beyond the plane as CHAR(2)", 2, FACE, FACE},
+        {"padded by the server to CHAR(3)", 3, FACE + " ", FACE + " "},
+        {"two characters beyond the plane as CHAR(4)", 4, FACE + FACE, FACE + FACE},
+        {"sent unpadded as CHAR(3)", 3, FACE, FACE + " "},
+        {"sent unpadded as CHAR(6)", 6, "a" + FACE, "a" + FACE + "   "},
+        {"text of the basic plane", 5, "\xC3\xA9\xE6\x97\xA5", "\xC3\xA9\xE6\x97\xA5   "},
+        {"shorter than the column", 4, "a", "a   "},
+        {"empty", 3, "", "   "},
+        {"as long as the column", 4, "abcd", "abcd"},
+        {"longer than the column in code units", 4, "ab" + FACE + "c", "ab" + FACE + "c"},
+    };
+    for (const bool isWide : {false, true})
+    {
+        m_settings.m_useUnicodeSqlCharacterTypes = isWide;
+        for (const Case& c : kCases)
+            for (const bool fetched : {false, true})
+                for (const int32_t maxSize : {-1, 1, 3, 4})
+                {
+                    SCOPED_TRACE(std::string(c.what) + (isWide ? ", wide" : ", narrow") +
+                                 (fetched ? ", fetched" : ", first frame") + ", pieces of " +
+                                 std::to_string(maxSize));
+                    std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"CHAR"}, c.size);
+                    const std::string sent = c.sent;
+                    std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(
+                        *context,
+                        [&](Protobuf::ColumnValue& v) { v.mutable_scalar_value()->set_string_value(sent); },
+                        fetched);
+                    Varav::DSI::IColumn* column = result->GetSelectColumns()->GetColumn(0);
+                    EXPECT_EQ(isWide ? SQL_WCHAR : SQL_CHAR, column->GetMetadata()->GetSqlType());
+                    AutoPtr<SqlData> data =
+                        Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+                    // A wide piece holds whole code units: one byte would never move on.
+                    EXPECT_EQ(c.expected,
+                              TextInPieces(*result, *data, (isWide && (1 == maxSize)) ? 2 : maxSize));
+                    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+                }
+    }
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+}
+
+} // namespace
+
+namespace
+{
+
+// The digits of a SQL_NUMERIC_STRUCT's magnitude (16 bytes, least significant first).
+std::string DigitsOf(const SQL_NUMERIC_STRUCT& in_number)
+{
+    unsigned char bytes[SQL_MAX_NUMERIC_LEN];
+    std::memcpy(bytes, in_number.val, sizeof(bytes));
+    std::string digits;
+    bool isZero = false;
+    while (!isZero)
+    {
+        unsigned remainder = 0;
+        isZero = true;
+        for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
+        {
+            const unsigned value = remainder * 256 + bytes[i];
+            bytes[i] = static_cast<unsigned char>(value / 10);
+            remainder = value % 10;
+            isZero = isZero && (0 == bytes[i]);
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+    }
+    return digits;
+}
+
+// Decimal text as the driver's exact value writes it, read as an application reads a cell: as
+// text, narrow and wide, as a double and as a SQL_NUMERIC_STRUCT of its own scale.
+void CheckDecimalInCTypes(SqlData& in_data, const std::string& in_expected, double in_expectedDouble)
+{
+    ::testing::NiceMock<Varav::Tests::MockWarningListener> listener;
+    for (const int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE((SQL_C_CHAR == cType) ? "SQL_C_CHAR" : "SQL_C_WCHAR");
+        Varav::Support::SqlCData target(cType);
+        std::vector<unsigned char> buffer(2048, 0x5A);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(buffer.size()));
+        target.SetDataPointer(buffer.data());
+        target.Convert(in_data, listener);
+        const size_t length = static_cast<size_t>(target.GetConvertedLength());
+        ASSERT_LT(length, buffer.size());
+        const std::string text = (SQL_C_CHAR == cType)
+                                     ? std::string(reinterpret_cast<const char*>(buffer.data()), length)
+                                     : Varav::Support::varav_wstring(buffer.data(), static_cast<int>(length),
+                                                                     target.GetMetadata()->GetEncoding())
+                                           .GetAsUTF8();
+        EXPECT_EQ(in_expected, text);
+    }
+    {
+        SCOPED_TRACE("SQL_C_DOUBLE");
+        Varav::Support::SqlCData target(SQL_C_DOUBLE);
+        double value = -1;
+        target.SetDataPointer(&value);
+        target.Convert(in_data, listener);
+        EXPECT_EQ(in_expectedDouble, value);
+    }
+    // The digits, the scale and the sign of a structure of the value's own scale.
+    const bool isNegative = ('-' == in_expected[0]);
+    const std::string magnitude = in_expected.substr(isNegative ? 1 : 0);
+    const size_t point = magnitude.find('.');
+    const size_t scale = (std::string::npos == point) ? 0 : magnitude.size() - point - 1;
+    std::string digits = magnitude;
+    if (std::string::npos != point)
+    {
+        digits.erase(point, 1);
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (scale > 38)
+    {
+        // Finer than any structure.
+        return;
+    }
+    SCOPED_TRACE("SQL_C_NUMERIC");
+    Varav::Support::SqlCData target(SQL_C_NUMERIC);
+    SQL_NUMERIC_STRUCT number;
+    std::memset(&number, 0x5A, sizeof(number));
+    target.GetMetadata()->SetPrecision(38);
+    target.GetMetadata()->SetScale(static_cast<int16_t>(scale));
+    target.SetDataPointer(&number);
+    const size_t wholeDigits = (digits.size() > scale) ? digits.size() - scale : 0;
+    if (wholeDigits + scale > 38)
+    {
+        // More digits than the structure holds.
+        try
+        {
+            target.Convert(in_data, listener);
+            ADD_FAILURE() << "converted";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_STREQ("22003", Varav::Support::SQLState(e.GetStateKey()).c_str());
+        }
+        return;
+    }
+    target.Convert(in_data, listener);
+    EXPECT_EQ(digits, DigitsOf(number));
+    EXPECT_EQ(static_cast<SQLSCHAR>(scale), number.scale);
+    EXPECT_EQ((isNegative ? 0 : 1), number.sign);
+}
+
+} // namespace
+
+// A DECIMAL cell the server sends as a double, whatever its representation says (DOUBLE,
+// FLOAT, their primitive forms, none), holds that double's value: its shortest digits that read
+// back as the same double, rounded to the column's scale where the signature declares one; a
+// value the column's type cannot hold (NaN, the infinities, more digits before the point than
+// the declared type has) is refused with 22003, never read as another number.
+TEST_F(POAvaticaProtobufResultSetTest, DecimalCellsSentAsDoublesHoldTheDoublesValue)
+{
+    const char* const RANGE = "22003";
+    const std::string LARGEST = "17976931348623157" + std::string(292, '0');
+    const std::string SMALLEST = "0." + std::string(323, '0') + "5";
+    const auto untyped = [](double in_value)
+    { return [=](Protobuf::TypedValue& v) { v.set_double_value(in_value); }; };
+    struct Case
+    {
+        const char* what;
+        Setter cell;
+        int32_t precision; // with the scale, 0 and 0: no digits declared
+        int32_t scale;
+        std::string expected; // the value's text, or the state of the refusal
+    };
+    const Case kCases[] = {
+        {"2^64", Floating(18446744073709551616.0), 0, 0, "18446744073709552000"},
+        {"2^53 as a primitive double", Floating(9007199254740992.0, Protobuf::PRIMITIVE_DOUBLE), 0, 0,
+         "9007199254740992"},
+        {"pi as a float", Floating(3.141592653589793, Protobuf::FLOAT), 0, 0, "3.141592653589793"},
+        {"0.1 + 0.2 without a representation", untyped(0.30000000000000004), 0, 0, "0.30000000000000004"},
+        {"a float's widened value", Floating(static_cast<double>(0.1f), Protobuf::PRIMITIVE_FLOAT), 0, 0,
+         "0.10000000149011612"},
+        {"the largest double", Floating(std::numeric_limits<double>::max()), 0, 0, LARGEST},
+        {"the largest double, negative", Floating(-std::numeric_limits<double>::max()), 0, 0, "-" + LARGEST},
+        {"the smallest double", Floating(std::numeric_limits<double>::denorm_min()), 0, 0, SMALLEST},
+        {"-1.5", Floating(-1.5), 0, 0, "-1.5"},
+        {"negative zero", Floating(-0.0), 0, 0, "0"},
+        {"negative zero without a representation", untyped(-0.0), 0, 0, "0"},
+        {"NaN", Floating(std::numeric_limits<double>::quiet_NaN()), 0, 0, RANGE},
+        {"infinity", Floating(std::numeric_limits<double>::infinity(), Protobuf::PRIMITIVE_DOUBLE), 0, 0,
+         RANGE},
+        {"negative infinity as DECIMAL(10,2)", untyped(-std::numeric_limits<double>::infinity()), 10, 2,
+         RANGE},
+        // The declared scale: rounded half away from zero, and every digit of it given.
+        {"pi as DECIMAL(10,2)", Floating(3.141592653589793), 10, 2, "3.14"},
+        {"0.1 + 0.2 as DECIMAL(10,2)", Floating(0.30000000000000004), 10, 2, "0.30"},
+        {"1.5 as DECIMAL(10,2)", Floating(1.5, Protobuf::PRIMITIVE_FLOAT), 10, 2, "1.50"},
+        {"0.125 as DECIMAL(10,2)", untyped(0.125), 10, 2, "0.13"},
+        {"-0.125 as DECIMAL(10,2)", Floating(-0.125), 10, 2, "-0.13"},
+        {"2.5 as DECIMAL(10,0)", Floating(2.5), 10, 0, "3"},
+        {"the shortest digits 1.005 as DECIMAL(10,2)", Floating(1.005), 10, 2, "1.01"},
+        {"-0.004 as DECIMAL(10,2)", Floating(-0.004), 10, 2, "0.00"},
+        {"negative zero as DECIMAL(10,2)", Floating(-0.0), 10, 2, "0.00"},
+        {"the smallest double as DECIMAL(38,38)", Floating(std::numeric_limits<double>::denorm_min()), 38, 38,
+         "0." + std::string(38, '0')},
+        {"0.5 as DECIMAL(38,38)", Floating(0.5), 38, 38, "0.5" + std::string(37, '0')},
+        {"999.994 as DECIMAL(5,2)", Floating(999.994), 5, 2, "999.99"},
+        {"999.995 as DECIMAL(5,2), rounded past it", Floating(999.995), 5, 2, RANGE},
+        {"-1000 as DECIMAL(5,2)", Floating(-1000.0), 5, 2, RANGE},
+        {"1 as DECIMAL(38,38)", Floating(1.0), 38, 38, RANGE},
+        {"2^64 as DECIMAL(20,0)", Floating(18446744073709551616.0), 20, 0, "18446744073709552000"},
+        {"2^64 as DECIMAL(19,0)", Floating(18446744073709551616.0), 19, 0, RANGE},
+        {"the largest double as DECIMAL(38,0)", Floating(std::numeric_limits<double>::max()), 38, 0, RANGE},
+    };
+    const bool keepsLeadingZero = Varav::Support::ConversionUtilities::s_keepNumstringLeadingZero;
+    const bool truncatesZero = Varav::Support::ConversionUtilities::s_numstringTruncateZero;
+    Varav::Support::ConversionUtilities::s_keepNumstringLeadingZero = true;
+    Varav::Support::ConversionUtilities::s_numstringTruncateZero = false;
+    for (const Case& c : kCases)
+        for (const bool fetched : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (fetched ? ", fetched" : ", first frame"));
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            handle->set_id(3);
+            Protobuf::ColumnMetaData* described = handle->mutable_signature()->add_columns();
+            described->mutable_type()->set_name("DECIMAL");
+            described->set_precision(c.precision);
+            described->set_scale(c.scale);
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, m_client);
+            context.InitializeMetadata(std::move(handle));
+            {
+                auto scalar = [&](Protobuf::ColumnValue& io_cell)
+                { c.cell(*io_cell.mutable_scalar_value()); };
+                std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(context, scalar, fetched);
+                AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                    result->GetSelectColumns()->GetColumn(0)->GetMetadata());
+                try
+                {
+                    EXPECT_FALSE(result->RetrieveData(0, data.Get(), 0, -1));
+                    const std::string read =
+                        static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer())->ToString(true);
+                    EXPECT_EQ(c.expected, read);
+                    Protobuf::TypedValue sent;
+                    c.cell(sent);
+                    // Undeclared digits keep the double itself; declared ones the double nearest the
+                    // rounded value.
+                    const double expectedDouble =
+                        (0 == c.precision) ? sent.double_value() : std::strtod(c.expected.c_str(), nullptr);
+                    CheckDecimalInCTypes(*data, c.expected, expectedDouble);
+                }
+                catch (const ErrorException& e)
+                {
+                    EXPECT_EQ(c.expected, Varav::Support::SQLState(e.GetStateKey()).c_str());
+                    EXPECT_EQ("POCellValueOutOfRange", e.GetMessageKeyOrText().GetAsUTF8());
+                }
+            }
+            m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+    Varav::Support::ConversionUtilities::s_keepNumstringLeadingZero = keepsLeadingZero;
+    Varav::Support::ConversionUtilities::s_numstringTruncateZero = truncatesZero;
+}

@@ -56,6 +56,79 @@ std::string DescriptorText(SQLHSTMT in_statement, SQLSMALLINT in_column, SQLSMAL
     return text;
 }
 
+// UTF-16 code units of UTF-8 text.
+std::u16string Utf16Of(const std::string& in_utf8)
+{
+    std::u16string units;
+    for (size_t i = 0; i < in_utf8.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(in_utf8[i]);
+        const size_t length = (lead < 0x80) ? 1 : ((lead < 0xE0) ? 2 : ((lead < 0xF0) ? 3 : 4));
+        uint32_t code = (1 == length) ? lead : (lead & (0xFF >> (length + 1)));
+        for (size_t k = 1; k < length; ++k)
+        {
+            code = (code << 6) | (static_cast<unsigned char>(in_utf8[i + k]) & 0x3F);
+        }
+        if (code >= 0x10000)
+        {
+            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            units += static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return units;
+}
+
+// The bytes an application reads of the text: UTF-8 narrow, UTF-16 wide.
+std::string BytesOf(const std::string& in_utf8, SQLSMALLINT in_cType)
+{
+    if (SQL_C_CHAR == in_cType)
+    {
+        return in_utf8;
+    }
+    const std::u16string units = Utf16Of(in_utf8);
+    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
+}
+
+// A cell of text without NUL characters read with SQLGetData into buffers of in_size bytes until
+// it ends: the pieces joined, without their terminators.
+std::string ReadInPieces(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLLEN in_size)
+{
+    const size_t unit = (SQL_C_WCHAR == in_cType) ? sizeof(SQLWCHAR) : 1;
+    std::string joined;
+    for (int call = 0; call < 64; ++call)
+    {
+        std::vector<char> buffer(static_cast<size_t>(in_size), '\x5A');
+        SQLLEN indicator = 0;
+        const SQLRETURN code =
+            SQLGetData(in_statement, in_column, in_cType, buffer.data(), in_size, &indicator);
+        if (SQL_SUCCESS == code)
+        {
+            joined.append(buffer.data(), static_cast<size_t>(indicator));
+            break;
+        }
+        if (SQL_SUCCESS_WITH_INFO != code)
+        {
+            ADD_FAILURE() << "call " << call << ": " << Described(SQL_HANDLE_STMT, in_statement);
+            break;
+        }
+        // A cut piece ends at its terminator.
+        size_t written = 0;
+        while ((written + unit <= buffer.size()) &&
+               (std::string(unit, '\0') != std::string(&buffer[written], unit)))
+        {
+            written += unit;
+        }
+        EXPECT_LT(0u, written) << "call " << call << " wrote nothing";
+        joined.append(buffer.data(), written);
+    }
+    return joined;
+}
+
 } // namespace
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
@@ -541,17 +614,20 @@ void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection)
     }
 }
 
-void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const std::string& in_table)
+void CheckFixedTextPaddedInCodeUnits(OdbcTestConnection& in_connection, const std::string& in_table)
 {
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, C VARCHAR(5))");
     in_connection.Run("UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" + in_table +
                       "', 'C', 'CHAR')");
-    // é, 日本, a character beyond the basic plane, and a value as long as the column.
+    // é, 日本, one and two characters beyond the basic plane, two of them after a third (five
+    // code units, as the server counts the column's size), and a value as long as the column.
+    const std::string face = "\xF0\x9F\x98\x80";
     in_connection.Run("UPSERT INTO " + in_table +
-                      " VALUES (1, '\xC3\xA9'), (2, '\xE6\x97\xA5\xE6\x9C\xAC'), (3, '\xF0\x9F\x98\x80'), "
-                      "(4, 'abcde')");
-    const std::string narrow[] = {"\xC3\xA9    ", "\xE6\x97\xA5\xE6\x9C\xAC   ", "\xF0\x9F\x98\x80    ", "abcde"};
-    const std::u16string wide[] = {u"\u00E9    ", u"\u65E5\u672C   ", u"\U0001F600    ", u"abcde"};
+                      " VALUES (1, '\xC3\xA9'), (2, '\xE6\x97\xA5\xE6\x9C\xAC'), (3, '" + face + "'), (4, '" +
+                      face + face + "'), (5, 'a" + face + face + "'), (6, 'abcde')");
+    const std::string expected[] = {"\xC3\xA9    ",    "\xE6\x97\xA5\xE6\x9C\xAC   ",
+                                    face + "   ",      face + face + " ",
+                                    "a" + face + face, "abcde"};
     for (SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
     {
         SCOPED_TRACE((SQL_C_CHAR == cType) ? "narrow" : "wide");
@@ -564,23 +640,160 @@ void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const s
         ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
         EXPECT_TRUE((SQL_CHAR == type) || (SQL_WCHAR == type)) << type;
         EXPECT_EQ(5u, size);
-        for (size_t row = 0; row < 4; ++row)
+        for (const std::string& text : expected)
         {
-            SCOPED_TRACE(row);
+            SCOPED_TRACE(text);
             ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
-            const std::string expected =
-                (SQL_C_CHAR == cType) ? narrow[row]
-                                      : std::string(reinterpret_cast<const char*>(wide[row].data()), wide[row].size() * 2);
+            const std::string bytes = BytesOf(text, cType);
             char buffer[64];
             SQLLEN indicator = 0;
             ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, cType, buffer, sizeof(buffer), &indicator))
                 << Described(SQL_HANDLE_STMT, statement);
-            ASSERT_EQ(static_cast<SQLLEN>(expected.size()), indicator);
-            EXPECT_EQ(expected, std::string(buffer, expected.size()));
+            ASSERT_EQ(static_cast<SQLLEN>(bytes.size()), indicator);
+            EXPECT_EQ(bytes, std::string(buffer, bytes.size()));
         }
         EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
+    in_connection.Run("DELETE FROM VIDOVEV_DIALECT.TYPE_OVERRIDES WHERE TABLE_NAME = '" + in_table + "'");
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
+void CheckServerPaddedTextReadsAsSent(OdbcTestConnection& in_connection)
+{
+    const std::string face = "\xF0\x9F\x98\x80";
+    struct Column
+    {
+        std::string expression;
+        SQLULEN size;
+        std::string expected; // UTF-8
+    };
+    const Column kColumns[] = {
+        {"'a" + face + "b'", 4, "a" + face + "b"},
+        {"'" + face + "'", 2, face},
+        {"CAST('a" + face + "b' AS CHAR(4))", 4, "a" + face + "b"},
+        {"CAST('" + face + "' AS CHAR(3))", 3, face + " "},
+        {"CAST('" + face + face + "' AS CHAR(4))", 4, face + face},
+        {"CAST('\xC3\xA9' AS CHAR(3))", 3, "\xC3\xA9  "},
+        {"'\xE6\x97\xA5\xE6\x9C\xAC'", 2, "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"CAST('a' AS CHAR(4))", 4, "a   "},
+    };
+    std::string sql = "SELECT ";
+    for (const Column& column : kColumns)
+    {
+        sql += ((&column == kColumns) ? "" : ", ") + column.expression;
+    }
+    sql += " FROM (VALUES(0))";
+    // Whole, and in pieces of one code unit and more (and a terminator).
+    for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+        for (const SQLLEN units : {0, 1, 2, 3})
+        {
+            const SQLLEN unit = (SQL_C_WCHAR == cType) ? static_cast<SQLLEN>(sizeof(SQLWCHAR)) : 1;
+            const SQLLEN size = (0 == units) ? 64 : (units + 1) * unit;
+            SCOPED_TRACE(std::string((SQL_C_CHAR == cType) ? "narrow" : "wide") + " into " +
+                         std::to_string(size));
+            SQLHSTMT statement = in_connection.NewStatement();
+            ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))
+                << Described(SQL_HANDLE_STMT, statement);
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+            for (SQLUSMALLINT i = 1; i <= sizeof(kColumns) / sizeof(kColumns[0]); ++i)
+            {
+                const Column& column = kColumns[i - 1];
+                SCOPED_TRACE(column.expression);
+                SQLSMALLINT type = 0;
+                SQLULEN described = 0;
+                ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, i, nullptr, 0, nullptr, &type, &described,
+                                                      nullptr, nullptr));
+                EXPECT_TRUE((SQL_CHAR == type) || (SQL_WCHAR == type)) << type;
+                EXPECT_EQ(column.size, described);
+                EXPECT_EQ(BytesOf(column.expected, cType), ReadInPieces(statement, i, cType, size));
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+}
+
+void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DOUBLE)");
+    in_connection.Run("UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" + in_table +
+                      "', 'D', 'DECIMAL')");
+    struct Row
+    {
+        const char* literal;
+        double value;
+        std::string text; // the shortest digits that read back as the double
+    };
+    const Row kRows[] = {
+        {"18446744073709551616E0", 18446744073709551616.0, "18446744073709552000"},
+        {"9007199254740992E0", 9007199254740992.0, "9007199254740992"},
+        {"3.141592653589793E0", 3.141592653589793, "3.141592653589793"},
+        {"0.1E0 + 0.2E0", 0.30000000000000004, "0.30000000000000004"},
+        {"1.7976931348623157E308", std::numeric_limits<double>::max(),
+         "17976931348623157" + std::string(292, '0')},
+        {"-1.5E0", -1.5, "-1.5"},
+    };
+    std::string values;
+    for (size_t i = 0; i < sizeof(kRows) / sizeof(kRows[0]); ++i)
+    {
+        values += std::string(values.empty() ? "" : ", ") + "(" + std::to_string(i + 1) + ", " +
+                  kRows[i].literal + ")";
+    }
+    in_connection.Run("UPSERT INTO " + in_table + " VALUES " + values);
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string query = "SELECT D, D, D, D FROM " + in_table + " ORDER BY ID";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    SQLSMALLINT type = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, nullptr, nullptr, nullptr));
+    EXPECT_EQ(SQL_DECIMAL, type);
+    for (const Row& row : kRows)
+    {
+        SCOPED_TRACE(row.literal);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+        {
+            const SQLUSMALLINT column = (SQL_C_CHAR == cType) ? 1 : 2;
+            std::vector<char> buffer(1024);
+            SQLLEN indicator = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, column, cType, buffer.data(),
+                                              static_cast<SQLLEN>(buffer.size()), &indicator))
+                << Described(SQL_HANDLE_STMT, statement);
+            const std::string read(buffer.data(), static_cast<size_t>(indicator));
+            // With or without the zero before the point, as the driver's settings choose.
+            const bool isFraction = (0 == row.text.compare(0, 2, "0."));
+            EXPECT_TRUE((BytesOf(row.text, cType) == read) ||
+                        (isFraction && (BytesOf(row.text.substr(1), cType) == read)))
+                << "column " << column << " read " << read.size() << " bytes";
+        }
+        double number = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 3, SQL_C_DOUBLE, &number, 0, nullptr))
+            << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(row.value, number);
+        // A structure of scale 0 holds the integers; the largest double has too many digits.
+        SQL_NUMERIC_STRUCT exact;
+        std::memset(&exact, 0, sizeof(exact));
+        const SQLRETURN code = SQLGetData(statement, 4, SQL_C_NUMERIC, &exact, sizeof(exact), nullptr);
+        if (std::numeric_limits<double>::max() == row.value)
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            EXPECT_NE(std::string::npos, Described(SQL_HANDLE_STMT, statement).find("22003"))
+                << Described(SQL_HANDLE_STMT, statement);
+        }
+        else if (std::trunc(row.value) == row.value)
+        {
+            ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+            double magnitude = 0;
+            for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
+            {
+                magnitude = magnitude * 256 + exact.val[i];
+            }
+            EXPECT_EQ(std::fabs(row.value), magnitude);
+            EXPECT_EQ((row.value < 0) ? 0 : 1, exact.sign);
+        }
+    }
+    EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
     in_connection.Run("DELETE FROM VIDOVEV_DIALECT.TYPE_OVERRIDES WHERE TABLE_NAME = '" + in_table + "'");
     in_connection.Run("DROP TABLE " + in_table);
 }

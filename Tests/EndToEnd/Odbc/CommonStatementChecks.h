@@ -1,7 +1,8 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
-// text padded in characters, NULL sent at execution, and parameter values kept or refused.
+// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution, and
+// parameter values kept or refused.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -51,8 +52,20 @@ void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection);
 // A column the server reports as CHAR(5) and whose values it sends unpadded (a VARCHAR(5) of a
 // table that the check makes and drops, in_table its name, reported as CHAR through the
 // dialect's override table): each value read narrow and wide is padded with blanks to five
-// characters, however many bytes of UTF-8 or units of UTF-16 they take.
-void CheckFixedTextPaddedInCharacters(OdbcTestConnection& in_connection, const std::string& in_table);
+// UTF-16 code units, the unit the server counts the size in (five characters of the basic
+// plane, however many bytes of UTF-8 they take; a character beyond it takes two).
+void CheckFixedTextPaddedInCodeUnits(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// CHAR values the server typed and padded itself (text literals, casts to CHAR(n)), with
+// characters beyond the basic plane and without: described with the server's size and read as
+// sent, narrow and wide, whole and in pieces of one code unit and more.
+void CheckServerPaddedTextReadsAsSent(OdbcTestConnection& in_connection);
+
+// A DOUBLE column reported as DECIMAL through the override table (a table that the check makes
+// and drops, in_table its name), as a server whose DECIMAL column holds doubles sends it: each
+// value reads as the double's shortest digits, narrow and wide, as the same double, and as a
+// SQL_NUMERIC_STRUCT of scale 0 for the integers (22003 for the largest double).
+void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const std::string& in_table);
 
 // SQL_NULL_DATA as the only piece of a value sent at execution stores NULL in a VARCHAR and an
 // INTEGER column (a table that the check makes and drops), as a NULL bound whole does; an

@@ -362,10 +362,22 @@ TEST_P(OdbcJsonTest, SpecialDoublesAndTextWithNuls)
     Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
 }
 
-// A CHAR(5) column's values are padded with blanks to five characters, not five bytes.
-TEST_P(OdbcJsonTest, FixedTextIsPaddedInCharacters)
+// A CHAR(5) column's values are padded with blanks to five UTF-16 code units, not five bytes.
+TEST_P(OdbcJsonTest, FixedTextIsPaddedInUtf16CodeUnits)
 {
-    Varav::EndToEnd::CheckFixedTextPaddedInCharacters(m_connection, Own("PADDED"));
+    Varav::EndToEnd::CheckFixedTextPaddedInCodeUnits(m_connection, Own("PADDED"));
+}
+
+// CHAR values the server padded itself read as it sent them, beyond the basic plane too.
+TEST_P(OdbcJsonTest, ServerPaddedTextReadsAsSent)
+{
+    Varav::EndToEnd::CheckServerPaddedTextReadsAsSent(m_connection);
+}
+
+// A DECIMAL column holding doubles reads each double's value.
+TEST_P(OdbcJsonTest, DecimalDoublesHoldTheirValue)
+{
+    Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.

@@ -289,10 +289,22 @@ TEST_F(OdbcStatementsTest, SpecialDoublesAndTextWithNuls)
     Varav::EndToEnd::CheckSpecialDoublesAndTextWithNuls(m_connection);
 }
 
-// A CHAR(5) column's values are padded with blanks to five characters, not five bytes.
-TEST_F(OdbcStatementsTest, FixedTextIsPaddedInCharacters)
+// A CHAR(5) column's values are padded with blanks to five UTF-16 code units, not five bytes.
+TEST_F(OdbcStatementsTest, FixedTextIsPaddedInUtf16CodeUnits)
 {
-    Varav::EndToEnd::CheckFixedTextPaddedInCharacters(m_connection, Own("PADDED"));
+    Varav::EndToEnd::CheckFixedTextPaddedInCodeUnits(m_connection, Own("PADDED"));
+}
+
+// CHAR values the server padded itself read as it sent them, beyond the basic plane too.
+TEST_F(OdbcStatementsTest, ServerPaddedTextReadsAsSent)
+{
+    Varav::EndToEnd::CheckServerPaddedTextReadsAsSent(m_connection);
+}
+
+// A DECIMAL column holding doubles reads each double's value.
+TEST_F(OdbcStatementsTest, DecimalDoublesHoldTheirValue)
+{
+    Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
