@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -922,8 +923,12 @@ TEST(ParametersTest, DataAtExecutionTokenFollowsTheBindingLayout)
             block.indicators[i] = SQL_LEN_DATA_AT_EXEC(0);
         }
         SQLLEN bindOffset = c.hasBindOffset ? reinterpret_cast<SQLLEN>(&block) : 0;
+        // Unsigned arithmetic: the addresses may lie past the signed range on i386.
         const auto bound = [&](void* in_address)
-        { return reinterpret_cast<SQLPOINTER>(reinterpret_cast<SQLLEN>(in_address) - bindOffset); };
+        {
+            return reinterpret_cast<SQLPOINTER>(reinterpret_cast<uintptr_t>(in_address) -
+                                                static_cast<uintptr_t>(bindOffset));
+        };
         SQLPOINTER data = bound(c.isRowWise ? static_cast<void*>(&block.rows[0].text) : block.texts);
         SQLLEN* lengths = static_cast<SQLLEN*>(
             bound(c.isRowWise ? static_cast<void*>(&block.rows[0].indicator) : block.indicators));
