@@ -194,7 +194,7 @@ const DescribeCase kDescribeCases[] = {
     {nullptr, "UPDATE TEXTS SET C = 'x' || ?, LV = NULLIF(?, 'ab') || 'c' WHERE ID = ?", "",
      "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
-    // The value of a scalar sub-query lands where the sub-query's does; a derived table's column
+    // A scalar sub-query's value is bounded where the sub-query stands; a derived table's column
     // is no target.
     {nullptr,
      "UPDATE TEXTS SET WV = (SELECT NULLIF(?, 'ab') FROM DEPTS WHERE DEPT_ID = 10), "
@@ -253,8 +253,8 @@ const DescribeCase kDescribeCases[] = {
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr,
      "SELECT ID FROM TEXTS WHERE V IN (?, 'abc') OR ? IN ('a', WV) OR ? NOT IN ('abc', C) "
-     "OR ? || 'x' = V OR CONCAT(?, 'a') > WC OR V = (SELECT COALESCE(?, 'abc') FROM DEPTS WHERE DEPT_ID = "
-     "10)",
+     "OR ? || 'x' = V OR CONCAT(?, 'a') > WC "
+     "OR V = (SELECT COALESCE(?, 'abc') FROM DEPTS WHERE DEPT_ID = 10)",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
      "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
