@@ -343,8 +343,17 @@ SQLPOINTER QueryExecutor::GetNeedDataPtr()
     {
         throw ODBCInternalException(Support::varav_wstring("NoDataAtExecParameter"));
     }
-    const AppDescriptorRecord* record = m_apd().FindRecord(static_cast<SQLSMALLINT>(m_currentParam));
-    return (nullptr == record) ? nullptr : record->GetDataPtr();
+    AppDescriptor& apd = m_apd();
+    Support::CriticalSectionGuard apdGuard(apd.GetLock());
+    const AppDescriptorRecord* record = apd.FindRecord(static_cast<SQLSMALLINT>(m_currentParam));
+    if (nullptr == record)
+    {
+        return nullptr;
+    }
+    // The address of the value in the current set, as the values bound in buffers are read: the
+    // bound pointer moved by the bind offset and to the set's row or element. Applications that
+    // bind a row of buffers per set (pyodbc's fast_executemany) find the value to send there.
+    return ParamSetLayout(apd).Locate(*record, m_currentSet).data;
 }
 
 void QueryExecutor::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)

@@ -64,7 +64,8 @@ public:
 
     // Makes the next value to send at execution current; false when none is left.
     bool FindNextNeedDataParam();
-    // The data pointer the application bound for the current value.
+    // The data pointer the application bound for the current value, in the current set (moved by
+    // the bind offset and to the set's row or element).
     SQLPOINTER GetNeedDataPtr();
     // One SQLPutData chunk of the current value.
     void PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator);

@@ -250,7 +250,7 @@ void DSIExtQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manager)
         source->SetSQLType(metadata->GetSqlType());
         source->SetUnsigned(metadata->IsUnsigned());
         source->SetParameterType(parameter->GetParameterType());
-        source->SetLength(metadata->GetLengthOrIntervalPrecision());
+        source->SetLength(parameter->GetDescribedLength());
         source->SetPrecision(metadata->GetPrecision());
         source->SetScale(metadata->GetScale());
         source->SetNullable(parameter->GetNullable());

@@ -197,6 +197,18 @@ Support::SqlTypeMetadata* AEParameter::GetMetadata()
     return AEValueExpr::GetMetadata();
 }
 
+uint32_t AEParameter::GetDescribedLength()
+{
+    const Support::SqlTypeMetadata* type = GetMetadata();
+    if (nullptr == type)
+    {
+        return 0;
+    }
+    const uint32_t length = type->GetLengthOrIntervalPrecision();
+    const bool isText = type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType();
+    return (isText && (AE_PARAMETER_LARGEST_LENGTH <= length)) ? 0 : length;
+}
+
 void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     if (nullptr == in_metadata)
@@ -638,6 +650,16 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
         {
             AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(),
                       expected[i]->GetOctetLength());
+            // Joined with a text literal by CONCAT, it is sized as a parameter beside one is.
+            m_isBesideTextLiteral = false;
+            if (SE_SCALAR_FN_CONCAT == in_function->GetScalarFnID())
+            {
+                for (uint32_t j = 0; j < count; ++j)
+                {
+                    m_isBesideTextLiteral =
+                        m_isBesideTextLiteral || ((j != i) && IsTextLiteralValue(arguments->GetElement(j)));
+                }
+            }
             return;
         }
     }
@@ -791,10 +813,9 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
            (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType());
 }
 
-AENode* AEParameter::FindConditionalValue()
+AENode* AEParameter::FindHoldingValue(AENode* in_value)
 {
-    AENode* value = this;
-    bool isConditional = false;
+    AENode* value = in_value;
     for (AENode* parent = value->GetParent(); nullptr != parent; parent = value->GetParent())
     {
         AENode* holder = nullptr;
@@ -802,20 +823,34 @@ AENode* AEParameter::FindConditionalValue()
         {
         case AE_NT_RENAME:
             // A select item's name: the value it names lands where the item does.
-            value = parent;
-            continue;
+            holder = parent;
+            break;
+        case AE_NT_ADD:
+        {
+            // || joins text (+ adds numbers): the joined value holds the operand.
+            const Support::SqlTypeMetadata* type = GetValueMetadata(parent);
+            if ((nullptr != type) &&
+                (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType()))
+            {
+                holder = parent;
+            }
+            break;
+        }
         case AE_NT_VALUE_LIST:
         {
-            // An argument of COALESCE or IFNULL, or the first of NULLIF (its comparison's left
-            // operand).
+            // An argument of COALESCE, IFNULL or CONCAT, or the first of NULLIF (its comparison's
+            // left operand).
             AENode* owner = parent->GetParent();
             if (nullptr == owner)
             {
                 break;
             }
+            const AEScalarFn* function = (AE_NT_SCALAR_FN == owner->GetNodeType())
+                                             ? owner->GetAsValueExpr()->GetAsScalarFn()
+                                             : nullptr;
             if ((AE_NT_COALESCE == owner->GetNodeType()) ||
-                ((AE_NT_SCALAR_FN == owner->GetNodeType()) &&
-                 (SE_SCALAR_FN_IFNULL == owner->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())))
+                ((nullptr != function) && ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
+                                           (SE_SCALAR_FN_CONCAT == function->GetScalarFnID()))))
             {
                 holder = owner;
             }
@@ -855,9 +890,58 @@ AENode* AEParameter::FindConditionalValue()
             break;
         }
         value = holder;
-        isConditional = true;
     }
-    return isConditional ? value : nullptr;
+    return value;
+}
+
+AENode* AEParameter::FindScalarSubQuery(AENode* in_value)
+{
+    // The first select item of a projection, up through what passes its rows on as the columns of
+    // one query, to a scalar sub-query.
+    AENode* list = in_value->GetParent();
+    AENode* node = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == node) || (AE_NT_VALUE_LIST != list->GetNodeType()) || (list->GetChild(0) != in_value) ||
+        ((AE_NT_PROJECT != node->GetNodeType()) && (AE_NT_AGGREGATE != node->GetNodeType())))
+    {
+        return nullptr;
+    }
+    for (node = node->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        switch (node->GetNodeType())
+        {
+        case AE_NT_SELECT:
+        case AE_NT_SORT:
+        case AE_NT_TOP:
+        case AE_NT_TOP_N_SORT:
+        case AE_NT_DISTINCT:
+            continue;
+        case AE_NT_VALUE_SUB_QUERY:
+            return node;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool AEParameter::FindCastSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size)
+{
+    AENode* list = in_value->GetParent();
+    AENode* function = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == function) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        (list->GetChild(0) != in_value) || (AE_NT_SCALAR_FN != function->GetNodeType()) ||
+        (SE_SCALAR_FN_CAST != function->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID()))
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata* target = GetValueMetadata(function);
+    if ((nullptr == target) || !IsSameValueFamily(in_type, *target) ||
+        (0 == target->GetLengthOrIntervalPrecision()))
+    {
+        return false;
+    }
+    out_size = target->GetLengthOrIntervalPrecision();
+    return true;
 }
 
 bool AEParameter::FindTargetSize(AENode* in_value, const Support::SqlTypeMetadata& in_type,
@@ -926,12 +1010,14 @@ bool AEParameter::FindTargetSize(AENode* in_value, const Support::SqlTypeMetadat
 }
 
 bool AEParameter::TakeOwnTextSize(AENode* in_node, uint32_t in_column,
-                                  const Support::SqlTypeMetadata& in_type, uint32_t& io_size)
+                                  const Support::SqlTypeMetadata& in_type, uint32_t& io_size,
+                                  bool& io_readsData)
 {
     if ((nullptr == in_node) || IsNullResult(in_node))
     {
         return false;
     }
+    bool readsData = in_node->IsRelationalExpr();
     // A parameter anywhere but in a condition (a filter, a WHEN, a sub-query's WHERE) may give the
     // node its type, a bound value's, which bounds nothing; a NULLIF's value stands in its
     // comparison.
@@ -942,6 +1028,9 @@ bool AEParameter::TakeOwnTextSize(AENode* in_node, uint32_t in_column,
         {
             return false;
         }
+        readsData = readsData || (AE_NT_COLUMN == node->GetNodeType()) ||
+                    (AE_NT_PROXY_COLUMN == node->GetNodeType()) ||
+                    (AE_NT_VALUE_SUB_QUERY == node->GetNodeType());
         AENode* parent = node->GetParent();
         if (node->IsBooleanExpr() && (node != in_node) &&
             ((nullptr == parent) || (AE_NT_NULLIF != parent->GetNodeType())))
@@ -965,6 +1054,7 @@ bool AEParameter::TakeOwnTextSize(AENode* in_node, uint32_t in_column,
         return false;
     }
     io_size = std::max(io_size, type->GetLengthOrIntervalPrecision());
+    io_readsData = io_readsData || readsData;
     return true;
 }
 
@@ -977,12 +1067,14 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
         return false;
     }
     uint32_t size = 0;
+    // Literals alone bound nothing: any value may be compared with them.
+    bool readsData = false;
     if (AE_NT_LIKE_PREDICATE == place->GetNodeType())
     {
         // The match expression meets the pattern; the pattern and the escape character meet the
         // match expression.
         AENode* other = (place->GetChild(0) == in_value) ? place->GetChild(1) : place->GetChild(0);
-        if (!TakeOwnTextSize(other, 0, in_type, size))
+        if (!TakeOwnTextSize(other, 0, in_type, size, readsData) || !readsData)
         {
             return false;
         }
@@ -1022,19 +1114,19 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
         // IN list meets the tested value.
         const uint32_t column = isIn ? 0 : position;
         isOwn = (!isIn || (1 == left->GetChildCount())) && (column < left->GetChildCount()) &&
-                TakeOwnTextSize(left->GetChild(column), 0, in_type, size);
+                TakeOwnTextSize(left->GetChild(column), 0, in_type, size, readsData);
     }
     else if (place == left)
     {
         if (right->IsRelationalExpr())
         {
             // IN, ANY or ALL over a sub-query: its column at the value's place.
-            isOwn = TakeOwnTextSize(right, position, in_type, size);
+            isOwn = TakeOwnTextSize(right, position, in_type, size, readsData);
         }
         else if ((AE_NT_VALUE_LIST == right->GetNodeType()) && !isIn)
         {
             isOwn = (position < right->GetChildCount()) &&
-                    TakeOwnTextSize(right->GetChild(position), 0, in_type, size);
+                    TakeOwnTextSize(right->GetChild(position), 0, in_type, size, readsData);
         }
         else if ((AE_NT_VALUE_LIST == right->GetNodeType()) && (1 == count))
         {
@@ -1046,7 +1138,7 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
                 {
                     continue;
                 }
-                isOwn = TakeOwnTextSize(element, 0, in_type, size);
+                isOwn = TakeOwnTextSize(element, 0, in_type, size, readsData);
                 if (!isOwn)
                 {
                     break;
@@ -1054,7 +1146,7 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
             }
         }
     }
-    if (!isOwn)
+    if (!isOwn || !readsData)
     {
         return false;
     }
@@ -1070,23 +1162,28 @@ bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_si
     }
     // Settled once: the place does not change.
     m_isBesideTextLiteral = false;
-    AENode* value = FindConditionalValue();
-    if (nullptr == value)
-    {
-        return false;
-    }
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
+    AENode* const value = FindHoldingValue(this);
     uint32_t size = 0;
-    const bool isStored = FindTargetSize(value, current, size);
-    if (!isStored && FindComparedSize(value, current, size))
+    bool isBounded = false;
+    // The value, or a scalar sub-query whose value it is, cast, stored or compared.
+    for (AENode* place = value; (nullptr != place) && !isBounded;)
     {
-        // As a parameter alone in that comparison, yet never shorter than the literal.
-        size = std::max(size, current.GetLengthOrIntervalPrecision());
+        isBounded = FindCastSize(place, current, size) || FindTargetSize(place, current, size);
+        if (!isBounded && FindComparedSize(place, current, size))
+        {
+            // As a parameter alone in that comparison, yet never shorter than the literal.
+            size = std::max(size, current.GetLengthOrIntervalPrecision());
+            isBounded = true;
+        }
+        AENode* subQuery = isBounded ? nullptr : FindScalarSubQuery(place);
+        place = (nullptr == subQuery) ? nullptr : FindHoldingValue(subQuery);
     }
-    else if (!isStored)
+    if (!isBounded)
     {
+        // A connection without a limit, or with one past the largest length, takes any length.
         const uint32_t limit = current.IsBinaryType() ? m_maxBinaryLiteralLength : m_maxCharLiteralLength;
-        size = (0 == limit) ? AE_PARAMETER_LARGEST_LENGTH : limit;
+        size = ((0 == limit) || (AE_PARAMETER_LARGEST_LENGTH < limit)) ? AE_PARAMETER_LARGEST_LENGTH : limit;
     }
     out_value = value;
     out_size = size;
@@ -1117,8 +1214,9 @@ void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
         type = std::move(unbounded);
     }
     AdoptWidenedType(*type, in_size, in_size);
-    // The values between the parameter and its place derive their types again, the deepest first.
-    for (AENode* node = GetParent(); nullptr != node; node = node->GetParent())
+    // The values between the parameter and the value it is part of derive their types again, the
+    // deepest first.
+    for (AENode* node = (this == in_value) ? nullptr : GetParent(); nullptr != node; node = node->GetParent())
     {
         if (node->IsValueExpr())
         {

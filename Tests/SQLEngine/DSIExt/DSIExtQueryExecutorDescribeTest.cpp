@@ -456,7 +456,8 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ACharacterParameterIsWidenedOnlyWhenTheE
         EXPECT_EQ(SQL_VARCHAR, parameter.GetSqlType());
         if (c.m_isWidened)
         {
-            EXPECT_GT(parameter.GetLength(), 40u);
+            // To the connection's longest literal, of any length here: described as unlimited.
+            EXPECT_EQ(0u, parameter.GetLength());
         }
         else
         {

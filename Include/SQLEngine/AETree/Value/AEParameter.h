@@ -139,22 +139,30 @@ public:
     void SetConvertedInputData(const Support::SqlTypeMetadata* in_sourceType, const void* in_data,
                                uint32_t in_length, Support::IWarningListener& in_listener);
 
+    // The length SQLDescribeParam gives: the type's, but 0 for a character or binary type of the
+    // largest length, which nothing in the statement bounds, as drivers describe their unlimited
+    // text: applications then bind values of any length (pyodbc sends them at execution).
+    uint32_t GetDescribedLength();
+
     // Whether its place gave the parameter no type, so that it was given an INTEGER to stand
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-    // Called once the statement is built, over its parameters. A parameter that may be the value
-    // of a COALESCE, a NULLIF (its first argument), a CASE (a THEN or ELSE result) or an IFNULL,
-    // and that took its type from a character or binary literal beside it there, takes a length
-    // that holds every value the statement takes, as the literal's own length does not: its target
-    // column's where the value lands in one (an INSERT's row or select item, an UPDATE's SET, of
-    // the same kind of type); else, where the value is compared (=, <>, <, ..., BETWEEN, IN either
-    // way, LIKE, ANY and ALL) with something of that kind whose type is its own (no parameter
-    // gives it), the other side's, at least the literal's; else the largest of its type (the
-    // connection's longest literal when it has a limit, else 2,147,483,647, then of the kind's
-    // long type, as the engine gives its other unbounded values). Widened as ever; the copies of
-    // one marker (BETWEEN's tested value) take the largest any of them needs, and the nodes between
-    // each and its place derive their types again. Any other parameter is left as it is.
+    // Called once the statement is built, over its parameters. A parameter that took its type
+    // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
+    // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
+    // CONCAT) takes a length that holds every value the statement takes, as the literal's own
+    // length does not. Up through what its value may become (those, nested in one another, and a
+    // scalar sub-query whose value it is): the length of a CAST of it to that kind of type;
+    // else its target column's where the value lands in one (an INSERT's row or select item, an
+    // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
+    // BETWEEN, IN either way, LIKE, ANY and ALL) with values that read data (a column, a
+    // sub-query) and whose types are their own (no parameter gives them), the largest of theirs,
+    // at least the literal's; else the largest of its type (the connection's longest literal
+    // when it has a limit, else 2,147,483,647, then of the kind's long type, as the engine gives
+    // its other unbounded values, described as 0). Widened as ever; the copies of one marker
+    // (BETWEEN's tested value) take the largest any of them needs, and the nodes between each
+    // and the value it is part of derive their types again. Any other parameter is left as it is.
     static void SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
                                        DSIExtDataEngineContext* in_context);
 
@@ -198,10 +206,16 @@ private:
     // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
     static bool IsTextLiteralValue(AENode* in_node);
 
-    // The outermost value that the parameter may be through COALESCE, NULLIF, CASE and IFNULL
-    // nested in one another's values (with the name a select item gives it); null when it is no
-    // such value.
-    AENode* FindConditionalValue();
+    // The outermost value that in_value may be through COALESCE, NULLIF, CASE, IFNULL, || and
+    // CONCAT nested in one another's values (with the name a select item gives it); in_value
+    // itself when it is none of theirs.
+    static AENode* FindHoldingValue(AENode* in_value);
+
+    // The scalar sub-query whose value the value is (its first select item); null for any other.
+    static AENode* FindScalarSubQuery(AENode* in_value);
+
+    // The length of a CAST of the value to a type of the kind of in_type.
+    static bool FindCastSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size);
 
     // The size of the column a value lands in, when it is an INSERT's row or select item or an
     // UPDATE's SET value and that column's type is of the kind of in_type (character or binary).
@@ -209,21 +223,22 @@ private:
 
     // The size of what a value is compared with (an operand of a comparison, of IN on either side,
     // of LIKE or of a quantified comparison), when every value it may equal there has a type of
-    // its own of the kind of in_type: the largest of theirs.
+    // its own of the kind of in_type and one of them reads data: the largest of theirs.
     static bool FindComparedSize(AENode* in_value, const Support::SqlTypeMetadata& in_type,
                                  uint32_t& out_size);
 
     // Whether the node (a value, or a sub-query's column at in_column) has a type of the kind of
-    // in_type that no parameter gives it; raises io_size to its size when it has.
+    // in_type that no parameter gives it; raises io_size to its size when it has, and sets
+    // io_readsData when it reads a column or is a sub-query (a literal bounds no value).
     static bool TakeOwnTextSize(AENode* in_node, uint32_t in_column, const Support::SqlTypeMetadata& in_type,
-                                uint32_t& io_size);
+                                uint32_t& io_size, bool& io_readsData);
 
     // The length the parameter takes beside a text literal (SizeBesideTextLiterals) and the
-    // conditional value it may be; false for any other parameter.
+    // value it is part of (FindHoldingValue); false for any other parameter.
     bool FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size);
 
     // Takes the length in the type it has (of the kind's long type at the largest length), and
-    // has the nodes up to the conditional value derive their types again.
+    // has the nodes up to the value it is part of derive their types again.
     void AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size, DSIExtDataEngineContext* in_context);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a

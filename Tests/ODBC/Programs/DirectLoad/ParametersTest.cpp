@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -836,8 +837,9 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
     }
 }
 
-// A value sent at execution in each set of an array: the token is the bound pointer every time
-// and the processed count names the set being asked for.
+// A value sent at execution in each set of an array: the token is the address of the set's
+// element (the bound pointer moved by the element's size, column-wise) and the processed count
+// names the set being asked for.
 TEST(ParametersTest, DataAtExecutionInAnArray)
 {
     Handles handles;
@@ -858,7 +860,7 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
         SCOPED_TRACE(set);
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
-        EXPECT_EQ(static_cast<SQLPOINTER>(markers), token);
+        EXPECT_EQ(static_cast<SQLPOINTER>(&markers[set - 1]), token);
         EXPECT_EQ(static_cast<SQLULEN>(set), processed);
         SQLINTEGER value = set * 100;
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &value, 0));
@@ -874,8 +876,98 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     EXPECT_EQ("200", echoed[1][0]);
 }
 
-// Values at execution are asked for set by set, in parameter order, passing over ignored sets;
-// values bound in the same sets are read from their buffers as usual.
+// The token of a value sent at execution is where the application's buffers put that value in
+// the set, as for a value read from them: the bound pointer (an offset into a row, as pyodbc's
+// fast_executemany binds it) moved by the bind offset and by whole rows bound row-wise, or by
+// elements bound column-wise; the application reads its own value from there.
+TEST(ParametersTest, DataAtExecutionTokenFollowsTheBindingLayout)
+{
+    struct Row
+    {
+        const char* text;
+        SQLLEN indicator;
+    };
+    // The application's buffers, both layouts; nothing bound at the start, where an address
+    // relative to the block would be a null pointer, which no bind offset moves.
+    struct Block
+    {
+        SQLLEN unused;
+        Row rows[3];
+        const char* texts[3];
+        SQLLEN indicators[3];
+    };
+    struct Case
+    {
+        const char* name;
+        bool isRowWise;
+        bool hasBindOffset;
+    };
+    const Case kCases[] = {
+        {"row-wise, addresses relative to the bind offset", true, true},
+        {"row-wise, no bind offset", true, false},
+        {"column-wise, addresses relative to the bind offset", false, true},
+        {"column-wise, no bind offset", false, false},
+    };
+    const char* const kTexts[] = {"one", "second", "third value"};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        Block block = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            block.rows[i] = Row{kTexts[i], SQL_LEN_DATA_AT_EXEC(0)};
+            block.texts[i] = kTexts[i];
+            block.indicators[i] = SQL_LEN_DATA_AT_EXEC(0);
+        }
+        SQLLEN bindOffset = c.hasBindOffset ? reinterpret_cast<SQLLEN>(&block) : 0;
+        // Unsigned arithmetic: the addresses may lie past the signed range on i386.
+        const auto bound = [&](void* in_address)
+        {
+            return reinterpret_cast<SQLPOINTER>(reinterpret_cast<uintptr_t>(in_address) -
+                                                static_cast<uintptr_t>(bindOffset));
+        };
+        SQLPOINTER data = bound(c.isRowWise ? static_cast<void*>(&block.rows[0].text) : block.texts);
+        SQLLEN* lengths = static_cast<SQLLEN*>(
+            bound(c.isRowWise ? static_cast<void*>(&block.rows[0].indicator) : block.indicators));
+        ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+        ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE,
+                                       c.isRowWise ? sizeof(Row) : SQL_PARAM_BIND_BY_COLUMN));
+        if (c.hasBindOffset)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &bindOffset));
+        }
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, data,
+                                          static_cast<SQLLEN>(sizeof(const char*)), lengths));
+        ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1")) << State(stmt);
+        for (int set = 0; set < 3; ++set)
+        {
+            SCOPED_TRACE(set);
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+            const SQLPOINTER expected = c.isRowWise ? static_cast<SQLPOINTER>(&block.rows[set].text)
+                                                    : static_cast<SQLPOINTER>(&block.texts[set]);
+            ASSERT_EQ(expected, token);
+            const char* text = *static_cast<const char* const*>(token);
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, const_cast<char*>(text), SQL_NTS));
+        }
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token));
+        const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
+        ASSERT_EQ(3u, echoed.size());
+        for (int set = 0; set < 3; ++set)
+        {
+            EXPECT_EQ(kTexts[set], echoed[set][0]);
+        }
+    }
+}
+
+// Values at execution are asked for set by set, in parameter order, passing over ignored sets,
+// each with its set's element as the token; values bound in the same sets are read from their
+// buffers as usual.
 TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
 {
     Handles handles;
@@ -902,8 +994,10 @@ TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
         SQLULEN set;
         SQLINTEGER value;
     };
-    const Ask kAsks[] = {
-        {firstMarkers, 1, 1}, {thirdMarkers, 1, 3}, {firstMarkers, 3, 7}, {thirdMarkers, 3, 9}};
+    const Ask kAsks[] = {{&firstMarkers[0], 1, 1},
+                         {&thirdMarkers[0], 1, 3},
+                         {&firstMarkers[2], 3, 7},
+                         {&thirdMarkers[2], 3, 9}};
     ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 3"));
     for (const Ask& ask : kAsks)
     {

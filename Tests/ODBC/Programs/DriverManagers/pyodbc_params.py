@@ -10,10 +10,15 @@ buffers take the sizes SQLDescribeParam gives: a str beside a text literal in CO
 or IFNULL that an INSERT ... SELECT, an INSERT ... VALUES or an UPDATE stores is described with its
 target column's size, so that a value longer than the literal is stored whole; and one that an
 UPDATE's or a DELETE's condition compares with a column is described with that column's size, so that
-values of 1 character up to the column's size find their rows. Then statements that stop
-part-way with one value (a division by zero at a row while their rows are grouped, sorted or made
-distinct, 22012) and are executed again with another, as pyodbc does with the statement it keeps
-prepared: each answers as a fresh statement, and a data change makes and counts every row."""
+values of 1 character up to the column's size find their rows. Then text parameters beside text
+literals (COALESCE, NULLIF, CASE, IFNULL, || and CONCAT, IN lists; in queries, INSERT ... VALUES,
+INSERT ... SELECT and UPDATE, under a CAST or not, into narrow and wide columns) with values of 1 to
+5,000 characters, fast_executemany on and off: each value is stored or selected whole, and one that
+its target column cannot hold is refused. Then statements that stop part-way with one value (a
+division by zero at a row while their rows are grouped, sorted or made distinct, 22012) and are
+executed again with another, as pyodbc does with the statement it keeps prepared: each answers as a
+fresh statement, and a data change makes and counts every row."""
+import collections
 import datetime
 import decimal
 import os
@@ -158,6 +163,139 @@ if failure is None and queries_run:
     failure = run_fast(COMPARED, "SELECT ID, LV, V FROM TEXTS WHERE ID = 1 OR ID > 200 ORDER BY ID",
                        COMPARED_EXPECTED)
 
+
+def text(length):
+    """A value of the length in characters: 'x', then e acute (two bytes in UTF-8)."""
+    return ("x" + "\u00e9" * length)[:length]
+
+
+def probe(length):
+    """A value of the length that begins as 'abc': cut to the literals' length, it would equal one."""
+    return ("abc" + "\u00e9" * length)[:length]
+
+
+def same(value):
+    """The value stored as it was sent."""
+    return value
+
+
+# Text parameters beside text literals, with values of 1 to 5,000 characters (LENGTHS, made by
+# make): each statement runs once over a row of parameters per value (params for key and value),
+# after before readies the rows, and column ("TABLE.COLUMN") then holds the value expected, None
+# for no row or no value. A value longer than longest (None: no limit) does not fit the target: it
+# is refused, by pyodbc or the driver, and nothing is stored. LONGS holds 6,000 characters, NARROW
+# 20; the CAST to VARCHAR(20) takes values of 1 to 20 characters (a longer one it cuts, as CAST does).
+Form = collections.namedtuple("Form", "sql params before column expected longest make lengths")
+LENGTHS = (1, 2, 3, 4, 20, 21, 255, 256, 4000, 5000)
+NEW_ROW = ("INSERT INTO LONGS (K) VALUES (?)", lambda k, v: [k])
+NEW_NARROW_ROW = ("INSERT INTO NARROW (K) VALUES (?)", lambda k, v: [k])
+BESIDE_LITERALS = [
+    Form("UPDATE LONGS SET W = (SELECT NULLIF(?, 'ab') FROM ONE) WHERE K = ?", lambda k, v: [v, k], NEW_ROW,
+         "LONGS.W", same, None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(5000)) FROM ONE",
+         lambda k, v: [k, v], None, "LONGS.V", same, None, text, LENGTHS),
+    Form("INSERT INTO NARROW (K, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(20)) FROM ONE",
+         lambda k, v: [k, v], None, "NARROW.V", same, None, text, [n for n in LENGTHS if n <= 20]),
+    Form("INSERT INTO LONGS (K, V) VALUES (?, ? || 'x')", lambda k, v: [k, v], None, "LONGS.V",
+         lambda v: v + "x", None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, W) VALUES (?, CONCAT(?, 'a'))", lambda k, v: [k, v], None, "LONGS.W",
+         lambda v: v + "a", None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, W) SELECT ?, COALESCE(?, 'a', 'abc') FROM ONE", lambda k, v: [k, v], None,
+         "LONGS.W", same, None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, V) SELECT ?, IFNULL(?, 'abc') FROM ONE", lambda k, v: [k, v], None, "LONGS.V",
+         same, None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, W) SELECT ?, X FROM (SELECT COALESCE(?, 'abc') AS X FROM ONE) D",
+         lambda k, v: [k, v], None, "LONGS.W", same, None, text, LENGTHS),
+    Form("UPDATE LONGS SET V = CASE WHEN K > 0 THEN ? ELSE 'abc' END WHERE K = ?", lambda k, v: [v, k], NEW_ROW,
+         "LONGS.V", same, None, text, LENGTHS),
+    Form("UPDATE LONGS SET W = NULLIF(?, 'ab') || 'c' WHERE K = ?", lambda k, v: [v, k], NEW_ROW, "LONGS.W",
+         lambda v: v + "c", None, text, LENGTHS),
+    Form("INSERT INTO LONGS (K, V) SELECT ?, 'in' FROM ONE WHERE ? IN ('a', 'bb', 'abc')", lambda k, v: [k, v],
+         None, "LONGS.V", lambda v: "in" if v in ("a", "bb", "abc") else None, None, probe, LENGTHS),
+    Form("UPDATE LONGS SET V = 'same' WHERE W = ? || 'x'", lambda k, v: [v],
+         ("INSERT INTO LONGS (K, W) VALUES (?, ?)", lambda k, v: [k, v + "x"]), "LONGS.V", lambda v: "same", None,
+         text, LENGTHS),
+    Form("INSERT INTO NARROW (K, W) VALUES (?, ? || 'x')", lambda k, v: [k, v], None, "NARROW.W",
+         lambda v: v + "x", 19, text, LENGTHS),
+    Form("UPDATE NARROW SET V = COALESCE(?, 'abc') WHERE K = ?", lambda k, v: [v, k], NEW_NARROW_ROW,
+         "NARROW.V", same, 20, text, LENGTHS),
+]
+# Queries over such parameters, and the rows each value gives.
+BESIDE_LITERALS_QUERIES = [
+    ("SELECT COALESCE(?, 'abc') FROM ONE", lambda v: [(v,)], text),
+    ("SELECT IFNULL(?, 'abc') FROM ONE", lambda v: [(v,)], text),
+    ("SELECT CASE WHEN K = 1 THEN ? ELSE 'abc' END FROM ONE", lambda v: [(v,)], text),
+    ("SELECT NULLIF(?, 'ab') FROM ONE", lambda v: [(v,)], text),
+    ("SELECT COALESCE(?, 'a', 'abc') FROM ONE", lambda v: [(v,)], text),
+    ("SELECT CONCAT(?, 'a') FROM ONE", lambda v: [(v + "a",)], text),
+    ("SELECT ? || 'x' FROM ONE", lambda v: [(v + "x",)], text),
+    ("SELECT K FROM ONE WHERE ? IN ('a', 'bb', 'abc')", lambda v: [(1,)] if v in ("a", "bb", "abc") else [],
+     probe),
+]
+
+
+def run_beside_literals(fast, first_key):
+    """Runs the statements and queries beside text literals with fast_executemany on or off, on keys
+    from first_key: the failure, or None."""
+    run = connection.cursor()
+    run.fast_executemany = fast
+    check = connection.cursor()
+    key = first_key
+    mode = f"(fast_executemany {'on' if fast else 'off'})"
+    try:
+        for form in BESIDE_LITERALS:
+            keys = list(range(key, key + len(form.lengths)))
+            key += len(form.lengths)
+            rows = [(k, form.make(n)) for k, n in zip(keys, form.lengths)]
+            fits = [(k, v) for k, v in rows if form.longest is None or len(v) <= form.longest]
+            if form.before:
+                check.executemany(form.before[0], [form.before[1](k, v) for k, v in rows])
+            try:
+                run.executemany(form.sql, [form.params(k, v) for k, v in fits])
+            except (pyodbc.Error, MemoryError) as error:
+                # pyodbc sizes its buffers from the description: one past 32 bits is a MemoryError.
+                return f"{form.sql} {mode}: failed with {error!r}"
+            for k, v in rows:
+                if (k, v) in fits:
+                    continue
+                try:
+                    run.executemany(form.sql, [form.params(k, v)])
+                    return f"{form.sql} {mode} with {len(v)} characters: not refused"
+                except pyodbc.Error:
+                    pass
+            table, column = form.column.split(".")
+            got = dict(check.execute(f"SELECT K, {column} FROM {table} WHERE K BETWEEN ? AND ?", keys[0],
+                                     keys[-1]).fetchall())
+            for k, v in rows:
+                expected = form.expected(v) if (k, v) in fits else None
+                if got.get(k) != expected:
+                    return (f"{form.sql} {mode} with {len(v)} characters: expected {expected!r:.30}, "
+                            f"got {got.get(k)!r:.30}")
+        for sql, expected, make in BESIDE_LITERALS_QUERIES:
+            values = [make(n) for n in LENGTHS]
+            try:
+                if fast:
+                    # Every value is sent; the rows are not read.
+                    run.executemany(sql, [[v] for v in values])
+                    continue
+                for v in values:
+                    got = [tuple(row) for row in run.execute(sql, v).fetchall()]
+                    if got != expected(v):
+                        return f"{sql} with {len(v)} characters: expected {expected(v)!r:.30}, got {got!r:.30}"
+            except (pyodbc.Error, MemoryError) as error:
+                return f"{sql} {mode}: failed with {error!r}"
+        return None
+    finally:
+        run.close()
+        check.close()
+
+
+if failure is None and queries_run:
+    for ddl in ["CREATE TABLE ONE (K INTEGER)", "INSERT INTO ONE VALUES (1)",
+                "CREATE TABLE LONGS (K INTEGER, V VARCHAR(6000), W WVARCHAR(6000))",
+                "CREATE TABLE NARROW (K INTEGER, V VARCHAR(20), W WVARCHAR(20))"]:
+        cursor.execute(ddl)
+    failure = run_beside_literals(True, 1) or run_beside_literals(False, 1001)
 
 def outcome(cursor, sql, *values):
     """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""

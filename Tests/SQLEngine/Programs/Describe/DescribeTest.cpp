@@ -126,24 +126,57 @@ const DescribeCase kDescribeCases[] = {
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT TOP ? ID FROM PEOPLE", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "BIGINT 20 0 NULLABLE UNSIGNED INPUT"},
-    // A parameter that may be the value of COALESCE, NULLIF, CASE or IFNULL beside a text literal
-    // takes the literal's type, but never its length, which bounds no value bound there: the
-    // target column's size where the value is stored (INSERT ... SELECT, INSERT ... VALUES,
-    // UPDATE ... SET), the size of what it is compared with (below), else the largest length, of
-    // the long type as other unbounded values, or the longest literal the connection takes,
-    // widened as a parameter alone is. Compared with the literal, it keeps the literal's type.
+    // A parameter beside a text literal (in COALESCE, NULLIF, CASE, IFNULL, joined by || or
+    // CONCAT, compared with it, in IN, LIKE or BETWEEN) takes the literal's type, but never its
+    // length, which bounds no value bound there: the length of a CAST of it, the target column's
+    // size where the value is stored (INSERT ... SELECT, INSERT ... VALUES, UPDATE ... SET, also
+    // as a scalar sub-query's value), the size of the column it is compared with (below), else
+    // unlimited: of the long type, described with size 0 as unlimited text is (an application
+    // then binds a value of any length), or the longest literal the connection takes, widened
+    // as a parameter alone is.
     {"MaxCharLiteralLen=0",
      "SELECT LENGTH(COALESCE(?, 'abc')), LENGTH(NULLIF(?, 'abc')), "
      "LENGTH(CASE WHEN ID > 1 THEN ? ELSE 'abc' END), LENGTH(IFNULL(?, 'abc')) FROM PEOPLE",
      "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
      "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
-     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT LENGTH(COALESCE(?, 'a', 'abc')), LENGTH(CONCAT(?, 'a')), LENGTH(? || 'x'), "
+     "LENGTH('x' || ?), LENGTH(CONCAT('ab', ?)) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_5 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    // Compared with literals alone, any value may be bound.
+    {nullptr,
+     "SELECT ID FROM PEOPLE WHERE ? IN ('a', 'bb', 'abc') OR ? NOT IN ('abc', NULL) OR ? = 'abc' "
+     "OR ? LIKE 'a%' OR 'abc' LIKE ? OR ? BETWEEN 'a' AND 'abc' OR ? || 'x' = 'ax'",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300", "SELECT ID FROM PEOPLE WHERE ? IN ('a', 'bb') OR ? || 'x' = 'ax'",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
     {"MaxCharLiteralLen=300",
      "SELECT COALESCE(COALESCE(?, 'a'), 'b'), CASE ID WHEN 1 THEN 'abc' ELSE ? END FROM PEOPLE",
      "EXPR_1 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600; "
      "EXPR_2 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600",
      "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    // A CAST bounds the value, wherever it goes then.
+    {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(20)) FROM PEOPLE", "",
+     "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr,
+     "SELECT LENGTH(CAST(? || 'x' AS WVARCHAR(12))), LENGTH(CAST(NULLIF(?, 'ab') AS CHAR(3))), "
+     "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "WCHAR 12 0 NULLABLE UNSIGNED INPUT; WCHAR 3 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
@@ -154,6 +187,23 @@ const DescribeCase kDescribeCases[] = {
      "",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr,
+     "INSERT INTO TEXTS (ID, V, WC, WLV) VALUES (?, ? || 'x', CONCAT(?, 'y'), COALESCE(?, 'a', 'abc'))", "",
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "UPDATE TEXTS SET C = 'x' || ?, LV = NULLIF(?, 'ab') || 'c' WHERE ID = ?", "",
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 2000 0 NULLABLE UNSIGNED INPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    // A scalar sub-query's value is bounded where the sub-query stands; a derived table's column
+    // is no target.
+    {nullptr,
+     "UPDATE TEXTS SET WV = (SELECT NULLIF(?, 'ab') FROM DEPTS WHERE DEPT_ID = 10), "
+     "C = (SELECT DISTINCT ? || 'x' AS X FROM DEPTS) WHERE ID = ?",
+     "",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr, "INSERT INTO TEXTS (ID, WV) SELECT ?, X FROM (SELECT COALESCE(?, 'abc') AS X FROM PEOPLE) D",
+     "", "INTEGER 10 0 NULLABLE SIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     // Compared with a value whose text type is its own (a column, an expression, a sub-query's
     // column; no parameter but in a condition gives it), it takes that value's size as a parameter
     // alone there does, at least the literal's, widened as that one is: in =, <>, <, ..., on either
@@ -163,7 +213,7 @@ const DescribeCase kDescribeCases[] = {
      "SELECT ID FROM PEOPLE WHERE COALESCE(?, 'abc') = NAME OR NULLIF(?, 'abc') <> CITY OR ? = 'abc'",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "WCHAR 20 0 NULLABLE UNSIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT; "
-     "WCHAR 3 0 NULLABLE UNSIGNED INPUT"},
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     {nullptr,
      "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = V OR NULLIF(?, 'abc') <> WC OR C < IFNULL(?, 'abc') "
      "OR CASE WHEN ID > 1 THEN ? ELSE 'abc' END >= WLV OR COALESCE(?, 'abcdefghij') > C "
@@ -201,21 +251,29 @@ const DescribeCase kDescribeCases[] = {
      "",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr,
+     "SELECT ID FROM TEXTS WHERE V IN (?, 'abc') OR ? IN ('a', WV) OR ? NOT IN ('abc', C) "
+     "OR ? || 'x' = V OR CONCAT(?, 'a') > WC "
+     "OR V = (SELECT COALESCE(?, 'abc') FROM DEPTS WHERE DEPT_ID = 10)",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WCHAR 8 0 NULLABLE UNSIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {"MaxCharLiteralLen=300;Engine.11=Y", "UPDATE TEXTS SET C = 'x' WHERE NULLIF(?, 'abc') = V", "",
      "WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
     {"MaxCharLiteralLen=300;Engine.11=N", "UPDATE TEXTS SET C = 'x' WHERE NULLIF(?, 'abc') = V", "",
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     // Where what it is compared with takes its type from a parameter, or where it is no operand of
-    // the comparison itself, nothing bounds it.
+    // the comparison itself, nothing bounds it; a CAST bounds it before it is compared.
     {nullptr,
      "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = COALESCE(?, V) OR UCASE(IFNULL(?, 'abc')) = V "
      "OR NULLIF(?, 'abc') IN (V, ?)",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "VARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "SELECT ID FROM TEXTS WHERE CAST(COALESCE(?, 'abc') AS VARCHAR(5)) = V",
-     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "WLONGVARCHAR 2147483647 0 NULLABLE UNSIGNED INPUT"},
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "WCHAR 5 0 NULLABLE UNSIGNED INPUT"},
     // BETWEEN builds its tested value twice: one marker, one parameter, typed to hold any integer
     // it is compared with.
     {nullptr, "SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
