@@ -106,6 +106,10 @@ uint32_t ClampToSize(uint64_t in_size)
     return (in_size > UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(in_size);
 }
 
+// The most characters a text value is described with: the long types' largest, which every
+// length field an application reads (SQLLEN of 32 bits too) holds.
+const uint64_t MAX_TEXT_LENGTH = 2147483647;
+
 int16_t CapAt(int32_t in_value, int32_t in_cap)
 {
     return static_cast<int16_t>(std::min(in_value, in_cap));
@@ -359,7 +363,8 @@ uint32_t AEMetadataUtils::CalcColumnSize(int16_t in_resultType, bool in_isSigned
     {
         if (SE_OP_ADD == in_operator)
         {
-            return ClampToSize(static_cast<uint64_t>(in_leftSize) + in_rightSize);
+            return static_cast<uint32_t>(
+                std::min<uint64_t>(static_cast<uint64_t>(in_leftSize) + in_rightSize, MAX_TEXT_LENGTH));
         }
         if (SE_OP_UNION == in_operator)
         {

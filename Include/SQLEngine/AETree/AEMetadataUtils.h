@@ -92,7 +92,7 @@ public:
                              int16_t in_leftScale, int16_t in_rightScale);
 
     // The column size of the result type. A concatenation's sum is computed without wrapping
-    // and kept at most the largest 32-bit size.
+    // and kept at most the long text types' largest length (2147483647).
     static uint32_t CalcColumnSize(int16_t in_resultType, bool in_isSigned, uint32_t in_leftSize,
                                    uint32_t in_rightSize, SEOperatorID in_operator);
 

@@ -112,12 +112,15 @@ TEST(AEMetadataUtilsTest, ColumnSizesPerResultTypeNeverWrap)
         uint32_t m_size;
     };
     const uint32_t kTwoGiB = 0x80000000u;
+    // The long text types' largest length, which a concatenation's size never passes.
+    const uint32_t kLongest = 2147483647u;
     const Case kCases[] = {
         {"VARCHAR concatenation", SQL_VARCHAR, true, 10, 20, SE_OP_ADD, 30},
         {"VARCHAR union", SQL_VARCHAR, true, 10, 20, SE_OP_UNION, 20},
-        {"two 2 GiB WLONGVARCHAR", SQL_WLONGVARCHAR, true, kTwoGiB, kTwoGiB, SE_OP_ADD, UINT32_MAX},
-        {"largest and one more", SQL_LONGVARCHAR, true, UINT32_MAX, 1, SE_OP_ADD, UINT32_MAX},
-        {"just fits", SQL_LONGVARCHAR, true, UINT32_MAX - 1, 1, SE_OP_ADD, UINT32_MAX},
+        {"two 2 GiB WLONGVARCHAR", SQL_WLONGVARCHAR, true, kTwoGiB, kTwoGiB, SE_OP_ADD, kLongest},
+        {"largest 32-bit and one more", SQL_LONGVARCHAR, true, UINT32_MAX, 1, SE_OP_ADD, kLongest},
+        {"longest text and one more", SQL_WLONGVARCHAR, true, kLongest, 1, SE_OP_ADD, kLongest},
+        {"just fits", SQL_LONGVARCHAR, true, kLongest - 1, 1, SE_OP_ADD, kLongest},
         {"VARBINARY union", SQL_VARBINARY, true, 7, 9, SE_OP_UNION, 9},
         {"DECIMAL", SQL_DECIMAL, true, 0, 0, SE_OP_ADD, 19},
         {"NUMERIC", SQL_NUMERIC, true, 0, 0, SE_OP_ADD, 19},

@@ -560,7 +560,23 @@ def run_record(db, record):
     return None
 
 
+def parameter_markers(sql):
+    """The count of parameter markers in a statement, those inside quotes left out."""
+    count, quote = 0, None
+    for character in sql:
+        if quote:
+            quote = None if character == quote else quote
+        elif character in "'\"":
+            quote = character
+        elif character == "?":
+            count += 1
+    return count
+
+
 def run_query(db, record, header, parameters):
+    if record.kind == "describe":
+        # A statement is described without values: its parameters are NULL here.
+        parameters = [None] * parameter_markers(record.sql)
     try:
         cursor = db.execute(record.sql, parameters)
         rows = cursor.fetchall()
