@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace Varav::ODBC;
@@ -87,7 +88,8 @@ SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, uint32_t in
 
 // While an asynchronous call waits on the statement only that call's own function (through
 // the task dispatcher), SQLCancel and freeing the statement reach it (in_isAllowedWhilePending);
-// every other function is a sequence error that leaves the pending call's records alone.
+// every other function is a sequence error that leaves the pending call's records alone. Work
+// that takes the call as well learns from it which other calls it meets.
 template <class F>
 SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work,
                       bool in_isAllowedWhilePending = false)
@@ -108,7 +110,14 @@ SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_
                                                   -1, -1);
             return SQL_ERROR;
         }
-        return in_work(*statement);
+        if constexpr (std::is_invocable_v<F, Statement&, const HandleCall&>)
+        {
+            return in_work(*statement, call);
+        }
+        else
+        {
+            return in_work(*statement);
+        }
     }
     catch (...)
     {
@@ -483,7 +492,9 @@ extern "C"
     {
         return OnStatement(
             StatementHandle, "SQLCancel", SQL_API_SQLCANCEL,
-            [](Statement& io_statement) { return io_statement.SQLCancel(); }, true);
+            [](Statement& io_statement, const HandleCall& in_call)
+            { return io_statement.SQLCancel(in_call); },
+            true);
     }
 
     SQLRETURN SQL_API SQLCancelHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle)

@@ -23,25 +23,25 @@ bool HandleCall::Enter(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
     switch (in_handleType)
     {
     case SQL_HANDLE_ENV:
-        m_object = driver->GetEnvironmentMap().Enter(in_handle, m_serial);
+        m_object = driver->GetEnvironmentMap().Enter(in_handle, m_serial, &m_alone);
         m_kind = KIND_ENVIRONMENT;
         break;
     case SQL_HANDLE_DBC:
-        m_object = driver->GetConnectionMap().Enter(in_handle, m_serial);
+        m_object = driver->GetConnectionMap().Enter(in_handle, m_serial, &m_alone);
         m_kind = KIND_CONNECTION;
         break;
     case SQL_HANDLE_STMT:
-        m_object = driver->GetStatementMap().Enter(in_handle, m_serial);
+        m_object = driver->GetStatementMap().Enter(in_handle, m_serial, &m_alone);
         m_kind = KIND_STATEMENT;
         break;
     case SQL_HANDLE_DESC:
     {
         // An explicitly allocated descriptor, else an implicit one of a statement.
-        Descriptor* descriptor = driver->GetAppDescriptorMap().Enter(in_handle, m_serial);
+        Descriptor* descriptor = driver->GetAppDescriptorMap().Enter(in_handle, m_serial, &m_alone);
         m_kind = KIND_APP_DESCRIPTOR;
         if (nullptr == descriptor)
         {
-            descriptor = driver->GetImplDescriptorMap().Enter(in_handle, m_serial);
+            descriptor = driver->GetImplDescriptorMap().Enter(in_handle, m_serial, &m_alone);
             m_kind = KIND_IMPL_DESCRIPTOR;
         }
         m_object = descriptor;
@@ -110,6 +110,31 @@ Descriptor* HandleCall::GetDescriptor() const
     return ((KIND_APP_DESCRIPTOR == m_kind) || (KIND_IMPL_DESCRIPTOR == m_kind))
                ? static_cast<Descriptor*>(m_object)
                : nullptr;
+}
+
+bool HandleCall::HasBeenAlone() const
+{
+    if (nullptr == m_object)
+    {
+        return false;
+    }
+    Driver* driver = Driver::GetDriver();
+    switch (m_kind)
+    {
+    case KIND_ENVIRONMENT:
+        return driver->GetEnvironmentMap().HasBeenAlone(m_handle, m_serial, m_alone);
+    case KIND_CONNECTION:
+        return driver->GetConnectionMap().HasBeenAlone(m_handle, m_serial, m_alone);
+    case KIND_STATEMENT:
+        return driver->GetStatementMap().HasBeenAlone(m_handle, m_serial, m_alone);
+    case KIND_APP_DESCRIPTOR:
+        return driver->GetAppDescriptorMap().HasBeenAlone(m_handle, m_serial, m_alone);
+    case KIND_IMPL_DESCRIPTOR:
+        return driver->GetImplDescriptorMap().HasBeenAlone(m_handle, m_serial, m_alone);
+    case KIND_NONE:
+        break;
+    }
+    return false;
 }
 
 DiagManager* HandleCall::GetDiagManager() const

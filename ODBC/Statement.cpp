@@ -38,6 +38,7 @@
 #include "ODBC/CaughtExceptionText.h"
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
+#include "ODBC/HandleCall.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/ODBCTaskBase.h"
 #include "ODBC/ODBCFunctionsHelper.h"
@@ -48,6 +49,7 @@
 #include "Support/ILogger.h"
 #include "Support/LogLevel.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/StepUtilities.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <sqlext.h>
@@ -683,8 +685,11 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Statement::SQLCancel()
+SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
 {
+    // A harness that follows the driver through its steps may hold the cancel here: it has
+    // arrived on the statement.
+    StepUtilities::SendStepMessage("CancelArrived");
     // SQLCancel clears the statement's records as every function does. Of an asynchronous call
     // the records wait for the call made again, which returns the call's end (SQL_ERROR with
     // HY008 when the cancel stopped it) with its records: so between the two the application
@@ -715,19 +720,54 @@ SQLRETURN Statement::SQLCancel()
             return SQL_SUCCESS;
         }
     }
+    // Nothing cancelable runs. The statement's functions take the task mutex as they begin (one
+    // run here holds it until it returns), and nothing else takes it while a call is inside the
+    // statement: another thread holding it is inside a call that this cancel meets, before or
+    // after its cancelable work. There is nothing to stop, and the call's end is its own: the
+    // cancel waits for nothing and changes nothing.
+    CriticalSection& taskMutex = GetTaskMutex();
+    if (!taskMutex.TryLock())
     {
-        // A finished asynchronous call not yet collected keeps its result, and its records
-        // wait for the poll that collects it.
-        CriticalSectionGuard taskGuard(GetTaskMutex());
+        return SQL_SUCCESS;
+    }
+    SQLRETURN code = SQL_SUCCESS;
+    try
+    {
+        code = CancelAlone(in_call);
+    }
+    catch (...)
+    {
+        taskMutex.Unlock();
+        throw;
+    }
+    taskMutex.Unlock();
+    return code;
+}
+
+SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
+{
+    {
+        // A call that entered the statement after this cancel may have ended before it took the
+        // task mutex: its records are as whole as those of one still inside. The look and what
+        // follows happen under the map's lock, which a call takes to enter: one that comes later
+        // starts its records afresh after the cancel has cleared them, and waits for the task
+        // mutex before it changes anything.
+        CriticalSectionGuard mapGuard(Driver::GetDriver()->GetStatementMap().GetLock());
+        if (!in_call.HasBeenAlone())
+        {
+            return SQL_SUCCESS;
+        }
         if (nullptr != GetTask())
         {
+            // A finished asynchronous call not yet collected keeps its result, and its records
+            // wait for the poll that collects it.
             m_diagnostics.SetAside(std::thread::id());
             return SQL_SUCCESS;
         }
+        m_diagnostics.Clear();
     }
-    m_diagnostics.Clear();
-    // Nothing cancelable runs (a running execution took the path above): the statement lock is
-    // held at most by a short call such as SQLFreeStmt.
+    // No call runs in the statement (its lock is held at most briefly), and the task mutex keeps
+    // the statement's calls from changing anything until the cancel is done.
     CriticalSectionGuard guard(m_lock);
     if (IsNeedingData())
     {
@@ -748,6 +788,8 @@ SQLRETURN Statement::SQLCancel()
 
 void Statement::BeginCancelableWork(bool in_isPosted)
 {
+    // A harness may hold the call here: it has begun, and no cancel reaches its work yet.
+    StepUtilities::SendStepMessage("CancelableWorkBegins");
     // The data-store statement is made with the statement and lives as long: a cancel always
     // finds it.
     CriticalSectionGuard cancelGuard(m_cancelLock);
@@ -766,15 +808,20 @@ void Statement::BeginCancelableWork(bool in_isPosted)
 
 void Statement::EndCancelableWork()
 {
-    CriticalSectionGuard cancelGuard(m_cancelLock);
-    m_isCancelable = false;
-    if (m_isWorkPosted)
     {
-        // The worker posts nothing more; what a cancel set aside stays there until collected.
-        m_diagnostics.EndDiversion();
-        m_isWorkPosted = false;
-        m_worker = std::thread::id();
+        CriticalSectionGuard cancelGuard(m_cancelLock);
+        m_isCancelable = false;
+        if (m_isWorkPosted)
+        {
+            // The worker posts nothing more; what a cancel set aside stays there until collected.
+            m_diagnostics.EndDiversion();
+            m_isWorkPosted = false;
+            m_worker = std::thread::id();
+        }
     }
+    // A harness may hold the call here: no cancel reaches its work any more, and it has not
+    // returned yet.
+    StepUtilities::SendStepMessage("CancelableWorkEnded");
 }
 
 void Statement::EnterWorker()
@@ -792,6 +839,8 @@ void Statement::EnterWorker()
 void Statement::CollectPostedWork()
 {
     m_diagnostics.TakeBackHeld();
+    // A harness may hold the poll here: it has its call's records and has not returned yet.
+    StepUtilities::SendStepMessage("PostedWorkCollected");
 }
 
 bool Statement::IsInCancelableFunction()

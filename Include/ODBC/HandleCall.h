@@ -51,6 +51,11 @@ public:
     // The diagnostics of the object held, or null.
     DiagManager* GetDiagManager() const;
 
+    // Whether this call has been the only one inside the object held since it entered: no other
+    // call was inside then and none has entered since (false when nothing is held). The object's
+    // map lock, held around the question, keeps the answer true while the caller acts on it.
+    bool HasBeenAlone() const;
+
 private:
     // Which map the object was found in.
     enum Kind
@@ -67,6 +72,8 @@ private:
     SQLHANDLE m_handle = SQL_NULL_HANDLE;
     void* m_object = nullptr;
     uint64_t m_serial = 0;
+    // The call's number among those that entered the object, when it entered alone; else 0.
+    uint64_t m_alone = 0;
 };
 
 } // namespace ODBC

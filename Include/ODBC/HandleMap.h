@@ -67,8 +67,10 @@ public:
     }
 
     // A call enters the object of the value: null for a value this map does not hold or whose
-    // object is retired. out_serial names this registration of the value for Leave.
-    T* Enter(SQLHANDLE in_handle, uint64_t& out_serial)
+    // object is retired. out_serial names this registration of the value for Leave. out_alone,
+    // when given, is this call's number among the calls that entered the registration when no
+    // other call was inside, else 0 (see HasBeenAlone).
+    T* Enter(SQLHANDLE in_handle, uint64_t& out_serial, uint64_t* out_alone = nullptr)
     {
         Support::CriticalSectionGuard guard(m_lock);
         typename Entries::iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
@@ -76,9 +78,27 @@ public:
         {
             return nullptr;
         }
+        const bool isAlone = (0 == found->second.calls);
         ++found->second.calls;
+        ++found->second.entries;
         out_serial = found->second.serial;
+        if (nullptr != out_alone)
+        {
+            *out_alone = isAlone ? found->second.entries : 0;
+        }
         return found->second.object;
+    }
+
+    // Whether the call that entered the registration in_serial with in_alone (Enter's out_alone)
+    // has been the only call inside the object since: it found none there and none has entered
+    // after it, whether or not that one has left again. Hold the map's lock to keep calls from
+    // entering while acting on the answer.
+    bool HasBeenAlone(SQLHANDLE in_handle, uint64_t in_serial, uint64_t in_alone)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        typename Entries::const_iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
+        return (found != m_entries.end()) && (found->second.serial == in_serial) && (0 != in_alone) &&
+               (found->second.entries == in_alone);
     }
 
     // The call that entered with in_serial has returned; nothing when the value has been
@@ -197,6 +217,8 @@ private:
         // Tells this registration of the value from a later one.
         uint64_t serial;
         uint32_t calls;
+        // The calls that have entered this registration.
+        uint64_t entries;
         bool isRetired;
     };
     typedef std::map<uintptr_t, Entry> Entries;
@@ -206,7 +228,7 @@ private:
     {
         const uintptr_t key = HandleGenerator::ToKey(in_handle);
         std::pair<typename Entries::iterator, bool> inserted =
-            m_entries.insert(std::make_pair(key, Entry{in_object, ++m_lastSerial, 0, false}));
+            m_entries.insert(std::make_pair(key, Entry{in_object, ++m_lastSerial, 0, 0, false}));
         m_cachedKey = key;
         m_cachedObject = inserted.first->second.object;
     }

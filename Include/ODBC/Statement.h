@@ -45,6 +45,7 @@ namespace ODBC
 
 class AppDescriptor;
 class CatalogQueryManager;
+class HandleCall;
 class ForwardOnlyCursor;
 class Connection;
 class ImplicitAppDescriptor;
@@ -121,13 +122,15 @@ public:
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name);
 
-    // From any thread, taking only the cancel lock while work runs: running cancelable work
-    // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
-    // stop and ends with HY008, and its diagnostics are left alone. With nothing running the
-    // statement's diagnostics are cleared; a need-data phase ends (back where the execution
-    // began); an ODBC 2 application's open cursor is closed as SQLFreeStmt(SQL_CLOSE) would
-    // close it (01S05); an ODBC 3 statement is left as it is.
-    SQLRETURN SQLCancel();
+    // From any thread, never waiting for other work: running cancelable work (an execution, a
+    // fetch, a catalog function, on a worker or on another thread) is told to stop and ends with
+    // HY008, and its diagnostics are left alone. A call of another thread that in_call (the
+    // cancel's own) meets on the statement, and that has not begun or has already ended its
+    // cancelable work, is left whole: its result, its records, its cursor and its need-data
+    // phase. With nothing running the statement's diagnostics are cleared; a need-data phase
+    // ends (back where the execution began); an ODBC 2 application's open cursor is closed as
+    // SQLFreeStmt(SQL_CLOSE) would close it (01S05); an ODBC 3 statement is left as it is.
+    SQLRETURN SQLCancel(const HandleCall& in_call);
 
     // A statement function that is not built yet, answered by the current state.
     SQLRETURN Refuse(uint32_t in_functionId);
@@ -259,6 +262,9 @@ private:
     void LeaveNeedData();
     // Tells running cancelable work to stop; nothing when none runs.
     void CancelRunningWork();
+    // SQLCancel with no cancelable work running and the task mutex held by the caller: what a
+    // cancel does when in_call has been the only call on the statement.
+    SQLRETURN CancelAlone(const HandleCall& in_call);
 
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);

@@ -212,4 +212,51 @@ TEST_F(HandleMapTest, CallsEnterAndLeaveLiveObjectsOnly)
     m_statements.RemoveStatement(again);
 }
 
+// A call has been alone in an object while no other call was inside when it entered and none
+// has entered since, even one that has left again; a call of an earlier registration of the
+// value never counts as alone in a later one.
+TEST_F(HandleMapTest, CallsAloneSinceTheyEntered)
+{
+    const SQLHANDLE stmt = m_statements.GenerateStatementHandle();
+    m_statements.AddStatement(stmt, m_statement);
+    uint64_t serial = 0;
+    uint64_t alone = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, serial, &alone));
+    EXPECT_NE(0u, alone);
+    EXPECT_TRUE(m_statements.HasBeenAlone(stmt, serial, alone));
+
+    // Another call comes and goes: the first one has met it.
+    uint64_t otherSerial = 0;
+    uint64_t otherAlone = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, otherSerial, &otherAlone));
+    EXPECT_EQ(0u, otherAlone);
+    EXPECT_FALSE(m_statements.HasBeenAlone(stmt, otherSerial, otherAlone));
+    m_statements.Leave(stmt, otherSerial);
+    EXPECT_FALSE(m_statements.HasBeenAlone(stmt, serial, alone));
+    m_statements.Leave(stmt, serial);
+
+    // Alone again once the others have gone; a later call ends that.
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, serial, &alone));
+    EXPECT_TRUE(m_statements.HasBeenAlone(stmt, serial, alone));
+    uint64_t later = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, later));
+    EXPECT_FALSE(m_statements.HasBeenAlone(stmt, serial, alone));
+    m_statements.Leave(stmt, later);
+    m_statements.Leave(stmt, serial);
+
+    // The value freed and issued again: the earlier registration's call is not alone in it.
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, serial, &alone));
+    m_statements.RemoveStatement(stmt);
+    const SQLHANDLE again = m_statements.GenerateStatementHandle();
+    ASSERT_EQ(stmt, again);
+    m_statements.AddStatement(again, m_statement);
+    EXPECT_FALSE(m_statements.HasBeenAlone(again, serial, alone));
+    uint64_t fresh = 0;
+    uint64_t freshAlone = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(again, fresh, &freshAlone));
+    EXPECT_TRUE(m_statements.HasBeenAlone(again, fresh, freshAlone));
+    m_statements.Leave(again, fresh);
+    m_statements.RemoveStatement(again);
+}
+
 } // namespace

@@ -8,21 +8,27 @@
  * went wrong and exits non-zero on a failure.
  * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
- * that the manager passes the calls on as they come).
+ * that the manager passes the calls on as they come). With "cancel", it meets executions of the
+ * seeded store's statements with SQLCancel from other threads, where the driver's step points
+ * hold them, for the rounds given.
  *
- * usage: DriverManagerClient <driver library> <work folder> [threads <seed file> <rounds>] */
+ * usage: DriverManagerClient <driver library> <work folder>
+ *            [threads <seed file> <rounds> | cancel <seed file> <rounds>] */
 #include <sql.h>
 #include <sqlext.h>
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <locale.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -1458,6 +1464,369 @@ static void RunRace(SQLHENV env, const char* seed, int roundsWanted)
            DM_NAME, rounds, refusals, recordsStartedAfresh);
 }
 
+/* The race of SQLCancel against an execution of another thread on the statement. The driver looks
+ * up this key in the program when it starts: a thread whose value for it is a step channel sends
+ * the name of each step point of the driver it passes there and waits for the answer, so that the
+ * program holds a thread exactly where it wants it instead of waiting for time to pass. */
+__attribute__((visibility("default"))) pthread_key_t Varav_stepKey;
+
+/* As the driver lays out a step channel: its socket, then the text that begins every message. */
+struct StepRecord
+{
+    int socket;
+    char prefix[4];
+};
+
+/* A thread whose steps the program takes with HeldAt and HeldRelease. */
+struct Held
+{
+    int harness;
+    struct StepRecord record;
+    pthread_t thread;
+    void (*run)(void*);
+    void* argument;
+};
+
+static void* HeldRun(void* argument)
+{
+    struct Held* held = (struct Held*)argument;
+    pthread_setspecific(Varav_stepKey, &held->record);
+    held->run(held->argument);
+    pthread_setspecific(Varav_stepKey, NULL);
+    /* No more steps: the program waiting for one learns it. The driver closes the socket itself
+     * (-1) when the program went away first. */
+    if (held->record.socket != -1)
+        shutdown(held->record.socket, SHUT_WR);
+    return NULL;
+}
+
+static void HeldStart(struct Held* held, void (*run)(void*), void* argument)
+{
+    int ends[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    {
+        fprintf(stderr, "%s: no socket pair for a held thread\n", DM_NAME);
+        exit(2);
+    }
+    held->harness = ends[0];
+    held->record.socket = ends[1];
+    memcpy(held->record.prefix, "@t:", 4);
+    held->run = run;
+    held->argument = argument;
+    pthread_create(&held->thread, NULL, HeldRun, held);
+}
+
+static void HeldRelease(struct Held* held)
+{
+    const char answer = 0;
+    while (send(held->harness, &answer, 1, MSG_NOSIGNAL) == -1 && errno == EINTR)
+        ;
+}
+
+/* Lets the thread through the step points before the one named (every one for NULL) and returns
+ * 1 once it waits at that one; 0 when it returned first. */
+static int HeldAt(struct Held* held, const char* step)
+{
+    for (;;)
+    {
+        char message[256];
+        size_t length = 0;
+        const char* colon;
+        for (;;)
+        {
+            char c = 0;
+            const ssize_t got = recv(held->harness, &c, 1, 0);
+            if (got == -1 && errno == EINTR)
+                continue;
+            if (got != 1)
+                return 0;
+            if (c == '\0')
+                break;
+            if (length + 1 < sizeof(message))
+                message[length++] = c;
+        }
+        message[length] = '\0';
+        colon = strchr(message, ':');
+        if (step && strcmp(colon ? colon + 1 : message, step) == 0)
+            return 1;
+        HeldRelease(held);
+    }
+}
+
+/* Lets the thread through every later step point and waits for its end. */
+static void HeldFinish(struct Held* held)
+{
+    HeldAt(held, NULL);
+    pthread_join(held->thread, NULL);
+    close(held->harness);
+    if (held->record.socket != -1)
+        close(held->record.socket);
+}
+
+/* Grouped by age: the group of the bound age divides by zero (22012) while the statement
+ * executes; any other age runs. */
+static const char kGroupedQuery[] =
+    "SELECT AGE, SUM(10 / (AGE - ?)) FROM STORE.PEOPLE GROUP BY AGE ORDER BY AGE";
+enum
+{
+    FAILING_AGE = 27,
+    RUNNING_AGE = 30
+};
+
+/* The first record's SQLSTATE of the statement, or "" when it has none; and the number of
+ * records. */
+static int ReadStates(SQLHSTMT stmt, char* state)
+{
+    SQLCHAR text[512];
+    SQLCHAR other[6];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    int count = 0;
+    state[0] = '\0';
+    while (count < 8 && SQL_SUCCEEDED(dm.GetDiagRec(SQL_HANDLE_STMT, stmt, (SQLSMALLINT)(count + 1),
+                                                    count ? other : (SQLCHAR*)state, &native, text,
+                                                    sizeof(text), &length)))
+        ++count;
+    return count;
+}
+
+struct HeldCall
+{
+    SQLHSTMT stmt;
+    SQLRETURN rc;
+};
+
+static void ExecuteHeld(void* argument)
+{
+    struct HeldCall* call = (struct HeldCall*)argument;
+    call->rc = dm.Execute(call->stmt);
+}
+
+static void CancelHeld(void* argument)
+{
+    struct HeldCall* call = (struct HeldCall*)argument;
+    call->rc = dm.Cancel(call->stmt);
+}
+
+/* How an execution and a cancel of another thread meet. */
+enum Meeting
+{
+    /* The execution held as it ends (or as it begins), the cancel arrived: the execution returns
+     * before the cancel goes on; or one of the two goes on a number of turns before the other. */
+    EXECUTION_RETURNS_FIRST,
+    EXECUTION_GOES_ON_FIRST,
+    CANCEL_GOES_ON_FIRST,
+    /* The cancel held once arrived while the execution runs on this thread. */
+    CANCEL_ARRIVES_BEFORE
+};
+
+/* One execution of the prepared grouped query with the age given, met by a cancel as in_meeting
+ * says, the execution held at in_heldAt; in_yields turns given up between the two threads'
+ * releases. The cancel enters the manager only while the execution is inside the driver: unixODBC
+ * does not guard its own records of a statement against SQLCancel beside another call of the
+ * statement in the manager (it frees them twice). Returns the execution's answer, its first
+ * state in out_state and the number of its records, once both calls have returned; -1 when a
+ * thread was not held where it should have been. */
+static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt, unsigned yields,
+                         SQLRETURN* out_execution, SQLRETURN* out_cancel, char* out_state)
+{
+    struct HeldCall execution = {stmt, SQL_INVALID_HANDLE};
+    struct HeldCall cancel = {stmt, SQL_INVALID_HANDLE};
+    struct Held executor, canceller;
+    int isHeld = 1;
+    if (meeting == CANCEL_ARRIVES_BEFORE)
+    {
+        HeldStart(&canceller, CancelHeld, &cancel);
+        isHeld = HeldAt(&canceller, "CancelArrived");
+        ExecuteHeld(&execution);
+        HeldRelease(&canceller);
+        HeldFinish(&canceller);
+    }
+    else
+    {
+        HeldStart(&executor, ExecuteHeld, &execution);
+        isHeld = HeldAt(&executor, heldAt);
+        HeldStart(&canceller, CancelHeld, &cancel);
+        isHeld = HeldAt(&canceller, "CancelArrived") && isHeld;
+        HeldRelease(meeting == CANCEL_GOES_ON_FIRST ? &canceller : &executor);
+        if (meeting == EXECUTION_RETURNS_FIRST)
+            HeldFinish(&executor);
+        for (; yields > 0; --yields)
+            sched_yield();
+        HeldRelease(meeting == CANCEL_GOES_ON_FIRST ? &executor : &canceller);
+        if (meeting != EXECUTION_RETURNS_FIRST)
+            HeldFinish(&executor);
+        HeldFinish(&canceller);
+    }
+    *out_execution = execution.rc;
+    *out_cancel = cancel.rc;
+    return isHeld ? ReadStates(stmt, out_state) : -1;
+}
+
+static SQLHSTMT PrepareGrouped(SQLHDBC dbc, SQLINTEGER* age)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS ||
+        dm.Prepare(stmt, (SQLCHAR*)kGroupedQuery, SQL_NTS) != SQL_SUCCESS ||
+        dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, age, 0, NULL) !=
+            SQL_SUCCESS)
+    {
+        Fail("cancel race: preparing the grouped query", FirstState(SQL_HANDLE_STMT, stmt));
+        return SQL_NULL_HSTMT;
+    }
+    return stmt;
+}
+
+/* A cancel that meets a failing execution outside its cancelable work, through the manager: the
+ * execution held as it ends or as it begins while the cancel arrives, then each goes on in turn
+ * (the cancel first only once the execution has ended its cancelable work: the order is not forced
+ * before); or the cancel arrived before the execution and goes on once it returned. The cancel
+ * answers SQL_SUCCESS and the execution keeps its 22012 record. */
+static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
+{
+    static const struct
+    {
+        const char* name;
+        enum Meeting meeting;
+        const char* heldAt;
+    } kCases[] = {
+        {"the execution held as it ends and returning first", EXECUTION_RETURNS_FIRST, "CancelableWorkEnded"},
+        {"the execution held as it ends, the cancel going on first", CANCEL_GOES_ON_FIRST,
+         "CancelableWorkEnded"},
+        {"the execution held as it begins and returning first", EXECUTION_RETURNS_FIRST,
+         "CancelableWorkBegins"},
+        {"the cancel arriving before the execution", CANCEL_ARRIVES_BEFORE, NULL},
+    };
+    SQLINTEGER age = FAILING_AGE;
+    size_t i;
+    for (i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i)
+    {
+        SQLRETURN execution, cancel;
+        char state[6];
+        char what[160];
+        int records;
+        SQLHSTMT stmt = PrepareGrouped(dbc, &age);
+        if (stmt == SQL_NULL_HSTMT)
+            return;
+        snprintf(what, sizeof(what), "cancel meeting a failing SQLExecute, %s", kCases[i].name);
+        records = MeetExecution(stmt, kCases[i].meeting, kCases[i].heldAt, 0, &execution, &cancel, state);
+        if (records < 0)
+            Fail(what, "a thread was not held where it should have been");
+        else if (cancel != SQL_SUCCESS)
+            Fail(what, "SQLCancel did not answer SQL_SUCCESS");
+        else if (execution != SQL_ERROR || records != 1 || strcmp(state, "22012") != 0)
+            Fail(what, "the execution's answer or record was lost");
+        dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+}
+
+/* Rounds of one statement: each execution, failing or running at random, is met by a cancel as
+ * it begins or as it ends, and the two go on in a random order (one returning first, or a random
+ * number of turns apart). */
+struct CancelPair
+{
+    SQLHSTMT stmt;
+    SQLINTEGER age;
+    unsigned seed;
+    int rounds;
+    int failed, cancelled, succeeded;
+    char failure[192];
+};
+
+static void* PairRun(void* argument)
+{
+    struct CancelPair* pair = (struct CancelPair*)argument;
+    int i;
+    for (i = 0; i < pair->rounds && !pair->failure[0]; ++i)
+    {
+        const unsigned choice = (unsigned)rand_r(&pair->seed);
+        const int isFailing = choice % 2;
+        const enum Meeting meeting = (enum Meeting)((choice / 2) % 3);
+        const char* heldAt = (choice / 6) % 2 ? "CancelableWorkBegins" : "CancelableWorkEnded";
+        SQLRETURN execution, cancel;
+        char state[6];
+        int records;
+        alarm(60);
+        pair->age = isFailing ? FAILING_AGE : RUNNING_AGE;
+        records = MeetExecution(pair->stmt, meeting, heldAt, (choice / 12) % 64, &execution, &cancel, state);
+        if (records < 0)
+            snprintf(pair->failure, sizeof(pair->failure), "a thread was not held at %s", heldAt);
+        else if (cancel != SQL_SUCCESS)
+            snprintf(pair->failure, sizeof(pair->failure), "SQLCancel answered %d", (int)cancel);
+        else if (execution == SQL_ERROR && records == 1 && strcmp(state, "HY008") == 0)
+            ++pair->cancelled;
+        else if (execution == SQL_ERROR && isFailing && records == 1 && strcmp(state, "22012") == 0)
+            ++pair->failed;
+        else if (execution == SQL_SUCCESS && !isFailing && records == 0)
+            ++pair->succeeded;
+        else
+            snprintf(pair->failure, sizeof(pair->failure),
+                     "SQLExecute of age %d (held at %s) answered %d with %d records [%s]", (int)pair->age,
+                     heldAt, (int)execution, records, state);
+        if (execution == SQL_SUCCESS && dm.FreeStmt(pair->stmt, SQL_CLOSE) != SQL_SUCCESS)
+            snprintf(pair->failure, sizeof(pair->failure), "SQLFreeStmt(SQL_CLOSE) failed");
+    }
+    return NULL;
+}
+
+#define CANCEL_PAIRS 3
+
+/* Three statements of one connection to the seeded store, each on a thread of its own, run rounds
+ * of executions met by cancels (above) through the manager, side by side. Every execution ends
+ * with its own answer and records (22012 for a failing one, a cursor for a running one) or with
+ * HY008 when the cancel stopped it; every cancel answers SQL_SUCCESS. A fixed number of rounds,
+ * however fast the machine runs them; the watchdog ends one that hangs. */
+static void RunCancelRace(SQLHENV env, const char* seed, int rounds)
+{
+    char text[4096];
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    struct CancelPair pairs[CANCEL_PAIRS];
+    pthread_t threads[CANCEL_PAIRS];
+    int failed = 0, cancelled = 0, succeeded = 0;
+    int p;
+    snprintf(text, sizeof(text), "DSN=VaravTest;UID=tester;PWD=secret;SEED=%s", seed);
+    signal(SIGALRM, RaceWatchdog);
+    alarm(60);
+    if (dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS ||
+        !SQL_SUCCEEDED(
+            dm.DriverConnect(dbc, NULL, (SQLCHAR*)text, SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT)))
+    {
+        Fail("cancel race: connect", FirstState(SQL_HANDLE_DBC, dbc));
+        return;
+    }
+    CheckCancelMeetingAnExecution(dbc);
+    memset(pairs, 0, sizeof(pairs));
+    for (p = 0; p < CANCEL_PAIRS; ++p)
+    {
+        pairs[p].age = RUNNING_AGE;
+        pairs[p].stmt = PrepareGrouped(dbc, &pairs[p].age);
+        if (pairs[p].stmt == SQL_NULL_HSTMT)
+            return;
+        pairs[p].seed = 20261215u + (unsigned)p * 7u;
+        pairs[p].rounds = rounds;
+    }
+    for (p = 0; p < CANCEL_PAIRS; ++p)
+        pthread_create(&threads[p], NULL, PairRun, &pairs[p]);
+    for (p = 0; p < CANCEL_PAIRS; ++p)
+    {
+        pthread_join(threads[p], NULL);
+        if (pairs[p].failure[0])
+            Fail("cancel race", pairs[p].failure);
+        failed += pairs[p].failed;
+        cancelled += pairs[p].cancelled;
+        succeeded += pairs[p].succeeded;
+        dm.FreeHandle(SQL_HANDLE_STMT, pairs[p].stmt);
+    }
+    alarm(0);
+    if (!failures && failed + cancelled + succeeded != CANCEL_PAIRS * rounds)
+        Fail("cancel race", "rounds missing");
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("cancel race: disconnect", FirstState(SQL_HANDLE_DBC, dbc));
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+    printf("%s: cancel race: %d executions failed with 22012, %d cancelled, %d ran\n", DM_NAME, failed,
+           cancelled, succeeded);
+}
+
 /* The first value of a one-row query, as text ("" when it fails). */
 static void QueryText(SQLHDBC dbc, const char* sql, char* out, SQLLEN size)
 {
@@ -1804,14 +2173,24 @@ int main(int argc, char** argv)
     SQLUINTEGER number = 0;
 
     const int isRace = (argc == 6 && strcmp(argv[3], "threads") == 0);
-    if (argc != 3 && !isRace)
+    const int isCancelRace = (argc == 6 && strcmp(argv[3], "cancel") == 0);
+    if (argc != 3 && !isRace && !isCancelRace)
     {
-        fprintf(stderr, "usage: %s <driver library> <work folder> [threads <seed file> <rounds>]\n", argv[0]);
+        fprintf(stderr,
+                "usage: %s <driver library> <work folder> [threads <seed file> <rounds> | cancel <seed file> "
+                "<rounds>]\n",
+                argv[0]);
         return 2;
+    }
+    /* Before the driver starts, which looks the key up once. */
+    if (pthread_key_create(&Varav_stepKey, NULL) != 0)
+    {
+        Fail("the key of the driver's steps", NULL);
+        return 1;
     }
     /* Narrow text is UTF-8, as the environment's locale says; the managers convert with it. */
     setlocale(LC_ALL, "");
-    Register(argv[1], argv[2], isRace);
+    Register(argv[1], argv[2], isRace || isCancelRace);
     LoadManager();
 
     if (dm.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS ||
@@ -1822,9 +2201,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (isRace)
+    if (isRace || isCancelRace)
     {
-        RunRace(env, argv[4], atoi(argv[5]));
+        if (isRace)
+            RunRace(env, argv[4], atoi(argv[5]));
+        else
+            RunCancelRace(env, argv[4], atoi(argv[5]));
         dm.FreeHandle(SQL_HANDLE_DBC, dbc);
         dm.FreeHandle(SQL_HANDLE_ENV, env);
         printf("%s: %s\n", DM_NAME, failures ? "FAILED" : "passed");
