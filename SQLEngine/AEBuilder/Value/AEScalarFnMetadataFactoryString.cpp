@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/AENodeType.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
@@ -50,7 +51,9 @@ const uint32_t STRFN_PARAMETER_LENGTH = 255;
 // The length of a result that the arguments do not bound: the long types' largest.
 const uint64_t STRFN_LONG_LENGTH = 2147483647;
 
-// How the makers see an argument as text: a dynamic parameter is CHAR(255); anything else has
+// How the makers see an argument as text: a dynamic parameter is CHAR(255), or the long text it
+// was typed as once nothing bounds it (a parameter beside text literals); a parameter typed by
+// its binding (at execution) and anything else has
 // the SQL type and length of its operand (a negation's operand). m_textLength is how many
 // characters the value takes as text: the length of a character type, the display size of the
 // argument's own type otherwise (a number beside a string is converted to its text, sign
@@ -98,7 +101,17 @@ StrFnShape StrFnShapeOf(AEValueExpr* in_argument)
 {
     if (AE_NT_PARAMETER == in_argument->GetNodeType())
     {
-        return StrFnShape{SQL_CHAR, STRFN_PARAMETER_LENGTH, STRFN_PARAMETER_LENGTH};
+        AEParameter* parameter = static_cast<AEParameter*>(in_argument);
+        if (parameter->IsUnboundedText())
+        {
+            const int16_t type = parameter->GetMetadata()->GetSqlType();
+            const uint32_t length = static_cast<uint32_t>(STRFN_LONG_LENGTH);
+            return StrFnShape{type, length, length};
+        }
+        if (!parameter->IsTypedByBinding())
+        {
+            return StrFnShape{SQL_CHAR, STRFN_PARAMETER_LENGTH, STRFN_PARAMETER_LENGTH};
+        }
     }
     const SqlTypeMetadata& operand = StrFnTypeOf(StrFnOperandOf(in_argument));
     const int16_t type = operand.GetSqlType();
@@ -339,8 +352,11 @@ void AEScalarFnMetadataFactory::MakeJoinedStringMetadata(SEScalarFnID in_id,
     const int16_t common = StrFnCommonType(handler, first, second);
     const int16_t textClass = StrFnTextClass(common, shapes, 2);
 
-    out_result = CreateStringMetadata(
-        textClass, StrFnClampToSize(static_cast<uint64_t>(shapes[0].m_textLength) + shapes[1].m_textLength));
+    // A join longer than the long types' largest (an argument that nothing bounds) is of the long
+    // type.
+    const uint64_t joined = static_cast<uint64_t>(shapes[0].m_textLength) + shapes[1].m_textLength;
+    out_result = (joined > STRFN_LONG_LENGTH) ? StrFnSizedResult(StrFnIsWide(textClass), false, joined)
+                                              : CreateStringMetadata(textClass, static_cast<uint32_t>(joined));
     AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_CONCAT, common, false, *first->GetColumnMetadata(),
                                           *second->GetColumnMetadata(), *column);

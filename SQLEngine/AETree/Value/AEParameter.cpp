@@ -197,6 +197,18 @@ Support::SqlTypeMetadata* AEParameter::GetMetadata()
     return AEValueExpr::GetMetadata();
 }
 
+bool AEParameter::IsUnboundedText()
+{
+    if (!m_isTyped)
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata* type = AEValueExpr::GetMetadata();
+    return (nullptr != type) &&
+           (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType()) &&
+           (AE_PARAMETER_LARGEST_LENGTH <= type->GetLengthOrIntervalPrecision());
+}
+
 uint32_t AEParameter::GetDescribedLength()
 {
     const Support::SqlTypeMetadata* type = GetMetadata();

@@ -85,6 +85,9 @@ const Refused kRefusedStatements[] = {
 // The ODBC answer that reports one row count, or one result set, for a whole parameter array.
 const uint32_t kOneForTheWholeArray = 2;
 
+// The length of text or bytes bound without a size: the long types' largest.
+const uint32_t kUnsizedBoundLength = 2147483647;
+
 bool IsRowCountType(AENodeType in_type)
 {
     for (AENodeType type : kRowCountStatementTypes)
@@ -588,7 +591,16 @@ AutoPtr<SqlTypeMetadata> ETResultFactory::BoundMetadata(DSI::IParameterSource* i
 {
     AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
         in_source->GetSqlType(), in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
-    metadata->SetLengthOrIntervalPrecision(in_source->GetLength());
+    uint32_t length = in_source->GetLength();
+    if ((0 == length) &&
+        (metadata->IsCharacterType() || metadata->IsWideCharacterType() || metadata->IsBinaryType()))
+    {
+        // Text or bytes bound without a size (as a parameter described with none is bound) take
+        // any length, as the binding's own check of the values does: the types above the
+        // parameter hold every value.
+        length = ETResultFactoryTables::kUnsizedBoundLength;
+    }
+    metadata->SetLengthOrIntervalPrecision(length);
     metadata->SetPrecision(in_source->GetPrecision());
     metadata->SetScale(in_source->GetScale());
     return metadata;

@@ -106,6 +106,11 @@ public:
     // Whether the type is the one the parameter was bound with.
     bool IsTypedByBinding() const { return m_isTypedByBinding; }
 
+    // Whether the parameter is typed already (no type is inferred here) as text or binary data
+    // that nothing bounds: the long type a parameter beside text literals takes
+    // (SizeBesideTextLiterals) when no CAST, column or compared value bounds it.
+    bool IsUnboundedText();
+
     // Whether the value leaves a sub-query as one of its result columns: a select item (or part
     // of one) of a scalar sub-query, a derived table or the sub-query of IN, ANY or ALL, whose
     // type the query around it takes while the statement is prepared.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -148,6 +150,14 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
      "EXPR_5 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    // What a parameter of unlimited length joins into is unlimited too, never past what a 32-bit
+    // length field holds.
+    {nullptr, "SELECT CONCAT(?, 'a') AS J, ? || 'x' AS K, CONCAT('ab', CONCAT(?, 'c')) AS L FROM PEOPLE",
+     "J WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294; "
+     "K WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294; "
+     "L WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294",
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     // Compared with literals alone, any value may be bound.
@@ -534,6 +544,54 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
         EXPECT_EQ(params, after);
         EXPECT_EQ("INTEGER 10 0 NULLABLE SIGNED INPUT", Params());
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// A parameter bound as it was described, without a size (as DBD::ODBC binds one described with
+// size 0), takes a value of any length, and the result columns made of it, described again after
+// the execution, hold the whole value: an application that reads them into a buffer of the
+// described size reads it whole. So do those of a parameter bound with the value's own length.
+TEST_F(DescribeTest, ResultsOfAParameterBoundWithoutASizeHoldItsValue)
+{
+    ASSERT_TRUE(ConnectWith(nullptr));
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_suffix; // what the statement adds to the value
+    };
+    const Case kCases[] = {
+        {"SELECT CONCAT(?, 'a') FROM PEOPLE WHERE ID = 1", "a"},
+        {"SELECT ? || 'a' FROM PEOPLE WHERE ID = 1", "a"},
+        {"SELECT COALESCE(?, 'abc') FROM PEOPLE WHERE ID = 1", ""},
+        {"SELECT UCASE(?) FROM PEOPLE WHERE ID = 1", ""},
+        {"SELECT CONCAT(?, NAME) FROM PEOPLE WHERE ID = 1", "Ann"},
+    };
+    const std::string value(300, 'X');
+    for (const Case& c : kCases)
+    {
+        for (const SQLULEN size : {static_cast<SQLULEN>(0), static_cast<SQLULEN>(value.size())})
+        {
+            SCOPED_TRACE(std::string(c.m_sql) + ", bound with size " + std::to_string(size));
+            ASSERT_TRUE(SQL_SUCCEEDED(Prepare(c.m_sql).m_rc));
+            SQLLEN length = static_cast<SQLLEN>(value.size());
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WLONGVARCHAR, size, 0,
+                                       const_cast<char*>(value.c_str()), length, &length));
+            const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+            ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+            const SeededOdbc::ColumnDescription described = SeededOdbc::DescribeColumn(m_statement, 1, -1);
+            const std::string expected = value + c.m_suffix;
+            EXPECT_LE(expected.size(), described.m_size);
+            // A buffer of the described size, as an application sizes it (at most 64 KiB here).
+            std::vector<char> buffer(std::min<SQLULEN>(described.m_size, 65536) + 1);
+            SQLLEN indicator = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
+            EXPECT_EQ(SQL_SUCCESS, SQLGetData(m_statement, 1, SQL_C_CHAR, buffer.data(),
+                                              static_cast<SQLLEN>(buffer.size()), &indicator));
+            EXPECT_EQ(expected, std::string(buffer.data()));
+            SQLFreeStmt(m_statement, SQL_CLOSE);
+            SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        }
     }
 }
 
