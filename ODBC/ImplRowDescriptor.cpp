@@ -14,6 +14,9 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 using namespace Varav::Support;
@@ -45,18 +48,27 @@ SQLLEN CheckRange(int32_t in_value, int32_t in_highest, const wchar_t* in_name)
 
 // The length of a column's value as it is transferred in its default C type: wide text in the
 // driver manager's encoding, narrow text and bytes as they are, the rest fixed.
+// A length as the SQLLEN fields give it: one past their largest (a long wide column's bytes, a
+// size of 2^31 or more, where SQLLEN has 32 bits) is given as the largest, never wrapped into a
+// negative number.
+SQLLEN ToFieldLength(uint64_t in_length)
+{
+    const uint64_t largest = static_cast<uint64_t>(std::numeric_limits<SQLLEN>::max());
+    return static_cast<SQLLEN>(std::min(in_length, largest));
+}
+
 SQLLEN TransferOctetLength(const SqlTypeMetadata& in_metadata, uint32_t in_size)
 {
     if (in_metadata.IsWideCharacterType())
     {
-        return static_cast<SQLLEN>(in_size) *
-               EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding);
+        return ToFieldLength(static_cast<uint64_t>(in_size) *
+                             EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding));
     }
     if (in_metadata.IsCharacterType() || in_metadata.IsBinaryType())
     {
-        return static_cast<SQLLEN>(in_size);
+        return ToFieldLength(in_size);
     }
-    return static_cast<SQLLEN>(in_metadata.GetOctetLength());
+    return ToFieldLength(in_metadata.GetOctetLength());
 }
 
 } // namespace
@@ -213,11 +225,10 @@ void ImplRowDescriptor::GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_f
         out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision()
                            : metadata.IsIntervalType()
                                ? static_cast<SQLLEN>(metadata.GetLengthOrIntervalPrecision())
-                               : static_cast<SQLLEN>(size);
+                               : ToFieldLength(size);
         break;
     case SQL_DESC_LENGTH:
-        out_value.number =
-            metadata.IsExactNumericType() ? metadata.GetPrecision() : static_cast<SQLLEN>(size);
+        out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision() : ToFieldLength(size);
         break;
     case SQL_DESC_PRECISION:
         out_value.number = (metadata.IsApproximateNumericType() || metadata.IsExactNumericType() ||
@@ -231,7 +242,7 @@ void ImplRowDescriptor::GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_f
             (hasTimePart || metadata.IsIntervalType()) ? metadata.GetPrecision() : metadata.GetScale();
         break;
     case SQL_DESC_DISPLAY_SIZE:
-        out_value.number = static_cast<SQLLEN>(metadata.GetDisplaySize(size));
+        out_value.number = ToFieldLength(metadata.GetDisplaySize(size));
         break;
     case SQL_DESC_UNSIGNED:
         out_value.number = metadata.IsUnsigned() ? SQL_TRUE : SQL_FALSE;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,14 +151,6 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
      "EXPR_5 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
-    // What a parameter of unlimited length joins into is unlimited too, never past what a 32-bit
-    // length field holds.
-    {nullptr, "SELECT CONCAT(?, 'a') AS J, ? || 'x' AS K, CONCAT('ab', CONCAT(?, 'c')) AS L FROM PEOPLE",
-     "J WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294; "
-     "K WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294; "
-     "L WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED 4294967294",
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     // Compared with literals alone, any value may be bound.
@@ -544,6 +537,31 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
         EXPECT_EQ(params, after);
         EXPECT_EQ("INTEGER 10 0 NULLABLE SIGNED INPUT", Params());
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// What a parameter of unlimited length joins into is unlimited too, never past what a 32-bit
+// length field holds; its bytes (two a character) are given as the largest SQLLEN where they pass
+// it (a 32-bit SQLLEN), never wrapped into a negative number.
+TEST_F(DescribeTest, WhatAParameterOfUnlimitedLengthJoinsIntoIsUnlimited)
+{
+    ASSERT_TRUE(ConnectWith(nullptr));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        Prepare("SELECT CONCAT(?, 'a') AS J, ? || 'x' AS K, CONCAT('ab', CONCAT(?, 'c')) AS L FROM PEOPLE").m_rc));
+    const std::string octets =
+        std::to_string(std::min<unsigned long long>(4294967294ULL, std::numeric_limits<SQLLEN>::max()));
+    EXPECT_EQ("J WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED " + octets +
+                  "; K WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED " + octets +
+                  "; L WLONGVARCHAR 2147483647 0 NULLABLE_UNKNOWN UNSIGNED " + octets,
+              Columns());
+    EXPECT_EQ("WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+              "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT",
+              Params());
+    for (const SQLUSMALLINT field : {SQL_DESC_LENGTH, SQL_DESC_DISPLAY_SIZE})
+    {
+        SQLLEN value = -1;
+        EXPECT_EQ(SQL_SUCCESS, SQLColAttribute(m_statement, 1, field, nullptr, 0, nullptr, &value));
+        EXPECT_EQ(2147483647, value) << "field " << field;
     }
 }
 
