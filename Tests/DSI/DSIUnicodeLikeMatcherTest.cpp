@@ -314,13 +314,15 @@ double ThreadSeconds()
 
 TEST(DSIUnicodeLikeMatcherTest, HostileInputFinishesInLinearTime)
 {
-    // Half a million characters (1 MiB in UTF-16) against patterns whose every retry fails, and
-    // half as many: a linear walk takes about twice as long on the longer value, a walk that
-    // retries from every position four times as long. Compared on one machine at one moment, the
-    // two times say so whatever its speed.
-    const size_t kLength = 512 * 1024;
+    // An eighth of a million characters (256 KiB in UTF-16) against patterns whose every retry
+    // fails, and a quarter as many: a linear walk takes about four times as long on the longer
+    // value, a walk that retries from every position sixteen times as long. Compared on one
+    // machine at one moment, the two times say so whatever its speed; each is the least of three
+    // tries, taken in turns, so that a moment when other work shares the processor's caches
+    // decides neither.
+    const size_t kLength = 128 * 1024;
     const std::u16string value = std::u16string(kLength - 2, u'a') + u"bx";
-    const std::u16string half = std::u16string(kLength / 2 - 2, u'a') + u"bx";
+    const std::u16string quarter = std::u16string(kLength / 4 - 2, u'a') + u"bx";
     std::string manyGroups;
     for (int i = 0; i < 200; ++i)
     {
@@ -334,16 +336,19 @@ TEST(DSIUnicodeLikeMatcherTest, HostileInputFinishesInLinearTime)
     {
         SCOPED_TRACE(text.substr(0, 30));
         AutoPtr<ILikeMatcher> matcher = MakeMatcher(collation, text, "", ENC_UTF16_LE);
-        double seconds[2] = {0, 0};
-        const std::u16string* const kValues[] = {&half, &value};
-        for (int i = 0; i < 2; ++i)
+        const std::u16string* const kValues[] = {&quarter, &value};
+        double seconds[2] = {1e9, 1e9};
+        for (int round = 0; round < 3; ++round)
         {
-            const double start = ThreadSeconds();
-            EXPECT_FALSE(matcher->Match(kValues[i]->data(), static_cast<uint32_t>(kValues[i]->size() * 2)));
-            seconds[i] = ThreadSeconds() - start;
+            for (int i = 0; i < 2; ++i)
+            {
+                const double start = ThreadSeconds();
+                EXPECT_FALSE(matcher->Match(kValues[i]->data(), static_cast<uint32_t>(kValues[i]->size() * 2)));
+                seconds[i] = std::min(seconds[i], ThreadSeconds() - start);
+            }
         }
-        // Below a twentieth of a second the clock's grain would decide.
-        EXPECT_LT(seconds[1], 3.0 * std::max(seconds[0], 0.05))
+        // Below a fiftieth of a second the clock's grain would decide.
+        EXPECT_LT(seconds[1], 8.0 * std::max(seconds[0], 0.02))
             << seconds[0] << " s, then " << seconds[1] << " s";
     }
 }
