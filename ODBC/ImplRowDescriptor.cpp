@@ -46,8 +46,6 @@ SQLLEN CheckRange(int32_t in_value, int32_t in_highest, const wchar_t* in_name)
     return in_value;
 }
 
-// The length of a column's value as it is transferred in its default C type: wide text in the
-// driver manager's encoding, narrow text and bytes as they are, the rest fixed.
 // A length as the SQLLEN fields give it: one past their largest (a long wide column's bytes, a
 // size of 2^31 or more, where SQLLEN has 32 bits) is given as the largest, never wrapped into a
 // negative number.
@@ -57,6 +55,8 @@ SQLLEN ToFieldLength(uint64_t in_length)
     return static_cast<SQLLEN>(std::min(in_length, largest));
 }
 
+// The length of a column's value as it is transferred in its default C type: wide text in the
+// driver manager's encoding, narrow text and bytes as they are, the rest fixed.
 SQLLEN TransferOctetLength(const SqlTypeMetadata& in_metadata, uint32_t in_size)
 {
     if (in_metadata.IsWideCharacterType())

@@ -56,6 +56,20 @@ const int16_t AE_PARAMETER_MAX_DECIMAL_PRECISION = 38;
 // that nothing in the statement bounds.
 const uint32_t AE_PARAMETER_LARGEST_LENGTH = 2147483647;
 
+// Whether the type is a character or binary one.
+bool IsTextOrBinary(const Support::SqlTypeMetadata* in_type)
+{
+    return (nullptr != in_type) &&
+           (in_type->IsCharacterType() || in_type->IsWideCharacterType() || in_type->IsBinaryType());
+}
+
+// Whether the type is a character or binary one of the largest length, which nothing bounds.
+bool IsUnboundedTextType(const Support::SqlTypeMetadata* in_type)
+{
+    return IsTextOrBinary(in_type) &&
+           (AE_PARAMETER_LARGEST_LENGTH <= in_type->GetLengthOrIntervalPrecision());
+}
+
 // Marks the parameter's inference as under way for as long as it runs.
 class InferenceScope
 {
@@ -199,26 +213,17 @@ Support::SqlTypeMetadata* AEParameter::GetMetadata()
 
 bool AEParameter::IsUnboundedText()
 {
-    if (!m_isTyped)
-    {
-        return false;
-    }
-    const Support::SqlTypeMetadata* type = AEValueExpr::GetMetadata();
-    return (nullptr != type) &&
-           (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType()) &&
-           (AE_PARAMETER_LARGEST_LENGTH <= type->GetLengthOrIntervalPrecision());
+    return m_isTyped && IsUnboundedTextType(AEValueExpr::GetMetadata());
 }
 
 uint32_t AEParameter::GetDescribedLength()
 {
     const Support::SqlTypeMetadata* type = GetMetadata();
-    if (nullptr == type)
+    if ((nullptr == type) || IsUnboundedTextType(type))
     {
         return 0;
     }
-    const uint32_t length = type->GetLengthOrIntervalPrecision();
-    const bool isText = type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType();
-    return (isText && (AE_PARAMETER_LARGEST_LENGTH <= length)) ? 0 : length;
+    return type->GetLengthOrIntervalPrecision();
 }
 
 void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
@@ -820,9 +825,7 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
     {
         return false;
     }
-    const Support::SqlTypeMetadata* type = GetValueMetadata(node);
-    return (nullptr != type) &&
-           (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType());
+    return IsTextOrBinary(GetValueMetadata(node));
 }
 
 AENode* AEParameter::FindHoldingValue(AENode* in_value)
@@ -840,9 +843,7 @@ AENode* AEParameter::FindHoldingValue(AENode* in_value)
         case AE_NT_ADD:
         {
             // || joins text (+ adds numbers): the joined value holds the operand.
-            const Support::SqlTypeMetadata* type = GetValueMetadata(parent);
-            if ((nullptr != type) &&
-                (type->IsCharacterType() || type->IsWideCharacterType() || type->IsBinaryType()))
+            if (IsTextOrBinary(GetValueMetadata(parent)))
             {
                 holder = parent;
             }
