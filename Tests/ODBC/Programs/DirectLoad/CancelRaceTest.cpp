@@ -255,6 +255,20 @@ void DataSent(GroupedStatement& io_s)
     EXPECT_EQ(SQL_SUCCESS, PutData(io_s));
 }
 
+// The value asked for as text, which the driver gathers from its pieces before the data store
+// sees it.
+void AskedForText(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(io_s.stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8,
+                                                   0, &io_s.age, 0, &io_s.length));
+    AskedForData(io_s);
+}
+
+SQLRETURN PutText(GroupedStatement& io_s)
+{
+    return Odbc().SQLPutData(io_s.stmt, const_cast<char*>("30"), 2);
+}
+
 void CursorOpen(GroupedStatement& io_s)
 {
     // The first group, ages ordered with NULL first or last: either way a row.
@@ -446,6 +460,22 @@ TEST(CancelRaceTest, CancelMeetingACallWhoseWorkIsDoneOrNotItsOwnLeavesItWhole)
              EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
              CursorOpen(io_s);
          }},
+        {"SQLPutData of a piece of text while the execution awaits the value",
+         SQL_OV_ODBC3,
+         true,
+         kRunningAge,
+         AskedForText,
+         PutText,
+         kWorkEnded,
+         CALL_RETURNS_FIRST,
+         SQL_SUCCESS,
+         {},
+         [](GroupedStatement& io_s)
+         {
+             // The need-data phase goes on: the last value runs the statement.
+             EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
+             CursorOpen(io_s);
+         }},
         {"the poll that collects an asynchronous execution that failed",
          SQL_OV_ODBC3,
          false,
@@ -499,6 +529,14 @@ TEST(CancelRaceTest, CancelArrivingBeforeTheCallsWorkIsDoneEndsIt)
          CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
         {"SQLPutData, while its work runs", SQL_OV_ODBC3, true, kRunningAge, AskedForData, PutData, kWorkRuns,
          CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLPutData of a piece of text, while its work runs", SQL_OV_ODBC3, true, kRunningAge, AskedForText,
+         PutText, kWorkRuns, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled,
+         [](GroupedStatement& io_s)
+         {
+             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(io_s.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                                            SQL_INTEGER, 0, 0, &io_s.age, 0, &io_s.length));
+             NeedDataEnded(io_s);
+         }},
         {"SQLParamData that would run the execution, as it begins", SQL_OV_ODBC3, true, kRunningAge, DataSent,
          ParamData, kWorkBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
         {"SQLFetch, as it begins", SQL_OV_ODBC3, false, kRunningAge,
