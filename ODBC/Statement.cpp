@@ -807,7 +807,8 @@ SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
 
 void Statement::BeginCancelableWork(const HandleCall& in_call, bool in_isPosted)
 {
-    // A harness may hold the call here: it has begun, and no cancel reaches its work yet.
+    // A harness may hold the call here: it has begun, and its work has not; a cancel that
+    // arrives now ends it as its work begins.
     StepUtilities::SendStepMessage("CancelableWorkBegins");
     const uint64_t entry = in_call.GetEntry();
     bool isCanceled = false;
