@@ -23,25 +23,25 @@ bool HandleCall::Enter(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
     switch (in_handleType)
     {
     case SQL_HANDLE_ENV:
-        m_object = driver->GetEnvironmentMap().Enter(in_handle, m_serial, &m_alone);
+        m_object = driver->GetEnvironmentMap().Enter(in_handle, m_serial, &m_alone, &m_entry);
         m_kind = KIND_ENVIRONMENT;
         break;
     case SQL_HANDLE_DBC:
-        m_object = driver->GetConnectionMap().Enter(in_handle, m_serial, &m_alone);
+        m_object = driver->GetConnectionMap().Enter(in_handle, m_serial, &m_alone, &m_entry);
         m_kind = KIND_CONNECTION;
         break;
     case SQL_HANDLE_STMT:
-        m_object = driver->GetStatementMap().Enter(in_handle, m_serial, &m_alone);
+        m_object = driver->GetStatementMap().Enter(in_handle, m_serial, &m_alone, &m_entry);
         m_kind = KIND_STATEMENT;
         break;
     case SQL_HANDLE_DESC:
     {
         // An explicitly allocated descriptor, else an implicit one of a statement.
-        Descriptor* descriptor = driver->GetAppDescriptorMap().Enter(in_handle, m_serial, &m_alone);
+        Descriptor* descriptor = driver->GetAppDescriptorMap().Enter(in_handle, m_serial, &m_alone, &m_entry);
         m_kind = KIND_APP_DESCRIPTOR;
         if (nullptr == descriptor)
         {
-            descriptor = driver->GetImplDescriptorMap().Enter(in_handle, m_serial, &m_alone);
+            descriptor = driver->GetImplDescriptorMap().Enter(in_handle, m_serial, &m_alone, &m_entry);
             m_kind = KIND_IMPL_DESCRIPTOR;
         }
         m_object = descriptor;

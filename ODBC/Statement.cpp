@@ -690,16 +690,29 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
     // A harness that follows the driver through its steps may hold the cancel here: it has
     // arrived on the statement.
     StepUtilities::SendStepMessage("CancelArrived");
-    // SQLCancel clears the statement's records as every function does. Of an asynchronous call
-    // the records wait for the call made again, which returns the call's end (SQL_ERROR with
-    // HY008 when the cancel stopped it) with its records: so between the two the application
-    // reads none of the cancelled call's records, however soon its worker ends. They are set
-    // aside, and what the worker posts from now on goes there too.
+    // The cancel's entry orders it among the calls on the statement: it cancels calls that
+    // entered before it, and a call that enters after it is none of its business.
+    const uint64_t cancelEntry = in_call.GetEntry();
     {
         CriticalSectionGuard cancelGuard(m_cancelLock);
-        m_isCanceled = true;
+        // A call that entered before the cancel and begins its work later ends as it begins.
+        if (m_cancelEntry < cancelEntry)
+        {
+            m_cancelEntry = cancelEntry;
+        }
         if (m_isCancelable)
         {
+            if (cancelEntry < m_workEntry)
+            {
+                // The work of a call made after this cancel: nothing of this cancel's to stop.
+                return SQL_SUCCESS;
+            }
+            m_isCanceled = true;
+            // The records of an asynchronous call wait for the call made again, which returns
+            // the call's end (SQL_ERROR with HY008 when the cancel stopped it) with its records:
+            // so between the two the application reads none of the cancelled call's records,
+            // however soon its worker ends. They are set aside, and what the worker posts from
+            // now on goes there too.
             if (m_isWorkPosted)
             {
                 m_diagnostics.SetAside(m_worker);
@@ -722,9 +735,9 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
     }
     // Nothing cancelable runs. The statement's functions take the task mutex as they begin (one
     // run here holds it until it returns), and nothing else takes it while a call is inside the
-    // statement: another thread holding it is inside a call that this cancel meets, before or
-    // after its cancelable work. There is nothing to stop, and the call's end is its own: the
-    // cancel waits for nothing and changes nothing.
+    // statement: another thread holding it is inside a call that this cancel meets, before its
+    // cancelable work (which the entry above ends as it begins) or after it. The cancel waits
+    // for nothing and changes nothing more.
     CriticalSection& taskMutex = GetTaskMutex();
     if (!taskMutex.TryLock())
     {
@@ -746,6 +759,10 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
 
 SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
 {
+    // An ODBC 3 application's records stay: a cancel from another thread that finds no call on
+    // the statement may meet one that has left it and not returned yet, whose records the
+    // application is about to read. An ODBC 2 application's cancel is a close, which clears them.
+    const bool isOdbc3 = m_diagnostics.IsAtLeastODBCVersion(SQL_OV_ODBC3);
     {
         // A call that entered the statement after this cancel may have ended before it took the
         // task mutex: its records are as whole as those of one still inside. The look and what
@@ -764,7 +781,10 @@ SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
             m_diagnostics.SetAside(std::thread::id());
             return SQL_SUCCESS;
         }
-        m_diagnostics.Clear();
+        if (!isOdbc3)
+        {
+            m_diagnostics.Clear();
+        }
     }
     // No call runs in the statement (its lock is held at most briefly), and the task mutex keeps
     // the statement's calls from changing anything until the cancel is done.
@@ -773,37 +793,65 @@ SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
     {
         // Back where the execution began; the values sent so far are dropped.
         LeaveNeedData();
-        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
     }
-    if (!m_diagnostics.IsAtLeastODBCVersion(SQL_OV_ODBC3) &&
-        ((STATE_S5 == m_stateId) || (STATE_S6 == m_stateId) || (STATE_S7 == m_stateId)))
+    else if (!isOdbc3 && ((STATE_S5 == m_stateId) || (STATE_S6 == m_stateId) || (STATE_S7 == m_stateId)))
     {
         // ODBC 2: a cancel with nothing running closes the cursor.
         m_diagnostics.PostWarning(DIAG_CANCEL_TREATED_AS_CLOSE, ODBC_COMPONENT_ID,
                                   varav_wstring("CancelTreatedAsCloseWarn"), -1, -1);
         CloseResult();
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    // Of an ODBC 3 application the warnings left are an earlier call's, not the cancel's.
+    return isOdbc3 ? SQL_SUCCESS : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-void Statement::BeginCancelableWork(bool in_isPosted)
+void Statement::BeginCancelableWork(const HandleCall& in_call, bool in_isPosted)
 {
-    // A harness may hold the call here: it has begun, and no cancel reaches its work yet.
+    // A harness may hold the call here: it has begun, and its work has not; a cancel that
+    // arrives now ends it as its work begins.
     StepUtilities::SendStepMessage("CancelableWorkBegins");
-    // The data-store statement is made with the statement and lives as long: a cancel always
-    // finds it.
-    CriticalSectionGuard cancelGuard(m_cancelLock);
-    if (m_isCanceled)
+    const uint64_t entry = in_call.GetEntry();
+    bool isCanceled = false;
     {
-        m_isCanceled = false;
-        if (nullptr != m_dsiStatement.Get())
+        // The data-store statement is made with the statement and lives as long: a cancel
+        // always finds it.
+        CriticalSectionGuard cancelGuard(m_cancelLock);
+        if (m_cancelEntry <= entry)
         {
-            m_dsiStatement->ClearCancel();
+            if (m_isCanceled)
+            {
+                m_isCanceled = false;
+                if (nullptr != m_dsiStatement.Get())
+                {
+                    m_dsiStatement->ClearCancel();
+                }
+            }
+            m_isCancelable = true;
+            m_isWorkPosted = in_isPosted;
+            m_worker = std::thread::id();
+            m_workEntry = entry;
+        }
+        else
+        {
+            isCanceled = true;
         }
     }
-    m_isCancelable = true;
-    m_isWorkPosted = in_isPosted;
-    m_worker = std::thread::id();
+    if (!isCanceled)
+    {
+        // A harness may hold the call here: its work has begun, and a cancel reaches it.
+        StepUtilities::SendStepMessage("CancelableWorkRuns");
+        return;
+    }
+    // A cancel arrived after this call entered the statement, while the call made its way here
+    // (to the task mutex, reading its arguments): it found nothing running and left the call to
+    // end here, as running work ends. Nothing of the work has begun; a need-data phase ends as
+    // the cancel would have ended it.
+    if (IsNeedingData())
+    {
+        CriticalSectionGuard guard(m_lock);
+        LeaveNeedData();
+    }
+    throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
 }
 
 void Statement::EndCancelableWork()
@@ -822,6 +870,15 @@ void Statement::EndCancelableWork()
     // A harness may hold the call here: no cancel reaches its work any more, and it has not
     // returned yet.
     StepUtilities::SendStepMessage("CancelableWorkEnded");
+}
+
+void Statement::CheckAndThrowCanceledOperation()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (m_isCancelable && m_isCanceled)
+    {
+        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
 }
 
 void Statement::EnterWorker()

@@ -49,6 +49,7 @@
 #include "Support/ILogger.h"
 #include "Support/LogLevel.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/StepUtilities.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <sqlext.h>
@@ -98,6 +99,8 @@ void Statement::DropResult()
 
 void Statement::PrepareText(const varav_wstring& in_text)
 {
+    // A harness may hold the call here: the text is about to be parsed and prepared.
+    StepUtilities::SendStepMessage("PrepareBegins");
     GetDataEngine();
     // Statement texts can carry data: logged at trace level only.
     ILogger* log = Driver::GetDriver()->GetDSILog();
@@ -348,16 +351,22 @@ QueryExecutor& Statement::GetQueryExecutor()
 SQLRETURN Statement::StartExecution()
 {
     QueryExecutor& executor = GetQueryExecutor();
+    bool isNeedingData = false;
     {
         CriticalSectionGuard apdGuard(GetAPD().GetLock());
         CriticalSectionGuard ipdGuard(GetIPD().GetLock());
         executor.Reset();
         executor.CheckExecuteErrors();
-        if (executor.FindNextNeedDataParam())
-        {
-            m_stateId = STATE_S8;
-            return SQL_NEED_DATA;
-        }
+        isNeedingData = executor.FindNextNeedDataParam();
+    }
+    // The reset forgot whatever cancel the data store had been told of since the work began (a
+    // cancel that met the preparation of the text, or the reset itself), and a need-data phase
+    // outlasts the call: either would let the execution run on after the cancel returned.
+    CheckAndThrowCanceledOperation();
+    if (isNeedingData)
+    {
+        m_stateId = STATE_S8;
+        return SQL_NEED_DATA;
     }
     return RunExecutor();
 }

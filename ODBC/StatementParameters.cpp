@@ -173,7 +173,11 @@ SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
     try
     {
         QueryExecutor& executor = GetQueryExecutor();
-        if ((STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam())
+        const bool isComplete = (STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam();
+        // A cancel that came during this call ends the need-data phase: neither the execution
+        // runs nor does the phase go on past the call.
+        CheckAndThrowCanceledOperation();
+        if (isComplete)
         {
             // Every value came: the execution runs and finishes as any execution does.
             m_diagnostics.Clear();
@@ -206,6 +210,9 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
     try
     {
         GetQueryExecutor().PutData(in_data, in_lengthOrIndicator);
+        // A cancel that came during this call ends the need-data phase rather than letting the
+        // execution run later.
+        CheckAndThrowCanceledOperation();
         m_stateId = STATE_S10;
     }
     catch (ErrorException& e)

@@ -11,6 +11,7 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/StepUtilities.h"
 
 #include <sql.h>
 
@@ -34,6 +35,72 @@ private:
     H& m_object;
 };
 
+// The call inside the handle's object, which in_call holds: what DoTask does up to the return.
+template <class T>
+SQLRETURN DoTaskInside(typename TaskHandleTraits<typename T::HandleType>::Call& in_call,
+                       const char* in_function, void* in_handle, typename T::TaskParameters& io_parameters)
+{
+    typedef typename T::HandleType H;
+    typedef TaskHandleTraits<H> Traits;
+    H* object = Traits::Find(in_handle, in_function, in_call);
+    if (nullptr == object)
+    {
+        return SQL_INVALID_HANDLE;
+    }
+    Support::CriticalSectionGuard guard(object->GetTaskMutex());
+    ODBCTaskBase* pending = object->GetTask();
+    if (nullptr != pending)
+    {
+        // Only the function that is running may poll; any other is refused and leaves the
+        // pending call and its result alone.
+        if (pending->GetFunctionTag() != T::FunctionTag())
+        {
+            Support::ErrorException error(Support::DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr", -1, -1);
+            Traits::PostError(*object, error);
+            return SQL_ERROR;
+        }
+        if (!pending->IsFinished())
+        {
+            return SQL_STILL_EXECUTING;
+        }
+        Traits::Collect(*object);
+        SQLRETURN result = static_cast<T*>(pending)->GetResults(io_parameters);
+        object->SetTask(nullptr);
+        return result;
+    }
+    T::ReadArguments(*object, io_parameters);
+    if (T::ALLOW_ASYNC && Traits::IsAsyncEnabled(*object))
+    {
+        Traits::ClearDiagnostics(*object);
+        T* task = new T(*object, io_parameters, in_function);
+        object->SetTask(task);
+        try
+        {
+            // Begun here, so that a cancel arriving before the worker starts still counts.
+            Traits::BeginWork(*object, in_call, true);
+            try
+            {
+                Traits::PostToPool(task);
+            }
+            catch (...)
+            {
+                Traits::EndWork(*object);
+                throw;
+            }
+        }
+        catch (...)
+        {
+            // Not queued: take it back, so the handle does not stay pending for ever.
+            delete object->TakeTask();
+            throw;
+        }
+        return SQL_STILL_EXECUTING;
+    }
+    Traits::BeginWork(*object, in_call, false);
+    WorkScope<H> scope(*object);
+    return T::DoSynchronously(*object, io_parameters);
+}
+
 template <class T>
 SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParameters& io_parameters)
 {
@@ -41,65 +108,15 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
     typedef TaskHandleTraits<H> Traits;
     try
     {
-        // Held to the return, outside the task mutex: nothing frees the object under the call.
-        typename Traits::Call call;
-        H* object = Traits::Find(in_handle, in_function, call);
-        if (nullptr == object)
+        SQLRETURN result = SQL_ERROR;
         {
-            return SQL_INVALID_HANDLE;
+            // Held to the return, outside the task mutex: nothing frees the object under the call.
+            typename Traits::Call call;
+            result = DoTaskInside<T>(call, in_function, in_handle, io_parameters);
         }
-        Support::CriticalSectionGuard guard(object->GetTaskMutex());
-        ODBCTaskBase* pending = object->GetTask();
-        if (nullptr != pending)
-        {
-            // Only the function that is running may poll; any other is refused and leaves the
-            // pending call and its result alone.
-            if (pending->GetFunctionTag() != T::FunctionTag())
-            {
-                Support::ErrorException error(Support::DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr", -1, -1);
-                Traits::PostError(*object, error);
-                return SQL_ERROR;
-            }
-            if (!pending->IsFinished())
-            {
-                return SQL_STILL_EXECUTING;
-            }
-            Traits::Collect(*object);
-            SQLRETURN result = static_cast<T*>(pending)->GetResults(io_parameters);
-            object->SetTask(nullptr);
-            return result;
-        }
-        T::ReadArguments(*object, io_parameters);
-        if (T::ALLOW_ASYNC && Traits::IsAsyncEnabled(*object))
-        {
-            Traits::ClearDiagnostics(*object);
-            T* task = new T(*object, io_parameters, in_function);
-            object->SetTask(task);
-            try
-            {
-                // Begun here, so that a cancel arriving before the worker starts still counts.
-                Traits::BeginWork(*object, true);
-                try
-                {
-                    Traits::PostToPool(task);
-                }
-                catch (...)
-                {
-                    Traits::EndWork(*object);
-                    throw;
-                }
-            }
-            catch (...)
-            {
-                // Not queued: take it back, so the handle does not stay pending for ever.
-                delete object->TakeTask();
-                throw;
-            }
-            return SQL_STILL_EXECUTING;
-        }
-        Traits::BeginWork(*object, false);
-        WorkScope<H> scope(*object);
-        return T::DoSynchronously(*object, io_parameters);
+        // A harness may hold the call here: it has left the handle's object and not returned yet.
+        Support::StepUtilities::SendStepMessage("CallLeftHandle");
+        return result;
     }
     catch (Support::ErrorException& e)
     {

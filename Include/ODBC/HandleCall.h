@@ -56,6 +56,11 @@ public:
     // map lock, held around the question, keeps the answer true while the caller acts on it.
     bool HasBeenAlone() const;
 
+    // The call's number among the calls that entered the object held, which grows in the order
+    // they entered (0 when nothing is held): of two calls inside one object, the one with the
+    // smaller number was made first.
+    uint64_t GetEntry() const { return (nullptr == m_object) ? 0 : m_entry; }
+
 private:
     // Which map the object was found in.
     enum Kind
@@ -74,6 +79,8 @@ private:
     uint64_t m_serial = 0;
     // The call's number among those that entered the object, when it entered alone; else 0.
     uint64_t m_alone = 0;
+    // The call's number among those that entered the object.
+    uint64_t m_entry = 0;
 };
 
 } // namespace ODBC

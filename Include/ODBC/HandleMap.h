@@ -69,8 +69,10 @@ public:
     // A call enters the object of the value: null for a value this map does not hold or whose
     // object is retired. out_serial names this registration of the value for Leave. out_alone,
     // when given, is this call's number among the calls that entered the registration when no
-    // other call was inside, else 0 (see HasBeenAlone).
-    T* Enter(SQLHANDLE in_handle, uint64_t& out_serial, uint64_t* out_alone = nullptr)
+    // other call was inside, else 0 (see HasBeenAlone). out_entry, when given, is that number
+    // whether or not the call is alone: the calls of a registration enter in its order.
+    T* Enter(SQLHANDLE in_handle, uint64_t& out_serial, uint64_t* out_alone = nullptr,
+             uint64_t* out_entry = nullptr)
     {
         Support::CriticalSectionGuard guard(m_lock);
         typename Entries::iterator found = m_entries.find(HandleGenerator::ToKey(in_handle));
@@ -85,6 +87,10 @@ public:
         if (nullptr != out_alone)
         {
             *out_alone = isAlone ? found->second.entries : 0;
+        }
+        if (nullptr != out_entry)
+        {
+            *out_entry = found->second.entries;
         }
         return found->second.object;
     }

@@ -50,7 +50,7 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
     typedef HandleCall Call;
     static void PostToPool(ODBCTaskBase* in_task) { PostTaskToPool(in_task); }
     // Connection calls cannot be cancelled.
-    static void BeginWork(H&, bool) {}
+    static void BeginWork(H&, const HandleCall&, bool) {}
     static void EndWork(H&) {}
     static void StartOnWorker(H&) {}
     static void Collect(H&) {}
@@ -73,9 +73,9 @@ template <> struct TaskHandleTraits<Statement> : HandleTaskTraitsBase<Statement,
     }
     static bool IsAsyncEnabled(Statement& in_object) { return in_object.IsAsyncEnabled(); }
     // Every task-based statement function is work that SQLCancel may stop.
-    static void BeginWork(Statement& in_object, bool in_isPosted)
+    static void BeginWork(Statement& in_object, const HandleCall& in_call, bool in_isPosted)
     {
-        in_object.BeginCancelableWork(in_isPosted);
+        in_object.BeginCancelableWork(in_call, in_isPosted);
     }
     static void EndWork(Statement& in_object) { in_object.EndCancelableWork(); }
     static void StartOnWorker(Statement& in_object) { in_object.EnterWorker(); }

@@ -20,6 +20,7 @@
 #include <sql.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -122,14 +123,17 @@ public:
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name);
 
-    // From any thread, never waiting for other work: running cancelable work (an execution, a
-    // fetch, a catalog function, on a worker or on another thread) is told to stop and ends with
-    // HY008, and its diagnostics are left alone. A call of another thread that in_call (the
-    // cancel's own) meets on the statement, and that has not begun or has already ended its
-    // cancelable work, is left whole: its result, its records, its cursor and its need-data
-    // phase. With nothing running the statement's diagnostics are cleared; a need-data phase
-    // ends (back where the execution began); an ODBC 2 application's open cursor is closed as
-    // SQLFreeStmt(SQL_CLOSE) would close it (01S05); an ODBC 3 statement is left as it is.
+    // From any thread, never waiting for other work. A call made on the statement before the
+    // cancel (in_call, the cancel's own, entered after it) and whose cancelable work is not done
+    // is cancelled: running work (an execution, a fetch, a catalog function, on a worker or on
+    // another thread) is told to stop and ends with HY008, and work not begun yet ends with
+    // HY008 as it begins; its diagnostics are left alone. A call whose cancelable work is done,
+    // and one made after the cancel, is left whole: its result, its records, its cursor and its
+    // need-data phase. With no call on the statement a need-data phase ends (back where the
+    // execution began); an ODBC 2 application's statement has its diagnostics cleared and its
+    // open cursor closed as SQLFreeStmt(SQL_CLOSE) would close it (01S05). An ODBC 3 statement
+    // keeps its records: a cancel from another thread cannot tell a statement with nothing
+    // running from one whose call is returning.
     SQLRETURN SQLCancel(const HandleCall& in_call);
 
     // A statement function that is not built yet, answered by the current state.
@@ -223,8 +227,10 @@ public:
 
     // Cancelable work: every task-based statement function runs between these two calls, from
     // before it is posted to the pool (in_isPosted) or run here until its result is known.
-    // Beginning discards a cancel left from earlier, both here and in the data store.
-    void BeginCancelableWork(bool in_isPosted);
+    // Beginning discards a cancel left from earlier, both here and in the data store; a cancel
+    // that came after in_call (the call whose work begins) entered the statement ends the call
+    // instead: it throws HY008 with nothing begun, and a need-data phase ends.
+    void BeginCancelableWork(const HandleCall& in_call, bool in_isPosted);
     void EndCancelableWork();
     bool IsInCancelableFunction();
     // On the worker, before posted work runs: the worker is known from now on (a cancel sends
@@ -265,6 +271,10 @@ private:
     // SQLCancel with no cancelable work running and the task mutex held by the caller: what a
     // cancel does when in_call has been the only call on the statement.
     SQLRETURN CancelAlone(const HandleCall& in_call);
+    // Inside cancelable work, where the work would go on past something that forgets a cancel
+    // (the data store's executor reset) or would end with the statement awaiting data: throws
+    // HY008 when the work has been cancelled.
+    void CheckAndThrowCanceledOperation();
 
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
@@ -368,9 +378,15 @@ private:
 
     // Guards the members below; SQLCancel takes no other lock while work runs.
     Support::CriticalSection m_cancelLock;
-    // Set by SQLCancel, cleared when the next cancelable work begins.
+    // Set by SQLCancel that cancels the running work, cleared when the next cancelable work
+    // begins.
     bool m_isCanceled = false;
     bool m_isCancelable = false;
+    // The entry (HandleCall::GetEntry) of the call whose cancelable work runs or ran last, and
+    // the latest of the entries of the cancels that have arrived: a cancel stops the work of
+    // calls that entered before it only.
+    uint64_t m_workEntry = 0;
+    uint64_t m_cancelEntry = 0;
     // The cancelable work runs on a worker of the pool; the worker, once it started.
     bool m_isWorkPosted = false;
     std::thread::id m_worker;

@@ -17,8 +17,9 @@
 //       an Error line with the text of an exception that is no ErrorException;
 //   static void PostToPool(ODBCTaskBase* task);
 //       queues the task on the thread pool; when it throws, the task is not queued.
-//   static void BeginWork(H& object, bool isPosted);
+//   static void BeginWork(H& object, const Call& call, bool isPosted);
 //       the call's work begins (before it is posted to a worker, or before it runs here);
+//       throws, with nothing begun, when the call was cancelled before its work began;
 //   static void EndWork(H& object);
 //       its work has ended (on the worker: before the result is published);
 //   static void StartOnWorker(H& object);

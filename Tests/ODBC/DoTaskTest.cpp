@@ -140,7 +140,7 @@ template <> struct TaskHandleTraits<FakeHandle>
         }
         g_pool.PostTask(in_task);
     }
-    static void BeginWork(FakeHandle& in_object, bool) { ++in_object.m_openWork; }
+    static void BeginWork(FakeHandle& in_object, const Call&, bool) { ++in_object.m_openWork; }
     static void EndWork(FakeHandle& in_object) { --in_object.m_openWork; }
     static void StartOnWorker(FakeHandle& in_object)
     {

@@ -259,4 +259,39 @@ TEST_F(HandleMapTest, CallsAloneSinceTheyEntered)
     m_statements.RemoveStatement(again);
 }
 
+// Each call learns its number among the calls that entered the registration, growing in the order
+// they entered whether or not others are inside, and numbered afresh in a later registration.
+TEST_F(HandleMapTest, CallsNumberedInTheOrderTheyEntered)
+{
+    const SQLHANDLE stmt = m_statements.GenerateStatementHandle();
+    m_statements.AddStatement(stmt, m_statement);
+    uint64_t serial = 0;
+    uint64_t alone = 0;
+    uint64_t first = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, serial, &alone, &first));
+    EXPECT_EQ(alone, first);
+    uint64_t otherSerial = 0;
+    uint64_t otherAlone = 0;
+    uint64_t second = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, otherSerial, &otherAlone, &second));
+    EXPECT_EQ(0u, otherAlone);
+    EXPECT_LT(first, second);
+    m_statements.Leave(stmt, serial);
+    m_statements.Leave(stmt, otherSerial);
+    uint64_t third = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(stmt, serial, nullptr, &third));
+    EXPECT_LT(second, third);
+    m_statements.Leave(stmt, serial);
+
+    m_statements.RemoveStatement(stmt);
+    const SQLHANDLE again = m_statements.GenerateStatementHandle();
+    ASSERT_EQ(stmt, again);
+    m_statements.AddStatement(again, m_statement);
+    uint64_t fresh = 0;
+    ASSERT_EQ(m_statement, m_statements.Enter(again, serial, nullptr, &fresh));
+    EXPECT_EQ(first, fresh);
+    m_statements.Leave(again, serial);
+    m_statements.RemoveStatement(again);
+}
+
 } // namespace

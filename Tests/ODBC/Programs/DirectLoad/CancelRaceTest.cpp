@@ -1,9 +1,11 @@
-// SQLCancel from one thread meeting a call that another thread makes on the statement outside
-// the call's cancelable work (before the call begins it, or after it has ended it and before
-// it returns): the cancel has nothing to stop, returns SQL_SUCCESS and changes nothing, so the
-// call's result, records, cursor and need-data phase stay its own. The driver's step points
-// hold each thread exactly where a case needs it. A looping race of executions and cancels on
-// several statements checks every answer, whatever the interleaving.
+// SQLCancel from one thread meeting a call that another thread makes on the statement. A cancel
+// that arrives once the call's work is done (the call has ended its cancelable work, or left the
+// statement, and not returned), or that was made before the call began, has nothing to stop: it
+// returns SQL_SUCCESS and changes nothing, so the call's result, records, cursor and need-data
+// phase stay its own. A cancel that arrives before the call's work is done, at whatever step,
+// ends the call with HY008. The driver's step points hold each thread exactly where a case needs
+// it. A looping race of executions and cancels on several statements checks every answer,
+// whatever the interleaving.
 #include "DirectLoad.h"
 #include "HeldThread.h"
 #include "Watchdog.h"
@@ -12,11 +14,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -35,11 +35,15 @@ constexpr char kGroupedQuery[] =
 constexpr SQLINTEGER kFailingAge = 27;
 constexpr SQLINTEGER kRunningAge = 30;
 
-// Where the driver holds a call that is about to begin its cancelable work or has ended it, a
-// poll that has collected its asynchronous call's end, and a cancel that has arrived on the
-// statement.
+// Where the driver holds a call that is about to begin its cancelable work, whose work runs,
+// that is about to prepare its text, that has ended its work or has left the statement and not
+// returned; a poll that has collected its asynchronous call's end, and a cancel that has arrived
+// on the statement.
 constexpr char kWorkBegins[] = "CancelableWorkBegins";
+constexpr char kWorkRuns[] = "CancelableWorkRuns";
+constexpr char kPrepareBegins[] = "PrepareBegins";
 constexpr char kWorkEnded[] = "CancelableWorkEnded";
+constexpr char kCallLeft[] = "CallLeftHandle";
 constexpr char kPostedWorkCollected[] = "PostedWorkCollected";
 constexpr char kCancelArrived[] = "CancelArrived";
 
@@ -92,149 +96,385 @@ enum Order
     // The cancel goes on while the call is still held; then the call goes on (held once its
     // cancelable work has ended: the order of the two is not forced from there).
     CANCEL_GOES_ON_FIRST,
+    // The cancel, which arrived while the call was held, goes on and returns; then the call
+    // goes on.
+    CANCEL_RETURNS_FIRST,
     // The cancel arrives before the call begins (on this thread) and goes on once it returned.
     CANCEL_ARRIVES_BEFORE_THE_CALL,
+    // The cancel arrives before the call begins (on a thread of its own), goes on and returns
+    // while the call is held; then the call goes on.
+    CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD,
 };
 
-TEST(CancelRaceTest, CancelMeetingACallOutsideItsCancelableWorkLeavesItWhole)
+// The call of a case and the cancel of another thread, met in the order given (the call held at
+// in_heldAt); the answers of both.
+void MeetCall(GroupedStatement& io_s, const std::function<SQLRETURN(GroupedStatement&)>& in_call,
+              const char* in_heldAt, Order in_order, bool in_isCancelHandle, SQLRETURN& out_callResult,
+              SQLRETURN& out_cancelResult)
 {
-    struct Case
+    out_callResult = SQL_INVALID_HANDLE;
+    out_cancelResult = SQL_INVALID_HANDLE;
+    const std::function<void()> cancel = [&]
     {
-        const char* name;
-        SQLINTEGER odbcVersion;
-        bool isSentAtExecution;
-        SQLINTEGER age;
-        // On this thread, before the call.
-        std::function<void(GroupedStatement&)> before;
-        // The call the cancel meets, and the step point where the driver holds it.
-        std::function<SQLRETURN(GroupedStatement&)> call;
-        const char* heldAt;
-        Order order;
-        SQLRETURN expected;
-        std::vector<std::string> states;
-        // On this thread, afterwards: the rest of what the call left is there.
-        std::function<void(GroupedStatement&)> after;
-        // The cancel made with SQLCancelHandle rather than SQLCancel.
-        bool isCancelHandle = false;
+        out_cancelResult = in_isCancelHandle ? Odbc().SQLCancelHandle(SQL_HANDLE_STMT, io_s.stmt)
+                                             : Odbc().SQLCancel(io_s.stmt);
     };
-    const std::function<void(GroupedStatement&)> nothing = [](GroupedStatement&) {};
-    const std::function<SQLRETURN(GroupedStatement&)> execute = [](GroupedStatement& io_s)
-    { return Odbc().SQLExecute(io_s.stmt); };
-    const std::function<void(GroupedStatement&)> awaitingData = [](GroupedStatement& io_s)
+    const std::function<void()> call = [&] { out_callResult = in_call(io_s); };
+    if (CANCEL_ARRIVES_BEFORE_THE_CALL == in_order)
     {
-        SQLPOINTER token = nullptr;
-        EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLExecute(io_s.stmt));
-        EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(io_s.stmt, &token));
-    };
-    const std::function<void(GroupedStatement&)> cursorOpen = [](GroupedStatement& io_s)
+        HeldThread canceller(cancel);
+        EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
+        call();
+        canceller.Release();
+        canceller.Finish();
+        return;
+    }
+    if (CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD == in_order)
     {
-        // The first group, ages ordered with NULL first or last: either way a row.
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFetch(io_s.stmt));
-        EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_STMT, io_s.stmt));
-    };
-    const Case kCases[] = {
+        HeldThread canceller(cancel);
+        EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
+        HeldThread caller(call);
+        EXPECT_TRUE(caller.HoldAt(in_heldAt));
+        canceller.Release();
+        canceller.Finish();
+        caller.Release();
+        caller.Finish();
+        return;
+    }
+    HeldThread caller(call);
+    EXPECT_TRUE(caller.HoldAt(in_heldAt));
+    HeldThread canceller(cancel);
+    EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
+    switch (in_order)
+    {
+    case CANCEL_GOES_ON_FIRST:
+        canceller.Release();
+        caller.Release();
+        break;
+    case CANCEL_RETURNS_FIRST:
+        canceller.Release();
+        canceller.Finish();
+        caller.Release();
+        break;
+    default:
+        caller.Release();
+        caller.Finish();
+        canceller.Release();
+        break;
+    }
+    caller.Finish();
+    canceller.Finish();
+}
+
+// A call that a cancel of another thread meets, the order the two go on in, and what the call
+// leaves.
+struct MeetingCase
+{
+    const char* name;
+    SQLINTEGER odbcVersion;
+    bool isSentAtExecution;
+    SQLINTEGER age;
+    // On this thread, before the call.
+    std::function<void(GroupedStatement&)> before;
+    // The call the cancel meets, and the step point where the driver holds it.
+    std::function<SQLRETURN(GroupedStatement&)> call;
+    const char* heldAt;
+    Order order;
+    SQLRETURN expected;
+    std::vector<std::string> states;
+    // On this thread, afterwards: the rest of what the call left is there.
+    std::function<void(GroupedStatement&)> after;
+    // The cancel made with SQLCancelHandle rather than SQLCancel.
+    bool isCancelHandle = false;
+};
+
+void RunMeetings(const std::vector<MeetingCase>& in_cases)
+{
+    for (const MeetingCase& c : in_cases)
+    {
+        SCOPED_TRACE(c.name);
+        GroupedStatement s(c.odbcVersion, c.isSentAtExecution, c.age);
+        c.before(s);
+        SQLRETURN callResult = SQL_INVALID_HANDLE;
+        SQLRETURN cancelResult = SQL_INVALID_HANDLE;
+        MeetCall(s, c.call, c.heldAt, c.order, c.isCancelHandle, callResult, cancelResult);
+        EXPECT_EQ(SQL_SUCCESS, cancelResult);
+        EXPECT_EQ(c.expected, callResult);
+        EXPECT_EQ(c.states, ReadStates(SQL_HANDLE_STMT, s.stmt));
+        c.after(s);
+    }
+}
+
+void Nothing(GroupedStatement&) {}
+
+SQLRETURN Execute(GroupedStatement& io_s)
+{
+    return Odbc().SQLExecute(io_s.stmt);
+}
+
+// The grouped query run at once, its parameter as bound.
+SQLRETURN ExecuteDirect(GroupedStatement& io_s)
+{
+    return ExecText(io_s.stmt, kGroupedQuery);
+}
+
+SQLRETURN ParamData(GroupedStatement& io_s)
+{
+    SQLPOINTER token = nullptr;
+    return Odbc().SQLParamData(io_s.stmt, &token);
+}
+
+SQLRETURN PutData(GroupedStatement& io_s)
+{
+    return Odbc().SQLPutData(io_s.stmt, &io_s.age, 0);
+}
+
+// An asynchronous execution, polled to its end.
+SQLRETURN ExecuteOnThePool(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(io_s.stmt, SQL_ATTR_ASYNC_ENABLE,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    return PollToTheEnd([&] { return Odbc().SQLExecute(io_s.stmt); });
+}
+
+// The execution waits for the value, asked for (S8), or asked for and sent (S10).
+void AwaitingData(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLExecute(io_s.stmt));
+}
+
+void AskedForData(GroupedStatement& io_s)
+{
+    AwaitingData(io_s);
+    EXPECT_EQ(SQL_NEED_DATA, ParamData(io_s));
+}
+
+void DataSent(GroupedStatement& io_s)
+{
+    AskedForData(io_s);
+    EXPECT_EQ(SQL_SUCCESS, PutData(io_s));
+}
+
+// The value asked for as text, which the driver gathers from its pieces before the data store
+// sees it.
+void AskedForText(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(io_s.stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8,
+                                                   0, &io_s.age, 0, &io_s.length));
+    AskedForData(io_s);
+}
+
+SQLRETURN PutText(GroupedStatement& io_s)
+{
+    return Odbc().SQLPutData(io_s.stmt, const_cast<char*>("30"), 2);
+}
+
+void CursorOpen(GroupedStatement& io_s)
+{
+    // The first group, ages ordered with NULL first or last: either way a row.
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFetch(io_s.stmt));
+    EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_STMT, io_s.stmt));
+}
+
+// The cancel is spent: the statement runs again, prepared anew, its value bound.
+void RunsAgain(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(io_s.stmt, SQL_CLOSE));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(io_s.stmt, SQL_ATTR_ASYNC_ENABLE,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
+    io_s.length = 0;
+    EXPECT_EQ(SQL_SUCCESS, PrepareText(io_s.stmt, kGroupedQuery));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecute(io_s.stmt));
+    CursorOpen(io_s);
+}
+
+// The statement awaits no data (HY010), and the cancel is spent.
+void NeedDataEnded(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_ERROR, ParamData(io_s));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, io_s.stmt));
+    RunsAgain(io_s);
+}
+
+TEST(CancelRaceTest, CancelMeetingACallWhoseWorkIsDoneOrNotItsOwnLeavesItWhole)
+{
+    RunMeetings({
         {"SQLExecute that fails, returning before the cancel goes on",
          SQL_OV_ODBC3,
          false,
          kFailingAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          kWorkEnded,
          CALL_RETURNS_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing},
+         Nothing},
         {"SQLExecute that fails, the cancel going on while it is held",
          SQL_OV_ODBC3,
          false,
          kFailingAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          kWorkEnded,
          CANCEL_GOES_ON_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing},
+         Nothing},
+        {"SQLExecute that fails, the cancel returning while it has left the statement",
+         SQL_OV_ODBC3,
+         false,
+         kFailingAge,
+         Nothing,
+         Execute,
+         kCallLeft,
+         CANCEL_RETURNS_FIRST,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
+        {"SQLExecDirect that fails, the cancel returning while it has left the statement",
+         SQL_OV_ODBC3,
+         false,
+         kFailingAge,
+         Nothing,
+         ExecuteDirect,
+         kCallLeft,
+         CANCEL_RETURNS_FIRST,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
+        {"SQLParamData that runs the execution, which fails, the cancel returning while it has left "
+         "the statement",
+         SQL_OV_ODBC3,
+         true,
+         kFailingAge,
+         DataSent,
+         ParamData,
+         kCallLeft,
+         CANCEL_RETURNS_FIRST,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
         {"SQLExecute that fails, the cancel arriving before it began",
          SQL_OV_ODBC3,
          false,
          kFailingAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          nullptr,
          CANCEL_ARRIVES_BEFORE_THE_CALL,
          SQL_ERROR,
          {"22012"},
-         nothing},
+         Nothing},
+        {"SQLExecute that fails, the cancel made before it began returning as it begins",
+         SQL_OV_ODBC3,
+         false,
+         kFailingAge,
+         Nothing,
+         Execute,
+         kWorkBegins,
+         CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
+        {"SQLExecute that fails, the cancel made before it began returning while its work runs",
+         SQL_OV_ODBC3,
+         false,
+         kFailingAge,
+         Nothing,
+         Execute,
+         kWorkRuns,
+         CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
+        {"SQLExecDirect that fails, the cancel made before it began returning as it prepares",
+         SQL_OV_ODBC3,
+         false,
+         kFailingAge,
+         Nothing,
+         ExecuteDirect,
+         kPrepareBegins,
+         CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD,
+         SQL_ERROR,
+         {"22012"},
+         Nothing},
         {"SQLExecute that fails, met by SQLCancelHandle",
          SQL_OV_ODBC3,
          false,
          kFailingAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          kWorkEnded,
          CALL_RETURNS_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing,
+         Nothing,
          true},
-        {"SQLExecute that fails, the cancel arriving as it begins",
+        {"SQLExecute that fails, the cancel arriving as it begins and going on once it returned",
          SQL_OV_ODBC3,
          false,
          kFailingAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          kWorkBegins,
          CALL_RETURNS_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing},
+         Nothing},
         {"SQLExecute of an ODBC 2 application that opens a cursor",
          SQL_OV_ODBC2,
          false,
          kRunningAge,
-         nothing,
-         execute,
+         Nothing,
+         Execute,
          kWorkEnded,
          CALL_RETURNS_FIRST,
          SQL_SUCCESS,
          {},
-         cursorOpen},
+         CursorOpen},
         {"SQLParamData that runs the execution, which fails",
          SQL_OV_ODBC3,
          true,
          kFailingAge,
-         [&](GroupedStatement& io_s)
-         {
-             awaitingData(io_s);
-             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLPutData(io_s.stmt, &io_s.age, 0));
-         },
-         [](GroupedStatement& io_s)
-         {
-             SQLPOINTER token = nullptr;
-             return Odbc().SQLParamData(io_s.stmt, &token);
-         },
+         DataSent,
+         ParamData,
          kWorkEnded,
          CALL_RETURNS_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing},
+         Nothing},
         {"SQLPutData while the execution awaits the value",
          SQL_OV_ODBC3,
          true,
          kRunningAge,
-         awaitingData,
-         [](GroupedStatement& io_s) { return Odbc().SQLPutData(io_s.stmt, &io_s.age, 0); },
+         AskedForData,
+         PutData,
          kWorkEnded,
          CALL_RETURNS_FIRST,
          SQL_SUCCESS,
          {},
-         [&](GroupedStatement& io_s)
+         [](GroupedStatement& io_s)
          {
              // The need-data phase goes on: the last value runs the statement.
-             SQLPOINTER token = nullptr;
-             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLParamData(io_s.stmt, &token));
-             cursorOpen(io_s);
+             EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
+             CursorOpen(io_s);
+         }},
+        {"SQLPutData of a piece of text while the execution awaits the value",
+         SQL_OV_ODBC3,
+         true,
+         kRunningAge,
+         AskedForText,
+         PutText,
+         kWorkEnded,
+         CALL_RETURNS_FIRST,
+         SQL_SUCCESS,
+         {},
+         [](GroupedStatement& io_s)
+         {
+             // The need-data phase goes on: the last value runs the statement.
+             EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
+             CursorOpen(io_s);
          }},
         {"the poll that collects an asynchronous execution that failed",
          SQL_OV_ODBC3,
@@ -252,61 +492,63 @@ TEST(CancelRaceTest, CancelMeetingACallOutsideItsCancelableWorkLeavesItWhole)
          CALL_RETURNS_FIRST,
          SQL_ERROR,
          {"22012"},
-         nothing},
-    };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.name);
-        GroupedStatement s(c.odbcVersion, c.isSentAtExecution, c.age);
-        c.before(s);
-        SQLRETURN callResult = SQL_INVALID_HANDLE;
-        SQLRETURN cancelResult = SQL_INVALID_HANDLE;
-        const std::function<void()> cancel = [&]
-        {
-            cancelResult =
-                c.isCancelHandle ? Odbc().SQLCancelHandle(SQL_HANDLE_STMT, s.stmt) : Odbc().SQLCancel(s.stmt);
-        };
-        if (CANCEL_ARRIVES_BEFORE_THE_CALL == c.order)
-        {
-            HeldThread canceller(cancel);
-            EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
-            callResult = c.call(s);
-            canceller.Release();
-            canceller.Finish();
-        }
-        else
-        {
-            HeldThread caller([&] { callResult = c.call(s); });
-            EXPECT_TRUE(caller.HoldAt(c.heldAt));
-            HeldThread canceller(cancel);
-            EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
-            if (CANCEL_GOES_ON_FIRST == c.order)
-            {
-                canceller.Release();
-                caller.Release();
-            }
-            else
-            {
-                caller.Release();
-                caller.Finish();
-                canceller.Release();
-            }
-            caller.Finish();
-            canceller.Finish();
-        }
-        EXPECT_EQ(SQL_SUCCESS, cancelResult);
-        EXPECT_EQ(c.expected, callResult);
-        EXPECT_EQ(c.states, ReadStates(SQL_HANDLE_STMT, s.stmt));
-        c.after(s);
-    }
+         Nothing},
+    });
+}
+
+// A cancel that arrives after the call entered the statement and returns before the call's work
+// is done, whatever step the call is at: before its cancelable work begins (the cancel then finds
+// nothing running), as the text is prepared, while the work runs before the data store's executor
+// is reset or before the need-data phase goes on. The call ends with HY008 and no other record; a
+// need-data phase ends; the next call runs.
+TEST(CancelRaceTest, CancelArrivingBeforeTheCallsWorkIsDoneEndsIt)
+{
+    const std::vector<std::string> cancelled{"HY008"};
+    RunMeetings({
+        {"SQLExecute, as it begins", SQL_OV_ODBC3, false, kRunningAge, Nothing, Execute, kWorkBegins,
+         CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecute, while its work runs", SQL_OV_ODBC3, false, kRunningAge, Nothing, Execute, kWorkRuns,
+         CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecute met by SQLCancelHandle, as it begins", SQL_OV_ODBC3, false, kRunningAge, Nothing,
+         Execute, kWorkBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain, true},
+        {"SQLExecute of an ODBC 2 application, as it begins", SQL_OV_ODBC2, false, kRunningAge, Nothing,
+         Execute, kWorkBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, {"S1008"}, RunsAgain},
+        {"SQLExecDirect, as it begins", SQL_OV_ODBC3, false, kRunningAge, Nothing, ExecuteDirect, kWorkBegins,
+         CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecDirect, as it prepares the text", SQL_OV_ODBC3, false, kRunningAge, Nothing, ExecuteDirect,
+         kPrepareBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecute on the pool, as it begins", SQL_OV_ODBC3, false, kRunningAge, Nothing, ExecuteOnThePool,
+         kWorkBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecute on the pool, while its work runs", SQL_OV_ODBC3, false, kRunningAge, Nothing,
+         ExecuteOnThePool, kWorkRuns, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, RunsAgain},
+        {"SQLExecute that would await data, while its work runs", SQL_OV_ODBC3, true, kRunningAge, Nothing,
+         Execute, kWorkRuns, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLParamData that would ask for the value, while its work runs", SQL_OV_ODBC3, true, kRunningAge,
+         AwaitingData, ParamData, kWorkRuns, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLPutData, as it begins", SQL_OV_ODBC3, true, kRunningAge, AskedForData, PutData, kWorkBegins,
+         CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLPutData, while its work runs", SQL_OV_ODBC3, true, kRunningAge, AskedForData, PutData, kWorkRuns,
+         CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLPutData of a piece of text, while its work runs", SQL_OV_ODBC3, true, kRunningAge, AskedForText,
+         PutText, kWorkRuns, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled,
+         [](GroupedStatement& io_s)
+         {
+             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(io_s.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                                            SQL_INTEGER, 0, 0, &io_s.age, 0, &io_s.length));
+             NeedDataEnded(io_s);
+         }},
+        {"SQLParamData that would run the execution, as it begins", SQL_OV_ODBC3, true, kRunningAge, DataSent,
+         ParamData, kWorkBegins, CANCEL_RETURNS_FIRST, SQL_ERROR, cancelled, NeedDataEnded},
+        {"SQLFetch, as it begins", SQL_OV_ODBC3, false, kRunningAge,
+         [](GroupedStatement& io_s) { EXPECT_EQ(SQL_SUCCESS, Execute(io_s)); },
+         [](GroupedStatement& io_s) { return Odbc().SQLFetch(io_s.stmt); }, kWorkBegins, CANCEL_RETURNS_FIRST,
+         SQL_ERROR, cancelled, RunsAgain},
+    });
 }
 
 // One statement's executions on a thread of its own and the cancels of another thread, which
-// cancels at random moments: while nothing runs, while the execution begins, runs or ends. Only
-// the moment between the execution's return and the reading of its records is kept free of
-// cancels, since a cancel made then, with nothing running, clears them as any call does: the
-// step points close that gate as the execution ends (once a cancel already let through has
-// arrived) and the executing thread opens it again once it has read its records.
+// cancels at random moments: while nothing runs, while the execution begins, runs or ends, and
+// between its return and the reading of its records, which a cancel leaves alone.
 class RacingPair
 {
 public:
@@ -325,31 +567,10 @@ public:
     // or empty.
     std::string Run(int in_executions, Watchdog& io_watchdog)
     {
-        {
-            HeldThread canceller([this] { Cancel(); },
-                                 [this](const std::string& in_step)
-                                 {
-                                     if (kCancelArrived == in_step)
-                                     {
-                                         Arrived();
-                                     }
-                                 });
-            HeldThread executor([&] { Execute(in_executions, io_watchdog); },
-                                [this](const std::string& in_step)
-                                {
-                                    if (kWorkEnded == in_step)
-                                    {
-                                        CloseGate();
-                                    }
-                                });
-            executor.Join();
-            {
-                std::lock_guard<std::mutex> guard(m_lock);
-                m_isDone = true;
-            }
-            m_changed.notify_all();
-            canceller.Join();
-        }
+        std::thread canceller([this] { Cancel(); });
+        Execute(in_executions, io_watchdog);
+        m_isDone = true;
+        canceller.join();
         return m_executeFailure + m_cancelFailure;
     }
 
@@ -368,7 +589,6 @@ private:
             m_age = isFailing ? kFailingAge : kRunningAge;
             const SQLRETURN rc = Odbc().SQLExecute(m_stmt);
             const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, m_stmt);
-            OpenGate();
             if ((SQL_ERROR == rc) && (1 == states.size()) && ("HY008" == states[0]))
             {
                 ++cancelled;
@@ -383,7 +603,6 @@ private:
                 // The cursor is there; a cancel may stop the fetch itself.
                 const SQLRETURN fetched = Odbc().SQLFetch(m_stmt);
                 const std::vector<std::string> fetchStates = ReadStates(SQL_HANDLE_STMT, m_stmt);
-                OpenGate();
                 if ((SQL_SUCCESS != fetched) &&
                     ((SQL_ERROR != fetched) || (std::vector<std::string>{"HY008"} != fetchStates)))
                 {
@@ -405,25 +624,14 @@ private:
 
     void Cancel()
     {
-        for (;;)
+        while (!m_isDone)
         {
             // A random moment: a few turns given up to the other threads.
             for (unsigned turns = m_cancelRandom() % 64; 0 < turns; --turns)
             {
                 std::this_thread::yield();
             }
-            {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_changed.wait(lock, [this] { return m_isDone || !m_isGateClosed; });
-                if (m_isDone)
-                {
-                    return;
-                }
-                m_isArriving = true;
-            }
             const SQLRETURN rc = Odbc().SQLCancel(m_stmt);
-            // Arrived in any case, should the step not have come.
-            Arrived();
             ++cancels;
             if (SQL_SUCCESS != rc)
             {
@@ -432,43 +640,11 @@ private:
         }
     }
 
-    // The canceller's step: its cancel is on the statement.
-    void Arrived()
-    {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_isArriving = false;
-        }
-        m_changed.notify_all();
-    }
-
-    // The executor's step: a call has ended its cancelable work and is about to return. No
-    // cancel starts until its records are read; one let through already arrives first.
-    void CloseGate()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_isGateClosed = true;
-        m_changed.wait(lock, [this] { return !m_isArriving; });
-    }
-
-    void OpenGate()
-    {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_isGateClosed = false;
-        }
-        m_changed.notify_all();
-    }
-
     std::mt19937 m_executeRandom;
     std::mt19937 m_cancelRandom;
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     SQLINTEGER m_age = kRunningAge;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_isGateClosed = false;
-    bool m_isArriving = false;
-    bool m_isDone = false;
+    std::atomic<bool> m_isDone{false};
     // Each written by its own thread only.
     std::string m_executeFailure;
     std::string m_cancelFailure;

@@ -213,7 +213,9 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
 
 TEST(StatementCancelTest, CancelWithNothingRunning)
 {
-    // The statement is left in: S1 (new), S4 (a count), S5 (an open cursor), S6 (on a row).
+    // The statement is left in: S1 (new), S4 (a count), S5 (an open cursor), S6 (on a row). An
+    // earlier call leaves a record (HY092): an ODBC 3 cancel leaves it, an ODBC 2 one is a close,
+    // which clears it.
     struct Case
     {
         const char* name;
@@ -221,18 +223,18 @@ TEST(StatementCancelTest, CancelWithNothingRunning)
         const char* text; // run before the cancel; null: nothing
         bool fetch;
         SQLRETURN expected;
-        const char* state; // the cancel's record, or null
+        std::vector<std::string> states; // after the cancel
         bool cursorStaysOpen;
     };
     const Case kCases[] = {
-        {"ODBC 3, new statement", SQL_OV_ODBC3, nullptr, false, SQL_SUCCESS, nullptr, false},
-        {"ODBC 3, count", SQL_OV_ODBC3, "COUNT 2", false, SQL_SUCCESS, nullptr, false},
-        {"ODBC 3, cursor open", SQL_OV_ODBC3, "ROWS 3", false, SQL_SUCCESS, nullptr, true},
-        {"ODBC 3, cursor on a row", SQL_OV_ODBC3, "ROWS 3", true, SQL_SUCCESS, nullptr, true},
-        {"ODBC 2, new statement", SQL_OV_ODBC2, nullptr, false, SQL_SUCCESS, nullptr, false},
-        {"ODBC 2, count", SQL_OV_ODBC2, "COUNT 2", false, SQL_SUCCESS, nullptr, false},
-        {"ODBC 2, cursor open", SQL_OV_ODBC2, "ROWS 3", false, SQL_SUCCESS_WITH_INFO, "01S05", false},
-        {"ODBC 2, cursor on a row", SQL_OV_ODBC2, "ROWS 3", true, SQL_SUCCESS_WITH_INFO, "01S05", false},
+        {"ODBC 3, new statement", SQL_OV_ODBC3, nullptr, false, SQL_SUCCESS, {"HY092"}, false},
+        {"ODBC 3, count", SQL_OV_ODBC3, "COUNT 2", false, SQL_SUCCESS, {"HY092"}, false},
+        {"ODBC 3, cursor open", SQL_OV_ODBC3, "ROWS 3", false, SQL_SUCCESS, {"HY092"}, true},
+        {"ODBC 3, cursor on a row", SQL_OV_ODBC3, "ROWS 3", true, SQL_SUCCESS, {"HY092"}, true},
+        {"ODBC 2, new statement", SQL_OV_ODBC2, nullptr, false, SQL_SUCCESS, {}, false},
+        {"ODBC 2, count", SQL_OV_ODBC2, "COUNT 2", false, SQL_SUCCESS, {}, false},
+        {"ODBC 2, cursor open", SQL_OV_ODBC2, "ROWS 3", false, SQL_SUCCESS_WITH_INFO, {"01S05"}, false},
+        {"ODBC 2, cursor on a row", SQL_OV_ODBC2, "ROWS 3", true, SQL_SUCCESS_WITH_INFO, {"01S05"}, false},
     };
     for (const Case& c : kCases)
     {
@@ -248,19 +250,10 @@ TEST(StatementCancelTest, CancelWithNothingRunning)
         {
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
         }
-        // An earlier call's records go: a cancel clears them when nothing runs.
         SQLULEN value = 0;
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, 99999, &value, 0, nullptr));
         EXPECT_EQ(c.expected, Odbc().SQLCancel(stmt));
-        const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
-        if (nullptr == c.state)
-        {
-            EXPECT_TRUE(states.empty());
-        }
-        else
-        {
-            EXPECT_EQ(std::vector<std::string>{c.state}, states);
-        }
+        EXPECT_EQ(c.states, ReadStates(SQL_HANDLE_STMT, stmt));
         if (nullptr != c.text)
         {
             // An open cursor answers SQLFetch; a closed one leaves the statement in S1.
@@ -460,8 +453,8 @@ TEST(StatementCancelTest, OtherFunctionsWhileACallIsPending)
     EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "SLEEP 1"); }));
 }
 
-// SQLCancel clears the statement's records as any call does; a cancelled asynchronous call's
-// records come with the call made again, whenever its worker ends: none shows between the two.
+// An asynchronous call met by SQLCancel, running or ended and not collected, keeps its records
+// for the call made again, whenever its worker ends: none shows between the two.
 TEST(StatementCancelTest, RecordsOfACancelledCallComeWithTheCallMadeAgain)
 {
     struct Case

@@ -1611,13 +1611,19 @@ static void CancelHeld(void* argument)
 /* How an execution and a cancel of another thread meet. */
 enum Meeting
 {
-    /* The execution held as it ends (or as it begins), the cancel arrived: the execution returns
-     * before the cancel goes on; or one of the two goes on a number of turns before the other. */
+    /* The execution held at a step, the cancel arrived: the execution returns before the cancel
+     * goes on; or one of the two goes on a number of turns before the other. */
     EXECUTION_RETURNS_FIRST,
     EXECUTION_GOES_ON_FIRST,
     CANCEL_GOES_ON_FIRST,
+    /* The execution held at a step, the cancel arrived: the cancel returns before the execution
+     * goes on. */
+    CANCEL_RETURNS_FIRST,
     /* The cancel held once arrived while the execution runs on this thread. */
-    CANCEL_ARRIVES_BEFORE
+    CANCEL_ARRIVES_BEFORE,
+    /* The cancel held once arrived, then the execution held at a step; the cancel returns before
+     * the execution goes on. */
+    CANCEL_MADE_BEFORE_RETURNS_FIRST
 };
 
 /* One execution of the prepared grouped query with the age given, met by a cancel as in_meeting
@@ -1641,6 +1647,26 @@ static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt
         ExecuteHeld(&execution);
         HeldRelease(&canceller);
         HeldFinish(&canceller);
+    }
+    else if (meeting == CANCEL_MADE_BEFORE_RETURNS_FIRST || meeting == CANCEL_RETURNS_FIRST)
+    {
+        const int isCancelFirst = (meeting == CANCEL_MADE_BEFORE_RETURNS_FIRST);
+        if (isCancelFirst)
+        {
+            HeldStart(&canceller, CancelHeld, &cancel);
+            isHeld = HeldAt(&canceller, "CancelArrived");
+        }
+        HeldStart(&executor, ExecuteHeld, &execution);
+        isHeld = HeldAt(&executor, heldAt) && isHeld;
+        if (!isCancelFirst)
+        {
+            HeldStart(&canceller, CancelHeld, &cancel);
+            isHeld = HeldAt(&canceller, "CancelArrived") && isHeld;
+        }
+        HeldRelease(&canceller);
+        HeldFinish(&canceller);
+        HeldRelease(&executor);
+        HeldFinish(&executor);
     }
     else
     {
@@ -1677,11 +1703,12 @@ static SQLHSTMT PrepareGrouped(SQLHDBC dbc, SQLINTEGER* age)
     return stmt;
 }
 
-/* A cancel that meets a failing execution outside its cancelable work, through the manager: the
- * execution held as it ends or as it begins while the cancel arrives, then each goes on in turn
- * (the cancel first only once the execution has ended its cancelable work: the order is not forced
- * before); or the cancel arrived before the execution and goes on once it returned. The cancel
- * answers SQL_SUCCESS and the execution keeps its 22012 record. */
+/* A cancel that meets a failing execution through the manager. Held as it ends or has left the
+ * statement while the cancel arrives, then each going on in turn (the cancel first only once the
+ * execution has ended its cancelable work: the order is not forced before), the execution keeps
+ * its 22012 record; so it does when the cancel arrived before it, going on once it returned or
+ * while it is held as it begins or runs. A cancel that arrives while it is held as it begins, or
+ * as its work runs, and returns first ends it with HY008. The cancel answers SQL_SUCCESS. */
 static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
 {
     static const struct
@@ -1689,13 +1716,25 @@ static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
         const char* name;
         enum Meeting meeting;
         const char* heldAt;
+        const char* state;
     } kCases[] = {
-        {"the execution held as it ends and returning first", EXECUTION_RETURNS_FIRST, "CancelableWorkEnded"},
+        {"the execution held as it ends and returning first", EXECUTION_RETURNS_FIRST, "CancelableWorkEnded",
+         "22012"},
         {"the execution held as it ends, the cancel going on first", CANCEL_GOES_ON_FIRST,
-         "CancelableWorkEnded"},
+         "CancelableWorkEnded", "22012"},
+        {"the execution held once it left the statement, the cancel returning first", CANCEL_RETURNS_FIRST,
+         "CallLeftHandle", "22012"},
         {"the execution held as it begins and returning first", EXECUTION_RETURNS_FIRST,
-         "CancelableWorkBegins"},
-        {"the cancel arriving before the execution", CANCEL_ARRIVES_BEFORE, NULL},
+         "CancelableWorkBegins", "22012"},
+        {"the cancel arriving before the execution", CANCEL_ARRIVES_BEFORE, NULL, "22012"},
+        {"the cancel arriving before the execution, returning while it is held as it begins",
+         CANCEL_MADE_BEFORE_RETURNS_FIRST, "CancelableWorkBegins", "22012"},
+        {"the cancel arriving before the execution, returning while its work runs",
+         CANCEL_MADE_BEFORE_RETURNS_FIRST, "CancelableWorkRuns", "22012"},
+        {"the execution held as it begins, the cancel returning first", CANCEL_RETURNS_FIRST,
+         "CancelableWorkBegins", "HY008"},
+        {"the execution held as its work runs, the cancel returning first", CANCEL_RETURNS_FIRST,
+         "CancelableWorkRuns", "HY008"},
     };
     SQLINTEGER age = FAILING_AGE;
     size_t i;
@@ -1703,7 +1742,7 @@ static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
     {
         SQLRETURN execution, cancel;
         char state[6];
-        char what[160];
+        char what[192];
         int records;
         SQLHSTMT stmt = PrepareGrouped(dbc, &age);
         if (stmt == SQL_NULL_HSTMT)
@@ -1714,15 +1753,15 @@ static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
             Fail(what, "a thread was not held where it should have been");
         else if (cancel != SQL_SUCCESS)
             Fail(what, "SQLCancel did not answer SQL_SUCCESS");
-        else if (execution != SQL_ERROR || records != 1 || strcmp(state, "22012") != 0)
-            Fail(what, "the execution's answer or record was lost");
+        else if (execution != SQL_ERROR || records != 1 || strcmp(state, kCases[i].state) != 0)
+            Fail(what, "the execution's answer or record is not the one due");
         dm.FreeHandle(SQL_HANDLE_STMT, stmt);
     }
 }
 
 /* Rounds of one statement: each execution, failing or running at random, is met by a cancel as
- * it begins or as it ends, and the two go on in a random order (one returning first, or a random
- * number of turns apart). */
+ * it begins, as its work runs, as it ends or once it left the statement, and the two go on in a
+ * random order (one returning first, or a random number of turns apart). */
 struct CancelPair
 {
     SQLHSTMT stmt;
@@ -1741,14 +1780,16 @@ static void* PairRun(void* argument)
     {
         const unsigned choice = (unsigned)rand_r(&pair->seed);
         const int isFailing = choice % 2;
-        const enum Meeting meeting = (enum Meeting)((choice / 2) % 3);
-        const char* heldAt = (choice / 6) % 2 ? "CancelableWorkBegins" : "CancelableWorkEnded";
+        static const char* const kSteps[] = {"CancelableWorkBegins", "CancelableWorkRuns",
+                                             "CancelableWorkEnded", "CallLeftHandle"};
+        const enum Meeting meeting = (enum Meeting)((choice / 2) % 4);
+        const char* heldAt = kSteps[(choice / 8) % 4];
         SQLRETURN execution, cancel;
         char state[6];
         int records;
         alarm(60);
         pair->age = isFailing ? FAILING_AGE : RUNNING_AGE;
-        records = MeetExecution(pair->stmt, meeting, heldAt, (choice / 12) % 64, &execution, &cancel, state);
+        records = MeetExecution(pair->stmt, meeting, heldAt, (choice / 32) % 64, &execution, &cancel, state);
         if (records < 0)
             snprintf(pair->failure, sizeof(pair->failure), "a thread was not held at %s", heldAt);
         else if (cancel != SQL_SUCCESS)
