@@ -378,10 +378,10 @@ TEST_F(ForwardOnlyCursorTest, GetDataInPartsAndItsColumnOrder)
 // A number read as text through SQLGetData comes in parts as text does, narrow and wide, where
 // only its fraction passes the buffer: each call fills the buffer, posts 01004 and tells what
 // remains, SQL_NO_DATA follows the last part, and every digit arrives. Where a bound buffer of
-// the same length gets 22003 (the whole digits with the sign, a decimal's point, a double's
-// exponent and the terminator do not fit) the first call fails with 22003 and hands out
-// nothing, again when it is retried; a call with room then reads the value from its start. A
-// bound buffer has no later parts and keeps the conversion's cut.
+// the same length gets 22003 (the whole digits with the sign, a double's exponent and the
+// terminator do not fit) the first call fails with 22003 and hands out nothing, again when it
+// is retried; a call with room then reads the value from its start. A bound buffer has no
+// later parts and keeps the conversion's cut.
 TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
 {
     const auto exact = [](const std::string& in_text)
@@ -424,18 +424,35 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         {"1E-2047 into pyodbc's wide buffer", SQL_DECIMAL, exact("1E-2047"), SQL_C_WCHAR, 4096, tiny,
          {tiny.substr(0, 2047), tiny.substr(2047)}, tiny.substr(0, 2047), "01004"},
         {"1E-2047 into a narrow one", SQL_DECIMAL, exact("1E-2047"), SQL_C_CHAR, 4096, tiny, {tiny}, tiny, ""},
-        // DECIMAL(10,2) 12345.67: the whole digits, the point and the terminator are due.
+        // DECIMAL(10,2) 12345.67: the whole digits and the terminator are due; the point goes
+        // with the fraction.
         {"12345.67 into 3", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 3, "12345.67", {}, "", "22003"},
         {"12345.67 into 5", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 5, "12345.67", {}, "", "22003"},
-        {"12345.67 into 6", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 6, "12345.67", {}, "", "22003"},
+        {"12345.67 into 6", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 6, "12345.67", {"12345", ".67"}, "12345",
+         "01004"},
         {"12345.67 into 7", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 7, "12345.67", {"12345.", "67"}, "12345",
          "01004"},
-        {"12345.67 into 6 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 13, "12345.67", {}, "",
-         "22003"},
+        {"12345.67 into 5 wide units and a byte", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 11, "12345.67", {},
+         "", "22003"},
+        {"12345.67 into 6 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 12, "12345.67",
+         {"12345", ".67"}, "12345", "01004"},
+        {"12345.67 into 6 wide units and a byte", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 13, "12345.67",
+         {"12345", ".67"}, "12345", "01004"},
         {"12345.67 into 7 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 14, "12345.67",
          {"12345.", "67"}, "12345", "01004"},
-        {"-1.5 into 3", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 3, "-1.5", {}, "", "22003"},
+        {"12.5 into 2", SQL_DECIMAL, exact("12.5"), SQL_C_CHAR, 2, "12.5", {}, "", "22003"},
+        {"12.5 into 3", SQL_DECIMAL, exact("12.5"), SQL_C_CHAR, 3, "12.5", {"12", ".5"}, "12", "01004"},
+        {"-12.5 into 3", SQL_DECIMAL, exact("-12.5"), SQL_C_CHAR, 3, "-12.5", {}, "", "22003"},
+        {"-12.5 into 4", SQL_DECIMAL, exact("-12.5"), SQL_C_CHAR, 4, "-12.5", {"-12", ".5"}, "-12", "01004"},
+        {"-1.5 into 2", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 2, "-1.5", {}, "", "22003"},
+        {"-1.5 into 3", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 3, "-1.5", {"-1", ".5"}, "-1", "01004"},
         {"-1.5 into 4", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 4, "-1.5", {"-1.", "5"}, "-1", "01004"},
+        // Below 1 the whole digits are those the text shows: none, or the zero the settings ask for.
+        {"0.5 into 2", SQL_DECIMAL, exact("0.5"), SQL_C_CHAR, 2, point + "5",
+         {point.substr(0, 1), point.substr(1) + "5"}, point.substr(0, point.size() - 1), "01004"},
+        {"-0.5 into 3", SQL_NUMERIC, exact("-0.5"), SQL_C_CHAR, 3, "-" + point + "5",
+         {("-" + point).substr(0, 2), ("-" + point + "5").substr(2)}, "-" + point.substr(0, point.size() - 1),
+         "01004"},
         // A double's text keeps its exponent when a bound buffer cuts its digits.
         {"an exponent form", SQL_DOUBLE, real(1.5e300), SQL_C_CHAR, 7, "1.5e+300", {"1.5e+3", "00"}, "1e+300",
          "01S07"},

@@ -2035,10 +2035,11 @@ static void UnitsToAscii(const unsigned char* in, size_t units, size_t unit, cha
 
 /* Numbers read as text with SQLGetData on the seeded store, narrow and wide, at every buffer
  * length up to one that holds the whole text: below the room the whole digits need (with the
- * sign, a decimal's point, a double's exponent; kValues' firstPart characters and the
+ * sign and a double's exponent, not a decimal's point; kValues' firstPart characters and the
  * terminator) the first call fails with 22003, again when retried, as a bound column of the same
  * length fails; from there on the parts, each but the last filling the buffer with 01004 and the
- * length still to come, join to the whole text, and SQL_NO_DATA follows. */
+ * length still to come, join to the whole text, and SQL_NO_DATA follows. A decimal below 1 is
+ * written without a zero before its point, so it has no whole digit. */
 static void CheckNumberText(SQLHENV env)
 {
     static const struct
@@ -2051,8 +2052,12 @@ static void CheckNumberText(SQLHENV env)
         {"CAST(-12345 AS INTEGER)", "-12345", 6},
         {"CAST(32000 AS SMALLINT)", "32000", 5},
         {"CAST(0 AS INTEGER)", "0", 1},
-        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", 6},
-        {"CAST(-1.5 AS DECIMAL(3,1))", "-1.5", 3},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", 5},
+        {"CAST(-1.5 AS DECIMAL(3,1))", "-1.5", 2},
+        {"CAST(12.5 AS DECIMAL(3,1))", "12.5", 2},
+        {"CAST(-12.5 AS DECIMAL(3,1))", "-12.5", 3},
+        {"CAST(-0.5 AS DECIMAL(2,1))", "-.5", 1},
+        {"CAST(12.5 AS DOUBLE)", "12.5", 2},
         {"CAST(1.0E300 AS DOUBLE)", "1e+300", 6},
         {"CAST(-1.5E30 AS REAL)", "-1.5e+030", 7},
     };
