@@ -42,12 +42,19 @@ void FixedWidthCellConverter::Convert(Support::SqlCData& io_target, SQLLEN* out_
     const int16_t cType = metadata->GetCType();
     const int32_t targetLength = metadata->IsFixedLength() ? metadata->GetFixedCapacity()
                                                            : static_cast<int32_t>(metadata->GetOctetLength());
-    if (m_converter.IsNull() || (cType != m_cType) || (targetLength != m_targetLength))
+    // A converter keeps the target's description it was built with: the precisions and the scale
+    // may change from one call to the next (an SQL_C_NUMERIC bound anew, SQL_ARD_TYPE).
+    if (m_converter.IsNull() || (cType != m_cType) || (targetLength != m_targetLength) ||
+        (metadata->GetPrecision() != m_targetPrecision) || (metadata->GetScale() != m_targetScale) ||
+        (metadata->GetLengthOrIntervalPrecision() != m_targetLeadingPrecision))
     {
         m_converter = Support::SqlConverterFactory::GetInstance().CreateNewSqlToCConverter(*m_cell, io_target,
                                                                                            &m_diagManager);
         m_cType = cType;
         m_targetLength = targetLength;
+        m_targetPrecision = metadata->GetPrecision();
+        m_targetScale = metadata->GetScale();
+        m_targetLeadingPrecision = metadata->GetLengthOrIntervalPrecision();
     }
     Support::AutoPtr<Support::ConversionResult> result = m_converter->Convert(*m_cell, io_target);
     if (nullptr != out_length)

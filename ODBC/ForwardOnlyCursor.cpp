@@ -72,19 +72,19 @@ void DescribeTarget(Support::SqlCData& io_target, const ColumnBinding& in_bindin
     {
         Refuse(Support::DIAG_INVALID_STR_OR_BUFFER_LEN, "InvalidStrOrBuffLen");
     }
-    if (io_target.GetMetadata()->GetCType() != in_binding.cType)
+    // A target kept from an earlier fetch starts again from the type's defaults where a binding
+    // may have changed its precision and scale.
+    if ((io_target.GetMetadata()->GetCType() != in_binding.cType) || in_binding.hasPrecisionAndScale ||
+        (SQL_C_NUMERIC == in_binding.cType))
     {
         io_target.SetSqlCType(in_binding.cType);
     }
     const SQLLEN limit = std::numeric_limits<int32_t>::max();
     io_target.GetMetadata()->SetOctetLength(
         static_cast<uint32_t>((in_binding.bufferLength > limit) ? limit : in_binding.bufferLength));
-    if (0 != in_binding.precision)
+    if (in_binding.hasPrecisionAndScale)
     {
         io_target.GetMetadata()->SetPrecision(in_binding.precision);
-    }
-    if (0 != in_binding.scale)
-    {
         io_target.GetMetadata()->SetScale(in_binding.scale);
     }
     io_target.SetNull(false);

@@ -126,6 +126,28 @@ SQLRETURN Statement::Fetch()
     return FetchRows(rowsetSize, rowStatus, static_cast<SQLULEN*>(value.pointer), STATE_S6);
 }
 
+namespace
+{
+
+// SQLGetData with SQL_ARD_TYPE: the target takes the C type description of the column's record
+// in the row descriptor (its type, and an SQL_C_NUMERIC's precision and scale, as a bound buffer
+// of the column has them); 07009 when the column has no record.
+void DescribeFromRecord(AppDescriptor& in_ard, SQLUSMALLINT in_column, SqlCData& io_target)
+{
+    CriticalSectionGuard ardGuard(in_ard.GetLock());
+    const AppDescriptorRecord* const record = (in_column > static_cast<SQLUSMALLINT>(SHRT_MAX))
+                                                  ? nullptr
+                                                  : in_ard.FindRecord(static_cast<SQLSMALLINT>(in_column));
+    if (nullptr == record)
+    {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    *io_target.GetMetadata() = record->GetMetadata();
+}
+
+} // namespace
+
 SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
                              SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
 {
@@ -157,7 +179,11 @@ SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPO
     }
     try
     {
-        SqlCData target(in_cType);
+        SqlCData target((SQL_ARD_TYPE == in_cType) ? SQL_C_DEFAULT : in_cType);
+        if (SQL_ARD_TYPE == in_cType)
+        {
+            DescribeFromRecord(GetARD(), in_column, target);
+        }
         target.GetMetadata()->SetOctetLength(in_bufferLength);
         target.SetDataPointer(out_value);
         m_cursor->GetData(in_column, target, out_lengthOrIndicator);
@@ -409,6 +435,15 @@ SQLRETURN Statement::FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus
         binding.cType = static_cast<int16_t>(value.number);
         ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
         binding.bufferLength = value.number;
+        if (SQL_C_NUMERIC == binding.cType)
+        {
+            // SQLBindCol's defaults, or the precision and scale the application set since.
+            ard.GetValue(column, SQL_DESC_PRECISION, value);
+            binding.precision = static_cast<int16_t>(value.number);
+            ard.GetValue(column, SQL_DESC_SCALE, value);
+            binding.scale = static_cast<int16_t>(value.number);
+            binding.hasPrecisionAndScale = true;
+        }
         request.bindings.push_back(binding);
     }
     try

@@ -53,6 +53,9 @@ private:
     uint16_t m_columnIndex;
     int16_t m_cType = 0;
     int32_t m_targetLength = -1;
+    int16_t m_targetPrecision = 0;
+    int16_t m_targetScale = 0;
+    uint32_t m_targetLeadingPrecision = 0;
 };
 
 } // namespace ODBC

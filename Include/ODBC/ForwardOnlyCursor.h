@@ -46,7 +46,10 @@ struct ColumnBinding
     SQLLEN bufferLength;
     SQLLEN* octetLength;
     SQLLEN* indicator;
-    // Precision, scale and interval precision of the C side, when the application set them.
+    // The precision and scale of an SQL_C_NUMERIC buffer as the row descriptor holds them
+    // (SQLBindCol's defaults, or what the application set since); a binding without them
+    // converts with the C type's defaults.
+    bool hasPrecisionAndScale = false;
     int16_t precision = 0;
     int16_t scale = 0;
 };

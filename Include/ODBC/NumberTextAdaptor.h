@@ -3,9 +3,9 @@
 // out as narrow character data, so that the application reads every digit in parts as it reads
 // text. Cut to the buffer in one call (fractional truncation) the value had no further parts,
 // and a reader that asks for the rest took the cut text for the whole value. A buffer too small
-// for the whole digits (with the sign, a decimal's point, a double's exponent and the
-// terminator) gets 22003 at the first call, as a bound column does: only the fraction comes in
-// parts.
+// for the whole digits (with the sign, a double's exponent and the terminator) gets 22003 at
+// the first call, as a bound column does: only the fraction, a decimal's point with it, comes
+// in parts.
 #ifndef VARAV_ODBC_NUMBERTEXTADAPTOR_H
 #define VARAV_ODBC_NUMBERTEXTADAPTOR_H
 

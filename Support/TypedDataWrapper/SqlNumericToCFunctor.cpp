@@ -298,20 +298,16 @@ void ExactNumericToCharFunctor::operator()(const void* in_src, int32_t, void* ou
     {
         return;
     }
-    const int32_t needed = io_dstLen + 1;
-    if (room < needed - fractionDigits)
+    const NumericTypesConversion::TextFit fit =
+        NumericTypesConversion::FitExactNumericText(text, fractionDigits, room);
+    if (NumericTypesConversion::TEXT_REFUSED == fit)
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;
     }
-    if (room < needed)
+    if (NumericTypesConversion::TEXT_CUT == fit)
     {
         PostStringTruncation(in_listener);
-        text.resize(text.size() - static_cast<size_t>(needed - room));
-        if ('.' == text.back())
-        {
-            text.pop_back();
-        }
     }
     std::memcpy(out_dst, text.c_str(), text.size() + 1);
 }

@@ -378,10 +378,10 @@ TEST_F(ForwardOnlyCursorTest, GetDataInPartsAndItsColumnOrder)
 // A number read as text through SQLGetData comes in parts as text does, narrow and wide, where
 // only its fraction passes the buffer: each call fills the buffer, posts 01004 and tells what
 // remains, SQL_NO_DATA follows the last part, and every digit arrives. Where a bound buffer of
-// the same length gets 22003 (the whole digits with the sign, a decimal's point, a double's
-// exponent and the terminator do not fit) the first call fails with 22003 and hands out
-// nothing, again when it is retried; a call with room then reads the value from its start. A
-// bound buffer has no later parts and keeps the conversion's cut.
+// the same length gets 22003 (the whole digits with the sign, a double's exponent and the
+// terminator do not fit) the first call fails with 22003 and hands out nothing, again when it
+// is retried; a call with room then reads the value from its start. A bound buffer has no
+// later parts and keeps the conversion's cut.
 TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
 {
     const auto exact = [](const std::string& in_text)
@@ -424,18 +424,35 @@ TEST_F(ForwardOnlyCursorTest, NumbersReadAsTextComeInPartsThroughGetData)
         {"1E-2047 into pyodbc's wide buffer", SQL_DECIMAL, exact("1E-2047"), SQL_C_WCHAR, 4096, tiny,
          {tiny.substr(0, 2047), tiny.substr(2047)}, tiny.substr(0, 2047), "01004"},
         {"1E-2047 into a narrow one", SQL_DECIMAL, exact("1E-2047"), SQL_C_CHAR, 4096, tiny, {tiny}, tiny, ""},
-        // DECIMAL(10,2) 12345.67: the whole digits, the point and the terminator are due.
+        // DECIMAL(10,2) 12345.67: the whole digits and the terminator are due; the point goes
+        // with the fraction.
         {"12345.67 into 3", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 3, "12345.67", {}, "", "22003"},
         {"12345.67 into 5", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 5, "12345.67", {}, "", "22003"},
-        {"12345.67 into 6", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 6, "12345.67", {}, "", "22003"},
+        {"12345.67 into 6", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 6, "12345.67", {"12345", ".67"}, "12345",
+         "01004"},
         {"12345.67 into 7", SQL_DECIMAL, exact("12345.67"), SQL_C_CHAR, 7, "12345.67", {"12345.", "67"}, "12345",
          "01004"},
-        {"12345.67 into 6 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 13, "12345.67", {}, "",
-         "22003"},
+        {"12345.67 into 5 wide units and a byte", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 11, "12345.67", {},
+         "", "22003"},
+        {"12345.67 into 6 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 12, "12345.67",
+         {"12345", ".67"}, "12345", "01004"},
+        {"12345.67 into 6 wide units and a byte", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 13, "12345.67",
+         {"12345", ".67"}, "12345", "01004"},
         {"12345.67 into 7 wide units", SQL_DECIMAL, exact("12345.67"), SQL_C_WCHAR, 14, "12345.67",
          {"12345.", "67"}, "12345", "01004"},
-        {"-1.5 into 3", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 3, "-1.5", {}, "", "22003"},
+        {"12.5 into 2", SQL_DECIMAL, exact("12.5"), SQL_C_CHAR, 2, "12.5", {}, "", "22003"},
+        {"12.5 into 3", SQL_DECIMAL, exact("12.5"), SQL_C_CHAR, 3, "12.5", {"12", ".5"}, "12", "01004"},
+        {"-12.5 into 3", SQL_DECIMAL, exact("-12.5"), SQL_C_CHAR, 3, "-12.5", {}, "", "22003"},
+        {"-12.5 into 4", SQL_DECIMAL, exact("-12.5"), SQL_C_CHAR, 4, "-12.5", {"-12", ".5"}, "-12", "01004"},
+        {"-1.5 into 2", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 2, "-1.5", {}, "", "22003"},
+        {"-1.5 into 3", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 3, "-1.5", {"-1", ".5"}, "-1", "01004"},
         {"-1.5 into 4", SQL_NUMERIC, exact("-1.5"), SQL_C_CHAR, 4, "-1.5", {"-1.", "5"}, "-1", "01004"},
+        // Below 1 the whole digits are those the text shows: none, or the zero the settings ask for.
+        {"0.5 into 2", SQL_DECIMAL, exact("0.5"), SQL_C_CHAR, 2, point + "5",
+         {point.substr(0, 1), point.substr(1) + "5"}, point.substr(0, point.size() - 1), "01004"},
+        {"-0.5 into 3", SQL_NUMERIC, exact("-0.5"), SQL_C_CHAR, 3, "-" + point + "5",
+         {("-" + point).substr(0, 2), ("-" + point + "5").substr(2)}, "-" + point.substr(0, point.size() - 1),
+         "01004"},
         // A double's text keeps its exponent when a bound buffer cuts its digits.
         {"an exponent form", SQL_DOUBLE, real(1.5e300), SQL_C_CHAR, 7, "1.5e+300", {"1.5e+3", "00"}, "1e+300",
          "01S07"},
@@ -614,6 +631,141 @@ TEST_F(ForwardOnlyCursorTest, AskingTheLengthOfANumbersTextLeavesTheCheckToTheFi
         EXPECT_EQ(0, std::memcmp(buffer.data(),
                                  (SQL_C_WCHAR == cType) ? "-\0001\0002\0003\0004\0005\0\0" : "-12345",
                                  static_cast<size_t>(7 * unit)));
+    }
+}
+
+// An SQL_C_NUMERIC converts with the precision and scale its binding or SQLGetData target gives,
+// row after row of one cursor as they change: the fraction kept, cut with 01S07, or 22003 for
+// more digits than the precision; a binding without them, and a target left as made, take the
+// type's defaults (precision 38, scale 0).
+TEST_F(ForwardOnlyCursorTest, NumericTargetsTakeTheirPrecisionAndScale)
+{
+    struct Step
+    {
+        const char* what;
+        bool isBound;
+        bool isDescribed; // the precision and scale below are given
+        int16_t precision;
+        int16_t scale;
+        const char* state;
+        uint8_t wantPrecision;
+        int8_t wantScale;
+        uint32_t wantMagnitude;
+    };
+    // clang-format off
+    const Step kSteps[] = {
+        {"bound, scale 3", true, true, 38, 3, "", 38, 3, 2675},
+        {"bound, scale 0", true, true, 38, 0, "01S07", 38, 0, 2},
+        {"bound, scale 2", true, true, 38, 2, "01S07", 38, 2, 267},
+        {"bound without a precision and scale", true, false, 0, 0, "01S07", 38, 0, 2},
+        {"bound, precision 10 and scale 5", true, true, 10, 5, "", 10, 5, 267500},
+        {"bound, precision 3 and scale 3", true, true, 3, 3, "22003", 0, 0, 0},
+        {"SQLGetData, scale 3", false, true, 38, 3, "", 38, 3, 2675},
+        {"SQLGetData, the defaults", false, false, 0, 0, "01S07", 38, 0, 2},
+        {"SQLGetData, precision 4 and scale 3", false, true, 4, 3, "", 4, 3, 2675},
+        {"SQLGetData, precision 3 and scale 3", false, true, 3, 3, "22003", 0, 0, 0},
+    };
+    // clang-format on
+    const ZOVExactNumericType value(std::string("2.675"), true);
+    FakeResult result;
+    result.Columns().Add(SQL_DECIMAL);
+    for (size_t i = 0; i < sizeof(kSteps) / sizeof(kSteps[0]); ++i)
+    {
+        result.AddRow({std::string(reinterpret_cast<const char*>(&value), sizeof(value))});
+    }
+    result.Rewind();
+    ForwardOnlyCursor cursor(&result, m_diag, 0, true);
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(step.what);
+        m_diag.Clear();
+        SQL_NUMERIC_STRUCT numeric;
+        std::memset(&numeric, 0x5A, sizeof(numeric));
+        SQLLEN length = 0;
+        RowsetRequest request;
+        ColumnBinding binding = {1, SQL_C_NUMERIC, &numeric, sizeof(numeric), &length, &length};
+        binding.hasPrecisionAndScale = step.isDescribed;
+        binding.precision = step.precision;
+        binding.scale = step.scale;
+        if (step.isBound)
+        {
+            request.bindings.push_back(binding);
+        }
+        const SQLRETURN code = cursor.FetchRowset(request);
+        if (!step.isBound)
+        {
+            ASSERT_EQ(SQL_SUCCESS, code);
+            SqlCData target(SQL_C_NUMERIC);
+            if (step.isDescribed)
+            {
+                target.GetMetadata()->SetPrecision(step.precision);
+                target.GetMetadata()->SetScale(step.scale);
+            }
+            target.SetDataPointer(&numeric);
+            try
+            {
+                cursor.GetData(1, target, &length);
+            }
+            catch (ErrorException& e)
+            {
+                m_diag.PostError(e);
+            }
+        }
+        else
+        {
+            EXPECT_EQ(('2' == step.state[0])    ? SQL_ERROR
+                      : ('\0' == step.state[0]) ? SQL_SUCCESS
+                                                : SQL_SUCCESS_WITH_INFO,
+                      code);
+        }
+        EXPECT_EQ(std::vector<std::string>(('\0' == step.state[0]) ? 0 : 1, step.state), States());
+        if ('2' == step.state[0])
+        {
+            continue;
+        }
+        EXPECT_EQ(static_cast<SQLLEN>(sizeof(numeric)), length);
+        EXPECT_EQ(step.wantPrecision, numeric.precision);
+        EXPECT_EQ(step.wantScale, numeric.scale);
+        EXPECT_EQ(1, numeric.sign);
+        uint8_t magnitude[SQL_MAX_NUMERIC_LEN] = {0};
+        for (size_t i = 0; i < 4; ++i)
+        {
+            magnitude[i] = static_cast<uint8_t>(step.wantMagnitude >> (8 * i));
+        }
+        EXPECT_EQ(0, std::memcmp(magnitude, numeric.val, sizeof(magnitude)));
+    }
+
+    // A rowset through the result's bulk interface converts with the binding's too.
+    Varav::Tests::StubConnection connection;
+    Varav::DSI::DSISqlToCBulkConverterFactory<Varav::DSI::Impl::DefaultSqlToCBulkBuilderFuncGenerator>
+        factory(connection);
+    FakeResult block;
+    block.Columns().Add(SQL_DECIMAL);
+    for (int i = 0; i < 3; ++i)
+    {
+        block.AddRow({std::string(reinterpret_cast<const char*>(&value), sizeof(value))});
+    }
+    block.SetBulk(true);
+    block.Rewind();
+    m_diag.Clear();
+    ForwardOnlyCursor blockCursor(&block, m_diag, 0, true, &factory);
+    SQL_NUMERIC_STRUCT numerics[3];
+    std::memset(numerics, 0x5A, sizeof(numerics));
+    SQLLEN lengths[3] = {0, 0, 0};
+    RowsetRequest request;
+    request.rowsetSize = 3;
+    ColumnBinding binding = {1, SQL_C_NUMERIC, numerics, sizeof(numerics[0]), lengths, lengths};
+    binding.hasPrecisionAndScale = true;
+    binding.precision = 10;
+    binding.scale = 3;
+    request.bindings.push_back(binding);
+    EXPECT_EQ(SQL_SUCCESS, blockCursor.FetchRowset(request));
+    EXPECT_EQ(0, block.GetRetrieveCount());
+    for (const SQL_NUMERIC_STRUCT& numeric : numerics)
+    {
+        EXPECT_EQ(10, numeric.precision);
+        EXPECT_EQ(3, numeric.scale);
+        EXPECT_EQ(2675, numeric.val[0] | (numeric.val[1] << 8));
     }
 }
 

@@ -75,9 +75,10 @@ public:
 };
 
 // Decimal text: "-", the integer digits and, for a positive scale, "." and the fraction
-// digits. Fraction digits that do not fit are dropped ("StrRightTrunc"); an integer part that
-// does not fit gives "NumericValOutOfRange" (invalid). The capacity is io_dstLen on entry; the
-// length returned is always the whole text's.
+// digits. Fraction digits that do not fit are dropped ("StrRightTrunc"), the point with the
+// last of them; a sign and integer part that do not fit before the terminator give
+// "NumericValOutOfRange" (invalid). The capacity is io_dstLen on entry; the length returned is
+// always the whole text's.
 class ExactNumericToCharFunctor
 {
 public:

@@ -200,6 +200,28 @@ bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     return true;
 }
 
+NumericTypesConversion::TextFit
+NumericTypesConversion::FitExactNumericText(std::string& io_text, int32_t in_fractionDigits, int32_t in_room)
+{
+    const int32_t length = static_cast<int32_t>(io_text.size());
+    if (in_room > length)
+    {
+        return TEXT_WHOLE;
+    }
+    // Everything before the point: the sign and the whole digits.
+    const int32_t fixed = length - in_fractionDigits - ((in_fractionDigits > 0) ? 1 : 0);
+    if (in_room <= fixed)
+    {
+        return TEXT_REFUSED;
+    }
+    io_text.resize(static_cast<size_t>(in_room - 1));
+    if (!io_text.empty() && ('.' == io_text.back()))
+    {
+        io_text.pop_back();
+    }
+    return TEXT_CUT;
+}
+
 void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, int32_t, void* out_target,
                                                         int32_t& io_length, EncodingType in_encoding,
                                                         IConversionListener& in_listener)
@@ -214,9 +236,7 @@ void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, in
         return;
     }
     const int32_t unit = CodeUnitSize(in_encoding);
-    // With its terminator.
-    const int32_t needed = static_cast<int32_t>(text.size()) + 1;
-    const int32_t wholeLength = unit * (needed - 1);
+    const int32_t wholeLength = unit * static_cast<int32_t>(text.size());
     if (nullptr == out_target)
     {
         io_length = wholeLength;
@@ -224,21 +244,11 @@ void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, in
     }
 
     const int32_t room = CapacityMagnitude(io_length);
-    const int32_t units = room / unit;
-    if (units < needed - fractionDigits)
+    const TextFit fit = FitExactNumericText(text, fractionDigits, room / unit);
+    if (TEXT_REFUSED == fit)
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;
-    }
-    bool isCut = false;
-    if (units < needed)
-    {
-        text.resize(text.size() - static_cast<size_t>(needed - units));
-        if ('.' == text.back())
-        {
-            text.pop_back();
-        }
-        isCut = true;
     }
     // The whole text's length, also after a cut: what the application needs to fetch it all.
     io_length = wholeLength;
@@ -247,7 +257,7 @@ void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, in
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;
     }
-    if (isCut)
+    if (TEXT_CUT == fit)
     {
         PostStringTruncation(in_listener);
     }

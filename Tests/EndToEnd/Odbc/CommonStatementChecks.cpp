@@ -798,6 +798,82 @@ void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const 
     in_connection.Run("DROP TABLE " + in_table);
 }
 
+void CheckDecimalTextIntoShortBuffers(OdbcTestConnection& in_connection)
+{
+    struct Case
+    {
+        const char* value;
+        const char* text;
+        SQLSMALLINT cType;
+        size_t characters;     // the buffer's room in characters, its terminator among them
+        const char* firstPart; // null: 22003
+    };
+    const Case kCases[] = {
+        {"CAST(12.5 AS DECIMAL(3,1))", "12.5", SQL_C_CHAR, 3, "12"},
+        {"CAST(12.5 AS DECIMAL(3,1))", "12.5", SQL_C_CHAR, 2, nullptr},
+        {"CAST(-12.5 AS DECIMAL(3,1))", "-12.5", SQL_C_CHAR, 4, "-12"},
+        {"CAST(-12.5 AS DECIMAL(3,1))", "-12.5", SQL_C_CHAR, 3, nullptr},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", SQL_C_CHAR, 6, "12345"},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", SQL_C_WCHAR, 6, "12345"},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", SQL_C_WCHAR, 5, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        const size_t unit = (SQL_C_WCHAR == c.cType) ? sizeof(SQLWCHAR) : 1;
+        const SQLLEN bufferLength = static_cast<SQLLEN>(c.characters * unit);
+        SCOPED_TRACE(std::string(c.value) + ((SQL_C_WCHAR == c.cType) ? " wide" : " narrow") + " into " +
+                     std::to_string(bufferLength) + " bytes");
+        const std::string query = std::string("SELECT ") + c.value + " FROM (VALUES(0))";
+        const std::string whole = BytesOf(c.text, c.cType);
+        for (const bool isBound : {false, true})
+        {
+            SCOPED_TRACE(isBound ? "bound" : "SQLGetData");
+            SQLHSTMT statement = in_connection.NewStatement();
+            std::vector<char> buffer(64, '#');
+            SQLLEN indicator = 0;
+            if (isBound)
+            {
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLBindCol(statement, 1, c.cType, buffer.data(), bufferLength, &indicator));
+            }
+            ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+                << Described(SQL_HANDLE_STMT, statement);
+            SQLRETURN code = SQLFetch(statement);
+            if (!isBound)
+            {
+                ASSERT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+                code = SQLGetData(statement, 1, c.cType, buffer.data(), bufferLength, &indicator);
+            }
+            if (nullptr == c.firstPart)
+            {
+                EXPECT_EQ(SQL_ERROR, code);
+                EXPECT_EQ("22003", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+                EXPECT_EQ('#', buffer[0]);
+                SQLFreeHandle(SQL_HANDLE_STMT, statement);
+                continue;
+            }
+            EXPECT_EQ(SQL_SUCCESS_WITH_INFO, code);
+            EXPECT_EQ("01004", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+            EXPECT_EQ(static_cast<SQLLEN>(whole.size()), indicator);
+            const std::string first = BytesOf(c.firstPart, c.cType);
+            EXPECT_EQ(first + std::string(unit, '\0'), std::string(buffer.data(), first.size() + unit));
+            if (!isBound)
+            {
+                // The rest of the text, from the point on.
+                std::vector<char> rest(64, '#');
+                ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, c.cType, rest.data(),
+                                                  static_cast<SQLLEN>(rest.size()), &indicator))
+                    << Described(SQL_HANDLE_STMT, statement);
+                EXPECT_EQ(whole.substr(first.size()),
+                          std::string(rest.data(), static_cast<size_t>(indicator)));
+                EXPECT_EQ(SQL_NO_DATA, SQLGetData(statement, 1, c.cType, rest.data(),
+                                                  static_cast<SQLLEN>(rest.size()), &indicator));
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+    }
+}
+
 void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::string& in_table)
 {
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, T VARCHAR(10), N INTEGER)");

@@ -67,6 +67,12 @@ void CheckServerPaddedTextReadsAsSent(OdbcTestConnection& in_connection);
 // SQL_NUMERIC_STRUCT of scale 0 for the integers (22003 for the largest double).
 void CheckDecimalDoublesHoldTheirValue(OdbcTestConnection& in_connection, const std::string& in_table);
 
+// DECIMAL values read as text into buffers that hold their whole digits with the sign but not
+// their point, narrow and wide: SQLGetData hands out the whole digits with 01004 and the rest at
+// the next call, a bound column holds the whole digits with 01004 and the whole text's length;
+// a buffer one place shorter gets 22003 both ways.
+void CheckDecimalTextIntoShortBuffers(OdbcTestConnection& in_connection);
+
 // SQL_NULL_DATA as the only piece of a value sent at execution stores NULL in a VARCHAR and an
 // INTEGER column (a table that the check makes and drops), as a NULL bound whole does; an
 // empty piece stores empty text, and one whole piece an integer.

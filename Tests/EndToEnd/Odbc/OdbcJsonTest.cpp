@@ -380,6 +380,13 @@ TEST_P(OdbcJsonTest, DecimalDoublesHoldTheirValue)
     Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
 }
 
+// A DECIMAL read as text into a buffer that holds its whole digits but not its point is cut
+// with 01004; one place shorter it gets 22003.
+TEST_P(OdbcJsonTest, DecimalTextIntoShortBuffers)
+{
+    Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_P(OdbcJsonTest, NullSentAtExecutionIsNull)
 {
@@ -775,6 +782,7 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
     // The driver writes a decimal below 1 without a zero before its point.
     const std::string tiny = "." + std::string(2046, '0') + "1";
     const std::string tinier = "." + std::string(4999, '0') + "1";
+    const std::string tiniest = "-." + std::string(8190, '0') + "1";
     const Case kCases[] = {
         {"SELECT ID, DOUBLE_V FROM NUMBERS ORDER BY ID",
          "[[3,0e+400],[4,-0],[5,1e400]]",
@@ -802,6 +810,17 @@ TEST_P(OdbcJsonTest, CellsTheirColumnsCannotHoldFailAlone)
          {tiny, tinier, "-1500"},
          SQL_C_CHAR,
          4096},
+        // Buffers that hold the whole digits with the sign, not the point: the digits in parts.
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID",
+         "[[3,12.5],[4,-12.5],[5,-1e-8191]]",
+         {"22003", "22003", tiniest},
+         SQL_C_CHAR,
+         2},
+        {"SELECT ID, DEC_V FROM NUMBERS ORDER BY ID",
+         "[[3,12.5],[4,-12.5],[5,-1e-8191]]",
+         {"12.5", "-12.5", tiniest},
+         SQL_C_WCHAR,
+         4 * sizeof(SQLWCHAR)},
         {"SELECT ID, INT_V FROM NUMBERS ORDER BY ID",
          "[[3,0e400],[4," + tenBillion + "],[5," + eighteenE7 + "]]",
          {"0", "22003", "180000000"},

@@ -307,6 +307,13 @@ TEST_F(OdbcStatementsTest, DecimalDoublesHoldTheirValue)
     Varav::EndToEnd::CheckDecimalDoublesHoldTheirValue(m_connection, Own("DECDOUBLES"));
 }
 
+// A DECIMAL read as text into a buffer that holds its whole digits but not its point is cut
+// with 01004; one place shorter it gets 22003.
+TEST_F(OdbcStatementsTest, DecimalTextIntoShortBuffers)
+{
+    Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_F(OdbcStatementsTest, NullSentAtExecutionIsNull)
 {

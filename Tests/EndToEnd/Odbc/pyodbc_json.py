@@ -47,13 +47,16 @@ for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
     cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D FROM NUMBERS WHERE ID = 1")
     check(f"{how}: decimal digits", (cursor.description[0][4], cursor.description[0][5]), (5, 2))
     cursor.fetchall()
-    # A decimal whose text passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read
+    # A decimal of more digits than a SQL_NUMERIC_STRUCT holds is read as text (decimal_mode
+    # "text"); text that passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read
     # whole, in parts: cut to the buffer it was another number (0E-2046 for 1E-2047).
+    connection.decimal_mode = "text"
     for scale in (2047, 5000):
         value = cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
                                "FROM NUMBERS WHERE ID = 1").fetchone()[0]
         exact = decimal.Decimal(f"1E-{scale}")
         check(f"{how}: decimal 1E-{scale}", (value == exact, value.as_tuple() == exact.as_tuple()), (True, True))
+    connection.decimal_mode = "binary"
     try:
         cursor.execute("SELECT * FROM NO_SUCH_TABLE_V4")
         failures.append(f"{how}: a missing table was not refused")

@@ -168,14 +168,18 @@ cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D, DEC_V FROM NUMBERS WHERE
 digits = [(column[4], column[5]) for column in cursor.description]
 check("precision and scale of decimals", digits == [(5, 2), (12, 3)], digits)
 check("decimal values", [tuple(r) for r in cursor.fetchall()] == [(D("1.25"), D("12345.678"))])
-# A decimal whose text passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read whole,
-# in parts, every digit: cut to the buffer it was another number (0E-2046 for 1E-2047).
+# pyodbc reads a decimal into a SQL_NUMERIC_STRUCT of its column's described precision and scale
+# (SQL_ARD_TYPE, at most 38 digits), and as text with decimal_mode "text". A decimal whose text
+# passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read whole, in parts, every
+# digit: cut to the buffer it was another number (0E-2046 for 1E-2047).
+connection.decimal_mode = "text"
 for scale in (2047, 5000):
     cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
                    "FROM NUMBERS WHERE ID = 1")
     value = cursor.fetchone()[0]
     check(f"decimal 1E-{scale}", value == D(f"1E-{scale}") and value.as_tuple() == D(f"1E-{scale}").as_tuple(),
           repr(value)[:60])
+connection.decimal_mode = "binary"
 try:
     import pandas
 except ImportError as error:

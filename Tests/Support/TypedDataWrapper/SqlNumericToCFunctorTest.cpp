@@ -281,17 +281,38 @@ struct TextCase
     bool truncateZero;
     int32_t capacity; // characters (code units) of room, terminator included
     const char* outcomes;
-    const char* written; // "" when nothing is written
+    const char* written; // nothing is written when out of range
     int32_t length;      // characters of the whole text
 };
 
+// Where the text passes the room, the sign and the whole digits must fit before the
+// terminator; the fraction and the point may go.
 const TextCase TEXT_CASES[] = {
     {"123.45", false, true, 7, "", "123.45", 6},
     {"123.45", false, true, 6, "trunc", "123.4", 6},
     {"123.45", false, true, 5, "trunc", "123", 6},
-    {"123.45", false, true, 4, "range:invalid", "", 6},
-    {"-1.5", false, true, 3, "range:invalid", "", 4},
+    {"123.45", false, true, 4, "trunc", "123", 6},
+    {"123.45", false, true, 3, "range:invalid", "", 6},
+    {"12.5", false, true, 3, "trunc", "12", 4},
+    {"12.5", false, true, 2, "range:invalid", "", 4},
+    {"-12.5", false, true, 4, "trunc", "-12", 5},
+    {"-12.5", false, true, 3, "range:invalid", "", 5},
+    {"12345.67", false, true, 6, "trunc", "12345", 8},
+    {"12345.67", false, true, 5, "range:invalid", "", 8},
+    {"-1.5", false, true, 2, "range:invalid", "", 4},
+    {"-1.5", false, true, 3, "trunc", "-1", 4},
     {"-1.5", false, true, 4, "trunc", "-1", 4},
+    // Below 1 the whole digits are what the text shows: none, or the zero the setting asks for.
+    {"0.5", false, true, 1, "trunc", "", 2},
+    {"0.5", false, true, 2, "trunc", "", 2},
+    {"0.5", true, true, 1, "range:invalid", "", 3},
+    {"0.5", true, true, 2, "trunc", "0", 3},
+    {"-0.5", false, true, 1, "range:invalid", "", 3},
+    {"-0.5", false, true, 2, "trunc", "-", 3},
+    {"-0.5", true, true, 2, "range:invalid", "", 4},
+    {"-0.5", true, true, 3, "trunc", "-0", 4},
+    {"-1E-8191", false, true, 2, "trunc", "-", 8193},
+    {"-1E-8191", false, true, 1, "range:invalid", "", 8193},
     {"12345", false, true, 5, "range:invalid", "", 5},
     {"12345", false, true, 6, "", "12345", 5},
     {"1.50", false, true, 10, "", "1.50", 4},
@@ -327,13 +348,13 @@ TEST(SqlNumericToCFunctorTest, NarrowText)
         RunFunctor<ZOV_SQL_NUMERIC, ZOV_C_CHAR>(params, &value, 38, &target[0], length, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         EXPECT_EQ(c.length, length);
-        if (nullptr == c.written)
-        {
-            EXPECT_EQ(static_cast<size_t>(c.length), std::strlen(target.c_str()));
-        }
-        else if (0 == c.written[0])
+        if (std::string(c.outcomes) == "range:invalid")
         {
             EXPECT_EQ('#', target[0]);
+        }
+        else if (nullptr == c.written)
+        {
+            EXPECT_EQ(static_cast<size_t>(c.length), std::strlen(target.c_str()));
         }
         else
         {

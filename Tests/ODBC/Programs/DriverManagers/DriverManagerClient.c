@@ -3,9 +3,10 @@
  * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
  * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
  * information values, wide text in pieces and rows bound as packed structures, and disconnects; on
- * a seeded connection it sets the current catalog, sends wide text at execution and reads numbers
- * as text in parts (or 22003 where their whole digits do not fit the buffer). Prints what
- * went wrong and exits non-zero on a failure.
+ * a seeded connection it sets the current catalog, sends wide text at execution, reads numbers
+ * as text in parts (or 22003 where their whole digits do not fit the buffer) and decimals into
+ * SQL_NUMERIC_STRUCTs of the precision and scale its descriptors give. Prints what went wrong
+ * and exits non-zero on a failure.
  * With "threads", it instead races, for the rounds given, a disconnect against workers that run
  * statements on the connection to the seeded store (the driver registered with Threading=0, so
  * that the manager passes the calls on as they come). With "cancel", it meets executions of the
@@ -2076,10 +2077,11 @@ static void UnitsToAscii(const unsigned char* in, size_t units, size_t unit, cha
 
 /* Numbers read as text with SQLGetData on the seeded store, narrow and wide, at every buffer
  * length up to one that holds the whole text: below the room the whole digits need (with the
- * sign, a decimal's point, a double's exponent; kValues' firstPart characters and the
+ * sign and a double's exponent, not a decimal's point; kValues' firstPart characters and the
  * terminator) the first call fails with 22003, again when retried, as a bound column of the same
  * length fails; from there on the parts, each but the last filling the buffer with 01004 and the
- * length still to come, join to the whole text, and SQL_NO_DATA follows. */
+ * length still to come, join to the whole text, and SQL_NO_DATA follows. A decimal below 1 is
+ * written without a zero before its point, so it has no whole digit. */
 static void CheckNumberText(SQLHENV env)
 {
     static const struct
@@ -2092,8 +2094,12 @@ static void CheckNumberText(SQLHENV env)
         {"CAST(-12345 AS INTEGER)", "-12345", 6},
         {"CAST(32000 AS SMALLINT)", "32000", 5},
         {"CAST(0 AS INTEGER)", "0", 1},
-        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", 6},
-        {"CAST(-1.5 AS DECIMAL(3,1))", "-1.5", 3},
+        {"CAST(12345.67 AS DECIMAL(10,2))", "12345.67", 5},
+        {"CAST(-1.5 AS DECIMAL(3,1))", "-1.5", 2},
+        {"CAST(12.5 AS DECIMAL(3,1))", "12.5", 2},
+        {"CAST(-12.5 AS DECIMAL(3,1))", "-12.5", 3},
+        {"CAST(-0.5 AS DECIMAL(2,1))", "-.5", 1},
+        {"CAST(12.5 AS DOUBLE)", "12.5", 2},
         {"CAST(1.0E300 AS DOUBLE)", "1e+300", 6},
         {"CAST(-1.5E30 AS REAL)", "-1.5e+030", 7},
     };
@@ -2207,6 +2213,181 @@ static void CheckNumberText(SQLHENV env)
     dm.FreeHandle(SQL_HANDLE_DBC, dbc);
 }
 
+/* The magnitude of a numeric structure, where it fits 64 bits; ~0 otherwise. */
+static unsigned long long NumericMagnitude(const SQL_NUMERIC_STRUCT* numeric)
+{
+    unsigned long long magnitude = 0;
+    int i;
+    for (i = SQL_MAX_NUMERIC_LEN - 1; i >= 8; --i)
+        if (numeric->val[i] != 0)
+            return ~0ULL;
+    for (i = 7; i >= 0; --i)
+        magnitude = (magnitude << 8) | numeric->val[i];
+    return magnitude;
+}
+
+enum NumericRead
+{
+    NUMERIC_BOUND,    /* SQLBindCol, then the record's fields, the data pointer last */
+    NUMERIC_GET_DATA, /* the record typed SQL_C_NUMERIC, read with SQLGetData(SQL_C_NUMERIC) */
+    NUMERIC_ARD_TYPE  /* the record typed SQL_C_NUMERIC, read with SQLGetData(SQL_ARD_TYPE) */
+};
+
+/* SQL_C_NUMERIC with the precision and scale of the application's descriptors, on the seeded
+ * store, with one prepared statement executed again after each change of its row descriptor: a
+ * bound column converts with those its ARD record holds (SQLBindCol's defaults, precision 38
+ * and scale 0, or what SQLSetDescField set since), keeping the fraction, cutting it with 01S07
+ * or refusing a value of more digits than the precision with 22003; SQLGetData with
+ * SQL_ARD_TYPE converts with the record's, with SQL_C_NUMERIC with the defaults, and fails with
+ * 07009 for a column without a record. A parameter bound SQL_C_NUMERIC is read with its APD
+ * record's scale. */
+static void CheckNumericDescriptors(SQLHENV env)
+{
+    static const struct
+    {
+        const char* what;
+        enum NumericRead read;
+        SQLUSMALLINT column;   /* 1: 2.675, 2: -2.675 */
+        SQLSMALLINT precision; /* 0: the record keeps SQLBindCol's defaults; -1: no record */
+        SQLSMALLINT scale;
+        SQLRETURN rc;
+        const char* state;
+        SQLCHAR wantPrecision;
+        SQLSCHAR wantScale;
+        unsigned long long wantMagnitude;
+    } kCases[] = {
+        {"bound, scale 3", NUMERIC_BOUND, 1, 38, 3, SQL_SUCCESS, "", 38, 3, 2675},
+        {"bound, SQLBindCol's defaults", NUMERIC_BOUND, 1, 0, 0, SQL_SUCCESS_WITH_INFO, "01S07", 38, 0, 2},
+        {"bound, scale 2", NUMERIC_BOUND, 1, 38, 2, SQL_SUCCESS_WITH_INFO, "01S07", 38, 2, 267},
+        {"bound, precision 10 and scale 5", NUMERIC_BOUND, 1, 10, 5, SQL_SUCCESS, "", 10, 5, 267500},
+        {"bound, precision 4 and scale 3", NUMERIC_BOUND, 1, 4, 3, SQL_SUCCESS, "", 4, 3, 2675},
+        {"bound, precision 3 and scale 3", NUMERIC_BOUND, 1, 3, 3, SQL_ERROR, "22003", 0, 0, 0},
+        {"bound negative, scale 3", NUMERIC_BOUND, 2, 38, 3, SQL_SUCCESS, "", 38, 3, 2675},
+        {"SQLGetData(SQL_C_NUMERIC) beside a record of scale 3", NUMERIC_GET_DATA, 1, 38, 3,
+         SQL_SUCCESS_WITH_INFO, "01S07", 38, 0, 2},
+        {"SQL_ARD_TYPE, scale 3", NUMERIC_ARD_TYPE, 1, 38, 3, SQL_SUCCESS, "", 38, 3, 2675},
+        {"SQL_ARD_TYPE, precision 3 and scale 3", NUMERIC_ARD_TYPE, 1, 3, 3, SQL_ERROR, "22003", 0, 0, 0},
+        {"SQL_ARD_TYPE negative, scale 2", NUMERIC_ARD_TYPE, 2, 38, 2, SQL_SUCCESS_WITH_INFO, "01S07", 38, 2,
+         267},
+        {"SQL_ARD_TYPE, precision 4 and scale 3", NUMERIC_ARD_TYPE, 1, 4, 3, SQL_SUCCESS, "", 4, 3, 2675},
+        {"SQL_ARD_TYPE without a record", NUMERIC_ARD_TYPE, 1, -1, 0, SQL_ERROR, "07009", 0, 0, 0},
+    };
+    static const char sql[] =
+        "SELECT CAST(2.675 AS DECIMAL(10,3)), CAST(-2.675 AS DECIMAL(10,3)) FROM DEPTS WHERE DEPT_ID = 10";
+    SQLHDBC dbc = ConnectSeeded(env, "", "numeric descriptors");
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHDESC ard = SQL_NULL_HDESC;
+    SQLHDESC apd = SQL_NULL_HDESC;
+    SQL_NUMERIC_STRUCT numeric;
+    SQL_NUMERIC_STRUCT parameter;
+    SQLLEN indicator = 0;
+    SQLLEN parameterLength = sizeof(parameter);
+    char text[32];
+    size_t c;
+    int reads = 0;
+    if (SQL_NULL_HDBC == dbc)
+        return;
+    dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    if (dm.Prepare(stmt, (SQLCHAR*)sql, SQL_NTS) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, NULL) != SQL_SUCCESS)
+    {
+        Fail(sql, FirstState(SQL_HANDLE_STMT, stmt));
+        dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+        dm.Disconnect(dbc);
+        dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+        return;
+    }
+    for (c = 0; c < sizeof(kCases) / sizeof(kCases[0]); ++c)
+    {
+        const SQLUSMALLINT column = kCases[c].column;
+        SQLRETURN rc;
+        char detail[160];
+#ifdef VARAV_DM_IODBC
+        /* iODBC refuses SQL_ARD_TYPE itself (HY003): the driver never sees the call. */
+        if (kCases[c].read == NUMERIC_ARD_TYPE)
+            continue;
+#endif
+        memset(&numeric, 0x5A, sizeof(numeric));
+        dm.FreeStmt(stmt, SQL_UNBIND);
+        if (kCases[c].read == NUMERIC_BOUND)
+            dm.BindCol(stmt, column, SQL_C_NUMERIC, &numeric, sizeof(numeric), &indicator);
+        else if (kCases[c].precision >= 0)
+            dm.SetDescField(ard, column, SQL_DESC_TYPE, (SQLPOINTER)(SQLLEN)SQL_C_NUMERIC, 0);
+        if (kCases[c].precision > 0)
+        {
+            dm.SetDescField(ard, column, SQL_DESC_PRECISION, (SQLPOINTER)(SQLLEN)kCases[c].precision, 0);
+            dm.SetDescField(ard, column, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)kCases[c].scale, 0);
+            if (kCases[c].read == NUMERIC_BOUND)
+                dm.SetDescField(ard, column, SQL_DESC_DATA_PTR, &numeric, 0);
+        }
+        if (dm.Execute(stmt) != SQL_SUCCESS)
+        {
+            Fail(kCases[c].what, FirstState(SQL_HANDLE_STMT, stmt));
+            continue;
+        }
+        ++reads;
+        rc = dm.Fetch(stmt);
+        if (kCases[c].read != NUMERIC_BOUND)
+        {
+            if (rc != SQL_SUCCESS)
+                Fail(kCases[c].what, FirstState(SQL_HANDLE_STMT, stmt));
+            rc = dm.GetData(stmt, column, (kCases[c].read == NUMERIC_ARD_TYPE) ? SQL_ARD_TYPE : SQL_C_NUMERIC,
+                            &numeric, sizeof(numeric), &indicator);
+        }
+        if (rc != kCases[c].rc || strcmp(FirstState(SQL_HANDLE_STMT, stmt), kCases[c].state) != 0)
+        {
+            snprintf(detail, sizeof(detail), "returned %d %s", (int)rc, FirstState(SQL_HANDLE_STMT, stmt));
+            Fail(kCases[c].what, detail);
+        }
+        else if (SQL_SUCCEEDED(rc) &&
+                 (numeric.precision != kCases[c].wantPrecision || numeric.scale != kCases[c].wantScale ||
+                  numeric.sign != ((column == 1) ? 1 : 0) ||
+                  NumericMagnitude(&numeric) != kCases[c].wantMagnitude ||
+                  indicator != (SQLLEN)sizeof(numeric)))
+        {
+            snprintf(detail, sizeof(detail), "precision %d, scale %d, sign %d, magnitude %llu, length %ld",
+                     (int)numeric.precision, (int)numeric.scale, (int)numeric.sign,
+                     NumericMagnitude(&numeric), (long)indicator);
+            Fail(kCases[c].what, detail);
+        }
+        dm.FreeStmt(stmt, SQL_CLOSE);
+    }
+    dm.FreeStmt(stmt, SQL_UNBIND);
+
+    /* 2.675 as a structure of scale 3, read with the APD's scale: 3, then 0 (2675 units). */
+    memset(&parameter, 0, sizeof(parameter));
+    parameter.precision = 38;
+    parameter.scale = 3;
+    parameter.sign = 1;
+    parameter.val[0] = 2675 & 0xFF;
+    parameter.val[1] = 2675 >> 8;
+    if (dm.Prepare(stmt, (SQLCHAR*)"SELECT CAST(? AS DECIMAL(10,3)) FROM DEPTS WHERE DEPT_ID = 10",
+                   SQL_NTS) != SQL_SUCCESS ||
+        dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_NUMERIC, SQL_DECIMAL, 10, 3, &parameter,
+                         sizeof(parameter), &parameterLength) != SQL_SUCCESS)
+        Fail("a parameter bound SQL_C_NUMERIC", FirstState(SQL_HANDLE_STMT, stmt));
+    for (c = 0; c < 2; ++c)
+    {
+        const char* expected = (c == 0) ? "2.675" : "2675.000";
+        dm.SetDescField(apd, 1, SQL_DESC_PRECISION, (SQLPOINTER)(SQLLEN)38, 0);
+        dm.SetDescField(apd, 1, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)((c == 0) ? 3 : 0), 0);
+        dm.SetDescField(apd, 1, SQL_DESC_DATA_PTR, &parameter, 0);
+        memset(text, 0, sizeof(text));
+        if (dm.Execute(stmt) != SQL_SUCCESS || dm.Fetch(stmt) != SQL_SUCCESS ||
+            dm.GetData(stmt, 1, SQL_C_CHAR, text, sizeof(text), &indicator) != SQL_SUCCESS)
+            Fail("a parameter bound SQL_C_NUMERIC", FirstState(SQL_HANDLE_STMT, stmt));
+        else if (strcmp(text, expected) != 0)
+            Fail("a parameter bound SQL_C_NUMERIC", text);
+        dm.FreeStmt(stmt, SQL_CLOSE);
+    }
+    printf("%s: numeric descriptors: %d columns read, 2 parameters\n", DM_NAME, reads);
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+    if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect of the seeded connection", NULL);
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -2260,6 +2441,7 @@ int main(int argc, char** argv)
     CheckCurrentCatalog(env);
     CheckValuesSentAtExecution(env);
     CheckNumberText(env);
+    CheckNumericDescriptors(env);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {

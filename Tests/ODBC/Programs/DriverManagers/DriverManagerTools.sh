@@ -10,7 +10,7 @@
 # every Python type), pyodbc-procedures pyodbc_procedures.py (procedure calls), pyodbc-store
 # pyodbc_store.py (keys, transactions, names and DDL of the seeded store), pyodbc-transactions
 # pyodbc_transactions.py (changes kept prepared across rollbacks and commits) and pyodbc-values
-# pyodbc_values.py (binary casts and numbers read as text).
+# pyodbc_values.py (binary casts, and decimals read as structures and as text).
 # usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params|pyodbc-procedures|pyodbc-store|pyodbc-transactions|pyodbc-values <driver library> <work folder>
 set -eu
 tool=$1

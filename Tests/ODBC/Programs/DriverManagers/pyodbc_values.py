@@ -57,14 +57,18 @@ for fast, rows in ((False, [(1, b"\x01\x02\x03\x04\x05", b"\x0a"), (2, b"", b"")
     check(f"stored through casts, fast_executemany {fast}",
           [tuple(r) for r in cursor.execute("SELECT K, B, F FROM BINS ORDER BY K").fetchall()], STORED)
 
-# Decimals read as text, whole (NUMBERS: DEC DECIMAL(38,0), NUM NUMERIC(10,3)).
+# Decimals read whole (NUMBERS: DEC DECIMAL(38,0), NUM NUMERIC(10,3)), into SQL_NUMERIC_STRUCTs of
+# the described precision and scale (pyodbc's "binary", through SQL_ARD_TYPE) and as text.
 D = decimal.Decimal
-rows = [tuple(r) for r in cursor.execute("SELECT DEC, NUM FROM NUMBERS WHERE DEC IS NOT NULL ORDER BY ID")]
-check("the store's decimals", rows,
-      [(D("-" + "9" * 38), D("-1234567.125")), (D("9" * 38), D("1234567.125")), (D(0), D(0)), (D(7), D("7.5"))])
-row = cursor.execute("SELECT CAST(12345.67 AS DECIMAL(10,2)), CAST(-1.5 AS DECIMAL(3,1)), "
-                     "CAST(-0.001 AS NUMERIC(5,3)), CAST(-12345 AS DECIMAL(5,0)) FROM DEPTS WHERE DEPT_ID = 10").fetchone()
-check("decimal casts", tuple(row), (D("12345.67"), D("-1.5"), D("-0.001"), D(-12345)))
+for mode in ("binary", "text"):
+    connection.decimal_mode = mode
+    rows = [tuple(r) for r in cursor.execute("SELECT DEC, NUM FROM NUMBERS WHERE DEC IS NOT NULL ORDER BY ID")]
+    check(f"the store's decimals, {mode}", rows,
+          [(D("-" + "9" * 38), D("-1234567.125")), (D("9" * 38), D("1234567.125")), (D(0), D(0)), (D(7), D("7.5"))])
+    row = cursor.execute("SELECT CAST(12345.67 AS DECIMAL(10,2)), CAST(-1.5 AS DECIMAL(3,1)), "
+                         "CAST(-0.001 AS NUMERIC(5,3)), CAST(-12345 AS DECIMAL(5,0)) "
+                         "FROM DEPTS WHERE DEPT_ID = 10").fetchone()
+    check(f"decimal casts, {mode}", tuple(row), (D("12345.67"), D("-1.5"), D("-0.001"), D(-12345)))
 connection.close()
 
 if failures:
