@@ -6,6 +6,11 @@ and off, after several rollbacks in a row, after a commit, executed first in the
 after a read, over a table created in a transaction and with the store's indexes in use
 (Engine.9=Y). A change kept prepared over a table that is gone (its creation rolled back, or
 dropped and committed) fails with 42S02 and changes nothing, as the statement prepared anew does.
+Over TransactionsInText.seed beside it, in the modes that pass conditions down to the store
+(Engine.Operations=all, clauses, first, fewersorts, notop) as in the others: a DELETE or UPDATE
+whose condition is written into its text (which the store's filter takes) or bound is undone by a
+rollback, with executemany too (fast_executemany off and on), and one that fails part-way changes
+nothing, in auto-commit mode and inside a transaction.
 pyodbc prepares again unless it is given the very text object it prepared: each kept text here
 is one object, passed again."""
 import os
@@ -143,6 +148,75 @@ connection.cursor().execute("DROP TABLE TP")
 connection.commit()
 check("the DELETE kept after its table was dropped", state_of(cursor, dropped, 20), "42S02")
 connection.close()
+
+# Changes whose condition is written into the text, which the store's filter takes when the engine
+# passes conditions down to it (Engine.Operations=...), beside the same bound: a rollback undoes
+# them, executed again on the same cursor they change the rows again, a commit keeps them, and a
+# statement that fails part-way (22012 at K = 9) changes nothing, in auto-commit mode and inside a
+# transaction. Over T of TransactionsInText.seed, (K, 10 * K) for K = 1 to 20.
+text_seed = os.path.join(os.path.dirname(seed), "TransactionsInText.seed")
+FILTERED = [
+    ("DELETE FROM T WHERE K > 5", (), 15, (5, 150)),
+    ("DELETE FROM T WHERE K > ?", (5,), 15, (5, 150)),
+    ("UPDATE T SET V = V + 1 WHERE K > 5", (), 15, (20, 2115)),
+    ("UPDATE T SET V = V + 1 WHERE K > ?", (5,), 15, (20, 2115)),
+    ("UPDATE T SET V = V + ? WHERE K > 5 AND V < 180", (1,), 12, (20, 2112)),
+]
+FAILING = ["UPDATE T SET V = V + 0 * (10 / (K - 9)) + 1 WHERE K >= 5",
+           "DELETE FROM T WHERE K >= 5 AND 10 / (K - 9) <> 0"]
+SEED_ROWS = (20, 2100)
+
+
+def sums_of(connection):
+    return tuple(connection.cursor().execute("SELECT COUNT(*), SUM(V) FROM T").fetchone())
+
+
+for mode in ("", ";Engine.Operations=all", ";Engine.Operations=clauses", ";Engine.Operations=first",
+             ";Engine.Operations=fewersorts", ";Engine.Operations=notop", ";Engine.9=Y"):
+    def text_connect(autocommit=False):
+        return pyodbc.connect(f"DSN=VaravTest;UID=tester;PWD=secret;SEED={text_seed}{mode}", autocommit=autocommit)
+
+    for sql, params, count, after in FILTERED:
+        what = f"{sql} {params}{mode}"
+        connection = text_connect()
+        cursor = connection.cursor()
+        cursor.execute(sql, *params)
+        check(f"{what}: rows changed", cursor.rowcount, count)
+        check(f"{what}: rows before the rollback", sums_of(connection), after)
+        connection.rollback()
+        check(f"{what}: rows after the rollback", sums_of(connection), SEED_ROWS)
+        # Executed again on the same cursor, then committed.
+        cursor.execute(sql, *params)
+        check(f"{what}: rows changed again", cursor.rowcount, count)
+        connection.commit()
+        check(f"{what}: rows after the commit", sums_of(connection), after)
+        connection.close()
+    # Two sets of values in one execution, the condition written in, with fast_executemany off
+    # and on: the rollback undoes both.
+    for fast in (False, True):
+        what = f"executemany (fast {fast}){mode}"
+        connection = text_connect()
+        cursor = connection.cursor()
+        cursor.fast_executemany = fast
+        cursor.executemany("UPDATE T SET V = V + ? WHERE K > 5", [(1,), (2,)])
+        check(f"{what}: rows before the rollback", sums_of(connection), (20, 2145))
+        connection.rollback()
+        check(f"{what}: rows after the rollback", sums_of(connection), SEED_ROWS)
+        connection.close()
+    for autocommit in (True, False):
+        for sql in FAILING:
+            what = f"{sql}{mode}{' in auto-commit mode' if autocommit else ''}"
+            connection = text_connect(autocommit)
+            cursor = connection.cursor()
+            check(f"{what}: fails", state_of(cursor, sql), "22012")
+            check(f"{what}: rows after it failed", sums_of(connection), SEED_ROWS)
+            # The same text on the same cursor, executed again.
+            check(f"{what}: fails again", state_of(cursor, sql), "22012")
+            check(f"{what}: rows after it failed again", sums_of(connection), SEED_ROWS)
+            if not autocommit:
+                connection.commit()
+                check(f"{what}: rows after the commit", sums_of(connection), SEED_ROWS)
+            connection.close()
 
 if failures:
     print("\n".join(failures))
