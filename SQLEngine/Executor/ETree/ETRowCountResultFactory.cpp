@@ -5,6 +5,7 @@
 #include "DSI/Client/IParameterSource.h"
 #include "SQLEngine/AEOptimizer/AEVaravOptimizer.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
@@ -17,6 +18,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace Varav::Support;
@@ -85,8 +87,8 @@ void ETRowCountResultFactory::Reset(uint32_t in_paramSetCount, bool in_hasBindin
     {
         SETHROW_INVALID_ARG_IN(ETRowCountResultFactoryNames::kSource);
     }
-    if (!m_tree.IsNull() && ((in_paramSetCount != GetParameterSetCount()) || in_hasBindingChanged ||
-                             (HasParameters() && (1 == GetParameterSetCount()))))
+    if (!m_tree.IsNull() && (!m_isTreeReusable || (in_paramSetCount != GetParameterSetCount()) ||
+                             in_hasBindingChanged || (HasParameters() && (1 == GetParameterSetCount()))))
     {
         DiscardTree();
     }
@@ -144,41 +146,37 @@ void ETRowCountResultFactory::MaterializeETree(std::vector<DSI::IParameterSource
     DSIExtExecutorContext* context = GetExecutorContext();
     std::vector<AEParameter*>& nonDefault = context->GetDataEngineContext()->GetNonDefaultParameters();
     std::vector<AEParameter*> parameters;
-    AERowCountStatement* statement = m_statement;
-    if (HasParameters())
+    // The tree is built from a copy of the statement: a data engine that computes a part of the
+    // statement while it is optimized (the rows a condition passed down to it selects) leaves a
+    // table of that moment in the copy, and the prepared statement stays as it was for the next
+    // tree.
+    AENode* cloned = m_statement->Clone();
+    AutoPtr<AERowCountStatement> copy(dynamic_cast<AERowCountStatement*>(cloned));
+    if (copy.IsNull())
     {
-        AENode* cloned = m_statement->Clone();
-        AutoPtr<AERowCountStatement> copy(dynamic_cast<AERowCountStatement*>(cloned));
-        if (copy.IsNull())
+        delete cloned;
+        SETHROW_INVALID_OPR_IN("MaterializeETree", ETRowCountResultFactoryNames::kSource);
+    }
+    m_clone = std::move(copy);
+    std::set<uint16_t> numbers;
+    for (AEParameter* parameter : nonDefault)
+    {
+        numbers.insert(parameter->GetIndex());
+    }
+    AETreeWalker walker(m_clone.Get());
+    while (walker.HasMore())
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER == node->GetNodeType())
         {
-            delete cloned;
-            SETHROW_INVALID_OPR_IN("MaterializeETree", ETRowCountResultFactoryNames::kSource);
-        }
-        m_clone = std::move(copy);
-        std::set<uint16_t> numbers;
-        for (AEParameter* parameter : nonDefault)
-        {
-            numbers.insert(parameter->GetIndex());
-        }
-        AETreeWalker walker(m_clone.Get());
-        while (walker.HasMore())
-        {
-            AENode* node = walker.GetNext();
-            if (AE_NT_PARAMETER == node->GetNodeType())
+            AEParameter* parameter = static_cast<AEParameter*>(node);
+            if (numbers.end() != numbers.find(parameter->GetIndex()))
             {
-                AEParameter* parameter = static_cast<AEParameter*>(node);
-                if (numbers.end() != numbers.find(parameter->GetIndex()))
-                {
-                    parameters.push_back(parameter);
-                }
+                parameters.push_back(parameter);
             }
         }
-        statement = m_clone.Get();
     }
-    else
-    {
-        parameters = nonDefault;
-    }
+    AERowCountStatement* statement = m_clone.Get();
 
     const bool isArray = (1 < GetParameterSetCount());
     if (isArray)
@@ -195,6 +193,22 @@ void ETRowCountResultFactory::MaterializeETree(std::vector<DSI::IParameterSource
     }
     statement->Validate();
     SetDataNeededAll(statement);
+    // A table the prepared statement did not name holds the rows of this moment: the tree serves
+    // this execution's parameter sets only.
+    const std::vector<SharedPtr<DSIExtResultSet>>& prepared = GetStatementTables();
+    m_isTreeReusable = true;
+    for (AETreeWalker tables(statement); m_isTreeReusable && tables.HasMore();)
+    {
+        AENode* node = tables.GetNext();
+        if (AE_NT_TABLE == node->GetNodeType())
+        {
+            const DSIExtResultSet* table = node->GetAsRelationalExpr()->GetAsTable()->GetTable().Get();
+            m_isTreeReusable =
+                prepared.end() != std::find_if(prepared.begin(), prepared.end(),
+                                               [table](const SharedPtr<DSIExtResultSet>& in_prepared)
+                                               { return in_prepared.Get() == table; });
+        }
+    }
 
     AutoPtr<ETMaterializer> materializer = context->GetExecutor()->CreateMaterializer();
     AutoPtr<ETStatement> built = materializer->Materialize(statement);

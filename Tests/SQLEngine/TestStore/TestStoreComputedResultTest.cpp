@@ -1,6 +1,8 @@
 // Row changes through the results the store's operation handlers compute: a filter's result
-// passes them through to its base table, any other result refuses them, and statements run with
-// conditions passed down to the store change the table itself.
+// passes them through to its base table, as changes of that table (kept for the connection's
+// transaction, undone with the DML batch that fails, refused where they break the table's keys),
+// any other result refuses them, and statements run with conditions passed down to the store
+// change the table itself.
 #include "Executor/ETQueryHarness.h"
 
 #include "TestStoreChangeableTable.h"
@@ -18,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ namespace TestStoreComputedResultTest
 const char kSeed[] = "table S.T\n"
                      "  column ID INTEGER NOT NULL\n"
                      "  column V VARCHAR(5)\n"
+                     "  primary key T_PK (ID)\n"
                      "  row 1, 'one'\n"
                      "  row 2, 'two'\n"
                      "  row 3, 'three'\n"
@@ -67,7 +71,7 @@ protected:
     static SharedPtr<DSIExtResultSet> Filter(const SharedPtr<DSIExtResultSet>& in_source, int32_t in_minimum,
                                              bool in_passThrough = true)
     {
-        std::shared_ptr<TestStoreTableRows> base;
+        SharedPtr<TestStoreTable> base;
         std::vector<std::pair<TestStoreTableRows::Row, uint64_t>> rows;
         EXPECT_TRUE(TestStoreComputedResult::RowsOf(in_source.Get(), base, rows));
         std::vector<std::vector<const TestStoreSeedRow*>> kept;
@@ -84,17 +88,21 @@ protected:
         SharedPtr<DSIExtResultSet> result =
             TestStoreComputedResult::Build(std::vector<SharedPtr<DSIExtResultSet>>(1, in_source),
                                            TestStoreComputedResult::AllColumns(table), kept);
-        if (in_passThrough && base)
+        if (in_passThrough && !base.IsNull())
         {
             static_cast<TestStoreComputedResult*>(result.Get())->PassChangesTo(base, slots);
         }
         return result;
     }
 
-    // Stands on the row of the id.
-    static void MoveTo(DSIExtResultSet& io_result, int32_t in_id)
+    // Stands on the row of the id, from the first row or, without in_fromStart, from the current
+    // one on (a reset starts another parameter set of a DML batch).
+    static void MoveTo(DSIExtResultSet& io_result, int32_t in_id, bool in_fromStart = true)
     {
-        io_result.Reset();
+        if (in_fromStart)
+        {
+            io_result.Reset();
+        }
         while (io_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
         {
             AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
@@ -150,6 +158,23 @@ protected:
         return text;
     }
 
+    // Changes through a filter's result in one DML batch (one parameter set), as a statement makes
+    // them: row 2 deleted, the text of row 3 updated and a row 9 appended.
+    static void ChangeThrough(DSIExtResultSet& io_filtered)
+    {
+        io_filtered.OnStartDMLBatch(DSIExtResultSet::DML_UPDATE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT);
+        MoveTo(io_filtered, 2);
+        io_filtered.DeleteRow();
+        MoveTo(io_filtered, 3, false);
+        io_filtered.OnStartRowUpdate();
+        Write(io_filtered, 1, "new");
+        io_filtered.OnFinishRowUpdate();
+        io_filtered.AppendRow();
+        Write(io_filtered, 0, "9");
+        Write(io_filtered, 1, "nine");
+        io_filtered.OnFinishRowUpdate();
+    }
+
     std::shared_ptr<const TestStoreSeed> m_seed;
     std::shared_ptr<TestStoreDefinedTables> m_definitions;
 };
@@ -194,6 +219,97 @@ TEST_F(TestStoreComputedResultTest, ChangesThroughAFilterOfAFilterReachTheTable)
 
     EXPECT_EQ("4,vier|9,nine", Rows(*inner));
     EXPECT_EQ("2,two|4,vier|9,nine", Rows(*Open()));
+}
+
+TEST_F(TestStoreComputedResultTest, ARollbackUndoesChangesThroughAFilter)
+{
+    m_definitions->BeginTransaction();
+    SharedPtr<DSIExtResultSet> filtered = Filter(SharedPtr<DSIExtResultSet>(Open().Get()), 2);
+    ChangeThrough(*filtered);
+    filtered->OnFinishDMLBatch();
+    EXPECT_EQ("1,one|3,new|4,four|9,nine", Rows(*Open()));
+
+    m_definitions->RollbackTransaction();
+    EXPECT_EQ("1,one|2,two|3,three|4,four", Rows(*Open()));
+}
+
+TEST_F(TestStoreComputedResultTest, ABatchThatFailsChangesNothingThroughAFilter)
+{
+    for (const bool inTransaction : {false, true})
+    {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "in autocommit");
+        if (inTransaction)
+        {
+            m_definitions->BeginTransaction();
+        }
+        SharedPtr<DSIExtResultSet> filtered = Filter(SharedPtr<DSIExtResultSet>(Open().Get()), 2);
+        ChangeThrough(*filtered);
+        // The engine ends the batch of a statement that fails while it handles the failure.
+        try
+        {
+            throw std::runtime_error("a later row fails");
+        }
+        catch (...)
+        {
+            filtered->OnFinishDMLBatch();
+        }
+        EXPECT_EQ("2,two|3,three|4,four", Rows(*filtered));
+        EXPECT_EQ("1,one|2,two|3,three|4,four", Rows(*Open()));
+        if (inTransaction)
+        {
+            m_definitions->CommitTransaction();
+            EXPECT_EQ("1,one|2,two|3,three|4,four", Rows(*Open()));
+        }
+    }
+}
+
+// A row changed through the filter keeps the table's keys: the batch's changes are undone and the
+// statement fails with 23000 (an ErrorException), in the table and in the filter's copy.
+TEST_F(TestStoreComputedResultTest, AFilterKeepsTheTableKeys)
+{
+    struct Case
+    {
+        const char* m_id;
+        const char* m_what;
+    };
+    const Case kCases[] = {
+        {"1", "the primary key of another row"},
+        {nullptr, "NULL in a column that takes none"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_what);
+        SharedPtr<DSIExtResultSet> filtered = Filter(SharedPtr<DSIExtResultSet>(Open().Get()), 2);
+        filtered->OnStartDMLBatch(DSIExtResultSet::DML_UPDATE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT);
+        MoveTo(*filtered, 3);
+        filtered->OnStartRowUpdate();
+        Write(*filtered, 1, "new");
+        filtered->OnFinishRowUpdate();
+        MoveTo(*filtered, 4, false);
+        filtered->OnStartRowUpdate();
+        if (nullptr == c.m_id)
+        {
+            AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
+                filtered->GetSelectColumns()->GetColumn(0)->GetMetadata());
+            value->SetNull(true);
+            filtered->WriteData(0, value.Get(), 0, false);
+        }
+        else
+        {
+            Write(*filtered, 0, c.m_id);
+        }
+        EXPECT_THROW(filtered->OnFinishRowUpdate(), ErrorException);
+        try
+        {
+            throw std::runtime_error("the statement fails");
+        }
+        catch (...)
+        {
+            filtered->OnFinishDMLBatch();
+        }
+        EXPECT_EQ("2,two|3,three|4,four", Rows(*filtered));
+        EXPECT_EQ("1,one|2,two|3,three|4,four", Rows(*Open()));
+    }
 }
 
 TEST_F(TestStoreComputedResultTest, ResultsNotOverABaseTableRefuseChanges)

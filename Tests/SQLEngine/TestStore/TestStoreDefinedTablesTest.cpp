@@ -4,6 +4,8 @@
 #include "AEBuilder/Statement/AEDdlTestStore.h"
 #include "AETree/AEAlgebraTestSupport.h"
 
+#include "TestStoreChangeableTable.h"
+#include "TestStoreComputedResult.h"
 #include "TestStoreDefinedTables.h"
 #include "TestStoreSeedLoader.h"
 
@@ -21,6 +23,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,11 +170,12 @@ TEST(TestStoreDefinedTablesTest, CreatedTablesHoldRowsUntilDropped)
     AppendNumberRow(*table, 1);
     AppendNumberRow(*table, 2);
     EXPECT_EQ(2u, RowCountOf(store, "T9"));
-    // Dropped and made again, the table starts empty; the table still open keeps its rows.
+    // Dropped and made again, the table starts empty; the table still open over the dropped one
+    // reads none of its rows (42S02).
     EXPECT_EQ("ok", TryCarryOut(store, "DROP TABLE T9"));
     EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER, B VARCHAR(10))"));
     EXPECT_EQ(0u, RowCountOf(store, "T9"));
-    EXPECT_EQ(2u, table->GetRowCount());
+    EXPECT_THROW(table->GetRowCount(), SQLEngine::SESqlErrorException);
 
     // A seed table's rows change for this connection only, and go when it is dropped.
     const uint64_t seedRows = RowCountOf(store, "PEOPLE");
@@ -345,6 +350,149 @@ TEST(TestStoreDefinedTablesTest, ATableDroppedForGoodLeavesItsRowsMarked)
     EXPECT_FALSE(held.m_rows->IsDropped());
     definitions.DropTable(none, none, varav_wstring("PEOPLE"));
     EXPECT_TRUE(held.m_rows->IsDropped());
+}
+
+// A table a statement still holds whose table is gone (dropped, or made by a transaction that was
+// rolled back, a table of the same name made since or not) gives none of its rows: each way the
+// engine reads a table (a scan, its row count, a bookmark, the copy the store's handlers compute
+// from, a filter's rows, an index) fails with 42S02 naming it, as the statement prepared anew
+// would, instead of reading the rows that are gone. Once a rollback brings the table back, they
+// read it again.
+TEST(TestStoreDefinedTablesTest, ATableThatIsGoneGivesNoRows)
+{
+    typedef std::function<void(TestStore::TestStoreTable&)> Read;
+    struct ReadCase
+    {
+        const char* m_what;
+        Read m_read;
+    };
+    const ReadCase kReads[] = {
+        {"a scan",
+         [](TestStore::TestStoreTable& io_table)
+         {
+             io_table.SetCursorType(DSI::DSI_FORWARD_ONLY);
+             io_table.Move(DSI::DSI_DIR_NEXT, 0);
+         }},
+        {"the row count", [](TestStore::TestStoreTable& io_table) { io_table.GetRowCount(); }},
+        {"a bookmark",
+         [](TestStore::TestStoreTable& io_table)
+         {
+             const uint64_t slot = 0;
+             io_table.GotoBookmark(reinterpret_cast<const uint8_t*>(&slot));
+         }},
+        {"the handlers' copy", [](TestStore::TestStoreTable& io_table) { io_table.GetSeedTable(); }},
+        {"a filter's rows",
+         [](TestStore::TestStoreTable& io_table)
+         {
+             Support::SharedPtr<TestStore::TestStoreTable> base;
+             std::vector<std::pair<TestStore::TestStoreTableRows::Row, uint64_t>> rows;
+             TestStore::TestStoreComputedResult::RowsOf(&io_table, base, rows);
+         }},
+        {"an index",
+         [](TestStore::TestStoreTable& io_table)
+         {
+             std::unique_ptr<SQLEngine::DSIExtIndex> index(io_table.OpenIndex(
+                 io_table.GetIndexes()->GetIndexMetadata(0)->GetAsUseableIndexMetadata(), false, false));
+         }},
+    };
+    // "ok", or the state and the first parameter of the failure.
+    auto outcome = [](const Read& in_read, TestStore::TestStoreTable& io_table) -> std::string
+    {
+        try
+        {
+            in_read(io_table);
+            return "ok";
+        }
+        catch (const Support::ErrorException& e)
+        {
+            const AEBuildTest::AEBuildError error = AEBuildErrorOf(e);
+            return error.m_state + " " + (error.m_params.empty() ? std::string() : error.m_params.front());
+        }
+    };
+    enum Gone
+    {
+        DROPPED,
+        DROPPED_AND_MADE_AGAIN,
+        DROPPED_IN_A_TRANSACTION,
+        MADE_IN_A_TRANSACTION
+    };
+    struct GoneCase
+    {
+        Gone m_gone;
+        const char* m_what;
+    };
+    const GoneCase kGone[] = {
+        {DROPPED, "dropped"},
+        {DROPPED_AND_MADE_AGAIN, "dropped and made again"},
+        {DROPPED_IN_A_TRANSACTION, "dropped in a transaction"},
+        {MADE_IN_A_TRANSACTION, "made in a transaction rolled back"},
+    };
+    const varav_wstring none;
+    for (const GoneCase& gone : kGone)
+    {
+        for (const ReadCase& read : kReads)
+        {
+            SCOPED_TRACE(std::string(gone.m_what) + ": " + read.m_what);
+            DdlStore store;
+            std::shared_ptr<TestStore::TestStoreDefinedTables> definitions =
+                store.Engine().GetDefinedTables();
+            // A table of an ID key and a name, made as CREATE TABLE makes it.
+            auto create = [&](const char* in_name)
+            {
+                AutoPtr<SQLEngine::AEStatements> statements =
+                    store.Build(std::string("CREATE TABLE ") + in_name +
+                                " (ID INTEGER NOT NULL, NAME VARCHAR(20), PRIMARY KEY (ID))");
+                SQLEngine::AECreateTable* statement =
+                    static_cast<SQLEngine::AECreateTable*>(statements->GetStatement(0));
+                definitions->CreateTable(*statement->GetTableSpecification());
+            };
+            const varav_wstring name((MADE_IN_A_TRANSACTION == gone.m_gone) ? "NEWPEOPLE" : "PEOPLE");
+            if (MADE_IN_A_TRANSACTION == gone.m_gone)
+            {
+                definitions->BeginTransaction();
+                create("NEWPEOPLE");
+            }
+            TestStore::TestStoreDefinedTables::Found found;
+            ASSERT_TRUE(definitions->Find(none, none, name, found));
+            if (MADE_IN_A_TRANSACTION == gone.m_gone)
+            {
+                std::unique_ptr<TestStore::TestStoreSeedRow> row = found.m_rows->MakeEmptyRow();
+                const int32_t id = 1;
+                std::memcpy((*row)[0]->GetBuffer(), &id, sizeof(id));
+                (*row)[0]->SetNull(false);
+                found.m_rows->Append(*row);
+            }
+            Support::SharedPtr<TestStore::TestStoreChangeableTable> held(
+                new TestStore::TestStoreChangeableTable(found, definitions, TestStore::TestStoreSwitches(),
+                                                        true));
+            EXPECT_EQ("ok", outcome(read.m_read, *held));
+            held->CloseCursor();
+            switch (gone.m_gone)
+            {
+            case DROPPED:
+                definitions->DropTable(none, none, name);
+                break;
+            case DROPPED_AND_MADE_AGAIN:
+                definitions->DropTable(none, none, name);
+                create("PEOPLE");
+                break;
+            case DROPPED_IN_A_TRANSACTION:
+                definitions->BeginTransaction();
+                definitions->DropTable(none, none, name);
+                break;
+            case MADE_IN_A_TRANSACTION:
+                definitions->RollbackTransaction();
+                break;
+            }
+            EXPECT_EQ("42S02 " + name.GetAsUTF8(), outcome(read.m_read, *held));
+            held->CloseCursor();
+            if (DROPPED_IN_A_TRANSACTION == gone.m_gone)
+            {
+                definitions->RollbackTransaction();
+                EXPECT_EQ("ok", outcome(read.m_read, *held));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -52,13 +52,15 @@ public:
     Support::AutoPtr<DSI::IResults> GetResults() override;
 
     // Readies new, empty counts for in_paramSetCount sets (0 is refused, InvalidArgument). The
-    // tree is dropped when the set count changes, a binding changed, or the statement has
-    // parameters and the last execution had a single set.
+    // tree is dropped when the set count changes, a binding changed, the statement has
+    // parameters and the last execution had a single set, or the tree reads a table a data
+    // engine computed while the statement was optimized (the rows of that moment).
     void Reset(uint32_t in_paramSetCount, bool in_hasBindingChanged) override;
 
 private:
-    // Binds the parameters, optimizes, validates and materializes the statement (a copy when it
-    // has parameters), and records where the tree keeps each parameter's value.
+    // Binds the parameters, optimizes, validates and materializes a copy of the statement, and
+    // records where the tree keeps each parameter's value and whether it may serve later
+    // executions.
     void MaterializeETree(std::vector<DSI::IParameterSource*>& in_inputs,
                           std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed);
 
@@ -74,6 +76,8 @@ private:
     // By parameter number less one; an entry is empty for a number the tree holds no value for.
     std::vector<Support::SharedPtr<ETParameterData>> m_parameterData;
     Support::SharedPtr<ETRowCountStatement> m_tree;
+    // False when the tree reads a table that the prepared statement does not name.
+    bool m_isTreeReusable = true;
     Support::AutoPtr<ETRowCountResult> m_result;
 };
 

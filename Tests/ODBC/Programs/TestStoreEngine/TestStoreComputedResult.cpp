@@ -118,10 +118,10 @@ TestStoreComputedResult::TestStoreComputedResult(
 }
 
 bool TestStoreComputedResult::RowsOf(SQLEngine::DSIExtResultSet* in_source,
-                                     std::shared_ptr<TestStoreTableRows>& out_base,
+                                     SharedPtr<TestStoreTable>& out_base,
                                      std::vector<std::pair<TestStoreTableRows::Row, uint64_t>>& out_rows)
 {
-    out_base.reset();
+    out_base = SharedPtr<TestStoreTable>();
     out_rows.clear();
     const TestStoreTable* table = dynamic_cast<const TestStoreTable*>(in_source);
     if (nullptr == table)
@@ -129,7 +129,7 @@ bool TestStoreComputedResult::RowsOf(SQLEngine::DSIExtResultSet* in_source,
         return false;
     }
     const TestStoreComputedResult* computed = dynamic_cast<const TestStoreComputedResult*>(table);
-    out_base = (nullptr == computed) ? table->GetRows() : computed->m_base;
+    out_base = (nullptr == computed) ? table->MakeRowChanger() : computed->m_base;
     const TestStoreTableRows& rows = *table->GetRows();
     const uint64_t slots = rows.GetSlotCount();
     for (uint64_t slot = 0; slot < slots; ++slot)
@@ -140,7 +140,7 @@ bool TestStoreComputedResult::RowsOf(SQLEngine::DSIExtResultSet* in_source,
             continue;
         }
         uint64_t baseSlot = slot;
-        if ((nullptr != computed) && computed->m_base)
+        if ((nullptr != computed) && !computed->m_base.IsNull())
         {
             if (slot >= computed->m_baseSlots.size())
             {
@@ -153,10 +153,11 @@ bool TestStoreComputedResult::RowsOf(SQLEngine::DSIExtResultSet* in_source,
     return true;
 }
 
-void TestStoreComputedResult::PassChangesTo(std::shared_ptr<TestStoreTableRows> in_base,
+void TestStoreComputedResult::PassChangesTo(SharedPtr<TestStoreTable> in_base,
                                             std::vector<uint64_t> in_baseSlots)
 {
-    if (!in_base || (in_base->GetTable().columns.size() != GetRows()->GetTable().columns.size()) ||
+    if (in_base.IsNull() ||
+        (in_base->GetRows()->GetTable().columns.size() != GetRows()->GetTable().columns.size()) ||
         (in_baseSlots.size() != GetRows()->GetSlotCount()))
     {
         SETHROW_INVALID_ARG();
@@ -167,7 +168,7 @@ void TestStoreComputedResult::PassChangesTo(std::shared_ptr<TestStoreTableRows> 
 
 void TestStoreComputedResult::AppendRow()
 {
-    if (!m_base)
+    if (m_base.IsNull())
     {
         SETHROW_INVALID_OPR("AppendRow");
     }
@@ -177,7 +178,7 @@ void TestStoreComputedResult::AppendRow()
 
 void TestStoreComputedResult::DeleteRow()
 {
-    if (!m_base)
+    if (m_base.IsNull())
     {
         SETHROW_INVALID_OPR("DeleteRow");
     }
@@ -185,13 +186,13 @@ void TestStoreComputedResult::DeleteRow()
     // The copy first: it refuses a call without a current row, and its failure switch fires
     // before the base table changes.
     TestStoreTable::DeleteRow();
-    m_base->Delete(m_baseSlots[static_cast<size_t>(slot)]);
+    m_base->DeleteSlot(m_baseSlots[static_cast<size_t>(slot)]);
 }
 
 bool TestStoreComputedResult::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset,
                                         bool in_isDefault)
 {
-    if (!m_base)
+    if (m_base.IsNull())
     {
         SETHROW_INVALID_OPR("WriteData");
     }
@@ -200,7 +201,7 @@ bool TestStoreComputedResult::WriteData(uint16_t in_column, SqlData* in_data, in
 
 void TestStoreComputedResult::OnStartRowUpdate()
 {
-    if (!m_base)
+    if (m_base.IsNull())
     {
         SETHROW_INVALID_OPR("OnStartRowUpdate");
     }
@@ -210,7 +211,7 @@ void TestStoreComputedResult::OnStartRowUpdate()
 
 void TestStoreComputedResult::OnFinishRowUpdate()
 {
-    if (!m_base || !HasPendingRow())
+    if (m_base.IsNull() || !HasPendingRow())
     {
         TestStoreTable::OnFinishRowUpdate();
         return;
@@ -229,11 +230,12 @@ void TestStoreComputedResult::OnFinishRowUpdate()
             SETHROW_INVALID_OPR("OnFinishRowUpdate");
         }
         m_baseSlots.resize(static_cast<size_t>(slotsBefore) + 1, UINT64_MAX);
-        m_baseSlots[static_cast<size_t>(slotsBefore)] = m_base->Append(*row);
+        m_baseSlots[static_cast<size_t>(slotsBefore)] = m_base->ApplyRow(-1, *row);
         return;
     }
     const TestStoreTableRows::Row row = rows.GetRow(static_cast<uint64_t>(pendingSlot));
-    if (!row || !m_base->Replace(m_baseSlots[static_cast<size_t>(pendingSlot)], *row))
+    const int64_t baseSlot = static_cast<int64_t>(m_baseSlots[static_cast<size_t>(pendingSlot)]);
+    if (!row || (TestStoreTableRows::NO_ROW == m_base->ApplyRow(baseSlot, *row)))
     {
         // The base table's row went away meanwhile: the change reached nothing.
         SETHROW_INVALID_OPR("OnFinishRowUpdate");
@@ -242,11 +244,30 @@ void TestStoreComputedResult::OnFinishRowUpdate()
 
 void TestStoreComputedResult::OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount)
 {
-    if (!m_base)
+    if (m_base.IsNull())
     {
         SETHROW_INVALID_OPR("OnStartDMLBatch");
     }
+    m_base->OnStartDMLBatch(in_type, in_rowCount);
     TestStoreTable::OnStartDMLBatch(in_type, in_rowCount);
+}
+
+void TestStoreComputedResult::OnFinishDMLBatch()
+{
+    if (!m_base.IsNull())
+    {
+        m_base->OnFinishDMLBatch();
+    }
+    TestStoreTable::OnFinishDMLBatch();
+}
+
+void TestStoreComputedResult::Reset()
+{
+    if (!m_base.IsNull())
+    {
+        m_base->Reset();
+    }
+    TestStoreTable::Reset();
 }
 
 bool TestStoreComputedResult::ResolveColumn(SharedPtr<SQLEngine::DSIExtResultSet>& io_table,

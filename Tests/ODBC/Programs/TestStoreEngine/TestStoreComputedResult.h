@@ -2,8 +2,10 @@
 // table of its own (columns copied from the sources, values copied from their rows) that knows
 // which of its columns come from which source, so that it answers ResolveColumn for a join.
 // A result whose rows are rows of one base table (a filter) passes row changes through to that
-// table's rows, keeping its own copy in step; any other result refuses them (InvalidOperation),
-// so that a change is never made to the copy alone.
+// table (TestStoreTable::MakeRowChanger), keeping its own copy in step: they count in the table's
+// DML batch (a statement that fails changes nothing), keep its keys and reach its listener (the
+// connection's transaction); any other result refuses them (InvalidOperation), so that a change
+// is never made to the copy alone.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECOMPUTEDRESULT_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECOMPUTEDRESULT_H
 
@@ -54,15 +56,15 @@ public:
                             std::vector<Support::SharedPtr<SQLEngine::DSIExtResultSet>> in_sources);
 
     // The rows of in_source with their slots in the base table they come from, for a result
-    // made of whole rows of in_source: out_base is null when in_source's rows are not a base
-    // table's (a join, projection, aggregate...), and the slots are then of in_source alone.
-    // False when in_source is not a store table.
-    static bool RowsOf(SQLEngine::DSIExtResultSet* in_source, std::shared_ptr<TestStoreTableRows>& out_base,
+    // made of whole rows of in_source: out_base, a table that changes the base table's rows, is
+    // null when in_source's rows are not a base table's (a join, projection, aggregate...), and
+    // the slots are then of in_source alone. False when in_source is not a store table.
+    static bool RowsOf(SQLEngine::DSIExtResultSet* in_source, Support::SharedPtr<TestStoreTable>& out_base,
                        std::vector<std::pair<TestStoreTableRows::Row, uint64_t>>& out_rows);
 
     // Row changes go through to in_base: the result's row of slot i is in_base's row of slot
     // in_baseSlots[i]. The result's columns must be in_base's.
-    void PassChangesTo(std::shared_ptr<TestStoreTableRows> in_base, std::vector<uint64_t> in_baseSlots);
+    void PassChangesTo(Support::SharedPtr<TestStoreTable> in_base, std::vector<uint64_t> in_baseSlots);
 
     // Refused (InvalidOperation) unless changes pass through to a base table.
     void AppendRow() override;
@@ -71,7 +73,11 @@ public:
                    bool in_isDefault) override;
     void OnStartRowUpdate() override;
     void OnFinishRowUpdate() override;
+    // The DML batch and its parameter sets start and end in the base table too: a statement that
+    // fails undoes its changes there as in the copy.
     void OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount) override;
+    void OnFinishDMLBatch() override;
+    void Reset() override;
 
     // The output column that stands for io_column of io_table.
     bool ResolveColumn(Support::SharedPtr<SQLEngine::DSIExtResultSet>& io_table,
@@ -81,8 +87,9 @@ private:
     std::vector<Origin> m_origins;
     // Keeps the sources alive while the origins name them.
     std::vector<Support::SharedPtr<SQLEngine::DSIExtResultSet>> m_sources;
-    // The base table changes pass through to (null: refused), and its slot of each own slot.
-    std::shared_ptr<TestStoreTableRows> m_base;
+    // The table changes pass through to (null: refused), over the base table's rows, and its
+    // slot of each own slot.
+    Support::SharedPtr<TestStoreTable> m_base;
     std::vector<uint64_t> m_baseSlots;
     // The own slot of the row being updated; -1 for a row being appended.
     int64_t m_pendingSlot;

@@ -122,7 +122,7 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
     };
     // A filter's rows are whole rows of its table: changes made through the result reach the
     // base table those rows come from.
-    std::shared_ptr<TestStoreTableRows> base;
+    SharedPtr<TestStoreTable> base;
     std::vector<std::pair<TestStoreTableRows::Row, uint64_t>> sourceRows;
     std::vector<uint64_t> baseSlots;
     if (!IsJoin())
@@ -175,7 +175,7 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
     }
     m_log->Add(m_name + " result " + std::to_string(rows.size()) + " rows");
     SharedPtr<DSIExtResultSet> result = TestStoreComputedResult::Build(sources, columns, rows);
-    if (!IsJoin() && base && (TestStoreOperationHandlerFactory::MODE_WRONG_COLUMNS != m_mode))
+    if (!IsJoin() && !base.IsNull() && (TestStoreOperationHandlerFactory::MODE_WRONG_COLUMNS != m_mode))
     {
         static_cast<TestStoreComputedResult*>(result.Get())->PassChangesTo(base, std::move(baseSlots));
     }

@@ -2,7 +2,8 @@
 // other connections: tables made by CREATE TABLE (columns, no rows yet), seed tables dropped, and
 // the indexes created or dropped on either, and the rows the connection's statements change. The
 // seed itself is never changed; a table handed out
-// stays valid after it is dropped (its rows marked dropped, so that it changes them no more).
+// stays valid after it is dropped (its rows marked dropped, so that it changes and reads them no
+// more).
 // Every operation takes the object's lock, so statements of one connection may use it from
 // several threads.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H

@@ -195,14 +195,18 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
     {
         SETHROW_INVALID_ARG();
     }
-    SharedPtr<TestStoreTable> lookup(new TestStoreTable(m_seed, m_table, m_switches, m_isODBC3, m_rows));
-    // Rows changed through the index keep this table's keys and reach its listener.
-    lookup->m_uniqueKeys = m_uniqueKeys;
-    lookup->m_notNull = m_notNull;
-    lookup->m_onRowChanged = m_onRowChanged;
-    lookup->m_batch = m_batch;
-    return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), lookup, m_switches,
+    return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), MakeRowChanger(), m_switches,
                               !m_knobs.noIndexBookmarkSource, !m_knobs.indexNotBookmarkOrdered);
+}
+
+SharedPtr<TestStoreTable> TestStoreTable::MakeRowChanger() const
+{
+    SharedPtr<TestStoreTable> changer(new TestStoreTable(m_seed, m_table, m_switches, m_isODBC3, m_rows));
+    changer->m_uniqueKeys = m_uniqueKeys;
+    changer->m_notNull = m_notNull;
+    changer->m_onRowChanged = m_onRowChanged;
+    changer->m_batch = m_batch;
+    return changer;
 }
 
 TestStoreTable::~TestStoreTable()
@@ -446,12 +450,19 @@ void TestStoreTable::DeleteRow()
     {
         SETHROW_INVALID_OPR("DeleteRow");
     }
-    const uint64_t before = m_storedRow;
-    if (m_rows->Delete(static_cast<uint64_t>(m_position)))
-    {
-        Changed(static_cast<uint64_t>(m_position), before);
-    }
+    DeleteSlot(static_cast<uint64_t>(m_position));
     m_storedRow = TestStoreTableRows::NO_ROW;
+}
+
+bool TestStoreTable::DeleteSlot(uint64_t in_slot)
+{
+    const uint64_t before = m_rows->GetStoredRow(in_slot);
+    if ((TestStoreTableRows::NO_ROW == before) || !m_rows->Delete(in_slot))
+    {
+        return false;
+    }
+    Changed(in_slot, before);
+    return true;
 }
 
 void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
@@ -537,32 +548,42 @@ void TestStoreTable::OnFinishRowUpdate()
     }
     // The values go to the rows' store; the row object serves the next pending row.
     m_spareRow = std::move(row);
-    for (size_t i = 0; i < m_spareRow->size(); ++i)
+    ApplyRow(m_pendingSlot, *m_spareRow);
+}
+
+uint64_t TestStoreTable::ApplyRow(int64_t in_slot, const TestStoreSeedRow& in_row)
+{
+    if (in_row.size() != m_notNull.size())
     {
-        if (m_notNull[i] && (*m_spareRow)[i]->IsNull())
+        SETHROW_INVALID_ARG();
+    }
+    for (size_t i = 0; i < in_row.size(); ++i)
+    {
+        if (m_notNull[i] && in_row[i]->IsNull())
         {
             RefuseBatch("TestStoreNullRefused", m_rows->GetTable().columns[i]->name);
         }
     }
-    if (m_pendingSlot < 0)
+    if (in_slot < 0)
     {
-        const uint64_t slot = m_rows->Append(*m_spareRow);
+        const uint64_t slot = m_rows->Append(in_row);
         Changed(slot, TestStoreTableRows::NO_ROW);
         CheckKeys(slot, TestStoreTableRows::NO_ROW);
-        return;
+        return slot;
     }
-    const uint64_t slot = static_cast<uint64_t>(m_pendingSlot);
+    const uint64_t slot = static_cast<uint64_t>(in_slot);
     const uint64_t before = m_rows->GetStoredRow(slot);
-    if (!m_rows->Replace(slot, *m_spareRow))
+    if (!m_rows->Replace(slot, in_row))
     {
-        return;
+        return TestStoreTableRows::NO_ROW;
     }
     Changed(slot, before);
-    if (m_pendingSlot == m_position)
+    if (in_slot == m_position)
     {
         StandOn(m_position);
     }
     CheckKeys(slot, before);
+    return slot;
 }
 
 bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset, bool in_isDefault)

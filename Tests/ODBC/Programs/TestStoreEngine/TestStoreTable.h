@@ -10,7 +10,8 @@
 // every change of the DML batch's parameter set (each starts with Reset) is undone first, so the
 // statement changes nothing; a batch that ends while its statement's failure is handled (any
 // failure) has its last parameter set undone too. Earlier sets stay, as they reported success.
-// Rows changed through an index the table opened count in the table's batch.
+// Rows changed through an index the table opened, or through a filter the store computed over it
+// (MakeRowChanger), count in the table's batch and keep its keys.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
@@ -21,6 +22,7 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
+#include "Support/SharedPtr.h"
 
 #include <functional>
 #include <memory>
@@ -106,6 +108,19 @@ public:
     void OnStartRowUpdate() override;
     // Applies the row being appended or updated; nothing without one.
     void OnFinishRowUpdate() override;
+
+    // A table of its own over the same rows, through which another result changes them (an index
+    // the table opens, a filter the store computed over it): its changes count in this table's
+    // DML batch, keep this table's keys and reach its listener.
+    Support::SharedPtr<TestStoreTable> MakeRowChanger() const;
+    // Changes of a row by its slot, as DeleteRow and OnFinishRowUpdate make them: a change counts
+    // in the DML batch and reaches the listener, and an applied row keeps the table's keys (else
+    // the batch's set is undone and 23000 raised). DeleteSlot is false when the slot holds no row.
+    // ApplyRow appends in_row (values of the columns' types, padded as the columns keep them) when
+    // in_slot is -1, else replaces the slot's row; it gives the slot, NO_ROW when the slot holds
+    // no row.
+    bool DeleteSlot(uint64_t in_slot);
+    uint64_t ApplyRow(int64_t in_slot, const TestStoreSeedRow& in_row);
 
     void GetCatalogName(Support::varav_wstring& out_name) override { out_name = m_table.catalog; }
     void GetSchemaName(Support::varav_wstring& out_name) override { out_name = m_table.schema; }

@@ -3,6 +3,7 @@
 #include "TestStoreTable.h"
 
 #include "DSI/DSITypeUtilities.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 
@@ -85,14 +86,25 @@ std::shared_ptr<DSI::DSIResultSetColumns> TestStoreTableRows::GetColumns(bool in
     return columns;
 }
 
+void TestStoreTableRows::RefuseIfDropped() const
+{
+    if (m_isDropped)
+    {
+        throw SQLEngine::SESqlErrorException(SQLEngine::SESqlError(SQLEngine::SE_ERR_TABLE_OR_VIEW_NOT_FOUND),
+                                             std::vector<varav_wstring>{m_table.name});
+    }
+}
+
 uint64_t TestStoreTableRows::GetSlotCount() const
 {
+    RefuseIfDropped();
     std::lock_guard<std::mutex> guard(m_lock);
     return m_slotCount;
 }
 
 uint64_t TestStoreTableRows::GetRowCount() const
 {
+    RefuseIfDropped();
     std::lock_guard<std::mutex> guard(m_lock);
     return m_rowCount;
 }
@@ -113,6 +125,7 @@ uint64_t TestStoreTableRows::StoredRowLocked(uint64_t in_slot) const
 
 uint64_t TestStoreTableRows::GetStoredRow(uint64_t in_slot) const
 {
+    RefuseIfDropped();
     std::lock_guard<std::mutex> guard(m_lock);
     return StoredRowLocked(in_slot);
 }
@@ -187,6 +200,7 @@ void TestStoreTableRows::ReadRow(uint64_t in_storedRow, TestStoreSeedRow& io_row
 
 TestStoreTableRows::Row TestStoreTableRows::GetRow(uint64_t in_slot) const
 {
+    RefuseIfDropped();
     std::unique_ptr<TestStoreSeedRow> row = MakeEmptyRow();
     std::lock_guard<std::mutex> guard(m_lock);
     const uint64_t stored = StoredRowLocked(in_slot);
@@ -456,6 +470,7 @@ bool TestStoreTableRows::HasRepeatedKey(const std::string& in_order) const
 
 uint64_t TestStoreTableRows::GetVersion() const
 {
+    RefuseIfDropped();
     std::lock_guard<std::mutex> guard(m_lock);
     return m_version;
 }
@@ -565,6 +580,7 @@ uint64_t TestStoreTableRows::GetIndexBuildCount() const
 
 const TestStoreTableRows::Index& TestStoreTableRows::IndexLocked(const std::string& in_order) const
 {
+    RefuseIfDropped();
     for (const Index& index : m_indexes)
     {
         if (index.m_order->GetName() == in_order)

@@ -123,7 +123,10 @@ public:
     std::string AddIndex(const std::vector<TestStoreSeedIndexColumn>& in_columns);
 
     // Whether the rows' table is gone from the connection (dropped, or made by a transaction that
-    // was rolled back): a statement still prepared over it no longer finds it to change.
+    // was rolled back): a statement still prepared over it no longer finds it to change or read.
+    // The reads that find rows (GetSlotCount, GetRowCount, GetStoredRow, GetRow, GetVersion and
+    // IndexLocked, which every scan, seek, count and copy starts with) raise TableOrViewNotFound
+    // (42S02) naming the table while it is gone, as the statement prepared anew would.
     void SetDropped(bool in_isDropped) { m_isDropped = in_isDropped; }
     bool IsDropped() const { return m_isDropped; }
 
@@ -163,6 +166,8 @@ private:
     // The value into io_data as RetrieveData gives it.
     static bool OutputValue(const Value& in_value, const Support::SqlTypeMetadata& in_metadata,
                             Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize);
+    // Refused with 42S02 while the rows are marked dropped.
+    void RefuseIfDropped() const;
     // Under the lock.
     uint64_t StoredRowLocked(uint64_t in_slot) const;
     // Appends the row to the own store; the stored row.

@@ -418,3 +418,28 @@ TEST(ETRowCountResultFactoryRunTest, FailingSetInAnArrayKeepsTheSetsBeforeIt)
     EXPECT_EQ("1 ", ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
     EXPECT_EQ("1|a\n", harness.RunText("SELECT A, B FROM T9"));
 }
+
+// A change prepared once and executed again chooses its rows again: with the conditions passed down
+// to the store (which computes the rows they select while the statement is optimized), the second
+// execution updates the rows under 40 then, not again those the first execution chose, as without.
+TEST(ETRowCountResultFactoryRunTest, ExecutionsAgainChooseTheirRowsAgain)
+{
+    const char* const kModes[] = {"none", "all"};
+    for (const char* mode : kModes)
+    {
+        SCOPED_TRACE(mode);
+        ETQueryOptions options;
+        options.m_engineSettings["engine.3"] = "Y";
+        options.m_engineSettings["engine.operations"] = mode;
+        ETQueryHarness harness(options);
+        harness.Prepare("UPDATE PEOPLE SET AGE = AGE + 10 WHERE AGE < 40");
+        for (const char* counts : {"4 ", "3 "})
+        {
+            const ETQueryOutcome outcome = harness.Execute();
+            EXPECT_FALSE(outcome.m_isError) << outcome.Text();
+            EXPECT_EQ(counts, ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
+        }
+        EXPECT_EQ("1|44\n2|47\n3|NULL\n4|41\n5|47\n6|52\n7|39\n",
+                  harness.RunText("SELECT ID, AGE FROM PEOPLE ORDER BY ID"));
+    }
+}

@@ -409,6 +409,37 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
     return true;
 }
 
+// The options of a statement record (`statement ok` or `statement error <SQLSTATE>`) that runs as
+// a query record with parameters does: `keep <name>`, `direct` and `param <type> <value>`, written
+// after the outcome (a kept statement that must fail, for one). The options have no letters; a
+// header with none of these options, or with another query option, is refused.
+inline bool ParseStatementOptions(const std::vector<std::string>& in_header, QueryOptions& out_options,
+                                  std::string& out_problem)
+{
+    const size_t first = ((in_header.size() > 1) && ("error" == in_header[1])) ? 3 : 2;
+    std::vector<std::string> query{"query", ""};
+    if (in_header.size() > first)
+    {
+        query.insert(query.end(), in_header.begin() + static_cast<std::ptrdiff_t>(first), in_header.end());
+    }
+    if (!ParseQueryOptions(query, out_options, out_problem))
+    {
+        return false;
+    }
+    if (out_options.m_keep.empty() && !out_options.m_direct && out_options.m_parameters.empty())
+    {
+        out_problem = "'keep <name>', 'direct' or 'param <type> <value>' expected after the outcome";
+        return false;
+    }
+    if (("nosort" != out_options.m_mode) || !out_options.m_orderKey.empty() || out_options.m_same ||
+        !out_options.m_interruptions.empty())
+    {
+        out_problem = "a statement record takes only 'keep', 'direct' and 'param'";
+        return false;
+    }
+    return true;
+}
+
 // The text of an exact number (letter N) as the corpus writes it: its decimal value, without a
 // sign on zero, zeros before the integer digits or after the fraction's, nor a point without a
 // fraction after it (".30" and "0.300" are "0.3", "-0.00" is "0"). Any other text (an

@@ -292,6 +292,47 @@ TEST(CorpusRecordsTest, ReadsTheKeptAndDirectOptions)
     }
 }
 
+// A statement record runs as a query record with parameters does when `keep`, `direct` or `param`
+// follow its outcome (a kept statement executed again that must fail, for one); other query options
+// are not for it.
+TEST(CorpusRecordsTest, ReadsTheOptionsOfAStatementRecord)
+{
+    struct Case
+    {
+        std::vector<std::string> m_header;
+        bool m_valid;
+        const char* m_keep;
+        bool m_direct;
+        size_t m_parameters;
+    };
+    const Case kCases[] = {
+        {{"statement", "error", "42S02", "keep", "sel", "param", "int", "17"}, true, "sel", false, 1},
+        {{"statement", "error", "22012", "direct"}, true, "", true, 0},
+        {{"statement", "ok", "keep", "del"}, true, "del", false, 0},
+        {{"statement", "ok", "param", "int", "1", "param", "char", "'a'"}, true, "", false, 2},
+        {{"statement", "ok"}, false, "", false, 0},
+        {{"statement", "error", "22012"}, false, "", false, 0},
+        {{"statement", "error", "22012", "rowsort", "direct"}, false, "", false, 0},
+        {{"statement", "error", "22012", "same", "direct"}, false, "", false, 0},
+        {{"statement", "ok", "param", "int", "1", "after", "HY008", "2"}, false, "", false, 0},
+        {{"statement", "ok", "keep"}, false, "", false, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        const bool valid = Varav::Tests::Corpus::ParseStatementOptions(c.m_header, options, problem);
+        EXPECT_EQ(c.m_valid, valid) << c.m_header.size() << " words: " << problem;
+        if (valid)
+        {
+            EXPECT_EQ(c.m_keep, options.m_keep);
+            EXPECT_EQ(c.m_direct, options.m_direct);
+            EXPECT_EQ(c.m_parameters, options.m_parameters.size());
+            EXPECT_TRUE(options.m_letters.empty());
+        }
+    }
+}
+
 // `autocommit off` puts a file in manual-commit mode; `commit` and `rollback` stand alone, only
 // in such a file.
 TEST(CorpusRecordsTest, ReadsTheTransactionsOfAFile)

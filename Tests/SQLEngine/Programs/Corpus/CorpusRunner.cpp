@@ -13,7 +13,9 @@
 // the record's values, then with each such execution's values (under a time-out, or cancelled
 // from another thread) and with the record's values again, each of those answers checked.
 // One with "keep <name>" keeps its statement prepared under that name, and the file's later
-// records that name it execute it again; "direct" executes with SQLExecDirect. A file with
+// records that name it execute it again; "direct" executes with SQLExecDirect. A "statement ok" or
+// "statement error" record takes the same "keep", "direct" and "param" after its outcome, and its
+// statement's rows, if any, are read to their end. A file with
 // "autocommit off" runs on connections in manual-commit mode, its "commit" and "rollback" records
 // calling SQLEndTran.
 // A query record with the option "same" is an oracle's check: its rows must be
@@ -594,6 +596,11 @@ private:
                 return RunWithParameters(in_record, options);
             }
         }
+        const size_t outcomeWords = ((header.size() > 1) && ("error" == header[1])) ? 3 : 2;
+        if (("statement" == header[0]) && (header.size() > outcomeWords))
+        {
+            return RunStatementWithOptions(in_record);
+        }
         // A describe record only prepares: the columns are known before anything runs.
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
         Outcome executed =
@@ -889,8 +896,8 @@ private:
     }
 
     // Executes the prepared statement, its parameters filled, and reads its answer: its values
-    // (with the record's pieces and fit check when in_asRecord), or the row count of a data change
-    // of letters "I".
+    // (with the record's pieces and fit check when in_asRecord), the row count of a data change
+    // of letters "I", or, without letters (a statement record), only whether it fails.
     static Answer Execute(SQLHSTMT in_statement, const std::string& in_sql,
                           const Varav::Tests::Corpus::QueryOptions& in_options, bool in_asRecord)
     {
@@ -904,6 +911,13 @@ private:
                 : SQLExecute(in_statement),
             SQL_HANDLE_STMT, in_statement);
         SQLSMALLINT columns = 0;
+        if (!answer.m_failed.Failed() && in_options.m_letters.empty())
+        {
+            // A statement record's rows, if any, are read to their end: an error of their values
+            // comes only then.
+            answer.m_failed = Drain(in_statement);
+            return answer;
+        }
         if (!answer.m_failed.Failed())
         {
             SQLNumResultCols(in_statement, &columns);
@@ -1171,19 +1185,10 @@ private:
                                   const Varav::Tests::Corpus::QueryOptions& in_options)
     {
         Kept* kept = nullptr;
-        if (!in_options.m_keep.empty())
+        const std::string problem = KeptFor(in_record, in_options, kept);
+        if (!problem.empty())
         {
-            std::unique_ptr<Kept>& named = m_kept[in_options.m_keep];
-            if (!named)
-            {
-                named.reset(new Kept());
-                named->m_sql = in_record.m_sql;
-            }
-            if (named->m_sql != in_record.m_sql)
-            {
-                return "keep " + in_options.m_keep + ": another statement is kept under that name";
-            }
-            kept = named.get();
+            return problem;
         }
         std::string interrupted;
         const std::vector<Answer> answers =
@@ -1215,6 +1220,63 @@ private:
             }
         }
         return interrupted;
+    }
+
+    // The statement kept under the record's `keep` name (made now for its first record), or null
+    // without one: empty, or what is wrong with the name.
+    std::string KeptFor(const Record& in_record, const Varav::Tests::Corpus::QueryOptions& in_options,
+                        Kept*& out_kept)
+    {
+        out_kept = nullptr;
+        if (in_options.m_keep.empty())
+        {
+            return std::string();
+        }
+        std::unique_ptr<Kept>& named = m_kept[in_options.m_keep];
+        if (!named)
+        {
+            named.reset(new Kept());
+            named->m_sql = in_record.m_sql;
+        }
+        if (named->m_sql != in_record.m_sql)
+        {
+            return "keep " + in_options.m_keep + ": another statement is kept under that name";
+        }
+        out_kept = named.get();
+        return std::string();
+    }
+
+    // A statement record with options (`keep`, `direct`, `param`), run as a query record with
+    // parameters is and its rows, if any, read to their end: empty when it ends as the record
+    // says (a kept statement executed again that must fail, for one); else how it ended.
+    std::string RunStatementWithOptions(const Record& in_record)
+    {
+        const std::vector<std::string>& header = in_record.m_header;
+        Varav::Tests::Corpus::QueryOptions options;
+        std::string problem;
+        if (!Varav::Tests::Corpus::ParseStatementOptions(header, options, problem))
+        {
+            return problem;
+        }
+        Kept* kept = nullptr;
+        problem = KeptFor(in_record, options, kept);
+        if (!problem.empty())
+        {
+            return problem;
+        }
+        std::string interrupted;
+        const Answer answer = AskAll(m_connection, in_record.m_sql, options, true, interrupted, kept).front();
+        const bool expectsError = ("error" == header[1]);
+        if (!answer.m_failed.Failed())
+        {
+            return expectsError ? "expected " + header[2] + ", got success" : std::string();
+        }
+        if (expectsError && (answer.m_failed.state == header[2]))
+        {
+            return std::string();
+        }
+        const std::string refused = Refused(answer.m_failed, in_record);
+        return (expectsError && ("pending" != refused)) ? "expected " + header[2] + ", " + refused : refused;
     }
 
     // A record whose answer is that of the statements under "----" together (run on this

@@ -3,7 +3,8 @@
 Loads each corpus file's seed into an in-memory SQLite database (one attached database per schema,
 the default schema first, so unqualified names find its tables first) and runs every record that
 does not name a dialect difference of SQLite's: statements must succeed or fail with the SQLSTATE
-given, queries must give the values listed (with the values a record's `param` options bind),
+given (with the values a statement record's `param` options bind), queries must give the values
+listed (with the values a record's `param` options bind),
 describe records the column names listed. Catalog
 records describe the driver's catalog functions; here only the tables and columns they name must
 exist in the seed. A file with the line `autocommit off` runs in one transaction after another
@@ -427,8 +428,11 @@ def check_shape(record):
         if len(words) != 1 or record.sql or record.expected:
             raise CorpusError(f"{where}: '{record.kind}' stands alone")
     elif record.kind == "statement":
-        if not (words[1:] == ["ok"] or (len(words) == 3 and words[1] == "error" and len(words[2]) == 5)):
+        if not (words[1:2] == ["ok"] or (len(words) >= 3 and words[1] == "error" and len(words[2]) == 5)):
             raise CorpusError(f"{where}: 'statement ok' or 'statement error <SQLSTATE>' expected")
+        rest, _, interruptions = query_executions(words[statement_outcome_words(words):], where)
+        if rest or interruptions:
+            raise CorpusError(f"{where}: only 'keep', 'direct' and 'param' may follow a statement's outcome")
         if not record.sql:
             raise CorpusError(f"{where}: a statement expected")
     elif record.kind == "query" and is_same_record(record):
@@ -523,6 +527,12 @@ SQLITE_STATES = [
 ]
 
 
+def statement_outcome_words(words):
+    """The number of words of a statement record's header before its options (`keep <name>`,
+    `direct`, `param <type> <value>`): `statement ok` or `statement error <SQLSTATE>`."""
+    return 3 if len(words) > 1 and words[1] == "error" else 2
+
+
 def sqlstate_of(error):
     for pattern, state in SQLITE_STATES:
         if re.search(pattern, str(error)):
@@ -533,8 +543,9 @@ def sqlstate_of(error):
 def run_record(db, record):
     """None when SQLite gives the expected answer, else what went wrong."""
     if record.kind == "statement":
+        _, parameters = query_parameters(record.header[statement_outcome_words(record.header):], record.where)
         try:
-            db.execute(record.sql).fetchall()
+            db.execute(record.sql, parameters).fetchall()
             state = None
         except sqlite3.Error as error:
             state = sqlstate_of(error)

@@ -11,8 +11,11 @@ counts over A's key kept prepared too. The statements over A and B are kept prep
 for the whole file, under one name each, and those over C<n> for the check, so that each is
 executed again after rollbacks and commits, after a read or as the first statement of a
 transaction; a change that a rollback undid is often executed again at once. Now and then a change
-runs with SQLExecDirect instead (`direct`). The check ends by reading A, B and C<n> back and
-dropping C<n>. Every record's answer is SQLite's, which runs the same records in the same
+runs with SQLExecDirect instead (`direct`). Half the changes and counts have their values written
+into the text instead of bound (NULL as CAST(NULL AS INTEGER)), each text kept under a name of its
+own, so that a condition written in reaches the store's filter in the modes that pass conditions
+down to it, and a statement without parameters is executed again. The check ends by reading A, B
+and C<n> back and dropping C<n>. Every record's answer is SQLite's, which runs the same records in the same
 transactions (the driver's row counts against its own, the rows read against its rows).
 
 A check fails when any of its records differs; the records after a difference (until the next
@@ -59,6 +62,14 @@ def literal(value):
     return "NULL" if value is None else str(value)
 
 
+def written(text, values):
+    """The text with each parameter marker replaced by its value written in: an integer, or a NULL
+    of the type the marker stands for (a bare NULL takes no part in arithmetic here)."""
+    for value in values:
+        text = text.replace("?", "CAST(NULL AS INTEGER)" if value is None else str(value), 1)
+    return text
+
+
 class Session:
     """Writes the records and answers each one from SQLite as it goes."""
 
@@ -102,11 +113,18 @@ class Session:
         header += "".join(f" param int {literal(p)}" for p in parameters)
         self.lines += [header, sql, "----"] + [v for row in rows for v in row] + [""]
 
+    def kept(self, name, text, parameters, letters, direct=False):
+        """The statement with its values bound, or half the time written into its text, which is
+        then kept under a name of its own."""
+        if parameters and self.chance(0.5):
+            name = f"{name}_is_" + "_".join(literal(p) for p in parameters)
+            text, parameters = written(text, parameters), []
+        self.query(text, letters, parameters, keep=None if direct else name, direct=direct)
+
     def change(self, name, text, count):
         """A kept change (or now and then one executed directly) with random values."""
         parameters = [self.value() for _ in range(count)]
-        direct = self.chance(0.15)
-        self.query(text, "I", parameters, keep=None if direct else name, direct=direct)
+        self.kept(name, text, parameters, "I", direct=self.chance(0.15))
         return name, text, count
 
     def read_back(self, own):
@@ -144,7 +162,7 @@ class Session:
                            "II" if table == "B" else "III")
             elif roll < 0.75:
                 name, sql = self.rnd.choice(COUNTS)
-                self.query(sql, "I" if "MAX" not in sql else "II", [self.value()], keep=name)
+                self.kept(name, sql, [self.value()], "I" if "MAX" not in sql else "II")
             elif roll < 0.9:
                 self.end("rollback")
                 # The change the rollback undid, executed again at once.

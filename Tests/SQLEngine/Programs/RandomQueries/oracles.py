@@ -46,9 +46,9 @@ so whatever rows the engine gives, the two sides must agree.
              UNION, TOP, IN and derived tables (CorpusRunner's `after`)
   rollback   DELETE, UPDATE and INSERT statements with parameters kept prepared (CorpusRunner's
              `keep`) and executed again across the rollbacks and commits of a connection in
-             manual-commit mode, mixed with reads, answer as SQLite does running the same records
-             in the same transactions (kept_changes.py, over Seeds/RandomChanges.seed: this one
-             has reference answers)
+             manual-commit mode, their values bound or written into their text, mixed with reads,
+             answer as SQLite does running the same records in the same transactions
+             (kept_changes.py, over Seeds/RandomChanges.seed: this one has reference answers)
 
 The queries come from random_queries.py's generator over Seeds/Random.seed and from a generator
 of its own over Seeds/RandomTypes.seed (every type family; DECIMAL values at the limits of their
