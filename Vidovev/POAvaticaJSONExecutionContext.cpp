@@ -260,6 +260,7 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
     {
         return;
     }
+    VidovevUtils::CheckResultColumnCount(columns->Size());
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
     for (rapidjson::SizeType i = 0; i < columns->Size(); ++i)
     {

@@ -177,6 +177,7 @@ void POAvaticaProtobufExecutionContext::AdoptCatalogStatement(const std::string&
 
 void POAvaticaProtobufExecutionContext::CreateSelectColumns()
 {
+    VidovevUtils::CheckResultColumnCount(static_cast<uint64_t>(m_signature->columns_size()));
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
     for (const Protobuf::ColumnMetaData& column : m_signature->columns())
     {

@@ -499,10 +499,9 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
 TEST_F(POAvaticaProtobufResultSetTest, CatalogResultFetchesOnTheReadersThread)
 {
     m_settings.m_enableDoubleBuffer = true;
-    std::unique_ptr<Protobuf::Signature> signature(new Protobuf::Signature());
-    signature->add_columns()->mutable_type()->set_name("BIGINT");
-    std::unique_ptr<POAvaticaProtobufExecutionContext> context(
-        m_client.CreateExecutionContext(std::move(signature)));
+    Protobuf::ResultSetResponse answer;
+    answer.mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(m_client.CreateExecutionContext(answer));
     EXPECT_EQ(POAvaticaProtobufExecutionContext::NO_STATEMENT_ID, context->GetStatementId());
     m_client.Then(FetchAnswer({2}, true));
     POAvaticaProtobufResultSet result(FrameOf({1}, false), std::move(context), m_client, m_settings, m_log);
