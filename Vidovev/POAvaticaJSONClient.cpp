@@ -77,6 +77,13 @@ rapidjson::Value TextOrNull(const std::string& in_text)
     throw ErrorException(in_state, 101, varav_wstring(in_key), params);
 }
 
+// Whether the error refuses a signature of more columns than a result can have: it says so in
+// its own words rather than as a part of a failed request's message.
+bool IsTooManyColumns(const ErrorException& in_error)
+{
+    return varav_wstring("POTooManyResultColumns") == in_error.GetMessageKeyOrText(); // message key
+}
+
 // The text of an error for a message parameter: its parameters when it has any, else its key.
 std::string DescribeError(const ErrorException& in_error)
 {
@@ -667,6 +674,10 @@ DSI::IResult* POAvaticaJSONClient::Prepare(const std::string& in_sql, IExecution
     }
     catch (const ErrorException& e)
     {
+        if (IsTooManyColumns(e))
+        {
+            throw;
+        }
         Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaPrepareRequestError",
               {DescribeError(e) + ": " + DescribeResponse(response)});
     }
@@ -748,8 +759,12 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::SendMetadataRequest(const rapidjson
         std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
         return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
     }
-    catch (const ErrorException&)
+    catch (const ErrorException& e)
     {
+        if (IsTooManyColumns(e))
+        {
+            throw;
+        }
         Throw(Support::DIAG_GENERAL_ERROR, in_readFailKey, {DescribeResponse(response)});
     }
 }

@@ -11,6 +11,7 @@
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/POAvaticaPaddedText.h"
 #include "Vidovev/POParameterDescriber.h"
 #include "Vidovev/RESTAction.h"
 
@@ -260,6 +261,7 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
     {
         return;
     }
+    VidovevUtils::CheckResultColumnCount(columns->Size());
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
     for (rapidjson::SizeType i = 0; i < columns->Size(); ++i)
     {
@@ -289,7 +291,8 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
             sqlType = VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, useUnicode);
         }
         Support::AutoPtr<Support::SqlTypeMetadata> type =
-            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType);
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                sqlType, false, POAvaticaPaddedText::OwnershipOf(sqlType));
         if (isScalar)
         {
             type->SetUserDataType(static_cast<uint16_t>(vidovevType));

@@ -679,8 +679,12 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         {
             ThrowError(Support::DIAG_GENERAL_ERROR, "POCellTextNotUTF8", {std::to_string(in_column + 1)});
         }
-        return POAvaticaCellValue::StoreText(*io_data, value.GetString(), value.GetStringLength(),
-                                             (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType),
+        if ((SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType))
+        {
+            return m_paddedText.Store(*io_data, value.GetString(), value.GetStringLength(),
+                                      column->GetColumnSize(), in_offset, in_maxSize);
+        }
+        return POAvaticaCellValue::StoreText(*io_data, value.GetString(), value.GetStringLength(), false,
                                              column->GetColumnSize(), in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:

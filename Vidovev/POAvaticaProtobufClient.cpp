@@ -645,12 +645,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes(uint32_t in_t
     {
         RaiseUnusableAnswer("TableTypesRequest", "the answer has no signature");
     }
-    std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
-    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
-    if (answer.own_statement())
-    {
-        context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
-    }
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(answer));
     return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
 }
 
@@ -713,12 +708,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google
         }
         RaiseUnusableAnswer(in_name, "the answer has no signature");
     }
-    std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
-    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
-    if (answer.own_statement())
-    {
-        context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
-    }
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(answer));
     return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
 }
 
@@ -781,7 +771,7 @@ IExecutionContext* POAvaticaProtobufClient::CreateExecutionContext()
 }
 
 POAvaticaProtobufExecutionContext*
-POAvaticaProtobufClient::CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature)
+POAvaticaProtobufClient::CreateExecutionContext(Protobuf::ResultSetResponse& io_answer)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -789,7 +779,12 @@ POAvaticaProtobufClient::CreateExecutionContext(std::unique_ptr<Protobuf::Signat
     }
     std::unique_ptr<POAvaticaProtobufExecutionContext> context(
         new POAvaticaProtobufExecutionContext(m_settings, m_log, *this));
-    context->InitializeMetadata(std::move(in_signature));
+    // The statement first: a signature the context refuses still leaves it closed.
+    if (io_answer.own_statement())
+    {
+        context->AdoptCatalogStatement(m_connectionId, io_answer.statement_id());
+    }
+    context->InitializeMetadata(std::unique_ptr<Protobuf::Signature>(io_answer.release_signature()));
     return context.release();
 }
 

@@ -9,6 +9,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/POAvaticaClient.h"
+#include "Vidovev/POAvaticaPaddedText.h"
 #include "Vidovev/POParameterDescriber.h"
 #include "Vidovev/RESTAction.h"
 #include "VidovevAvaticaCommon.pb.h"
@@ -177,6 +178,7 @@ void POAvaticaProtobufExecutionContext::AdoptCatalogStatement(const std::string&
 
 void POAvaticaProtobufExecutionContext::CreateSelectColumns()
 {
+    VidovevUtils::CheckResultColumnCount(static_cast<uint64_t>(m_signature->columns_size()));
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
     for (const Protobuf::ColumnMetaData& column : m_signature->columns())
     {
@@ -199,7 +201,8 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
             VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring(column.type().name()));
         const int16_t sqlType = VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, useUnicode);
         Support::AutoPtr<Support::SqlTypeMetadata> type =
-            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType);
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                sqlType, false, POAvaticaPaddedText::OwnershipOf(sqlType));
         type->SetUserDataType(static_cast<uint16_t>(vidovevType));
         type->SetIsUnsigned(VidovevUtils::IsVidovevTypeUnsigned(vidovevType));
         type->SetLengthOrIntervalPrecision(column.display_size());

@@ -28,7 +28,9 @@ public:
     void ReInitialize() override;
 
     // Code units the intermediate buffer holds; sources longer than this are taken in several passes.
-    static constexpr int INTERMEDIATE_UNITS = 65536;
+    // Small, because a statement keeps a converter for each column it reads as text of another
+    // encoding: a long value costs more passes, never more memory in each of them.
+    static constexpr int INTERMEDIATE_UNITS = 4096;
 
 protected:
     void DoConvert() override;

@@ -8,6 +8,7 @@
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
 #include "Vidovev/POAvaticaJSONFetchBuffer.h"
+#include "Vidovev/POAvaticaPaddedText.h"
 
 #include <rapidjson/document.h>
 
@@ -54,6 +55,9 @@ public:
     DSI::IColumns* GetSelectColumns() override;
 
     uint16_t GetColumnIndex(const std::string& in_name) const;
+
+    // The bytes held for CHAR cells read: one piece at most, however many cells were read.
+    size_t GetHeldTextBytes() const { return m_paddedText.GetHeldBytes(); }
 
     // Checks the current frame's values against the column types; raises on the first
     // value of a JSON kind its column does not read or a row of the wrong width. A number of
@@ -126,6 +130,8 @@ private:
     rapidjson::Document m_exactDocument;
     const rapidjson::Value* m_exactRows;
     bool m_isExactParsed;
+    // The piece of a CHAR cell being read, which the columns' values point at.
+    POAvaticaPaddedText m_paddedText;
 };
 
 } // namespace Vidovev

@@ -32,7 +32,7 @@ namespace Vidovev
 {
 namespace Protobuf
 {
-class Signature;
+class ResultSetResponse;
 class TypedValue;
 } // namespace Protobuf
 
@@ -73,9 +73,9 @@ public:
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
                           const std::vector<POParameterValue>& in_values) override;
 
-    // A context over a catalog answer's signature (taken over).
-    POAvaticaProtobufExecutionContext*
-    CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
+    // A context over a catalog answer's signature (taken over), holding the statement the
+    // answer opened, if any, so that it is closed whatever becomes of the context.
+    POAvaticaProtobufExecutionContext* CreateExecutionContext(Protobuf::ResultSetResponse& io_answer);
 
     // The server's table types (caller owns).
     POAvaticaProtobufResultSet* GetTableTypes();

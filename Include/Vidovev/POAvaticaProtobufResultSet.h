@@ -9,6 +9,7 @@
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/POAvaticaPaddedText.h"
 #include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 #include "Vidovev/POAvaticaProtobufRowReader.h"
 
@@ -74,6 +75,9 @@ public:
 
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
+    // The bytes held for CHAR cells read: one piece at most, however many cells were read.
+    size_t GetHeldTextBytes() const { return m_paddedText.GetHeldBytes(); }
+
     // The fetch thread's request: fetches one frame into the buffer and finds its rows; 0 once
     // the result has no more frames (after the last frame or a failure), so the thread never
     // asks past the end.
@@ -137,6 +141,8 @@ private:
     bool m_isRowLoaded;
     bool m_isStarted;
     bool m_isCatalogResult;
+    // The piece of a CHAR cell being read, which the columns' values point at.
+    POAvaticaPaddedText m_paddedText;
 };
 
 } // namespace Vidovev

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sql.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -254,6 +255,64 @@ TEST(WideStreamConverterTest, SourceLongerThanTheIntermediateBuffer)
         converter.SetSource(Data(source), static_cast<int>(source.size()));
         EXPECT_EQ(Encode(text, ENC_UTF16_LE), Join(Deliver(converter, 40000, nul, 2)));
     }
+}
+
+// A converter is kept for each column a statement reads as text of another encoding (a row of
+// thousands of columns keeps thousands), so what it holds of its own stays small whatever the
+// length of the values it converted: a long value goes through its buffer in several passes.
+TEST(WideStreamConverterTest, AConverterHoldsLittleWhateverItConverts)
+{
+    EXPECT_LE(sizeof(WideStreamConverter), size_t(16 * 1024));
+}
+
+// Text several times longer than the intermediate buffer, where the end of each pass falls at
+// every place within a character of two, three and four bytes of UTF-8 (a UTF-16 pair): the
+// targets join up to the text, in every direction, terminated or not, in small and large
+// targets.
+TEST(WideStreamConverterTest, PassesOfTheIntermediateBufferCutNoCharacter)
+{
+    const std::string characters[] = {E_ACUTE, KANJI, GRIN};
+    struct Direction
+    {
+        EncodingType source;
+        EncodingType target;
+    };
+    const Direction kDirections[] = {
+        {ENC_UTF8, ENC_UTF16_LE}, {ENC_UTF8, ENC_UTF8}, {ENC_UTF16_LE, ENC_UTF8}, {ENC_UTF8, ENC_UTF32_LE}};
+    const int units = WideStreamConverter::INTERMEDIATE_UNITS;
+    for (const std::string& character : characters)
+        for (int shift = 0; shift < 3; ++shift)
+        {
+            // Runs of ASCII that put the character across the end of the first pass, a unit
+            // later each time, and more passes after it.
+            std::string text;
+            for (int run = 0; run < 3; ++run)
+            {
+                text += std::string(static_cast<size_t>(units - 2 + shift), 'x') + character;
+            }
+            for (const Direction& d : kDirections)
+            {
+                const std::string source = Encode(text, d.source);
+                const int unit = UnitSize(d.target);
+                for (const bool nul : {false, true})
+                    for (const int length : {2 * unit + 3, 3 * units + 5})
+                    {
+                        SCOPED_TRACE(::testing::Message()
+                                     << character.size() << "-byte character, shift " << shift << ", "
+                                     << d.source << " to " << d.target << (nul ? ", terminated" : "")
+                                     << ", target " << length);
+                        WideStreamConverter converter(d.source, d.target, nul);
+                        converter.SetSource(Data(source), static_cast<int>(source.size()));
+                        const std::string read =
+                            Decode(Join(Deliver(converter, length, nul, unit)), d.target);
+                        const size_t differs =
+                            std::mismatch(text.begin(), text.end(), read.begin(), read.end()).first -
+                            text.begin();
+                        EXPECT_TRUE(text == read) << "read " << read.size() << " bytes of " << text.size()
+                                                  << ", the first difference at " << differs;
+                    }
+            }
+        }
 }
 
 TEST(WideStreamConverterTest, NtsTargetLengthIsAnInvalidLength)

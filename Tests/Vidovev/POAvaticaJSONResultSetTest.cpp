@@ -4,6 +4,7 @@
 #include "Vidovev/POAvaticaJSONResultSet.h"
 
 #include "CollectingLogger.h"
+#include "HeldBytes.h"
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
@@ -25,6 +26,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1380,6 +1382,75 @@ TEST_F(POAvaticaJSONResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeUnits
                                                  : joined);
                 }
     }
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+}
+
+// A server's short text in a wide CHAR column reads as thousands of blanks, but a row holds
+// one padded value at most, however many of its cells were read: the values of its columns
+// (one kept for each, as the ODBC layer keeps them) point at the piece the result set pads as
+// each is read. Narrow and wide, whole and in pieces, from the first frame and a fetched one.
+TEST_F(POAvaticaJSONResultSetTest, ARowHoldsOnePaddedValueHoweverManyCharCellsAreRead)
+{
+    const int SIZE = 65535;
+    const uint16_t COLUMNS = 24;
+    const std::string expected = "a" + std::string(SIZE - 1, ' ');
+    std::string rows = "[";
+    for (uint16_t column = 0; column < COLUMNS; ++column)
+    {
+        rows += (0 == column) ? "\"a\"" : ",\"a\"";
+    }
+    rows += "]";
+    m_settings.m_enableDoubleBuffer = false;
+    for (const bool isWide : {false, true})
+        for (const bool fetched : {false, true})
+            for (const int32_t maxSize : {-1, 8000})
+            {
+                SCOPED_TRACE(std::string(isWide ? "wide" : "narrow") +
+                             (fetched ? ", fetched" : ", first frame") + ", pieces of " +
+                             std::to_string(maxSize));
+                m_settings.m_useUnicodeSqlCharacterTypes = isWide;
+                ScriptedJSONClient client;
+                if (fetched)
+                {
+                    client.Then(FetchAnswer(rows));
+                }
+                POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+                context.InitializeMetadata(PrepareAnswer(std::vector<std::string>(COLUMNS, "CHAR"), SIZE));
+                POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                                      : ResultSetAnswer(rows),
+                                              context, client, m_settings, m_log);
+                ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                std::vector<AutoPtr<SqlData>> values;
+                size_t held = 0;
+                for (uint16_t column = 0; column < COLUMNS; ++column)
+                {
+                    Varav::Support::SqlTypeMetadata* type =
+                        result.GetSelectColumns()->GetColumn(column)->GetMetadata();
+                    values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type));
+                    std::string joined;
+                    bool more = true;
+                    for (int call = 0; more && (call < 64); ++call)
+                    {
+                        more = result.RetrieveData(column, values.back().Get(),
+                                                   static_cast<int32_t>(joined.size()), maxSize);
+                        joined.append(static_cast<const char*>(values.back()->GetBuffer()),
+                                      values.back()->GetLength());
+                    }
+                    EXPECT_FALSE(more) << "still cut";
+                    EXPECT_EQ(expected, isWide ? Varav::Support::varav_wstring(
+                                                     reinterpret_cast<const unsigned char*>(joined.data()),
+                                                     static_cast<int>(joined.size()), type->GetEncoding())
+                                                     .GetAsUTF8()
+                                               : joined);
+                    held = std::max(held, result.GetHeldTextBytes());
+                }
+                for (AutoPtr<SqlData>& value : values)
+                {
+                    held += VaravTest::HeldBy(*value);
+                }
+                // One padded value (its array rounded up to a power of two), not one for each cell.
+                EXPECT_LE(held, size_t(2) * SIZE);
+            }
     m_settings.m_useUnicodeSqlCharacterTypes = false;
 }
 

@@ -3,6 +3,7 @@
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 
 #include "CollectingLogger.h"
+#include "HeldBytes.h"
 #include "Common/MockWarningListener.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
@@ -26,6 +27,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -499,10 +501,9 @@ TEST_F(POAvaticaProtobufResultSetTest, AResultEndsOnlyAtAFrameMarkedDone)
 TEST_F(POAvaticaProtobufResultSetTest, CatalogResultFetchesOnTheReadersThread)
 {
     m_settings.m_enableDoubleBuffer = true;
-    std::unique_ptr<Protobuf::Signature> signature(new Protobuf::Signature());
-    signature->add_columns()->mutable_type()->set_name("BIGINT");
-    std::unique_ptr<POAvaticaProtobufExecutionContext> context(
-        m_client.CreateExecutionContext(std::move(signature)));
+    Protobuf::ResultSetResponse answer;
+    answer.mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(m_client.CreateExecutionContext(answer));
     EXPECT_EQ(POAvaticaProtobufExecutionContext::NO_STATEMENT_ID, context->GetStatementId());
     m_client.Then(FetchAnswer({2}, true));
     POAvaticaProtobufResultSet result(FrameOf({1}, false), std::move(context), m_client, m_settings, m_log);
@@ -991,15 +992,16 @@ namespace
 // U+1F600, beyond the basic plane: four bytes of UTF-8, two UTF-16 code units.
 const std::string FACE = "\xF0\x9F\x98\x80";
 
-// The first cell's text read in pieces of at most in_maxSize bytes (-1: whole) and joined, as
-// UTF-8 whatever the column's width.
-std::string TextInPieces(POAvaticaProtobufResultSet& in_result, SqlData& io_data, int32_t in_maxSize)
+// A cell's text (the first cell's by default) read in pieces of at most in_maxSize bytes (-1:
+// whole) and joined, as UTF-8 whatever the column's width.
+std::string TextInPieces(POAvaticaProtobufResultSet& in_result, SqlData& io_data, int32_t in_maxSize,
+                         uint16_t in_column = 0)
 {
     std::string joined;
     bool more = true;
     for (int call = 0; more && (call < 64); ++call)
     {
-        more = in_result.RetrieveData(0, &io_data, static_cast<int32_t>(joined.size()), in_maxSize);
+        more = in_result.RetrieveData(in_column, &io_data, static_cast<int32_t>(joined.size()), in_maxSize);
         joined.append(static_cast<const char*>(io_data.GetBuffer()), io_data.GetLength());
     }
     EXPECT_FALSE(more) << "still cut";
@@ -1065,6 +1067,61 @@ TEST_F(POAvaticaProtobufResultSetTest, CharCellsArePaddedToTheirSizeInUtf16CodeU
                     m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
                 }
     }
+    m_settings.m_useUnicodeSqlCharacterTypes = false;
+}
+
+// A server's short text in a wide CHAR column reads as thousands of blanks, but a row holds
+// one padded value at most, however many of its cells were read: the values of its columns
+// (one kept for each, as the ODBC layer keeps them) point at the piece the result set pads as
+// each is read. Narrow and wide, whole and in pieces, from the first frame and a fetched one.
+TEST_F(POAvaticaProtobufResultSetTest, ARowHoldsOnePaddedValueHoweverManyCharCellsAreRead)
+{
+    const uint32_t SIZE = 65535;
+    const uint16_t COLUMNS = 24;
+    const std::string expected = "a" + std::string(SIZE - 1, ' ');
+    for (const bool isWide : {false, true})
+        for (const bool fetched : {false, true})
+            for (const int32_t maxSize : {-1, 8000})
+            {
+                SCOPED_TRACE(std::string(isWide ? "wide" : "narrow") +
+                             (fetched ? ", fetched" : ", first frame") + ", pieces of " +
+                             std::to_string(maxSize));
+                m_settings.m_useUnicodeSqlCharacterTypes = isWide;
+                std::unique_ptr<POAvaticaProtobufExecutionContext> context =
+                    Prepared(std::vector<std::string>(COLUMNS, "CHAR"), SIZE);
+                std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+                frame->set_done(true);
+                Protobuf::Row* row = frame->add_rows();
+                for (uint16_t column = 0; column < COLUMNS; ++column)
+                {
+                    row->add_value()->mutable_scalar_value()->set_string_value("a");
+                }
+                if (fetched)
+                {
+                    Protobuf::FetchResponse answer;
+                    *answer.mutable_frame() = *frame;
+                    m_client.Then(Answer(answer, "FetchResponse"));
+                    frame.reset(new Protobuf::Frame());
+                }
+                POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+                ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                std::vector<AutoPtr<SqlData>> values;
+                size_t held = 0;
+                for (uint16_t column = 0; column < COLUMNS; ++column)
+                {
+                    values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                        result.GetSelectColumns()->GetColumn(column)->GetMetadata()));
+                    EXPECT_EQ(expected, TextInPieces(result, *values.back(), maxSize, column));
+                    held = std::max(held, result.GetHeldTextBytes());
+                }
+                for (AutoPtr<SqlData>& value : values)
+                {
+                    held += VaravTest::HeldBy(*value);
+                }
+                // One padded value (its array rounded up to a power of two), not one for each cell.
+                EXPECT_LE(held, size_t(2) * SIZE);
+                m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+            }
     m_settings.m_useUnicodeSqlCharacterTypes = false;
 }
 

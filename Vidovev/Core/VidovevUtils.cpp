@@ -245,6 +245,18 @@ int32_t VidovevUtils::GetNullable(uint32_t in_avaticaNullable)
     return (in_avaticaNullable <= 1) ? static_cast<int32_t>(in_avaticaNullable) : 2;
 }
 
+const uint32_t VidovevUtils::MAX_RESULT_COLUMNS;
+
+void VidovevUtils::CheckResultColumnCount(uint64_t in_count)
+{
+    if (in_count > MAX_RESULT_COLUMNS)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POTooManyResultColumns"),
+                             std::vector<varav_wstring>{varav_wstring(std::to_string(in_count)),
+                                                        varav_wstring(std::to_string(MAX_RESULT_COLUMNS))});
+    }
+}
+
 bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale)
 {
     return (1 <= in_precision) && (in_precision <= 38) && (0 <= in_scale) && (in_scale <= in_precision);

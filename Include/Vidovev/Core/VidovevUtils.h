@@ -54,6 +54,12 @@ public:
     // 0 no nulls, 1 nullable, anything else unknown (2).
     static int32_t GetNullable(uint32_t in_avaticaNullable);
 
+    // A result has at most as many columns as an SQLSMALLINT counts (SQLNumResultCols,
+    // SQL_DESC_COUNT): a signature of more raises "POTooManyResultColumns" (HY000) before any
+    // column is made, rather than reading as another count.
+    static const uint32_t MAX_RESULT_COLUMNS = 32767;
+    static void CheckResultColumnCount(uint64_t in_count);
+
     // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to 38 digits,
     // of which 0 to all after the point. Others (0 for "unknown") leave the type's defaults.
     static bool AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -1036,6 +1037,222 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
     }
     EXPECT_EQ(expected, in_connection.Query("SELECT ID, T, B FROM " + in_table + " ORDER BY ID"));
     in_connection.Run("DROP TABLE " + in_table);
+}
+
+namespace
+{
+
+// The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
+uint64_t ResidentKiB(const char* in_field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(in_field) + ":";
+    while (std::getline(status, line))
+    {
+        if (0 == line.compare(0, prefix.size(), prefix))
+        {
+            return std::stoull(line.substr(prefix.size()));
+        }
+    }
+    return 0;
+}
+
+// The growth of the resident memory's peak from where it is measured: the peak starts anew at
+// the current size where the kernel lets the process reset it, else it holds what came before.
+class PeakGrowth
+{
+public:
+    PeakGrowth()
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.flush();
+        m_before = clear.good() ? ResidentKiB("VmRSS") : ResidentKiB("VmHWM");
+    }
+
+    uint64_t MiB() const
+    {
+        const uint64_t peak = ResidentKiB("VmHWM");
+        return (peak - std::min(m_before, peak)) / 1024;
+    }
+
+private:
+    uint64_t m_before;
+};
+
+// The sanitizers' allocator keeps what is freed aside for a while: there the resident memory
+// says nothing of what the driver holds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARAV_E2E_KEEPS_FREED_MEMORY
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VARAV_E2E_KEEPS_FREED_MEMORY
+#endif
+
+// A signature's columns counted through SQLNumResultCols and the row descriptor's
+// SQL_DESC_COUNT.
+void ExpectColumnCount(SQLHSTMT in_statement, SQLSMALLINT in_count)
+{
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count))
+        << Described(SQL_HANDLE_STMT, in_statement);
+    EXPECT_EQ(in_count, count);
+    SQLHDESC ird = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    SQLSMALLINT described = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, 0, SQL_DESC_COUNT, &described, 0, nullptr));
+    EXPECT_EQ(in_count, described);
+}
+
+} // namespace
+
+void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                       const CannedAnswers& in_answers)
+{
+    const SQLUSMALLINT COLUMNS = 1000;
+    const uint32_t SIZE = 65535;
+    // Columns 1 to 3 are bound to buffers of seven code units and a terminator, column 4 is
+    // read in two pieces, the others whole.
+    const SQLUSMALLINT BOUND = 3;
+    const SQLUSMALLINT IN_PIECES = BOUND + 1;
+    const std::string prepared = in_answers.prepare(COLUMNS, "CHAR", SIZE);
+    const std::string executed = in_answers.execute(COLUMNS, "a");
+    for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE((SQL_C_CHAR == cType) ? "SQL_C_CHAR" : "SQL_C_WCHAR");
+        const SQLLEN unit = (SQL_C_WCHAR == cType) ? sizeof(SQLWCHAR) : 1;
+        const SQLLEN length = SIZE * unit;
+        const std::string value = BytesOf("a" + std::string(SIZE - 1, ' '), cType);
+        std::vector<char> buffer(static_cast<size_t>(length + unit));
+        SQLHSTMT statement = in_connection.NewStatement();
+        in_proxy.SetMode(prepared);
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ExpectColumnCount(statement, COLUMNS);
+        in_proxy.SetMode(executed);
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        in_proxy.SetMode("forward");
+        std::vector<char> bound(static_cast<size_t>(BOUND * 8 * unit), '\x5A');
+        SQLLEN boundLength[BOUND] = {0};
+        for (SQLUSMALLINT column = 1; column <= BOUND; ++column)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLBindCol(statement, column, cType, &bound[(column - 1) * 8 * unit],
+                                              8 * unit, &boundLength[column - 1]));
+        }
+        const PeakGrowth growth;
+        ASSERT_EQ(SQL_SUCCESS_WITH_INFO, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ("01004", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+        for (SQLUSMALLINT column = 1; column <= BOUND; ++column)
+        {
+            EXPECT_EQ(length, boundLength[column - 1]) << column;
+            EXPECT_EQ(value.substr(0, static_cast<size_t>(7 * unit)) +
+                          std::string(static_cast<size_t>(unit), '\0'),
+                      std::string(&bound[(column - 1) * 8 * unit], static_cast<size_t>(8 * unit)))
+                << column;
+        }
+        // Two pieces: the first fills its buffer and tells the whole length, the second the rest.
+        const SQLLEN first = 40000 * unit;
+        SQLLEN indicator = 0;
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+                  SQLGetData(statement, IN_PIECES, cType, buffer.data(), first + unit, &indicator));
+        EXPECT_EQ(length, indicator);
+        EXPECT_EQ(value.substr(0, static_cast<size_t>(first)),
+                  std::string(buffer.data(), static_cast<size_t>(first)));
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetData(statement, IN_PIECES, cType, buffer.data(), length + unit, &indicator));
+        EXPECT_EQ(length - first, indicator);
+        EXPECT_EQ(value.substr(static_cast<size_t>(first)),
+                  std::string(buffer.data(), static_cast<size_t>(length - first)));
+        EXPECT_EQ(SQL_NO_DATA,
+                  SQLGetData(statement, IN_PIECES, cType, buffer.data(), length + unit, &indicator));
+        size_t wrong = 0;
+        for (SQLUSMALLINT column = IN_PIECES + 1; column <= COLUMNS; ++column)
+        {
+            std::fill(buffer.begin(), buffer.end(), '\x5A');
+            const SQLRETURN code = SQLGetData(statement, column, cType, buffer.data(),
+                                              static_cast<SQLLEN>(buffer.size()), &indicator);
+            const bool isRight = (SQL_SUCCESS == code) && (length == indicator) &&
+                                 (0 == memcmp(buffer.data(), value.data(), value.size()));
+            wrong += isRight ? 0 : 1;
+            if (!isRight && (1 == wrong))
+            {
+                ADD_FAILURE() << "column " << column << ": " << code << ", length " << indicator << " "
+                              << Described(SQL_HANDLE_STMT, statement);
+            }
+        }
+        EXPECT_EQ(0u, wrong);
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+#ifndef VARAV_E2E_KEEPS_FREED_MEMORY
+        // A padded value kept for each cell read takes about 62 MiB narrow, and 150 MiB wide
+        // with the 128 KiB a converter of each wide column would fill.
+        EXPECT_LE(growth.MiB(), 24u);
+#endif
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
+void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                             const CannedAnswers& in_answers)
+{
+    enum Call
+    {
+        PREPARE,
+        EXEC_DIRECT,
+        TABLES
+    };
+    struct Case
+    {
+        uint32_t columns;
+        Call call;
+    };
+    const Case kCases[] = {{32767, PREPARE}, {32768, EXEC_DIRECT}, {65537, PREPARE}, {70000, TABLES}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        SQLHSTMT statement = in_connection.NewStatement();
+        SQLRETURN code = SQL_ERROR;
+        switch (c.call)
+        {
+        case PREPARE:
+            in_proxy.SetMode(in_answers.prepareBare(c.columns));
+            code = SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
+            break;
+        case EXEC_DIRECT:
+            // The statement is prepared first: the prepare's answer holds the signature.
+            in_proxy.SetMode(in_answers.prepareBare(c.columns));
+            code = SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
+            break;
+        case TABLES:
+            in_proxy.SetMode(in_answers.tables(c.columns));
+            code = SQLTables(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS, nullptr, 0);
+            break;
+        }
+        in_proxy.SetMode("forward");
+        if (c.columns <= 32767)
+        {
+            EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+            ExpectColumnCount(statement, static_cast<SQLSMALLINT>(c.columns));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
+            const std::string text =
+                "describes " + std::to_string(c.columns) + " result columns; a result has at most 32767";
+            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
+            SQLSMALLINT count = -1;
+            EXPECT_EQ(SQL_ERROR, SQLNumResultCols(statement, &count));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+              in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
 }
 
 } // namespace EndToEnd

@@ -1,12 +1,16 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
-// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution, and
-// parameter values kept or refused.
+// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution,
+// parameter values kept or refused, and a hostile server's rows of wide CHAR cells and
+// signatures of more columns than a result has.
 #pragma once
 
+#include "Common/FaultProxy.h"
 #include "Odbc/OdbcTestConnection.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,37 @@ void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::stri
 // execution, whole or in pieces that cut digits, characters and code units; nothing refused is
 // stored, and the statement stores the next value.
 void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// A hostile server's answers in one serialisation, each as the mode of a fault proxy that
+// answers the next request of its kind with it (the other requests reach the server behind).
+struct CannedAnswers
+{
+    // The answer to a prepare: a statement whose signature has in_columns columns of the
+    // server's type in_type, of size in_size.
+    std::function<std::string(uint32_t in_columns, const std::string& in_type, uint32_t in_size)> prepare;
+    // The same with columns that say as little of themselves as the serialisation allows, so
+    // that many of them make a short answer.
+    std::function<std::string(uint32_t in_columns)> prepareBare;
+    // The answer to that statement's execution: one row of in_columns cells holding in_text.
+    std::function<std::string(uint32_t in_columns, const std::string& in_text)> execute;
+    // The answer to SQLTables: a result of in_columns such columns and no row.
+    std::function<std::string(uint32_t in_columns)> tables;
+};
+
+// A row of 1,000 CHAR(65535) cells that a server sends holding 'a' (in_connection reaches it
+// through in_proxy): narrow and wide, each cell is 'a' and 65,534 blanks, with the length of
+// 65,535 code units, whether bound to a buffer too small for it (01004), read with SQLGetData in
+// two pieces or read whole; and the process's resident memory grows by a small part of what
+// one padded value for each cell read would take.
+void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                       const CannedAnswers& in_answers);
+
+// Signatures of more columns than an SQLSMALLINT counts fail the call that receives them with
+// HY000 naming the count (32,768 columns at SQLExecDirect, 65,537 at SQLPrepare, 70,000 at
+// SQLTables: not -32,768, 1 and 4,464 columns), and the connection goes on; a signature of
+// 32,767 columns is prepared and counted whole by SQLNumResultCols and SQL_DESC_COUNT.
+void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                             const CannedAnswers& in_answers);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);

@@ -3,8 +3,10 @@
 // statuses, damaged answers, the server's own error, time-outs, and a disconnect after the
 // server went away.
 #include "Common/FaultProxy.h"
+#include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+using Varav::EndToEnd::CannedAnswers;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::OdbcTestConnection;
+using Varav::EndToEnd::ProtobufWire;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 
@@ -450,7 +454,7 @@ TEST(OdbcFaultsTest, FramesOfTheRowsAskedForTakeAboutTheirSizeOnTheWire)
     }
 }
 
-// A body for the proxy's body: mode, every byte percent-encoded.
+// A body for the proxy's body: mode, every byte but letters and digits percent-encoded.
 std::string PercentEncoded(const std::string& in_bytes)
 {
     static const char DIGITS[] = "0123456789ABCDEF";
@@ -458,6 +462,11 @@ std::string PercentEncoded(const std::string& in_bytes)
     for (const char c : in_bytes)
     {
         const unsigned char byte = static_cast<unsigned char>(c);
+        if (isalnum(byte))
+        {
+            text += c;
+            continue;
+        }
         text += '%';
         text += DIGITS[byte >> 4];
         text += DIGITS[byte & 0x0F];
@@ -472,6 +481,126 @@ std::string ProtobufFetchAnswer(const std::string& in_fetchResponse)
     // WireMessage.name and WireMessage.wrapped_message, both shorter than 128 bytes.
     return "\x0a" + std::string(1, static_cast<char>(name.size())) + name + "\x12" +
            std::string(1, static_cast<char>(in_fetchResponse.size())) + in_fetchResponse;
+}
+
+// The mode that answers the next request named in_request with a protobuf answer: the response
+// message's name and its bytes.
+std::string ProtobufAnswerMode(const std::string& in_response, const std::string& in_bytes,
+                               const std::string& in_request)
+{
+    std::string wire;
+    ProtobufWire::AppendBytes(wire, 1, "org.apache.calcite.avatica.proto.Responses$" + in_response); // name
+    ProtobufWire::AppendBytes(wire, 2, in_bytes); // wrapped_message
+    return "body:" + PercentEncoded(wire) + " when=" + in_request;
+}
+
+// A varint field.
+void AppendNumber(std::string& io_message, uint32_t in_number, uint64_t in_value)
+{
+    ProtobufWire::AppendVarint(io_message, static_cast<uint64_t>(in_number) << 3);
+    ProtobufWire::AppendVarint(io_message, in_value);
+}
+
+// A statement id no statement of the server has: closing the hostile server's statement reaches
+// none of the server's own.
+const uint32_t HOSTILE_STATEMENT = 2000000000u;
+
+// Signature: in_columns ColumnMetaData of the type named in_type, display size and precision
+// in_size (none when 0: the column says nothing but its type); the statement's text.
+std::string ProtobufSignature(uint32_t in_columns, const std::string& in_type, uint32_t in_size)
+{
+    std::string type;
+    ProtobufWire::AppendBytes(type, 2, in_type); // AvaticaType.name
+    std::string column;
+    if (0 != in_size)
+    {
+        AppendNumber(column, 8, in_size);           // display_size
+        ProtobufWire::AppendBytes(column, 10, "C"); // column_name
+        AppendNumber(column, 12, in_size);          // precision
+    }
+    ProtobufWire::AppendBytes(column, 20, type); // type
+    std::string signature;
+    for (uint32_t i = 0; i < in_columns; ++i)
+    {
+        ProtobufWire::AppendBytes(signature, 1, column); // columns
+    }
+    ProtobufWire::AppendBytes(signature, 2, "SELECT 1"); // sql
+    return signature;
+}
+
+// A prepare answer of a statement with the signature's bytes.
+std::string ProtobufPrepareMode(const std::string& in_signature)
+{
+    std::string handle;
+    ProtobufWire::AppendBytes(handle, 1, "c");          // connection_id
+    AppendNumber(handle, 2, HOSTILE_STATEMENT);         // id
+    ProtobufWire::AppendBytes(handle, 3, in_signature); // signature
+    std::string prepared;
+    ProtobufWire::AppendBytes(prepared, 1, handle); // PrepareResponse.statement
+    return ProtobufAnswerMode("PrepareResponse", prepared, "PrepareRequest");
+}
+
+// A hostile server's answers in protobuf.
+CannedAnswers ProtobufAnswers()
+{
+    CannedAnswers answers;
+    answers.prepare = [](uint32_t in_columns, const std::string& in_type, uint32_t in_size)
+    { return ProtobufPrepareMode(ProtobufSignature(in_columns, in_type, in_size)); };
+    answers.prepareBare = [](uint32_t in_columns)
+    { return ProtobufPrepareMode(ProtobufSignature(in_columns, "INTEGER", 0)); };
+    answers.execute = [](uint32_t in_columns, const std::string& in_text)
+    {
+        std::string text;
+        AppendNumber(text, 1, 21);                   // TypedValue.type: STRING
+        ProtobufWire::AppendBytes(text, 3, in_text); // string_value
+        std::string cell;
+        ProtobufWire::AppendBytes(cell, 4, text); // ColumnValue.scalar_value
+        std::string row;
+        for (uint32_t i = 0; i < in_columns; ++i)
+        {
+            ProtobufWire::AppendBytes(row, 1, cell); // Row.value
+        }
+        std::string frame;
+        AppendNumber(frame, 2, 1);                // Frame.done
+        ProtobufWire::AppendBytes(frame, 3, row); // rows
+        std::string result;
+        ProtobufWire::AppendBytes(result, 1, "c");   // ResultSetResponse.connection_id
+        AppendNumber(result, 2, HOSTILE_STATEMENT);  // statement_id
+        ProtobufWire::AppendBytes(result, 5, frame); // first_frame
+        std::string executed;
+        ProtobufWire::AppendBytes(executed, 1, result); // ExecuteResponse.results
+        return ProtobufAnswerMode("ExecuteResponse", executed, "ExecuteRequest");
+    };
+    answers.tables = [](uint32_t in_columns)
+    {
+        std::string frame;
+        AppendNumber(frame, 2, 1); // Frame.done
+        std::string result;
+        ProtobufWire::AppendBytes(result, 1, "c");  // ResultSetResponse.connection_id
+        AppendNumber(result, 2, HOSTILE_STATEMENT); // statement_id
+        AppendNumber(result, 3, 1);                 // own_statement
+        ProtobufWire::AppendBytes(result, 4, ProtobufSignature(in_columns, "VARCHAR", 0));
+        ProtobufWire::AppendBytes(result, 5, frame); // first_frame
+        return ProtobufAnswerMode("ResultSetResponse", result, "TablesRequest");
+    };
+    return answers;
+}
+
+// A hostile server in protobuf (one proxy for both checks, as starting and stopping one costs
+// more than the checks): its row of 1,000 CHAR(65535) cells holding 'a' reads padded, narrow and
+// wide, bound, in pieces and whole, and the driver's memory grows by far less than a padded value
+// for each cell read; its signatures of more columns than SQLSMALLINT counts fail the call that
+// receives them, never read as another count, and 32,767 columns are counted whole.
+TEST(OdbcFaultsTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
+{
+    TemporaryDirectory folder("varav-odbc-wide");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, ProtobufAnswers());
+    Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
 }
 
 // A result ends only at the server's last frame, through unixODBC in both serialisations and

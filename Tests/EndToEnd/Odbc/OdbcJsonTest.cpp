@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+using Varav::EndToEnd::CannedAnswers;
 using Varav::EndToEnd::CheckColumnNames;
 using Varav::EndToEnd::CheckDecimalDescriptions;
 using Varav::EndToEnd::CheckReturnCodesByStatementKind;
@@ -33,8 +34,8 @@ using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::NULL_CELL;
 using Varav::EndToEnd::OdbcTestConnection;
 using Varav::EndToEnd::TemporaryDirectory;
-using Varav::EndToEnd::TypedDataCase;
 using Varav::EndToEnd::TestPeers;
+using Varav::EndToEnd::TypedDataCase;
 
 namespace
 {
@@ -759,6 +760,84 @@ std::string TextReadInParts(SQLHSTMT in_statement, SQLSMALLINT in_cType, SQLLEN 
             return "not 01004";
         }
     }
+}
+
+// A statement id no statement of the server has: closing the hostile server's statement reaches
+// none of the server's own.
+const char* const HOSTILE_STATEMENT = "2000000000";
+
+// A list of in_count JSON values, each in_value.
+std::string ListOf(uint32_t in_count, const std::string& in_value)
+{
+    std::string list;
+    list.reserve(in_count * (in_value.size() + 1));
+    for (uint32_t i = 0; i < in_count; ++i)
+    {
+        list += (0 == i) ? in_value : "," + in_value;
+    }
+    return list;
+}
+
+// A hostile server's answers in JSON, to the requests of the server's generation: a current
+// server executes a prepared statement with "execute", a Calcite 1.3 server with "fetch".
+CannedAnswers JsonAnswers(bool in_is13)
+{
+    // A prepare answer of a statement with the columns, written as JSON.
+    const auto prepared = [](const std::string& in_columns)
+    {
+        return "body:" +
+               PercentEncoded(
+                   std::string("{\"response\":\"prepare\",\"statement\":{\"connectionId\":\"c\","
+                               "\"id\":") +
+                   HOSTILE_STATEMENT + ",\"signature\":{\"columns\":[" + in_columns +
+                   "],\"sql\":\"SELECT 1\",\"parameters\":[],\"cursorFactory\":{\"style\":\"LIST\"}}}}") +
+               " when=\"prepare\"";
+    };
+    CannedAnswers answers;
+    answers.prepare = [prepared](uint32_t in_columns, const std::string& in_type, uint32_t in_size)
+    {
+        const std::string size = std::to_string(in_size);
+        const std::string column = "{\"columnName\":\"C\",\"displaySize\":" + size +
+                                   ",\"precision\":" + size + ",\"type\":{\"type\":\"scalar\",\"name\":\"" +
+                                   in_type + "\"}}";
+        return prepared(ListOf(in_columns, column));
+    };
+    // Columns that say nothing of themselves read as text.
+    answers.prepareBare = [prepared](uint32_t in_columns) { return prepared(ListOf(in_columns, "{}")); };
+    answers.execute = [in_is13](uint32_t in_columns, const std::string& in_text)
+    {
+        return "body:" +
+               PercentEncoded("{\"response\":\"fetch\",\"frame\":{\"offset\":0,\"done\":true,\"rows\":[[" +
+                              ListOf(in_columns, "\"" + in_text + "\"") + "]]}}") +
+               (in_is13 ? " when=\"fetch\"" : " when=\"execute\"");
+    };
+    answers.tables = [](uint32_t in_columns)
+    {
+        return "body:" +
+               PercentEncoded(
+                   std::string("{\"response\":\"resultSet\",\"connectionId\":\"c\",\"statementId\":") +
+                   HOSTILE_STATEMENT + ",\"ownStatement\":true,\"signature\":{\"columns\":[" +
+                   ListOf(in_columns, "{}") + "]},\"firstFrame\":{\"offset\":0,\"done\":true,\"rows\":[]}}") +
+               " when=\"getTables\"";
+    };
+    return answers;
+}
+
+// A hostile server in JSON (one proxy for both checks, as starting and stopping one costs more
+// than the checks): its row of 1,000 CHAR(65535) cells holding 'a' reads padded, narrow and
+// wide, bound, in pieces and whole, and the driver's memory grows by far less than a padded value
+// for each cell read; its signatures of more columns than SQLSMALLINT counts fail the call that
+// receives them, never read as another count, and 32,767 columns are counted whole.
+TEST_P(OdbcJsonTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
+{
+    TemporaryDirectory folder("varav-odbc-json-wide");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, JsonAnswers(Is13()));
+    Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
