@@ -781,6 +781,9 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Post");
     }
+    // A harness may hold the request here, before it waits for the exchange of another request
+    // of the connection to end: a cancel of its statement that arrives now stops it all the same.
+    Support::StepUtilities::SendStepMessage("RequestBegins");
     Support::CriticalSectionGuard guard(m_lock);
     SetEndpoint(in_path);
     out_response.clear();
