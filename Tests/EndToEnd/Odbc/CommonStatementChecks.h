@@ -1,8 +1,8 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
-// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution, and
-// parameter values kept or refused.
+// text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution,
+// parameter values kept or refused, and a cancel that arrives between two requests of a call.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -85,6 +85,13 @@ void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::stri
 // execution, whole or in pieces that cut digits, characters and code units; nothing refused is
 // stored, and the statement stores the next value.
 void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// SQLCancel from another thread that arrives as the request of SQLExecDirect's execute, which
+// follows its prepare, begins (the driver holds the call where its transport takes a request,
+// past the ODBC layer's last look for a cancel) ends the call with HY008; the statement's next
+// call runs whole. With a dialect peer in_peer (else empty), its request log shows that the
+// cancelled execution never reached it.
+void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const std::string& in_peer);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);
