@@ -50,23 +50,20 @@ void POAvatica13JSONClient::SendRequest(const char* in_request, uint32_t in_leng
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "SendRequest");
     }
-    Post(in_request, in_length, out_response, 0, Support::DIAG_TIMEOUT_EXPIRED);
+    Post(in_request, in_length, out_response, 0, Support::DIAG_TIMEOUT_EXPIRED, nullptr);
 }
 
 void POAvatica13JSONClient::SendTimedRequest(const char* in_request, uint32_t in_length,
                                              std::string& out_response, uint32_t in_timeoutSeconds,
-                                             Support::DiagState in_timeoutState)
+                                             Support::DiagState in_timeoutState,
+                                             const std::atomic<bool>* in_isCanceled)
 {
-    if (0 == in_timeoutSeconds)
-    {
-        SendRequest(in_request, in_length, out_response);
-        return;
-    }
-    Post(in_request, in_length, out_response, in_timeoutSeconds, in_timeoutState);
+    Post(in_request, in_length, out_response, in_timeoutSeconds, in_timeoutState, in_isCanceled);
 }
 
 void POAvatica13JSONClient::Post(const char* in_request, uint32_t in_length, std::string& out_response,
-                                 uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState)
+                                 uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                                 const std::atomic<bool>* in_isCanceled)
 {
     if (!m_restAction)
     {
@@ -90,7 +87,7 @@ void POAvatica13JSONClient::Post(const char* in_request, uint32_t in_length, std
     try
     {
         m_restAction->Post(JSON_CONTENT_TYPE, JSON_ACCEPT_CONTENT_TYPE, m_endpointPath, headers, out_response,
-                           data, in_timeoutSeconds, in_timeoutState);
+                           data, in_timeoutSeconds, in_timeoutState, in_isCanceled);
     }
     catch (const ErrorException&)
     {

@@ -64,16 +64,17 @@ void POAvatica15JSONClient::SendRequest(const char* in_request, uint32_t in_leng
 
 void POAvatica15JSONClient::SendTimedRequest(const char* in_request, uint32_t in_length,
                                              std::string& out_response, uint32_t in_timeoutSeconds,
-                                             Support::DiagState in_timeoutState)
+                                             Support::DiagState in_timeoutState,
+                                             const std::atomic<bool>* in_isCanceled)
 {
-    if ((0 == in_timeoutSeconds) || !m_restAction)
+    if (!m_restAction)
     {
         SendRequest(in_request, in_length, out_response);
         return;
     }
     _DataToSend data = {in_request, in_length, 0};
     m_restAction->Post(JSON_CONTENT_TYPE, JSON_ACCEPT_CONTENT_TYPE, m_endpointPath, BASE_REQUEST_HEADERS,
-                       out_response, data, in_timeoutSeconds, in_timeoutState);
+                       out_response, data, in_timeoutSeconds, in_timeoutState, in_isCanceled);
 }
 
 void POAvatica15JSONClient::ConnectInternal()

@@ -375,17 +375,17 @@ std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response
 }
 
 void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
-                                   std::string& out_response)
+                                   std::string& out_response, const std::atomic<bool>* in_isCanceled)
 {
     if (m_isLoggingIn)
     {
         Exchange(in_request, in_failKey, out_response, m_settings.m_loginTimeout,
-                 Support::DIAG_TIMEOUT_EXPIRED);
+                 Support::DIAG_TIMEOUT_EXPIRED, in_isCanceled);
     }
     else
     {
         Exchange(in_request, in_failKey, out_response, m_settings.m_connectionTimeout,
-                 Support::DIAG_CONN_TIMEOUT_EXPIRED);
+                 Support::DIAG_CONN_TIMEOUT_EXPIRED, in_isCanceled);
     }
 }
 
@@ -395,17 +395,18 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     const uint32_t queryTimeout = in_context.GetQueryTimeout();
     if (0 != queryTimeout)
     {
-        Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED);
+        Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED,
+                 in_context.GetCancelFlag());
     }
     else
     {
-        Exchange(in_request, in_failKey, out_response);
+        Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
     }
 }
 
 void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
                                    std::string& out_response, uint32_t in_timeoutSeconds,
-                                   Support::DiagState in_timeoutState)
+                                   Support::DiagState in_timeoutState, const std::atomic<bool>* in_isCanceled)
 {
     const std::string text = Serialize(in_request);
     out_response.clear();
@@ -421,7 +422,7 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     try
     {
         SendTimedRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response, in_timeoutSeconds,
-                         in_timeoutState);
+                         in_timeoutState, in_isCanceled);
     }
     catch (const ErrorException& e)
     {
@@ -750,13 +751,15 @@ void POAvaticaJSONClient::StartMetadataRequest(const char* in_name, rapidjson::D
 
 POAvaticaJSONResultSet* POAvaticaJSONClient::SendMetadataRequest(const rapidjson::Value& in_request,
                                                                  const char* in_exchangeFailKey,
-                                                                 const char* in_readFailKey)
+                                                                 const char* in_readFailKey,
+                                                                 const POCancelFlag& in_cancelFlag)
 {
     std::string response;
-    Exchange(in_request, in_exchangeFailKey, response);
+    Exchange(in_request, in_exchangeFailKey, response, in_cancelFlag.get());
     try
     {
         std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
+        context->SetCancelFlag(in_cancelFlag);
         return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
     }
     catch (const ErrorException& e)
@@ -780,10 +783,10 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
     // The transport's own failure (authentication, HTTP status, no server) is what the
     // connect attempt reports; only an answer this client cannot read becomes the table-type
     // error.
-    return SendMetadataRequest(request, nullptr, "POGetTableTypesError");
+    return SendMetadataRequest(request, nullptr, "POGetTableTypesError", POCancelFlag());
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas()
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas(const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -791,10 +794,12 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas()
     }
     rapidjson::Document request;
     StartMetadataRequest("getSchemas", request);
-    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError",
+                               in_cancelFlag);
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestrictions& in_restrictions)
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestrictions& in_restrictions,
+                                                           const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -810,10 +815,12 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestri
         rapidjson::StringRef(in_restrictions.m_table.empty() ? "%" : in_restrictions.m_table.c_str()),
         allocator);
     request.AddMember("typeList", TextOrNull(in_restrictions.m_tableTypes), allocator);
-    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError",
+                               in_cancelFlag);
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestrictions& in_restrictions)
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestrictions& in_restrictions,
+                                                            const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -826,7 +833,8 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestr
     request.AddMember("schemaPattern", TextOrNull(in_restrictions.m_schema), allocator);
     request.AddMember("tableNamePattern", TextOrNull(in_restrictions.m_table), allocator);
     request.AddMember("columnNamePattern", TextOrNull(in_restrictions.m_column), allocator);
-    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError",
+                               in_cancelFlag);
 }
 
 void POAvaticaJSONClient::BuildParamValuesList(
@@ -909,7 +917,8 @@ std::string CatalogRestriction(DSI::DSIMetadataRestrictions& io_restrictions,
 
 } // namespace
 
-DSI::IResult* POAvaticaJSONClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaJSONClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                                     const POCancelFlag& in_cancelFlag)
 {
     POCatalogRestrictions restrictions;
     CatalogRestriction(io_restrictions, DSI::TAG_TABLE_CAT);
@@ -917,22 +926,23 @@ DSI::IResult* POAvaticaJSONClient::GetTablesMetadata(DSI::DSIMetadataRestriction
     restrictions.m_table = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_NAME);
     // Table types are filtered on the driver's side, as for every other client.
     CatalogRestriction(io_restrictions, DSI::TAG_TABLE_TYPE);
-    return RequestTables(restrictions);
+    return RequestTables(restrictions, in_cancelFlag);
 }
 
-DSI::IResult* POAvaticaJSONClient::GetSchemasMetadata()
+DSI::IResult* POAvaticaJSONClient::GetSchemasMetadata(const POCancelFlag& in_cancelFlag)
 {
-    return RequestSchemas();
+    return RequestSchemas(in_cancelFlag);
 }
 
-DSI::IResult* POAvaticaJSONClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaJSONClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                                      const POCancelFlag& in_cancelFlag)
 {
     POCatalogRestrictions restrictions;
     CatalogRestriction(io_restrictions, DSI::TAG_TABLE_CAT);
     restrictions.m_schema = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_SCHEM);
     restrictions.m_table = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_NAME);
     restrictions.m_column = CatalogRestriction(io_restrictions, DSI::TAG_COLUMN_NAME);
-    return RequestColumns(restrictions);
+    return RequestColumns(restrictions, in_cancelFlag);
 }
 
 uint16_t POAvaticaJSONClient::GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,

@@ -189,6 +189,16 @@ void POAvaticaJSONExecutionContext::SetIsCanceled(bool in_isCanceled)
     m_parameterCache.ClearCache();
 }
 
+void POAvaticaJSONExecutionContext::SetCancelFlag(const POCancelFlag& in_cancelFlag)
+{
+    m_cancelFlag = in_cancelFlag;
+}
+
+const std::atomic<bool>* POAvaticaJSONExecutionContext::GetCancelFlag() const
+{
+    return m_cancelFlag.get();
+}
+
 int32_t POAvaticaJSONExecutionContext::GetParameterType(uint16_t in_index) const
 {
     int32_t type = 0;

@@ -418,16 +418,17 @@ void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_le
 
 void POAvaticaProtobufClient::SendTimedRequest(const char* in_request, uint32_t in_length,
                                                std::string& out_response, uint32_t in_timeoutSeconds,
-                                               Support::DiagState in_timeoutState)
+                                               Support::DiagState in_timeoutState,
+                                               const std::atomic<bool>* in_isCanceled)
 {
-    if ((0 == in_timeoutSeconds) || !m_restAction)
+    if (!m_restAction)
     {
         SendRequest(in_request, in_length, out_response);
         return;
     }
     _DataToSend data = {in_request, in_length, 0};
     m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data,
-                       in_timeoutSeconds, in_timeoutState);
+                       in_timeoutSeconds, in_timeoutState, in_isCanceled);
 }
 
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
@@ -437,20 +438,22 @@ void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_reque
     const uint32_t queryTimeout = in_context.GetQueryTimeout();
     Exchange(in_request, in_requestName, in_failKey, out_response,
              (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
-             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED,
+             in_context.GetCancelFlag());
 }
 
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
                                        const std::string& in_requestName, const char* in_failKey,
                                        std::string& out_response, uint32_t in_timeoutSeconds,
-                                       Support::DiagState in_timeoutState)
+                                       Support::DiagState in_timeoutState,
+                                       const std::atomic<bool>* in_isCanceled)
 {
     const std::string body = SerializeMessage(in_request, in_requestName);
     out_response.clear();
     try
     {
         SendTimedRequest(body.data(), static_cast<uint32_t>(body.size()), out_response, in_timeoutSeconds,
-                         in_timeoutState);
+                         in_timeoutState, in_isCanceled);
     }
     catch (const ErrorException& e)
     {
@@ -688,12 +691,13 @@ const std::map<DSI::DSIOutputMetadataColumnTag, std::string>& POAvaticaProtobufC
     return s_names;
 }
 
-POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google::protobuf::Message& in_request,
-                                                                    const char* in_name)
+POAvaticaProtobufResultSet*
+POAvaticaProtobufClient::RequestCatalog(const google::protobuf::Message& in_request, const char* in_name,
+                                        const POCancelFlag& in_cancelFlag)
 {
     std::string response;
     Exchange(in_request, in_name, "POAvaticaMetadataRequestError", response, ConnectionTimeout(),
-             Support::DIAG_CONN_TIMEOUT_EXPIRED);
+             Support::DIAG_CONN_TIMEOUT_EXPIRED, in_cancelFlag.get());
     Protobuf::ResultSetResponse answer;
     std::unique_ptr<POAvaticaProtobufFetchBuffer> frame;
     DecodeAnswer(response, in_name, "ResultSetResponse", answer, FIRST_FRAME_OF_RESULT, 1, &frame, true);
@@ -709,10 +713,12 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google
         RaiseUnusableAnswer(in_name, "the answer has no signature");
     }
     std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(answer));
+    context->SetCancelFlag(in_cancelFlag);
     return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
 }
 
-DSI::IResult* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                                         const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -724,10 +730,10 @@ DSI::IResult* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestric
     request.set_schema_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_SCHEM));
     request.set_table_name_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_NAME));
     RestrictionText(io_restrictions, DSI::TAG_TABLE_TYPE);
-    return RequestCatalog(request, "TablesRequest");
+    return RequestCatalog(request, "TablesRequest", in_cancelFlag);
 }
 
-DSI::IResult* POAvaticaProtobufClient::GetSchemasMetadata()
+DSI::IResult* POAvaticaProtobufClient::GetSchemasMetadata(const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -735,10 +741,11 @@ DSI::IResult* POAvaticaProtobufClient::GetSchemasMetadata()
     }
     Protobuf::SchemasRequest request;
     request.set_connection_id(m_connectionId);
-    return RequestCatalog(request, "SchemasRequest");
+    return RequestCatalog(request, "SchemasRequest", in_cancelFlag);
 }
 
-DSI::IResult* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                                          const POCancelFlag& in_cancelFlag)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -750,7 +757,7 @@ DSI::IResult* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestri
     request.set_schema_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_SCHEM));
     request.set_table_name_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_NAME));
     request.set_column_name_pattern(RestrictionText(io_restrictions, DSI::TAG_COLUMN_NAME));
-    return RequestCatalog(request, "ColumnsRequest");
+    return RequestCatalog(request, "ColumnsRequest", in_cancelFlag);
 }
 
 uint16_t POAvaticaProtobufClient::GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,

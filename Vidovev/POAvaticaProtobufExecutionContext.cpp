@@ -119,6 +119,16 @@ void POAvaticaProtobufExecutionContext::SetIsCanceled(bool in_isCanceled)
     m_parameterCache.ClearCache();
 }
 
+void POAvaticaProtobufExecutionContext::SetCancelFlag(const POCancelFlag& in_cancelFlag)
+{
+    m_cancelFlag = in_cancelFlag;
+}
+
+const std::atomic<bool>* POAvaticaProtobufExecutionContext::GetCancelFlag() const
+{
+    return m_cancelFlag.get();
+}
+
 uint32_t POAvaticaProtobufExecutionContext::GetStatementId() const
 {
     return m_statementHandle ? m_statementHandle->id() : NO_STATEMENT_ID;

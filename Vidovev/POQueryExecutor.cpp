@@ -40,7 +40,7 @@ const char* const CLASS_NAME = "POQueryExecutor";
 } // namespace
 
 POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log,
-                                 uint32_t in_queryTimeout)
+                                 uint32_t in_queryTimeout, const POCancelFlag& in_cancelFlag)
     : m_query(in_sql), m_client(in_client), m_log(in_log), m_context(in_client.CreateExecutionContext())
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
@@ -48,6 +48,7 @@ POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
     }
     m_context->SetQueryTimeout(in_queryTimeout);
+    m_context->SetCancelFlag(in_cancelFlag);
     m_client.RefuseIfConnectionLost();
     m_results.AddResult(m_client.Prepare(m_query, *m_context));
 }
@@ -307,7 +308,6 @@ void POQueryExecutor::CancelExecute()
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CancelExecute");
     }
     m_context->SetIsCanceled(true);
-    m_client.InterruptResponse();
 }
 
 void POQueryExecutor::ClearCancel()

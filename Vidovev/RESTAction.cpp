@@ -5,6 +5,7 @@
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/StepUtilities.h"
 
 #include <curl/curl.h>
 #include <unicode/uchar.h>
@@ -227,7 +228,7 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
 struct BodyContext
 {
     std::string* m_response;
-    std::atomic<bool>* m_isInterrupted;
+    const RESTAction::InterruptContext* m_interrupt;
     RESTAction::CurlContext* m_curl;
 };
 
@@ -236,7 +237,7 @@ struct BodyContext
 size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, void* in_context)
 {
     BodyContext* context = static_cast<BodyContext*>(in_context);
-    if (context->m_isInterrupted->load())
+    if (context->m_interrupt->IsSet())
     {
         return 0;
     }
@@ -288,10 +289,11 @@ size_t WriteResponseToString(char* in_buffer, size_t in_size, size_t in_count, v
     return count;
 }
 
-// Ends a transfer that is waiting for an answer once the exchange is interrupted.
-int InterruptProgress(void* in_isInterrupted, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Ends a transfer that is waiting for an answer once the exchange is interrupted or its
+// statement cancelled.
+int InterruptProgress(void* in_interrupt, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<std::atomic<bool>*>(in_isInterrupted)->load() ? 1 : 0;
+    return static_cast<const RESTAction::InterruptContext*>(in_interrupt)->IsSet() ? 1 : 0;
 }
 
 size_t ReadParameter(char* out_buffer, size_t in_size, size_t in_count, void* in_data)
@@ -603,6 +605,7 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
     }
     m_context.m_log = in_log;
     m_context.m_answerLimit = GetAnswerLimit(in_settings);
+    m_interrupt.m_isInterrupted = &m_isInterrupted;
     m_debug.m_log = in_log;
     m_debug.m_logBodies = in_settings.m_curlDebugLogging;
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
@@ -721,7 +724,7 @@ void RESTAction::SetEndpoint(const std::string& in_path)
     // Progress calls let an interrupt end a transfer that is still waiting for its answer.
     CheckOption(curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, InterruptProgress));
-    CheckOption(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &m_isInterrupted));
+    CheckOption(curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &m_interrupt));
     CheckOption(curl_easy_setopt(handle, CURLOPT_USERAGENT, USER_AGENT));
     CheckOption(curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 50L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L));
@@ -772,26 +775,32 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
 void RESTAction::Post(const std::string& in_contentType, const std::string& in_accept,
                       const std::string& in_path, const std::vector<std::string>& in_headers,
                       std::string& out_response, _DataToSend& in_data, uint32_t in_timeoutSeconds,
-                      Support::DiagState in_timeoutState)
+                      Support::DiagState in_timeoutState, const std::atomic<bool>* in_isCanceled)
 {
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Post");
     }
+    // A harness may hold the request here, before it waits for the exchange of another request
+    // of the connection to end: a cancel of its statement that arrives now stops it all the same.
+    Support::StepUtilities::SendStepMessage("RequestBegins");
     Support::CriticalSectionGuard guard(m_lock);
     SetEndpoint(in_path);
     out_response.clear();
-    BodyContext body = {&out_response, &m_isInterrupted, &m_context};
+    BodyContext body = {&out_response, &m_interrupt, &m_context};
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEFUNCTION, WriteResponseToString));
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEDATA, &body));
     m_timeoutSeconds = in_timeoutSeconds;
     m_timeoutState = in_timeoutState;
+    m_interrupt.m_isCanceled = in_isCanceled;
     try
     {
         DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
+        m_interrupt.m_isCanceled = nullptr;
     }
     catch (...)
     {
+        m_interrupt.m_isCanceled = nullptr;
         if (m_context.m_isTooLarge)
         {
             // What came of an answer too large is of no use: its memory goes back at once.
@@ -852,6 +861,14 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_context.m_declaredLength = 0;
     m_context.m_headerBytes = 0;
     m_errorText[0] = '\0';
+    // A harness may hold the request here, before any of it is sent: a cancel of its statement
+    // that has arrived by now keeps it from being sent.
+    Support::StepUtilities::SendStepMessage("RequestSends");
+    if (m_interrupt.IsSet())
+    {
+        throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID,
+                             varav_wstring("POOperationCanceled"));
+    }
     // The exchange's own limit, or what is left of the limit over several exchanges when
     // that ends first.
     int64_t limitMs = static_cast<int64_t>(m_timeoutSeconds) * 1000;
@@ -963,7 +980,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
         }
         ThrowTimeout(m_timeoutState, m_timeoutSeconds);
     }
-    if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_isInterrupted.load()))
+    if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_interrupt.IsSet()))
     {
         throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID, varav_wstring("POOperationCanceled"));
     }

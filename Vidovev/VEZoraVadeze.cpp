@@ -24,8 +24,9 @@ namespace Vidovev
 {
 
 VEZoraVadeze::VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client,
-                           const VidovevSettings& in_settings)
-    : DSIDataEngine(&in_statement), m_statement(in_statement), m_client(in_client), m_settings(in_settings)
+                           const VidovevSettings& in_settings, const POCancelFlag& in_cancelFlag)
+    : DSIDataEngine(&in_statement), m_statement(in_statement), m_client(in_client), m_settings(in_settings),
+      m_cancelFlag(in_cancelFlag)
 {
 }
 
@@ -45,7 +46,7 @@ POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
         queryTimeout = static_cast<uint32_t>(std::min<SQLULEN>(value->GetUIntNativeValue(), UINT32_MAX));
     }
     return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log,
-                               queryTimeout);
+                               queryTimeout, m_cancelFlag);
 }
 
 Support::AutoPtr<DSI::IQueryExecutor> VEZoraVadeze::PrepareQuery(const Support::varav_wstring& in_sqlQuery)
@@ -121,15 +122,16 @@ DSI::DSIMetadataSource* VEZoraVadeze::MakeNewMetadataTable(DSI::DSIMetadataTable
     switch (in_tableId)
     {
         case DSI::TABLES_METADATA:
-            return new POTablesMetadataSource(restrictions, m_client, m_settings);
+            return new POTablesMetadataSource(restrictions, m_client, m_settings, m_cancelFlag);
         case DSI::CATALOG_ONLY_METADATA:
             return new POCatalogOnlyMetadataSource(restrictions);
         case DSI::SCHEMA_ONLY_METADATA:
-            return new POSchemaOnlyMetadataSource(restrictions, m_client, m_settings);
+            return new POSchemaOnlyMetadataSource(restrictions, m_client, m_settings, m_cancelFlag);
         case DSI::TABLETYPE_ONLY_METADATA:
             return new DSI::DSITableTypeOnlyMetadataSource(restrictions);
         case DSI::COLUMNS_METADATA:
-            return new POColumnsMetadataSource(restrictions, m_client, m_settings, IsODBCVersion3());
+            return new POColumnsMetadataSource(restrictions, m_client, m_settings, IsODBCVersion3(),
+                                               m_cancelFlag);
         case DSI::TYPE_INFO_METADATA:
             return new POTypeInfoMetadataSource(restrictions, m_settings, IsODBCVersion3());
         default:

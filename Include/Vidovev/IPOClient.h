@@ -5,6 +5,7 @@
 #include "DSI/DSIMetadataTableID.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
+#include "Vidovev/POCancelFlag.h"
 
 #include <cstdint>
 #include <string>
@@ -71,10 +72,14 @@ public:
     virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;
 
     // Catalog answers (caller owns): the tables, the schemas and the columns the restrictions
-    // ask for. The restrictions read are added to the map with a null text when absent.
-    virtual DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
-    virtual DSI::IResult* GetSchemasMetadata() = 0;
-    virtual DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
+    // ask for. The restrictions read are added to the map with a null text when absent. The
+    // request, and the fetches of the answer's later frames, are made for the statement whose
+    // cancel flag is given.
+    virtual DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                            const POCancelFlag& in_cancelFlag) = 0;
+    virtual DSI::IResult* GetSchemasMetadata(const POCancelFlag& in_cancelFlag) = 0;
+    virtual DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                             const POCancelFlag& in_cancelFlag) = 0;
 
     // The index, in a catalog answer of this client, of the server column that feeds the tag.
     virtual uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
@@ -84,7 +89,9 @@ public:
     // credentials without TLS), one text each.
     virtual std::vector<std::string> GetWarnings() const { return std::vector<std::string>(); }
 
-    // Ends the exchange in progress, from any thread.
+    // Ends the exchange in progress, from any thread: the connection's own cancel. A
+    // statement's cancel reaches the requests made for it through its cancel flag (the
+    // execution context's, or the one given to a catalog request), never another statement's.
     virtual void InterruptResponse() {}
 
     // Whether the server could no longer be reached: an exchange was refused, reset, cut or

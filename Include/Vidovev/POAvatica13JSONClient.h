@@ -42,11 +42,13 @@ public:
 protected:
     void ConnectInternal() override;
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
-                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) override;
+                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                          const std::atomic<bool>* in_isCanceled) override;
 
 private:
     void Post(const char* in_request, uint32_t in_length, std::string& out_response,
-              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+              const std::atomic<bool>* in_isCanceled);
 
     DSI::IResult* ExecuteInternal(POAvaticaJSONExecutionContext& in_context, uint32_t in_setIndex,
                                   const std::vector<POParameterValue>& in_values, std::string& out_response);

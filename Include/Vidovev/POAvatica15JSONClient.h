@@ -30,7 +30,8 @@ public:
 protected:
     void ConnectInternal() override;
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
-                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) override;
+                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                          const std::atomic<bool>* in_isCanceled) override;
 };
 
 } // namespace Vidovev

@@ -43,14 +43,19 @@ public:
     void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
-    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                    const POCancelFlag& in_cancelFlag) override
     {
-        return m_client->GetTablesMetadata(io_restrictions);
+        return m_client->GetTablesMetadata(io_restrictions, in_cancelFlag);
     }
-    DSI::IResult* GetSchemasMetadata() override { return m_client->GetSchemasMetadata(); }
-    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override
+    DSI::IResult* GetSchemasMetadata(const POCancelFlag& in_cancelFlag) override
     {
-        return m_client->GetColumnsMetadata(io_restrictions);
+        return m_client->GetSchemasMetadata(in_cancelFlag);
+    }
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                     const POCancelFlag& in_cancelFlag) override
+    {
+        return m_client->GetColumnsMetadata(io_restrictions, in_cancelFlag);
     }
     uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
                                                  DSI::DSIOutputMetadataColumnTag in_tag) override

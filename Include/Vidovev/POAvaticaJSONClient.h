@@ -60,16 +60,22 @@ public:
     // A context over a catalog or result-set answer (caller owns).
     POAvaticaJSONExecutionContext* CreateExecutionContext(const std::string& in_response);
 
-    // Catalog requests; each result owns its context (caller owns the result).
+    // Catalog requests; each result owns its context (caller owns the result). The table types
+    // are the connection's; the others are made for the statement whose cancel flag is given
+    // (none: the connection's), and so are the fetches of their later frames.
     POAvaticaJSONResultSet* GetTableTypes();
-    POAvaticaJSONResultSet* RequestSchemas();
-    POAvaticaJSONResultSet* RequestTables(const POCatalogRestrictions& in_restrictions);
-    POAvaticaJSONResultSet* RequestColumns(const POCatalogRestrictions& in_restrictions);
+    POAvaticaJSONResultSet* RequestSchemas(const POCancelFlag& in_cancelFlag = POCancelFlag());
+    POAvaticaJSONResultSet* RequestTables(const POCatalogRestrictions& in_restrictions,
+                                          const POCancelFlag& in_cancelFlag = POCancelFlag());
+    POAvaticaJSONResultSet* RequestColumns(const POCatalogRestrictions& in_restrictions,
+                                           const POCancelFlag& in_cancelFlag = POCancelFlag());
 
     // The catalog requests of the client interface, over the ones above.
-    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
-    DSI::IResult* GetSchemasMetadata() override;
-    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                    const POCancelFlag& in_cancelFlag) override;
+    DSI::IResult* GetSchemasMetadata(const POCancelFlag& in_cancelFlag) override;
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                     const POCancelFlag& in_cancelFlag) override;
     uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
                                                  DSI::DSIOutputMetadataColumnTag in_tag) override;
 
@@ -117,23 +123,30 @@ protected:
     virtual void ConnectInternal() = 0;
 
     // Sends the request within a time limit (0: none) whose expiry fails with in_timeoutState
-    // (each server generation's own transport).
+    // (each server generation's own transport), for the statement whose cancel flag is given
+    // (null for the connection's own requests): a request whose statement is cancelled is not
+    // sent, or ends, with HY008.
     virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
-                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) = 0;
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                                  const std::atomic<bool>* in_isCanceled) = 0;
 
-    // Sends the request within the time limit. On failure: the server's own error when the
+    // Sends the request within the time limit, for the statement whose cancel flag is given
+    // (null: the connection's own request). On failure: the server's own error when the
     // answer carries one; the transport's error when it names another state than HY000
-    // (authentication, time-out) or when in_failKey is null; otherwise in_failKey with the
-    // answer's description.
+    // (authentication, time-out, cancel) or when in_failKey is null; otherwise in_failKey
+    // with the answer's description.
     void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
-                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                  const std::atomic<bool>* in_isCanceled = nullptr);
 
     // The same within the connection's limit: the login time-out (HYT00) while connecting,
     // else the connection time-out (HYT01).
-    void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response);
+    void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
+                  const std::atomic<bool>* in_isCanceled = nullptr);
 
     // The same within the statement's limit for execute and fetch: its query time-out (HYT00)
-    // when it has one, else the connection's.
+    // when it has one, else the connection's; for the statement of the context (its cancel
+    // flag).
     void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
                   const IExecutionContext& in_context);
 
@@ -165,10 +178,12 @@ private:
     // Starts a metadata request of the named kind, on this connection when the server asks for it.
     void StartMetadataRequest(const char* in_name, rapidjson::Document& out_request);
 
-    // Sends a metadata request (failing as Exchange does with in_exchangeFailKey) and reads its
-    // answer as a result set; an answer it cannot read raises in_readFailKey.
+    // Sends a metadata request for the statement whose cancel flag is given (failing as
+    // Exchange does with in_exchangeFailKey) and reads its answer as a result set; an answer it
+    // cannot read raises in_readFailKey.
     POAvaticaJSONResultSet* SendMetadataRequest(const rapidjson::Value& in_request,
-                                                const char* in_exchangeFailKey, const char* in_readFailKey);
+                                                const char* in_exchangeFailKey, const char* in_readFailKey,
+                                                const POCancelFlag& in_cancelFlag);
 };
 
 } // namespace Vidovev

@@ -44,6 +44,8 @@ public:
     bool IsParameterized() const override;
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
     void SetIsCanceled(bool in_isCanceled) override;
+    void SetCancelFlag(const POCancelFlag& in_cancelFlag) override;
+    const std::atomic<bool>* GetCancelFlag() const override;
     void SetQueryTimeout(uint32_t in_seconds) override { m_queryTimeout = in_seconds; }
     uint32_t GetQueryTimeout() const override { return m_queryTimeout; }
 
@@ -82,6 +84,7 @@ private:
     IPOClient& m_client;
     int32_t m_statementId;
     std::atomic<bool> m_isCanceled;
+    POCancelFlag m_cancelFlag;
     std::atomic<uint32_t> m_queryTimeout;
     bool m_isStatementOpen;
 };

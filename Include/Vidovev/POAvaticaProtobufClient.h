@@ -66,9 +66,12 @@ public:
     void Connect() override;
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
-    // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState.
+    // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState, for the
+    // statement whose cancel flag is given (null for the connection's own requests): a request
+    // whose statement is cancelled is not sent, or ends, with HY008.
     virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
-                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+                                  const std::atomic<bool>* in_isCanceled);
 
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
                           const std::vector<POParameterValue>& in_values) override;
@@ -83,9 +86,11 @@ public:
     // Catalog answers (caller owns), each closing its server statement when it goes. The
     // restrictions read are added to the map with a null text when absent; texts go as UTF-8,
     // unchanged. The table-type restriction is not sent: every type comes back.
-    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
-    DSI::IResult* GetSchemasMetadata() override;
-    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                    const POCancelFlag& in_cancelFlag) override;
+    DSI::IResult* GetSchemasMetadata(const POCancelFlag& in_cancelFlag) override;
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions,
+                                     const POCancelFlag& in_cancelFlag) override;
 
     // The index, in a catalog answer of this client, of the server column that feeds the tag;
     // "InvalidColumnsMetadataResultColumnTag" for a tag without a server column.
@@ -133,16 +138,21 @@ private:
     // The requests of Connect, closing what the server opened when one of them fails.
     void OpenConnection();
 
-    // Sends a catalog request and makes the result set of its answer.
-    POAvaticaProtobufResultSet* RequestCatalog(const google::protobuf::Message& in_request, const char* in_name);
+    // Sends a catalog request for the statement whose cancel flag is given and makes the
+    // result set of its answer; the fetches of its later frames are the statement's too.
+    POAvaticaProtobufResultSet* RequestCatalog(const google::protobuf::Message& in_request,
+                                               const char* in_name, const POCancelFlag& in_cancelFlag);
 
     // Sends the request; a failure raises the server's error, the transport's error when it
-    // names another state (authentication, time-out), or in_failKey with the cause's text.
+    // names another state (authentication, time-out, cancel), or in_failKey with the cause's
+    // text. in_isCanceled: the cancel flag of the statement the request is for (null for the
+    // connection's own requests).
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
                   const char* in_failKey, std::string& out_response, uint32_t in_timeoutSeconds,
-                  Support::DiagState in_timeoutState);
+                  Support::DiagState in_timeoutState, const std::atomic<bool>* in_isCanceled = nullptr);
 
-    // Exchange within the statement's query time-out, or else the connection's.
+    // Exchange within the statement's query time-out, or else the connection's, for the
+    // statement of the context (its cancel flag).
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
                   const char* in_failKey, std::string& out_response, const IExecutionContext& in_context);
 

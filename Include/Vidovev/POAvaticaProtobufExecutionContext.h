@@ -59,6 +59,8 @@ public:
     bool IsParameterized() const override;
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
     void SetIsCanceled(bool in_isCanceled) override;
+    void SetCancelFlag(const POCancelFlag& in_cancelFlag) override;
+    const std::atomic<bool>* GetCancelFlag() const override;
 
     uint32_t GetStatementId() const;
 
@@ -102,6 +104,7 @@ private:
     Support::ILogger& m_log;
     POAvaticaClient& m_client;
     std::atomic<bool> m_isCanceled;
+    POCancelFlag m_cancelFlag;
     bool m_isStatementOpen;
     std::atomic<uint32_t> m_queryTimeout;
 };

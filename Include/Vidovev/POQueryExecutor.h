@@ -37,9 +37,11 @@ class POQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     // Prepares the text (UTF-8) on the server within the statement's query time-out (seconds,
-    // 0: none); a failure leaves nothing behind.
+    // 0: none); a failure leaves nothing behind. Every request of the executor (the prepare,
+    // the executes, the fetches of their results) is made for the statement whose cancel flag
+    // is given: once it is set, none is sent any more, and the one in progress ends, with HY008.
     POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log,
-                    uint32_t in_queryTimeout = 0);
+                    uint32_t in_queryTimeout = 0, const POCancelFlag& in_cancelFlag = POCancelFlag());
 
     // Closes the server statement.
     virtual ~POQueryExecutor();
@@ -89,7 +91,10 @@ public:
     // same value sent whole.
     void FinalizePushedParamData() override;
 
-    // From any thread: ends the exchange in progress (HY008) and drops pushed data.
+    // The end of a pending execution that never ran (a need-data phase left): its pushed data
+    // are dropped. Nothing of this statement is in progress on the server then; a cancel of
+    // its running work reaches its requests through the statement's cancel flag, and the
+    // exchange in progress on the connection may be another statement's.
     void CancelExecute() override;
     void ClearCancel() override;
 

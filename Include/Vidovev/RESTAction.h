@@ -59,11 +59,18 @@ public:
     // Every answer is bounded (GetAnswerLimit, and 256 KiB of header lines): a longer one, or
     // one that declares a longer length, is cut off while it arrives and fails with 08S01,
     // the connection lost.
+    // in_isCanceled is the cancel flag of the statement the request is made for (null for the
+    // connection's own requests): once it is set, the request is not sent, or ends where it
+    // is, and fails with HY008. It may be set from any thread, also while the request waits
+    // for another one of the connection to end.
     void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
               const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data,
-              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState,
+              const std::atomic<bool>* in_isCanceled = nullptr);
 
-    // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
+    // Ends the exchange in progress (from any thread) with HY008: the connection's own cancel,
+    // which lasts as long as that exchange. A statement's cancel reaches its requests through
+    // their cancel flag instead, and never another statement's exchange.
     void InterruptResponse();
 
     // Refuses the answer that came, whole (one the client will not decode, 08S01): what
@@ -144,6 +151,20 @@ public:
         bool m_logBodies = false;
     };
 
+    // What ends the exchange in progress, as libcurl's callbacks read it: the connection's
+    // interrupt and the cancel flag of the statement the exchange is for (null for the
+    // connection's own).
+    struct InterruptContext
+    {
+        const std::atomic<bool>* m_isInterrupted = nullptr;
+        const std::atomic<bool>* m_isCanceled = nullptr;
+
+        bool IsSet() const
+        {
+            return m_isInterrupted->load() || ((nullptr != m_isCanceled) && m_isCanceled->load());
+        }
+    };
+
 private:
     void SetEndpoint(const std::string& in_path);
 
@@ -168,6 +189,8 @@ private:
     Support::CriticalSection m_lock;
     int32_t m_httpStatus;
     std::atomic<bool> m_isInterrupted;
+    // Points at m_isInterrupted, and at the cancel flag of the request while Post runs.
+    InterruptContext m_interrupt;
     std::atomic<bool> m_isLinkLost;
     uint32_t m_timeoutSeconds;
     Support::DiagState m_timeoutState;

@@ -5,6 +5,7 @@
 
 #include "DSI/DSIDataEngine.h"
 #include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/POCancelFlag.h"
 
 #include <string>
 
@@ -30,7 +31,10 @@ class POQueryExecutor;
 class VEZoraVadeze : public DSI::DSIDataEngine
 {
 public:
-    VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client, const VidovevSettings& in_settings);
+    // Every request the engine makes (prepares, catalog requests, and the executes and fetches
+    // of what it prepares) is made for the statement whose cancel flag is given.
+    VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client, const VidovevSettings& in_settings,
+                 const POCancelFlag& in_cancelFlag = POCancelFlag());
 
     virtual ~VEZoraVadeze();
 
@@ -59,6 +63,7 @@ private:
     DSI::IStatement& m_statement;
     IPOClient& m_client;
     const VidovevSettings& m_settings;
+    const POCancelFlag m_cancelFlag;
 };
 
 } // namespace Vidovev

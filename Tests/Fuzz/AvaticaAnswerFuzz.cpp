@@ -62,7 +62,7 @@ public:
     }
 
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
-                          Varav::Support::DiagState) override
+                          Varav::Support::DiagState, const std::atomic<bool>*) override
     {
         SendRequest(in_request, in_length, out_response);
     }
@@ -268,7 +268,7 @@ public:
     }
 
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
-                          Varav::Support::DiagState) override
+                          Varav::Support::DiagState, const std::atomic<bool>*) override
     {
         SendRequest(in_request, in_length, out_response);
     }
@@ -530,7 +530,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VaravFuzz::ValueOrOneLineDiagnostic(
             [&]()
             {
-                std::unique_ptr<Varav::DSI::IResult> result(client.GetSchemasMetadata());
+                std::unique_ptr<Varav::DSI::IResult> result(
+                    client.GetSchemasMetadata(Varav::Vidovev::POCancelFlag()));
                 ReadAll(*result, maxSize);
             });
         break;

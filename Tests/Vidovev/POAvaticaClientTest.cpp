@@ -39,9 +39,17 @@ public:
     void Fetch(const Varav::Vidovev::IExecutionContext&, uint64_t, Varav::Vidovev::_IPOFetchBuffer&) override
     {
     }
-    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
-    Varav::DSI::IResult* GetSchemasMetadata() override { return nullptr; }
-    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&,
+                                           const Varav::Vidovev::POCancelFlag&) override
+    {
+        return nullptr;
+    }
+    Varav::DSI::IResult* GetSchemasMetadata(const Varav::Vidovev::POCancelFlag&) override { return nullptr; }
+    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&,
+                                            const Varav::Vidovev::POCancelFlag&) override
+    {
+        return nullptr;
+    }
     uint16_t GetColumnsMetadataResultColumnIndex(Varav::DSI::IResult&, Varav::DSI::DSIOutputMetadataColumnTag) override
     {
         return 0;

@@ -72,7 +72,8 @@ public:
 
     // Every request is answered by the script; its time limit is recorded as "<seconds> <state>".
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
-                          uint32_t in_timeoutSeconds, Varav::Support::DiagState in_timeoutState) override
+                          uint32_t in_timeoutSeconds, Varav::Support::DiagState in_timeoutState,
+                          const std::atomic<bool>*) override
     {
         m_limits.push_back(std::to_string(in_timeoutSeconds) + " " +
                            Varav::Support::SQLState(in_timeoutState).c_str());

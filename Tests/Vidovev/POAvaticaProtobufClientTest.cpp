@@ -576,10 +576,11 @@ TEST_F(POAvaticaProtobufClientTest, WrongWireTypesAreHeldToTheBoundOnceDecoded)
                   [](ScriptedProtobufClient& in_client, IExecutionContext& in_context)
                   { std::unique_ptr<Varav::DSI::IResult>(in_client.Prepare("SELECT 1", in_context)); },
                   copies("PrepareResponse", 1, 0)));
-    EXPECT_EQ("POAnswerTooLargeDecoded",
-              afterConnect([](ScriptedProtobufClient& in_client, IExecutionContext&)
-                           { std::unique_ptr<Varav::DSI::IResult>(in_client.GetSchemasMetadata()); },
-                           copies("ResultSetResponse", 4, 0)));
+    EXPECT_EQ(
+        "POAnswerTooLargeDecoded",
+        afterConnect([](ScriptedProtobufClient& in_client, IExecutionContext&)
+                     { std::unique_ptr<Varav::DSI::IResult>(in_client.GetSchemasMetadata(POCancelFlag())); },
+                     copies("ResultSetResponse", 4, 0)));
     EXPECT_EQ("POAnswerTooLargeDecoded",
               afterConnect([](ScriptedProtobufClient& in_client, IExecutionContext& in_context)
                            { std::unique_ptr<Varav::DSI::IResult>(in_client.Execute(in_context, nullptr)); },
@@ -880,7 +881,7 @@ TEST_F(POAvaticaProtobufClientTest, ResultColumnsPastWhatSmallintCountsAreRefuse
             [&](IExecutionContext&)
             {
                 client.Then(Answer(tables, "ResultSetResponse"));
-                return client.GetTablesMetadata(restrictions);
+                return client.GetTablesMetadata(restrictions, POCancelFlag());
             },
         };
         for (const auto& call : calls)
@@ -1320,10 +1321,14 @@ TEST_F(POAvaticaProtobufClientTest, CatalogRequestsSendTheirRestrictionsAndClose
         std::vector<DSIOutputMetadataColumnTag> read;
     };
     const Case cases[] = {
-        {"TablesRequest", [&](DSIMetadataRestrictions& r) { return client.GetTablesMetadata(r); },
+        {"TablesRequest",
+         [&](DSIMetadataRestrictions& r) { return client.GetTablesMetadata(r, POCancelFlag()); },
          {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_TABLE_TYPE}},
-        {"SchemasRequest", [&](DSIMetadataRestrictions&) { return client.GetSchemasMetadata(); }, {}},
-        {"ColumnsRequest", [&](DSIMetadataRestrictions& r) { return client.GetColumnsMetadata(r); },
+        {"SchemasRequest",
+         [&](DSIMetadataRestrictions&) { return client.GetSchemasMetadata(POCancelFlag()); },
+         {}},
+        {"ColumnsRequest",
+         [&](DSIMetadataRestrictions& r) { return client.GetColumnsMetadata(r, POCancelFlag()); },
          {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_COLUMN_NAME}},
     };
     for (const Case& c : cases)

@@ -59,7 +59,7 @@ public:
 
     explicit ColumnsClient(std::vector<Row> in_rows) : m_rows(std::move(in_rows)) {}
 
-    IResult* GetColumnsMetadata(DSIMetadataRestrictions&) override
+    IResult* GetColumnsMetadata(DSIMetadataRestrictions&, const Varav::Vidovev::POCancelFlag&) override
     {
         AutoPtr<Tests::FakeResult> result(new Tests::FakeResult());
         result->Columns()

@@ -41,7 +41,7 @@ class TablesClient : public VaravTest::ScriptedJSONClient
 public:
     explicit TablesClient(std::string in_remarks) : m_remarks(std::move(in_remarks)) {}
 
-    IResult* GetTablesMetadata(DSIMetadataRestrictions&) override
+    IResult* GetTablesMetadata(DSIMetadataRestrictions&, const Varav::Vidovev::POCancelFlag&) override
     {
         AutoPtr<Tests::FakeResult> result(new Tests::FakeResult());
         result->Columns().Add(SQL_VARCHAR, 128).Add(SQL_VARCHAR, 32).Add(SQL_VARCHAR, 400);

@@ -46,9 +46,17 @@ public:
     {
         return nullptr;
     }
-    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
-    Varav::DSI::IResult* GetSchemasMetadata() override { return nullptr; }
-    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&,
+                                           const Varav::Vidovev::POCancelFlag&) override
+    {
+        return nullptr;
+    }
+    Varav::DSI::IResult* GetSchemasMetadata(const Varav::Vidovev::POCancelFlag&) override { return nullptr; }
+    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&,
+                                            const Varav::Vidovev::POCancelFlag&) override
+    {
+        return nullptr;
+    }
     uint16_t GetColumnsMetadataResultColumnIndex(Varav::DSI::IResult&, Varav::DSI::DSIOutputMetadataColumnTag) override
     {
         return 0;

@@ -88,7 +88,7 @@ public:
 
     // Time limits play no part with a scripted server.
     void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
-                          Varav::Support::DiagState) override
+                          Varav::Support::DiagState, const std::atomic<bool>*) override
     {
         SendRequest(in_request, in_length, out_response);
     }

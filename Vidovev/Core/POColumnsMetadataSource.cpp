@@ -28,10 +28,11 @@ namespace Vidovev
 namespace
 {
 
-IResult* RequestColumns(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client)
+IResult* RequestColumns(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client,
+                        const POCancelFlag& in_cancelFlag)
 {
     DSIMetadataRestrictions restrictions(in_restrictions);
-    return in_client.GetColumnsMetadata(restrictions);
+    return in_client.GetColumnsMetadata(restrictions, in_cancelFlag);
 }
 
 // An integer value of any integer width; 0 for NULL.
@@ -105,9 +106,9 @@ bool AreDigitsUsable(int64_t in_precision, int64_t in_scale)
 
 POColumnsMetadataSource::POColumnsMetadataSource(const DSIMetadataRestrictions& in_restrictions,
                                                  IPOClient& in_client, const VidovevSettings& in_settings,
-                                                 bool in_isODBC3)
+                                                 bool in_isODBC3, const POCancelFlag& in_cancelFlag)
     : POServerMetadataSource(
-          in_restrictions, in_client, in_settings, RequestColumns(in_restrictions, in_client),
+          in_restrictions, in_client, in_settings, RequestColumns(in_restrictions, in_client, in_cancelFlag),
           {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_COLUMN_NAME, TAG_DATA_TYPE, TAG_TYPE_NAME,
            TAG_COLUMN_SIZE, TAG_BUFFER_LENGTH, TAG_DECIMAL_DIGITS, TAG_NUM_PREC_RADIX, TAG_NULLABLE,
            TAG_REMARKS, TAG_COLUMN_DEF, TAG_SQL_DATA_TYPE, TAG_SQL_DATETIME_SUB, TAG_CHAR_OCTET_LENGTH,

@@ -14,9 +14,10 @@ namespace Vidovev
 
 POSchemaOnlyMetadataSource::POSchemaOnlyMetadataSource(const DSIMetadataRestrictions& in_restrictions,
                                                        IPOClient& in_client,
-                                                       const VidovevSettings& in_settings)
-    : POServerMetadataSource(in_restrictions, in_client, in_settings, in_client.GetSchemasMetadata(),
-                             {TAG_TABLE_CAT, TAG_TABLE_SCHEM})
+                                                       const VidovevSettings& in_settings,
+                                                       const POCancelFlag& in_cancelFlag)
+    : POServerMetadataSource(in_restrictions, in_client, in_settings,
+                             in_client.GetSchemasMetadata(in_cancelFlag), {TAG_TABLE_CAT, TAG_TABLE_SCHEM})
 {
 }
 

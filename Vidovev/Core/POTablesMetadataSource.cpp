@@ -15,18 +15,20 @@ namespace Vidovev
 namespace
 {
 
-IResult* RequestTables(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client)
+IResult* RequestTables(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client,
+                       const POCancelFlag& in_cancelFlag)
 {
     DSIMetadataRestrictions restrictions(in_restrictions);
-    return in_client.GetTablesMetadata(restrictions);
+    return in_client.GetTablesMetadata(restrictions, in_cancelFlag);
 }
 
 } // namespace
 
 POTablesMetadataSource::POTablesMetadataSource(const DSIMetadataRestrictions& in_restrictions,
-                                               IPOClient& in_client, const VidovevSettings& in_settings)
+                                               IPOClient& in_client, const VidovevSettings& in_settings,
+                                               const POCancelFlag& in_cancelFlag)
     : POServerMetadataSource(in_restrictions, in_client, in_settings,
-                             RequestTables(in_restrictions, in_client),
+                             RequestTables(in_restrictions, in_client, in_cancelFlag),
                              {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_TABLE_TYPE, TAG_REMARKS})
 {
 }

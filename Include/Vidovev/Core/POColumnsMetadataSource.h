@@ -4,6 +4,7 @@
 #define VARAV_VIDOVEV_CORE_POCOLUMNSMETADATASOURCE_H
 
 #include "Vidovev/Core/POServerMetadataSource.h"
+#include "Vidovev/POCancelFlag.h"
 
 namespace Varav
 {
@@ -13,9 +14,11 @@ namespace Vidovev
 class POColumnsMetadataSource : public POServerMetadataSource
 {
 public:
-    // in_isODBC3: dates and times are reported as 91 to 93, else as 9 to 11.
+    // in_isODBC3: dates and times are reported as 91 to 93, else as 9 to 11. Asks the server at
+    // once, for the statement whose cancel flag is given.
     POColumnsMetadataSource(const DSI::DSIMetadataRestrictions& in_restrictions, IPOClient& in_client,
-                            const VidovevSettings& in_settings, bool in_isODBC3);
+                            const VidovevSettings& in_settings, bool in_isODBC3,
+                            const POCancelFlag& in_cancelFlag = POCancelFlag());
 
     bool GetMetadata(DSI::DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,
                      int32_t in_maxSize) override;

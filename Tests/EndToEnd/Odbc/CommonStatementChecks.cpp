@@ -1,5 +1,6 @@
 #include "Odbc/CommonStatementChecks.h"
 
+#include "../../ODBC/Programs/DirectLoad/HeldThread.h"
 #include "Common/TestPeers.h"
 
 #include "Support/NumberConverter.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +186,48 @@ std::vector<std::string> RequestLinesOfConnectionThatSent(const std::string& in_
     return lines;
 }
 
+void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const std::string& in_peer)
+{
+    // A text of this run alone, which tells its connection in the peer's log.
+    static int s_runs = 0;
+    const std::string sql = "SELECT ID FROM NUMBERS WHERE ID <> -" + std::to_string(getpid()) + "0" +
+                            std::to_string(s_runs++) + " ORDER BY ID";
+    SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str()));
+    SQLHSTMT statement = in_connection.NewStatement();
+    SQLRETURN code = SQL_SUCCESS;
+    {
+        VaravDirectLoad::HeldThread caller([&] { code = SQLExecDirect(statement, text, SQL_NTS); });
+        // The prepare is sent; the execute is held as its request begins.
+        ASSERT_TRUE(caller.HoldAt("RequestBegins"));
+        caller.Release();
+        ASSERT_TRUE(caller.HoldAt("RequestBegins"));
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(statement));
+        caller.Release();
+        caller.Finish();
+    }
+    EXPECT_EQ(SQL_ERROR, code);
+    EXPECT_EQ("HY008", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement))
+        << Described(SQL_HANDLE_STMT, statement);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(statement, text, SQL_NTS)))
+        << Described(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(4u, OdbcTestConnection::FetchAll(statement).size());
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    if (in_peer.empty())
+    {
+        return;
+    }
+    // Between the two prepares of the text the server was asked to execute nothing.
+    size_t prepares = 0;
+    for (const std::string& line : RequestLinesOfConnectionThatSent(in_peer, sql, 0))
+    {
+        prepares += (sql == LogField(line, "sql")) ? 1 : 0;
+        if (1 == prepares)
+        {
+            EXPECT_NE("execute", LogField(line, "kind")) << line;
+        }
+    }
+    EXPECT_EQ(2u, prepares);
+}
 
 void CheckColumnNames(OdbcTestConnection& in_connection)
 {

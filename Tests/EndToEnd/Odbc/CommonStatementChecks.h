@@ -2,8 +2,8 @@
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
 // their kind, doubles to the last bit, the offsets of fetches, text read in small pieces, fixed
 // text padded in UTF-16 code units, decimals sent as doubles, NULL sent at execution,
-// parameter values kept or refused, and a hostile server's rows of wide CHAR cells and
-// signatures of more columns than a result has.
+// parameter values kept or refused, a hostile server's rows of wide CHAR cells and signatures
+// of more columns than a result has, and a cancel that arrives between two requests of a call.
 #pragma once
 
 #include "Common/FaultProxy.h"
@@ -120,6 +120,13 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
 // 32,767 columns is prepared and counted whole by SQLNumResultCols and SQL_DESC_COUNT.
 void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
                                              const CannedAnswers& in_answers);
+
+// SQLCancel from another thread that arrives as the request of SQLExecDirect's execute, which
+// follows its prepare, begins (the driver holds the call where its transport takes a request,
+// past the ODBC layer's last look for a cancel) ends the call with HY008; the statement's next
+// call runs whole. With a dialect peer in_peer (else empty), its request log shows that the
+// cancelled execution never reached it.
+void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const std::string& in_peer);
 
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);

@@ -357,6 +357,14 @@ TEST_P(OdbcJsonTest, FetchOffsetsArePositionsInTheWholeResult)
     Varav::EndToEnd::CheckFetchOffsets(m_connection, GetParam(), Own("OFFSETS"));
 }
 
+// A cancel that arrives as the request of the execute that follows the prepare begins ends the
+// call with HY008, and the execute never reaches the dialect server (the Calcite 1.3 server
+// keeps no request log); the statement's next call runs whole.
+TEST_P(OdbcJsonTest, CancelBeforeTheExecuteIsSentEndsTheCall)
+{
+    Varav::EndToEnd::CheckCancelBeforeTheExecuteIsSent(m_connection, Is13() ? std::string() : GetParam());
+}
+
 // NaN and the infinities read as those doubles; text with NUL characters reads whole.
 TEST_P(OdbcJsonTest, SpecialDoublesAndTextWithNuls)
 {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+using Varav::EndToEnd::CheckCancelBeforeTheExecuteIsSent;
 using Varav::EndToEnd::CheckColumnNames;
 using Varav::EndToEnd::CheckDecimalDescriptions;
 using Varav::EndToEnd::CheckFetchOffsets;
@@ -466,6 +467,11 @@ TEST_F(OdbcStatementsTest, ReturnCodesByStatementKind)
 TEST_F(OdbcStatementsTest, FetchOffsetsArePositionsInTheWholeResult)
 {
     CheckFetchOffsets(m_connection, "DIALECT_PROTOBUF", Own("OFFSETS"));
+}
+
+TEST_F(OdbcStatementsTest, CancelBeforeTheExecuteIsSentEndsTheCall)
+{
+    CheckCancelBeforeTheExecuteIsSent(m_connection, "DIALECT_PROTOBUF");
 }
 
 TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
