@@ -10,6 +10,7 @@
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
@@ -528,6 +529,13 @@ void AEParameter::InitializeMetadata()
             break;
         }
     }
+    if ((nullptr != parent) && (AE_NT_ADD == parent->GetNodeType()) &&
+        static_cast<AEAdd*>(parent)->JoinsText())
+    {
+        // An operand of || is text, whatever the other operand is.
+        AdoptJoinedTextType((parent->GetChild(0) == this) ? parent->GetChild(1) : parent->GetChild(0));
+        return;
+    }
     if ((nullptr != parent) && (AE_NT_TOP == parent->GetNodeType()))
     {
         // A row count, or a percentage of the rows.
@@ -681,6 +689,37 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
         }
     }
     throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+}
+
+void AEParameter::TakeJoinedTextType(AENode* in_other)
+{
+    if (m_isTyped || m_isInferring)
+    {
+        return;
+    }
+    InferenceScope scope(m_isInferring);
+    AdoptJoinedTextType(in_other);
+}
+
+void AEParameter::AdoptJoinedTextType(AENode* in_other)
+{
+    // The other value's text kind where it has a type of its own; another parameter gives none.
+    const Support::SqlTypeMetadata* other = ((nullptr == in_other) || AEUtils::IsDynamicParameter(in_other))
+                                                ? nullptr
+                                                : GetValueMetadata(in_other);
+    if ((nullptr != other) && other->IsAnyCharacterType())
+    {
+        AdoptWidenedType(*other, other->GetLengthOrIntervalPrecision(), other->GetOctetLength());
+    }
+    else
+    {
+        Support::AutoPtr<Support::SqlTypeMetadata> text =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_WVARCHAR, false);
+        text->SetLengthOrIntervalPrecision(1);
+        AdoptWidenedType(*text, 1, text->GetOctetLength());
+    }
+    // Nothing but its place bounds what is joined: sized as a parameter beside a text literal is.
+    m_isBesideTextLiteral = true;
 }
 
 void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)

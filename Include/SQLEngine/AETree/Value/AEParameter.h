@@ -106,6 +106,15 @@ public:
     // Whether the type is the one the parameter was bound with.
     bool IsTypedByBinding() const { return m_isTypedByBinding; }
 
+    // Whether the parameter has its type already, so that asking for it infers nothing.
+    bool IsTyped() const { return m_isTyped; }
+
+    // Types a parameter that has no type yet as text joined with in_other (an operand of || or an
+    // argument of CONCAT beside it): the character type of in_other when it has one of its own (no
+    // parameter gives it), else one-character wide text; and sizes it as one beside a text literal
+    // once the statement is built (SizeBesideTextLiterals). A parameter with a type keeps it.
+    void TakeJoinedTextType(AENode* in_other);
+
     // Whether the parameter is typed already (no type is inferred here) as text or binary data
     // that nothing bounds: the long type a parameter beside text literals takes
     // (SizeBesideTextLiterals) when no CAST, column or compared value bounds it.
@@ -188,6 +197,9 @@ private:
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);
+
+    // Takes the type of text joined with in_other (TakeJoinedTextType).
+    void AdoptJoinedTextType(AENode* in_other);
 
     // Takes the type the procedure expects for the argument, its direction, its DEFAULT and its
     // name.

@@ -42,7 +42,9 @@ const AEScalarFnCase kScalarFnStringCases[] = {
     {"CONCAT(LV, LV, V)", "TEXTS", "error InvalidScalarFnArgCount 42000: CONCAT", nullptr},
     {"CONCAT(C, WC)", "TEXTS", STRFN_CASE_WCHAR(16), STRFN_CASE_WCHAR(8) "; " STRFN_CASE_WCHAR(8)},
     {"CONCAT('ab', 'cde')", nullptr, STRFN_CASE_WCHAR(5), STRFN_CASE_WCHAR(2) "; " STRFN_CASE_WCHAR(3)},
-    {"CONCAT(?, V)", "TEXTS", STRFN_CASE_VARCHAR(295), STRFN_CASE_CHAR(255) "; " STRFN_CASE_CHAR(40)},
+    // A parameter is text that nothing bounds, of the kind of the text beside it: so is the join.
+    {"CONCAT(?, V)", "TEXTS", STRFN_CASE_LONGVARCHAR(2147483647),
+     STRFN_CASE_LONGVARCHAR(2147483647) "; " STRFN_CASE_CHAR(40)},
     // Beside a number or a date, the number takes its text's width (sign included) and, where the
     // common type is no character type, the result keeps the character argument's class and the
     // full length: not a wide string of 256 that cuts the longer text.
