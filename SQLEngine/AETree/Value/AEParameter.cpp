@@ -358,6 +358,14 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
         return false;
     }
     const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
+    // Text where nothing bounds the text keeps the place's type, of any length, so that the types
+    // above the parameter (a function's result column) do not follow the length bound at one
+    // execution: an application that bound its columns after an execution reads a longer value of
+    // the next one whole.
+    if (isText && m_placeType->IsAnyCharacterType() && IsUnboundedTextType(m_placeType.Get()))
+    {
+        return true;
+    }
     // A value of a sub-query's result of the kind its place gives (a number where a number
     // stands, text where text does) keeps its own type, as it does at the top level: the query
     // around the sub-query takes the column's new type (a DECIMAL computed exactly, text at its

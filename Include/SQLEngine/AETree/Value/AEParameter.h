@@ -127,12 +127,15 @@ public:
 
     // Whether an input parameter bound with the type (of the value as bound) keeps the type its
     // place gave it, which SQLDescribeParam gave, and has each value converted to it: a text bound
-    // where arithmetic wants a number, and a value of a sub-query's result (IsSubQueryResult) of
-    // another kind than the place's that converts to it (a number where text stands); except for
-    // an argument of a scalar function bound with a type that does not convert to the place's,
-    // so that the function refuses it as it does anywhere else. Any other value keeps the type it
-    // was bound with, in a sub-query's result as at the top level: the statement's types above it
-    // follow (a bound DECIMAL is computed exactly, a bound text keeps its length).
+    // where nothing bounds the text (a character type of the largest length), so that what the
+    // statement describes above the parameter is the same at every execution whatever length is
+    // bound; a text bound where arithmetic wants a number; and a value of a sub-query's result
+    // (IsSubQueryResult) of another kind than the place's that converts to it (a number where text
+    // stands); except for an argument of a scalar function bound with a type that does not convert
+    // to the place's, so that the function refuses it as it does anywhere else. Any other value
+    // keeps the type it was bound with, in a sub-query's result as at the top level: the
+    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps
+    // its length).
     bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound);
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
