@@ -358,11 +358,13 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
         return false;
     }
     const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
-    // Text where nothing bounds the text keeps the place's type, of any length, so that the types
-    // above the parameter (a function's result column) do not follow the length bound at one
-    // execution: an application that bound its columns after an execution reads a longer value of
-    // the next one whole.
-    if (isText && m_placeType->IsAnyCharacterType() && IsUnboundedTextType(m_placeType.Get()))
+    const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
+    // A value bound where nothing bounds the text (text, or a number, a date or a time that joins as
+    // its text) keeps the place's type, of any length, so that the types above the parameter (a
+    // function's result column) do not follow what one execution binds: an application that bound
+    // its columns after an execution reads a longer value of the next one whole.
+    if (m_placeType->IsAnyCharacterType() && IsUnboundedTextType(m_placeType.Get()) &&
+        !in_bound.IsBinaryType() && isConvertible)
     {
         return true;
     }
@@ -374,7 +376,6 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
     // function gave it (a number where a date/time function wants a timestamp) is typed as bound
     // wherever it stands: the function then refuses it as it does at the top level, instead of
     // each value failing to convert.
-    const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
     if (isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand())
     {
         return isConvertible || !IsScalarFnArgument();

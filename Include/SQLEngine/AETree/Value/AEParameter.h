@@ -126,10 +126,11 @@ public:
     bool IsSubQueryResult();
 
     // Whether an input parameter bound with the type (of the value as bound) keeps the type its
-    // place gave it, which SQLDescribeParam gave, and has each value converted to it: a text bound
-    // where nothing bounds the text (a character type of the largest length), so that what the
-    // statement describes above the parameter is the same at every execution whatever length is
-    // bound; a text bound where arithmetic wants a number; and a value of a sub-query's result
+    // place gave it, which SQLDescribeParam gave, and has each value converted to it: a value
+    // bound where nothing bounds the text (a character type of the largest length) that converts
+    // to text and is no binary value, so that what the statement describes above the parameter is
+    // the same at every execution whatever is bound; a text bound where arithmetic wants a number;
+    // and a value of a sub-query's result
     // (IsSubQueryResult) of another kind than the place's that converts to it (a number where text
     // stands); except for an argument of a scalar function bound with a type that does not convert
     // to the place's, so that the function refuses it as it does anywhere else. Any other value
