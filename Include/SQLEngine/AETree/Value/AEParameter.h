@@ -169,8 +169,8 @@ public:
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
-    // CONCAT) takes a length that holds every value the statement takes, as the literal's own
-    // length does not. Up through what its value may become (those, nested in one another, and a
+    // CONCAT), and one joined with any value by || or CONCAT (TakeJoinedTextType), takes a length
+    // that holds every value the statement takes, as the literal's own length does not. Up through what its value may become (those, nested in one another, and a
     // scalar sub-query whose value it is): the length of a CAST of it to that kind of type;
     // else its target column's where the value lands in one (an INSERT's row or select item, an
     // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
