@@ -125,18 +125,17 @@ public:
     // type the query around it takes while the statement is prepared.
     bool IsSubQueryResult();
 
-    // Whether an input parameter bound with the type (of the value as bound) keeps the type its
-    // place gave it, which SQLDescribeParam gave, and has each value converted to it: a value
-    // bound where nothing bounds the text (a character type of the largest length) that converts
-    // to text and is no binary value, so that what the statement describes above the parameter is
-    // the same at every execution whatever is bound; a text bound where arithmetic wants a number;
-    // and a value of a sub-query's result
-    // (IsSubQueryResult) of another kind than the place's that converts to it (a number where text
-    // stands); except for an argument of a scalar function bound with a type that does not convert
-    // to the place's, so that the function refuses it as it does anywhere else. Any other value
-    // keeps the type it was bound with, in a sub-query's result as at the top level: the
-    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps
-    // its length).
+    // Whether an input parameter bound with the type (of the value as bound) keeps the type its place
+    // gave it, which SQLDescribeParam gave, and has each value converted to it: a value bound where
+    // nothing bounds the text (a character type of the largest length) that converts to text and is no
+    // binary value, so that what the statement describes above the parameter is the same at every
+    // execution whatever is bound; a text bound where arithmetic wants a number; and a value of a
+    // sub-query's result (IsSubQueryResult) of another kind than the place's that converts to it (a
+    // number where text stands); except for an argument of a scalar function bound with a type that
+    // does not convert to the place's, so that the function refuses it as it does anywhere else. Any
+    // other value keeps the type it was bound with, in a sub-query's result as at the top level: the
+    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps its
+    // length).
     bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound);
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
@@ -170,8 +169,9 @@ public:
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
     // CONCAT), and one joined with any value by || or CONCAT (TakeJoinedTextType), takes a length
-    // that holds every value the statement takes, as the literal's own length does not. Up through what its value may become (those, nested in one another, and a
-    // scalar sub-query whose value it is): the length of a CAST of it to that kind of type;
+    // that holds every value the statement takes, as the literal's own length does not. Up
+    // through what its value may become (those, nested in one another, and a scalar sub-query
+    // whose value it is): the length of a CAST of it to that kind of type;
     // else its target column's where the value lands in one (an INSERT's row or select item, an
     // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
     // BETWEEN, IN either way, LIKE, ANY and ALL) with values that read data (a column, a

@@ -14,14 +14,15 @@ values of 1 character up to the column's size find their rows. Then text paramet
 literals (COALESCE, NULLIF, CASE, IFNULL, || and CONCAT, IN lists; in queries, INSERT ... VALUES,
 INSERT ... SELECT and UPDATE, under a CAST or not, into narrow and wide columns) with values of 1 to
 5,000 characters, fast_executemany on and off: each value is stored or selected whole, and one that
-its target column cannot hold is refused. Then || and CONCAT over parameters, fast_executemany on and
-off: text joins as it is ('007' || '1' is '0071'), numbers as their text, stored and compared; text
-functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepared and executed with longer
-and longer values: the result column is described the same each time, at a size that holds every
-value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then statements that stop part-way with one value (a
-division by zero at a row while their rows are grouped, sorted or made distinct, 22012) and are
-executed again with another, as pyodbc does with the statement it keeps prepared: each answers as a
-fresh statement, and a data change makes and counts every row."""
+its target column cannot hold is refused. Then || and CONCAT over parameters, fast_executemany on
+and off: text joins as it is ('007' || '1' is '0071'), numbers as their text, stored and compared;
+text functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepared and executed with
+longer and longer values: the result column is described the same each time, at a size that holds
+every value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then
+statements that stop part-way with one value (a division by zero at a row while their rows are
+grouped, sorted or made distinct, 22012) and are executed again with another, as pyodbc does with
+the statement it keeps prepared: each answers as a fresh statement, and a data change makes and
+counts every row."""
 import collections
 import datetime
 import decimal
