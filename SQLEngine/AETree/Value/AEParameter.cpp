@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/AETypeDerivation.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
@@ -990,14 +991,26 @@ bool AEParameter::FindCastSize(AENode* in_value, const Support::SqlTypeMetadata&
     AENode* list = in_value->GetParent();
     AENode* function = (nullptr == list) ? nullptr : list->GetParent();
     if ((nullptr == function) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
-        (list->GetChild(0) != in_value) || (AE_NT_SCALAR_FN != function->GetNodeType()) ||
-        (SE_SCALAR_FN_CAST != function->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID()))
+        (list->GetChild(0) != in_value) || (AE_NT_SCALAR_FN != function->GetNodeType()))
     {
         return false;
     }
+    const SEScalarFnID id = function->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID();
     const Support::SqlTypeMetadata* target = GetValueMetadata(function);
-    if ((nullptr == target) || !IsSameValueFamily(in_type, *target) ||
+    if (((SE_SCALAR_FN_CAST != id) && (SE_SCALAR_FN_CONVERT != id)) || (nullptr == target) ||
         (0 == target->GetLengthOrIntervalPrecision()))
+    {
+        return false;
+    }
+    if (in_type.IsAnyCharacterType() && target->IsBinaryType())
+    {
+        // Text becomes bytes two hexadecimal digits a byte: longer text gives no more of them (and
+        // text of no length bound converts to no binary type).
+        out_size = static_cast<uint32_t>(std::min<uint64_t>(
+            2 * static_cast<uint64_t>(target->GetLengthOrIntervalPrecision()), AE_PARAMETER_LARGEST_LENGTH));
+        return true;
+    }
+    if ((SE_SCALAR_FN_CAST != id) || !IsSameValueFamily(in_type, *target))
     {
         return false;
     }
@@ -1215,7 +1228,7 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
     return true;
 }
 
-bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size)
+bool AEParameter::FindBesideTextLiteralSize(uint32_t& out_size)
 {
     if (!m_isBesideTextLiteral || m_isTypedByBinding || !m_isTyped)
     {
@@ -1246,13 +1259,11 @@ bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_si
         const uint32_t limit = current.IsBinaryType() ? m_maxBinaryLiteralLength : m_maxCharLiteralLength;
         size = ((0 == limit) || (AE_PARAMETER_LARGEST_LENGTH < limit)) ? AE_PARAMETER_LARGEST_LENGTH : limit;
     }
-    out_value = value;
     out_size = size;
     return true;
 }
 
-void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
-                                             DSIExtDataEngineContext* in_context)
+void AEParameter::AdoptBesideTextLiteralSize(uint32_t in_size)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
     if (AE_PARAMETER_LARGEST_LENGTH <= in_size)
@@ -1275,23 +1286,6 @@ void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
         type = std::move(unbounded);
     }
     AdoptWidenedType(*type, in_size, in_size);
-    // The values between the parameter and the value it is part of derive their types again, the
-    // deepest first.
-    for (AENode* node = (this == in_value) ? nullptr : GetParent(); nullptr != node; node = node->GetParent())
-    {
-        if (node->IsValueExpr())
-        {
-            node->GetAsValueExpr()->UpdateMetadata(in_context);
-        }
-        else if (node->IsBooleanExpr())
-        {
-            node->GetAsBooleanExpr()->UpdateMetadata();
-        }
-        if (node == in_value)
-        {
-            break;
-        }
-    }
 }
 
 void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
@@ -1299,22 +1293,30 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
 {
     // The copies of one marker (BETWEEN compares its tested value twice) read one value: each
     // takes the largest length any of them needs.
-    std::vector<std::pair<AEParameter*, AENode*>> sized;
+    std::vector<AEParameter*> sized;
     std::map<uint16_t, uint32_t> sizes;
     for (AEParameter* parameter : in_parameters)
     {
-        AENode* value = nullptr;
         uint32_t size = 0;
-        if (parameter->FindBesideTextLiteralSize(value, size))
+        if (parameter->FindBesideTextLiteralSize(size))
         {
-            sized.emplace_back(parameter, value);
+            sized.push_back(parameter);
             uint32_t& largest = sizes[parameter->GetIndex()];
             largest = std::max(largest, size);
         }
     }
-    for (const std::pair<AEParameter*, AENode*>& entry : sized)
+    for (AEParameter* parameter : sized)
     {
-        entry.first->AdoptBesideTextLiteralSize(entry.second, sizes[entry.first->GetIndex()], in_context);
+        parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
+    }
+    // Everything above them derives its type again, as an execution's binding has it: the values
+    // they are part of, and what shows those (a UNION's column, a scalar sub-query, a derived
+    // table's column read elsewhere), so that the statement is described as every execution
+    // will describe it.
+    if (!sized.empty())
+    {
+        AETypeDerivation::DeriveAbove(std::vector<AENode*>(sized.begin(), sized.end()),
+                                      sized.front()->GetRoot(), in_context);
     }
 }
 

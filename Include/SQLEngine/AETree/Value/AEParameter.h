@@ -171,7 +171,8 @@ public:
     // CONCAT), and one joined with any value by || or CONCAT (TakeJoinedTextType), takes a length
     // that holds every value the statement takes, as the literal's own length does not. Up
     // through what its value may become (those, nested in one another, and a scalar sub-query
-    // whose value it is): the length of a CAST of it to that kind of type;
+    // whose value it is): the length of a CAST of it to that kind of type (of text to a binary
+    // type, by CAST or CONVERT, two hexadecimal digits a byte);
     // else its target column's where the value lands in one (an INSERT's row or select item, an
     // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
     // BETWEEN, IN either way, LIKE, ANY and ALL) with values that read data (a column, a
@@ -179,8 +180,9 @@ public:
     // at least the literal's; else the largest of its type (the connection's longest literal
     // when it has a limit, else 2,147,483,647, then of the kind's long type, as the engine gives
     // its other unbounded values, described as 0). Widened as ever; the copies of one marker
-    // (BETWEEN's tested value) take the largest any of them needs, and the nodes between each
-    // and the value it is part of derive their types again. Any other parameter is left as it is.
+    // (BETWEEN's tested value) take the largest any of them needs, and the nodes above them derive
+    // their types again (AETypeDerivation), up through what shows the values they are part of (a
+    // UNION's column, a scalar sub-query). Any other parameter is left as it is.
     static void SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
                                        DSIExtDataEngineContext* in_context);
 
@@ -235,7 +237,8 @@ private:
     // The scalar sub-query whose value the value is (its first select item); null for any other.
     static AENode* FindScalarSubQuery(AENode* in_value);
 
-    // The length of a CAST of the value to a type of the kind of in_type.
+    // The length of a CAST of the value to a type of the kind of in_type; for text cast or
+    // converted (CONVERT) to a binary type, two hexadecimal digits for each of the type's bytes.
     static bool FindCastSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size);
 
     // The size of the column a value lands in, when it is an INSERT's row or select item or an
@@ -254,13 +257,12 @@ private:
     static bool TakeOwnTextSize(AENode* in_node, uint32_t in_column, const Support::SqlTypeMetadata& in_type,
                                 uint32_t& io_size, bool& io_readsData);
 
-    // The length the parameter takes beside a text literal (SizeBesideTextLiterals) and the
-    // value it is part of (FindHoldingValue); false for any other parameter.
-    bool FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size);
+    // The length the parameter takes beside a text literal (SizeBesideTextLiterals); false for
+    // any other parameter.
+    bool FindBesideTextLiteralSize(uint32_t& out_size);
 
-    // Takes the length in the type it has (of the kind's long type at the largest length), and
-    // has the nodes up to the value it is part of derive their types again.
-    void AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size, DSIExtDataEngineContext* in_context);
+    // Takes the length in the type it has (of the kind's long type at the largest length).
+    void AdoptBesideTextLiteralSize(uint32_t in_size);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.

@@ -181,16 +181,18 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_1 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600; "
      "EXPR_2 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600",
      "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
-    // A CAST bounds the value, wherever it goes then.
+    // A CAST bounds the value, wherever it goes then; text cast or converted to bytes two
+    // hexadecimal digits a byte (long text converts to no binary type).
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(20)) FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT"},
     {nullptr,
      "SELECT LENGTH(CAST(? || 'x' AS WVARCHAR(12))), LENGTH(CAST(NULLIF(?, 'ab') AS CHAR(3))), "
-     "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))) FROM PEOPLE",
+     "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))), LENGTH({fn CONVERT(IFNULL(?, 'ab'), SQL_BINARY)}) "
+     "FROM PEOPLE",
      "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
-     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
      "WCHAR 12 0 NULLABLE UNSIGNED INPUT; WCHAR 3 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+     "WCHAR 20 0 NULLABLE UNSIGNED INPUT; WCHAR 512 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
@@ -691,6 +693,13 @@ TEST_F(DescribeTest, AColumnBoundOnceReadsTheValueOfEveryExecutionWhole)
         {"SELECT LTRIM(?) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
         {"SELECT RTRIM(?) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
         {"SELECT REPEAT(?, 2) FROM PEOPLE WHERE ID = 1", BoundOnceResult::TWICE},
+        // Beyond the function: a UNION's column beside a shorter one, a scalar sub-query, a
+        // function over COALESCE.
+        {"SELECT ? || 'x' FROM PEOPLE WHERE ID = 1 UNION SELECT TITLE FROM DEPTS WHERE DEPT_ID = 0",
+         BoundOnceResult::WITH_X},
+        {"SELECT (SELECT ? || 'x' FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+         BoundOnceResult::WITH_X},
+        {"SELECT UCASE(COALESCE(?, 'abc')) FROM PEOPLE WHERE ID = 1", BoundOnceResult::UPPER},
     };
     const std::string kValues[] = {"a", "aB", "aBc", "aBcD", std::string(300, 'b'), "a"};
     for (const Case& c : kCases)
