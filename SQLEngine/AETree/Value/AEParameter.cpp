@@ -93,7 +93,7 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
       m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
-      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false),
+      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false), m_isBesideTextValue(false),
       m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
@@ -130,7 +130,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isBesideNumericLiteralOperand(in_other.m_isBesideNumericLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
       m_isValueRead(in_other.m_isValueRead), m_siblingNode(nullptr),
-      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral), m_literalOperation(in_other.m_literalOperation),
+      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral),
+      m_isBesideTextValue(in_other.m_isBesideTextValue), m_literalOperation(in_other.m_literalOperation),
       m_literalOperandType(in_other.m_literalOperandType)
 {
     if (!in_other.m_placeType.IsNull())
@@ -561,6 +562,7 @@ void AEParameter::InitializeMetadata()
     m_siblingNode = nullptr;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
+    m_isBesideTextValue = (nullptr != sibling) && !m_isBesideTextLiteral && IsOwnTextValue(m_siblingNode);
     m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
@@ -860,6 +862,18 @@ void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
     out_type = column->GetMetadata();
     out_size = column->GetColumnMetadata()->m_columnLength;
     out_nullable = column->GetColumnMetadata()->m_nullable;
+}
+
+bool AEParameter::IsOwnTextValue(AENode* in_node)
+{
+    AENode* node = in_node;
+    if ((nullptr != node) && ((AE_NT_SIMPLE_WHEN_CLAUSE == node->GetNodeType()) ||
+                              (AE_NT_SEARCHED_WHEN_CLAUSE == node->GetNodeType())))
+    {
+        node = node->GetChild(1);
+    }
+    return (nullptr != node) && node->IsValueExpr() && !AEUtils::IsDynamicParameter(node) &&
+           IsTextOrBinary(GetValueMetadata(node));
 }
 
 bool AEParameter::IsTextLiteralValue(AENode* in_node)
@@ -1230,12 +1244,17 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
 
 bool AEParameter::FindBesideTextLiteralSize(uint32_t& out_size)
 {
-    if (!m_isBesideTextLiteral || m_isTypedByBinding || !m_isTyped)
+    // Beside a text value of its own (a column) only where it is part of a value that COALESCE,
+    // NULLIF, CASE or IFNULL makes: compared with the column alone, it is bounded as ever.
+    const bool isBesideText =
+        m_isBesideTextLiteral || (m_isBesideTextValue && (FindHoldingValue(this) != this));
+    if (!isBesideText || m_isTypedByBinding || !m_isTyped)
     {
         return false;
     }
     // Settled once: the place does not change.
     m_isBesideTextLiteral = false;
+    m_isBesideTextValue = false;
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
     AENode* const value = FindHoldingValue(this);
     uint32_t size = 0;

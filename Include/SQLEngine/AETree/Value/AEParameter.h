@@ -168,10 +168,12 @@ public:
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
-    // CONCAT), and one joined with any value by || or CONCAT (TakeJoinedTextType), takes a length
-    // that holds every value the statement takes, as the literal's own length does not. Up
-    // through what its value may become (those, nested in one another, and a scalar sub-query
-    // whose value it is): the length of a CAST of it to that kind of type (of text to a binary
+    // CONCAT), one that took it from another text value of its own (a column) in COALESCE,
+    // NULLIF, a CASE result or IFNULL, and one joined with any value by || or CONCAT
+    // (TakeJoinedTextType), takes a length that holds every value the statement takes, as the
+    // literal's own length does not. Up through what its value may become (those, nested in one
+    // another, and a scalar sub-query whose value it is): the length of a CAST of it to that kind
+    // of type (of text to a binary
     // type, by CAST or CONVERT, two hexadecimal digits a byte);
     // else its target column's where the value lands in one (an INSERT's row or select item, an
     // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
@@ -228,6 +230,10 @@ private:
 
     // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
     static bool IsTextLiteralValue(AENode* in_node);
+
+    // Whether the node is a value of a character or binary type that no parameter is (a column,
+    // an expression), or a WHEN clause whose result is one.
+    static bool IsOwnTextValue(AENode* in_node);
 
     // The outermost value that in_value may be through COALESCE, NULLIF, CASE, IFNULL, || and
     // CONCAT nested in one another's values (with the name a select item gives it); in_value
@@ -321,9 +327,11 @@ private:
     mutable bool m_isValueRead;
 
     // The node whose type the sibling search gave the parameter (while it infers), and whether
-    // that was a character or binary literal (SizeBesideTextLiterals).
+    // that was a character or binary literal, or another such value of its own
+    // (SizeBesideTextLiterals).
     AENode* m_siblingNode;
     bool m_isBesideTextLiteral;
+    bool m_isBesideTextValue;
 
     // The arithmetic whose other operand is the numeric literal beside the parameter, and the
     // literal's SQL type, when m_isBesideNumericLiteralOperand.

@@ -164,6 +164,17 @@ const DescribeCase kDescribeCases[] = {
     {nullptr, "INSERT INTO TEXTS (ID, V, WC) VALUES (?, ? || ?, CONCAT(?, 12))", "",
      "INTEGER 10 0 NO_NULLS SIGNED INPUT; WVARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
      "WVARCHAR 40 0 NULLABLE UNSIGNED INPUT; WVARCHAR 8 0 NULLABLE UNSIGNED INPUT"},
+    // Beside a column in COALESCE, NULLIF, CASE or IFNULL, a parameter takes the column's kind of
+    // text but not its length: nothing but its place bounds it (here a target column).
+    {nullptr,
+     "SELECT LENGTH(COALESCE(?, NAME)), LENGTH(CASE WHEN ID = 1 THEN ? ELSE CITY END), "
+     "LENGTH(NULLIF(?, NAME)), LENGTH({fn IFNULL(?, NAME)}) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "UPDATE TEXTS SET V = COALESCE(?, C) WHERE ID = ?", "",
+     "CHAR 40 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
     // Compared with literals alone, any value may be bound.
     {nullptr,
      "SELECT ID FROM PEOPLE WHERE ? IN ('a', 'bb', 'abc') OR ? NOT IN ('abc', NULL) OR ? = 'abc' "
@@ -285,7 +296,7 @@ const DescribeCase kDescribeCases[] = {
      "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = COALESCE(?, V) OR UCASE(IFNULL(?, 'abc')) = V "
      "OR NULLIF(?, 'abc') IN (V, ?)",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "VARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "SELECT ID FROM TEXTS WHERE CAST(COALESCE(?, 'abc') AS VARCHAR(5)) = V",
@@ -700,6 +711,10 @@ TEST_F(DescribeTest, AColumnBoundOnceReadsTheValueOfEveryExecutionWhole)
         {"SELECT (SELECT ? || 'x' FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
          BoundOnceResult::WITH_X},
         {"SELECT UCASE(COALESCE(?, 'abc')) FROM PEOPLE WHERE ID = 1", BoundOnceResult::UPPER},
+        // Beside a column of 20 characters.
+        {"SELECT COALESCE(?, NAME) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE CITY END FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT INSERT(?, 1, 0, '') FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
     };
     const std::string kValues[] = {"a", "aB", "aBc", "aBcD", std::string(300, 'b'), "a"};
     for (const Case& c : kCases)
