@@ -372,16 +372,13 @@ void AEScalarFnMetadataFactory::MakeJoinedStringMetadata(SEScalarFnID in_id,
     ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
     AEValueExpr* first = in_arguments->GetElement(0);
     AEValueExpr* second = in_arguments->GetElement(in_secondIndex);
-    if (SE_SCALAR_FN_CONCAT == in_id)
+    // CONCAT and INSERT join text: a parameter is text joined with the other argument, never the
+    // number a number beside it (INSERT's start and length) would make of it.
+    for (AEValueExpr* argument : {first, second})
     {
-        // CONCAT joins text: a parameter is text joined with the other argument, never the
-        // number a number beside it would make of it.
-        for (AEValueExpr* argument : {first, second})
+        if (AE_NT_PARAMETER == argument->GetNodeType())
         {
-            if (AE_NT_PARAMETER == argument->GetNodeType())
-            {
-                static_cast<AEParameter*>(argument)->TakeJoinedTextType((argument == first) ? second : first);
-            }
+            static_cast<AEParameter*>(argument)->TakeJoinedTextType((argument == first) ? second : first);
         }
     }
     ICoercionHandler* handler = StrFnCoercionHandler(in_context);
