@@ -53,11 +53,11 @@ const uint64_t STRFN_LONG_LENGTH = 2147483647;
 
 // How the makers see an argument as text: a dynamic parameter is CHAR(255), or the long text it
 // was typed as once nothing bounds it (a parameter beside text literals); a parameter typed by
-// its binding (at execution) and anything else has
-// the SQL type and length of its operand (a negation's operand). m_textLength is how many
-// characters the value takes as text: the length of a character type, the display size of the
-// argument's own type otherwise (a number beside a string is converted to its text, sign
-// included).
+// its binding (at execution) and anything else has the SQL type and length of its operand (a
+// negation's operand). A function whose result carries the argument's text sees a parameter as
+// text of the long length instead (StrFnCarriedShapeOf). m_textLength is how many characters the
+// value takes as text: the length of a character type, the display size of the argument's own
+// type otherwise (a number beside a string is converted to its text, sign included).
 struct StrFnShape
 {
     int16_t m_type;
@@ -122,6 +122,31 @@ StrFnShape StrFnShapeOf(AEValueExpr* in_argument)
     }
     const SqlTypeMetadata& own = StrFnTypeOf(in_argument);
     return StrFnShape{type, length, own.GetDisplaySize(own.GetLengthOrIntervalPrecision())};
+}
+
+// How a function whose result carries the argument's text (a case, a trim, a part, a repetition,
+// a replacement or a join of it) sees the argument: a parameter as text of the long length, of
+// the kind (narrow or wide) it is typed as, narrow before it has a type; whatever length a value
+// bound at one execution has, the result (described after SQLPrepare) holds every value any
+// execution gives. A parameter bound with another type (a number) and anything else as
+// StrFnShapeOf sees it.
+StrFnShape StrFnCarriedShapeOf(AEValueExpr* in_argument)
+{
+    if (AE_NT_PARAMETER == in_argument->GetNodeType())
+    {
+        AEParameter* parameter = static_cast<AEParameter*>(in_argument);
+        const uint32_t length = static_cast<uint32_t>(STRFN_LONG_LENGTH);
+        if (!parameter->IsTyped())
+        {
+            return StrFnShape{SQL_CHAR, length, length};
+        }
+        const int16_t type = parameter->GetMetadata()->GetSqlType();
+        if (StrFnIsNarrow(type) || StrFnIsWide(type))
+        {
+            return StrFnShape{type, length, length};
+        }
+    }
+    return StrFnShapeOf(in_argument);
 }
 
 // The type whose class (narrow or wide characters) a result over several text arguments takes:
@@ -288,7 +313,7 @@ void AEScalarFnMetadataFactory::MakeSameStringMetadata(SEScalarFnID in_id, const
 {
     ValidateArgumentCount(in_id, in_arguments, in_errorName);
     AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
+    const StrFnShape text = StrFnCarriedShapeOf(argument);
     out_result = CreateStringMetadata(text.m_type, text.m_length);
     if (in_isParameterColumnOwn && IsParameterArgument(argument))
     {
@@ -347,8 +372,17 @@ void AEScalarFnMetadataFactory::MakeJoinedStringMetadata(SEScalarFnID in_id,
     ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
     AEValueExpr* first = in_arguments->GetElement(0);
     AEValueExpr* second = in_arguments->GetElement(in_secondIndex);
+    // CONCAT and INSERT join text: a parameter is text joined with the other argument, never the
+    // number a number beside it (INSERT's start and length) would make of it.
+    for (AEValueExpr* argument : {first, second})
+    {
+        if (AE_NT_PARAMETER == argument->GetNodeType())
+        {
+            static_cast<AEParameter*>(argument)->TakeJoinedTextType((argument == first) ? second : first);
+        }
+    }
     ICoercionHandler* handler = StrFnCoercionHandler(in_context);
-    const StrFnShape shapes[] = {StrFnShapeOf(first), StrFnShapeOf(second)};
+    const StrFnShape shapes[] = {StrFnCarriedShapeOf(first), StrFnCarriedShapeOf(second)};
     const int16_t common = StrFnCommonType(handler, first, second);
     const int16_t textClass = StrFnTextClass(common, shapes, 2);
 
@@ -488,7 +522,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRepeat(DSIExtDataEngineContext*, 
     ValidateRuleArgumentCount(SE_SCALAR_FN_REPEAT, in_arguments);
     AEValueExpr* argument = in_arguments->GetElement(0);
     AEValueExpr* countArgument = in_arguments->GetElement(1);
-    const StrFnShape text = StrFnShapeOf(argument);
+    const StrFnShape text = StrFnCarriedShapeOf(argument);
     // The whole repetition is delivered: the string's length times a literal count (a count of
     // at most 2^31 - 1 times a 32-bit length stays within 64 bits); the long type otherwise.
     int64_t count = 0;
@@ -516,7 +550,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataReplace(DSIExtDataEngineContext* 
     const SqlTypeMetadata& textType = StrFnTypeOf(text);
     const SqlTypeMetadata& searchType = StrFnTypeOf(search);
     const SqlTypeMetadata& replacementType = StrFnTypeOf(replacement);
-    const StrFnShape shapes[] = {StrFnShapeOf(text), StrFnShapeOf(search), StrFnShapeOf(replacement)};
+    const StrFnShape shapes[] = {StrFnCarriedShapeOf(text), StrFnCarriedShapeOf(search),
+                                 StrFnCarriedShapeOf(replacement)};
 
     AutoPtr<SqlTypeMetadata> firstCommon;
     if (nullptr != handler)

@@ -11,6 +11,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/DSIExt/SEUtils.h"
 #include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -140,14 +141,21 @@ void AEScalarFnMetadataFactory::ValidateUser(DSIExtDataEngineContext*, AEValueLi
     ValidateRuleArgumentCount(SE_SCALAR_FN_USER, in_arguments);
 }
 
-// The first argument must convert to the second's type.
+// The first argument must convert to the second's type, and a value of the second must convert to
+// the first's, which IFNULL gives: a pair that no conversion joins that way (a VARBINARY where the
+// first argument is an INTEGER) is refused while the statement is prepared, not met at the first
+// row whose first value is NULL.
 void AEScalarFnMetadataFactory::ValidateIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                const varav_wstring&)
 {
     ValidateRuleArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments);
-    const int16_t first = SystemFnArgumentType(in_arguments, 0).GetSqlType();
-    const int16_t second = SystemFnArgumentType(in_arguments, 1).GetSqlType();
-    if (!AEUtils::IsConversionLegal(first, second))
+    const SqlTypeMetadata& firstType = SystemFnArgumentType(in_arguments, 0);
+    const SqlTypeMetadata& secondType = SystemFnArgumentType(in_arguments, 1);
+    const int16_t first = firstType.GetSqlType();
+    const int16_t second = secondType.GetSqlType();
+    const bool isJoined = nullptr != Support::SqlConverterFactory::GetInstance().GetSqlToSqlBuilder(
+                                         secondType.GetZOVType(), firstType.GetZOVType());
+    if (!AEUtils::IsConversionLegal(first, second) || !isJoined)
     {
         throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
                                   {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(second),

@@ -461,8 +461,11 @@ void AEValueExprBuilder::BuildBinaryArithmetic(PSNonTerminalParseNode* in_node)
         m_result = SharedPtr<AEValueExpr>(new AESubtract(handler, left, right));
         return;
     case PS_NT_BINARY_PLUS_SIGN:
-    case PS_NT_CONCAT_SIGN:
         m_result = SharedPtr<AEValueExpr>(new AEAdd(handler, left, right));
+        return;
+    case PS_NT_CONCAT_SIGN:
+        // Joins text, numbers as their text: the addition node that joins whatever it is given.
+        m_result = SharedPtr<AEValueExpr>(new AEAdd(handler, left, right, true));
         return;
     case PS_NT_DIVISION_SIGN:
         m_result = SharedPtr<AEValueExpr>(new AEDivide(handler, left, right));

@@ -9,8 +9,8 @@ namespace SQLEngine
 {
 
 AEAdd::AEAdd(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-             Support::SharedPtr<AEValueExpr> in_right)
-    : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
+             Support::SharedPtr<AEValueExpr> in_right, bool in_joinsText)
+    : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right), in_joinsText)
 {
     InitializeNewMetadata(AE_LUT_ADD);
 }
@@ -45,8 +45,18 @@ bool AEAdd::IsEquivalent(const AENode* in_other) const
     return IsEquivalentInEitherOrder(in_other);
 }
 
+bool AEAdd::IsEqual(const AENode* in_other) const
+{
+    return AEBinaryValueExpr::IsEqual(in_other) &&
+           (IsConcatenation() == static_cast<const AEAdd*>(in_other)->IsConcatenation());
+}
+
 bool AEAdd::IsConcatenation() const
 {
+    if (JoinsText())
+    {
+        return true;
+    }
     // The constructor settles the type, so the node always has one; reading it changes nothing.
     const Support::SqlTypeMetadata* type = const_cast<AEAdd*>(this)->GetMetadata();
     return type->IsAnyCharacterType() || type->IsBinaryType();

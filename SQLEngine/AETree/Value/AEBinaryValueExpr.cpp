@@ -35,6 +35,9 @@ const char* const AEBINARYVALUEEXPR_SOURCE = "AETree/Value/AEBinaryValueExpr";
 // A concatenation longer than this is a long character string.
 const uint32_t AE_ARITHMETIC_MAX_SHORT_CHAR_LENGTH = 4096;
 
+// The most characters a text value is described with: the long types' largest.
+const uint64_t AE_ARITHMETIC_MAX_TEXT_LENGTH = 2147483647;
+
 // The column size of an interval result: the largest leading precision.
 const uint32_t AE_ARITHMETIC_INTERVAL_LEADING_PRECISION = 9;
 
@@ -238,6 +241,48 @@ private:
     int64_t m_head = NONE;
 };
 
+// How many characters an operand takes as text: a character type's length, the display size of
+// any other type (a number's sign and digits), as CONCAT counts them.
+uint64_t TextJoinLength(const SqlTypeMetadata& in_type)
+{
+    const uint32_t length = in_type.GetLengthOrIntervalPrecision();
+    return in_type.IsAnyCharacterType() ? length : in_type.GetDisplaySize(length);
+}
+
+// The type of || over a character value and a value of another type, or two such values: the
+// pairs CONCAT refuses (binary data, an interval beside text, ...) are refused
+// ("IncompatibleBinaryOperandTypes"); otherwise varying text (a number's text varies in length) as
+// long as both texts, wide unless a narrow character operand stands alone, long when a character
+// operand is or the length passes the short types'.
+AutoPtr<SqlTypeMetadata> TextJoinType(const SqlTypeMetadata& in_left, const SqlTypeMetadata& in_right)
+{
+    AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, in_left, in_right);
+    bool hasText = false;
+    bool isWide = false;
+    bool isLong = false;
+    for (const SqlTypeMetadata* operand : {&in_left, &in_right})
+    {
+        if (operand->IsAnyCharacterType())
+        {
+            hasText = true;
+            isWide = isWide || operand->IsWideCharacterType();
+            isLong = isLong || (SQL_LONGVARCHAR == operand->GetSqlType()) ||
+                     (SQL_WLONGVARCHAR == operand->GetSqlType());
+        }
+    }
+    isWide = isWide || !hasText;
+    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(
+        TextJoinLength(in_left) + TextJoinLength(in_right), AE_ARITHMETIC_MAX_TEXT_LENGTH));
+    isLong = isLong || (length > AE_ARITHMETIC_MAX_SHORT_CHAR_LENGTH);
+    const int16_t sqlType =
+        isWide ? (isLong ? SQL_WLONGVARCHAR : SQL_WVARCHAR) : (isLong ? SQL_LONGVARCHAR : SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> result =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType, false);
+    result->SetLengthOrIntervalPrecision(length);
+    AEMetadataUtils::CalcOctetLength(SE_OP_ADD, length, in_left, in_right, *result);
+    return result;
+}
+
 } // namespace
 
 AutoPtr<SqlTypeMetadata> DSIICoerceType(ICoercionHandler* in_handler, const SqlTypeMetadata& in_left,
@@ -284,9 +329,9 @@ void DSIICoerceColumnMetadata(ICoercionHandler* in_handler, const DSI::DSIColumn
 
 AEBinaryValueExpr::AEBinaryValueExpr(ICoercionHandler* in_coercionHandler,
                                      Support::SharedPtr<AEValueExpr> in_left,
-                                     Support::SharedPtr<AEValueExpr> in_right)
+                                     Support::SharedPtr<AEValueExpr> in_right, bool in_joinsText)
     : ShapeT(std::move(in_left), std::move(in_right)), m_coercionHandler(in_coercionHandler),
-      m_needsOperandConversion(true)
+      m_needsOperandConversion(true), m_joinsText(in_joinsText)
 {
     SetDynamicParameterFlag(GetLeftOperand()->IsDynamicParameterExpr() ||
                             GetRightOperand()->IsDynamicParameterExpr());
@@ -294,7 +339,7 @@ AEBinaryValueExpr::AEBinaryValueExpr(ICoercionHandler* in_coercionHandler,
 
 AEBinaryValueExpr::AEBinaryValueExpr(const AEBinaryValueExpr& in_other)
     : ShapeT(in_other), m_coercionHandler(in_other.m_coercionHandler),
-      m_needsOperandConversion(in_other.m_needsOperandConversion)
+      m_needsOperandConversion(in_other.m_needsOperandConversion), m_joinsText(in_other.m_joinsText)
 {
 }
 
@@ -332,7 +377,11 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
 
 void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
 {
-    UpdateLiteralMetadata(in_code);
+    // A number joined as text keeps the type it was written with, and so its text.
+    if (!m_joinsText)
+    {
+        UpdateLiteralMetadata(in_code);
+    }
     ComputeResultMetadata(in_code);
 }
 
@@ -346,12 +395,25 @@ void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
     const uint32_t rightSize = right->GetColumnSize();
     const SEOperatorID op = AESqlTypesLookupTable::LUTCodeToOperatorID(in_code);
 
+    // Text joined with a number, a date or a time (||): the handler's sum of two numbers is no
+    // answer.
+    const bool isMixedTextJoin =
+        m_joinsText && !(leftType.IsAnyCharacterType() && rightType.IsAnyCharacterType());
     AutoPtr<SqlTypeMetadata> handlerType;
-    if (nullptr != m_coercionHandler)
+    if ((nullptr != m_coercionHandler) && !isMixedTextJoin)
     {
         handlerType = DSIICoerceType(m_coercionHandler, leftType, rightType, leftSize, rightSize, in_code);
     }
-    if (!handlerType.IsNull())
+    if (isMixedTextJoin)
+    {
+        // Each operand is converted to the text, so no date arithmetic is picked.
+        m_needsOperandConversion = true;
+        AutoPtr<SqlTypeMetadata> joined = TextJoinType(leftType, rightType);
+        const uint32_t columnSize = joined->GetLengthOrIntervalPrecision();
+        SetMetadata(std::move(joined));
+        ColumnMetadata().m_columnLength = columnSize;
+    }
+    else if (!handlerType.IsNull())
     {
         SetMetadata(std::move(handlerType));
     }
@@ -446,7 +508,7 @@ void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
     AEMetadataUtils::CoerceColumnMetadata(op, type.GetSqlType(), !type.IsUnsigned(),
                                           *left->GetColumnMetadata(), *right->GetColumnMetadata(),
                                           ColumnMetadata());
-    if (nullptr != m_coercionHandler)
+    if ((nullptr != m_coercionHandler) && !isMixedTextJoin)
     {
         DSIICoerceColumnMetadata(m_coercionHandler, *left->GetColumnMetadata(), *right->GetColumnMetadata(),
                                  ColumnMetadata(), in_code);

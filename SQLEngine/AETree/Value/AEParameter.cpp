@@ -5,11 +5,13 @@
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/AETypeDerivation.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
@@ -91,7 +93,7 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
       m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
-      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false),
+      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false), m_isBesideTextValue(false),
       m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
@@ -128,7 +130,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isBesideNumericLiteralOperand(in_other.m_isBesideNumericLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
       m_isValueRead(in_other.m_isValueRead), m_siblingNode(nullptr),
-      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral), m_literalOperation(in_other.m_literalOperation),
+      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral),
+      m_isBesideTextValue(in_other.m_isBesideTextValue), m_literalOperation(in_other.m_literalOperation),
       m_literalOperandType(in_other.m_literalOperandType)
 {
     if (!in_other.m_placeType.IsNull())
@@ -357,6 +360,16 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
         return false;
     }
     const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
+    const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
+    // A value bound where nothing bounds the text (text, or a number, a date or a time that joins as
+    // its text) keeps the place's type, of any length, so that the types above the parameter (a
+    // function's result column) do not follow what one execution binds: an application that bound
+    // its columns after an execution reads a longer value of the next one whole.
+    if (m_placeType->IsAnyCharacterType() && IsUnboundedTextType(m_placeType.Get()) &&
+        !in_bound.IsBinaryType() && isConvertible)
+    {
+        return true;
+    }
     // A value of a sub-query's result of the kind its place gives (a number where a number
     // stands, text where text does) keeps its own type, as it does at the top level: the query
     // around the sub-query takes the column's new type (a DECIMAL computed exactly, text at its
@@ -365,7 +378,6 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
     // function gave it (a number where a date/time function wants a timestamp) is typed as bound
     // wherever it stands: the function then refuses it as it does at the top level, instead of
     // each value failing to convert.
-    const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
     if (isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand())
     {
         return isConvertible || !IsScalarFnArgument();
@@ -528,6 +540,13 @@ void AEParameter::InitializeMetadata()
             break;
         }
     }
+    if ((nullptr != parent) && (AE_NT_ADD == parent->GetNodeType()) &&
+        static_cast<AEAdd*>(parent)->JoinsText())
+    {
+        // An operand of || is text, whatever the other operand is.
+        AdoptJoinedTextType((parent->GetChild(0) == this) ? parent->GetChild(1) : parent->GetChild(0));
+        return;
+    }
     if ((nullptr != parent) && (AE_NT_TOP == parent->GetNodeType()))
     {
         // A row count, or a percentage of the rows.
@@ -543,6 +562,7 @@ void AEParameter::InitializeMetadata()
     m_siblingNode = nullptr;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
+    m_isBesideTextValue = (nullptr != sibling) && !m_isBesideTextLiteral && IsOwnTextValue(m_siblingNode);
     m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
@@ -683,6 +703,37 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
     throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
 }
 
+void AEParameter::TakeJoinedTextType(AENode* in_other)
+{
+    if (m_isTyped || m_isInferring)
+    {
+        return;
+    }
+    InferenceScope scope(m_isInferring);
+    AdoptJoinedTextType(in_other);
+}
+
+void AEParameter::AdoptJoinedTextType(AENode* in_other)
+{
+    // The other value's text kind where it has a type of its own; another parameter gives none.
+    const Support::SqlTypeMetadata* other = ((nullptr == in_other) || AEUtils::IsDynamicParameter(in_other))
+                                                ? nullptr
+                                                : GetValueMetadata(in_other);
+    if ((nullptr != other) && other->IsAnyCharacterType())
+    {
+        AdoptWidenedType(*other, other->GetLengthOrIntervalPrecision(), other->GetOctetLength());
+    }
+    else
+    {
+        Support::AutoPtr<Support::SqlTypeMetadata> text =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_WVARCHAR, false);
+        text->SetLengthOrIntervalPrecision(1);
+        AdoptWidenedType(*text, 1, text->GetOctetLength());
+    }
+    // Nothing but its place bounds what is joined: sized as a parameter beside a text literal is.
+    m_isBesideTextLiteral = true;
+}
+
 void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)
 {
     AEValueList* arguments = in_procedure->HasArguments() ? in_procedure->GetArguments() : nullptr;
@@ -811,6 +862,18 @@ void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
     out_type = column->GetMetadata();
     out_size = column->GetColumnMetadata()->m_columnLength;
     out_nullable = column->GetColumnMetadata()->m_nullable;
+}
+
+bool AEParameter::IsOwnTextValue(AENode* in_node)
+{
+    AENode* node = in_node;
+    if ((nullptr != node) && ((AE_NT_SIMPLE_WHEN_CLAUSE == node->GetNodeType()) ||
+                              (AE_NT_SEARCHED_WHEN_CLAUSE == node->GetNodeType())))
+    {
+        node = node->GetChild(1);
+    }
+    return (nullptr != node) && node->IsValueExpr() && !AEUtils::IsDynamicParameter(node) &&
+           IsTextOrBinary(GetValueMetadata(node));
 }
 
 bool AEParameter::IsTextLiteralValue(AENode* in_node)
@@ -942,14 +1005,26 @@ bool AEParameter::FindCastSize(AENode* in_value, const Support::SqlTypeMetadata&
     AENode* list = in_value->GetParent();
     AENode* function = (nullptr == list) ? nullptr : list->GetParent();
     if ((nullptr == function) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
-        (list->GetChild(0) != in_value) || (AE_NT_SCALAR_FN != function->GetNodeType()) ||
-        (SE_SCALAR_FN_CAST != function->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID()))
+        (list->GetChild(0) != in_value) || (AE_NT_SCALAR_FN != function->GetNodeType()))
     {
         return false;
     }
+    const SEScalarFnID id = function->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID();
     const Support::SqlTypeMetadata* target = GetValueMetadata(function);
-    if ((nullptr == target) || !IsSameValueFamily(in_type, *target) ||
+    if (((SE_SCALAR_FN_CAST != id) && (SE_SCALAR_FN_CONVERT != id)) || (nullptr == target) ||
         (0 == target->GetLengthOrIntervalPrecision()))
+    {
+        return false;
+    }
+    if (in_type.IsAnyCharacterType() && target->IsBinaryType())
+    {
+        // Text becomes bytes two hexadecimal digits a byte: longer text gives no more of them (and
+        // text of no length bound converts to no binary type).
+        out_size = static_cast<uint32_t>(std::min<uint64_t>(
+            2 * static_cast<uint64_t>(target->GetLengthOrIntervalPrecision()), AE_PARAMETER_LARGEST_LENGTH));
+        return true;
+    }
+    if ((SE_SCALAR_FN_CAST != id) || !IsSameValueFamily(in_type, *target))
     {
         return false;
     }
@@ -1167,14 +1242,19 @@ bool AEParameter::FindComparedSize(AENode* in_value, const Support::SqlTypeMetad
     return true;
 }
 
-bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size)
+bool AEParameter::FindBesideTextLiteralSize(uint32_t& out_size)
 {
-    if (!m_isBesideTextLiteral || m_isTypedByBinding || !m_isTyped)
+    // Beside a text value of its own (a column) only where it is part of a value that COALESCE,
+    // NULLIF, CASE or IFNULL makes: compared with the column alone, it is bounded as ever.
+    const bool isBesideText =
+        m_isBesideTextLiteral || (m_isBesideTextValue && (FindHoldingValue(this) != this));
+    if (!isBesideText || m_isTypedByBinding || !m_isTyped)
     {
         return false;
     }
     // Settled once: the place does not change.
     m_isBesideTextLiteral = false;
+    m_isBesideTextValue = false;
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
     AENode* const value = FindHoldingValue(this);
     uint32_t size = 0;
@@ -1198,13 +1278,11 @@ bool AEParameter::FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_si
         const uint32_t limit = current.IsBinaryType() ? m_maxBinaryLiteralLength : m_maxCharLiteralLength;
         size = ((0 == limit) || (AE_PARAMETER_LARGEST_LENGTH < limit)) ? AE_PARAMETER_LARGEST_LENGTH : limit;
     }
-    out_value = value;
     out_size = size;
     return true;
 }
 
-void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
-                                             DSIExtDataEngineContext* in_context)
+void AEParameter::AdoptBesideTextLiteralSize(uint32_t in_size)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
     if (AE_PARAMETER_LARGEST_LENGTH <= in_size)
@@ -1227,23 +1305,6 @@ void AEParameter::AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size,
         type = std::move(unbounded);
     }
     AdoptWidenedType(*type, in_size, in_size);
-    // The values between the parameter and the value it is part of derive their types again, the
-    // deepest first.
-    for (AENode* node = (this == in_value) ? nullptr : GetParent(); nullptr != node; node = node->GetParent())
-    {
-        if (node->IsValueExpr())
-        {
-            node->GetAsValueExpr()->UpdateMetadata(in_context);
-        }
-        else if (node->IsBooleanExpr())
-        {
-            node->GetAsBooleanExpr()->UpdateMetadata();
-        }
-        if (node == in_value)
-        {
-            break;
-        }
-    }
 }
 
 void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
@@ -1251,22 +1312,30 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
 {
     // The copies of one marker (BETWEEN compares its tested value twice) read one value: each
     // takes the largest length any of them needs.
-    std::vector<std::pair<AEParameter*, AENode*>> sized;
+    std::vector<AEParameter*> sized;
     std::map<uint16_t, uint32_t> sizes;
     for (AEParameter* parameter : in_parameters)
     {
-        AENode* value = nullptr;
         uint32_t size = 0;
-        if (parameter->FindBesideTextLiteralSize(value, size))
+        if (parameter->FindBesideTextLiteralSize(size))
         {
-            sized.emplace_back(parameter, value);
+            sized.push_back(parameter);
             uint32_t& largest = sizes[parameter->GetIndex()];
             largest = std::max(largest, size);
         }
     }
-    for (const std::pair<AEParameter*, AENode*>& entry : sized)
+    for (AEParameter* parameter : sized)
     {
-        entry.first->AdoptBesideTextLiteralSize(entry.second, sizes[entry.first->GetIndex()], in_context);
+        parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
+    }
+    // Everything above them derives its type again, as an execution's binding has it: the values
+    // they are part of, and what shows those (a UNION's column, a scalar sub-query, a derived
+    // table's column read elsewhere), so that the statement is described as every execution
+    // will describe it.
+    if (!sized.empty())
+    {
+        AETypeDerivation::DeriveAbove(std::vector<AENode*>(sized.begin(), sized.end()),
+                                      sized.front()->GetRoot(), in_context);
     }
 }
 

@@ -1,7 +1,7 @@
 // The base of the arithmetic nodes over two shared operands. The result type is settled when
 // the node is built: the data engine's coercion handler has the first word, the engine's lookup
 // tables and precision rules the last. A numeric literal operand is first retyped to suit the
-// other operand.
+// other operand. A node that joins text (||) types a result of text whatever its operands.
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AEBINARYVALUEEXPR_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AEBINARYVALUEEXPR_H
 
@@ -46,13 +46,18 @@ public:
     // The data engine's handler, not owned; may be null.
     ICoercionHandler* GetCoercionHandler() const { return m_coercionHandler; }
 
+    // Whether the node is the concatenation operator ||, which joins its operands as text: a
+    // number, a date or a time joins as its text, as CONCAT joins it.
+    bool JoinsText() const { return m_joinsText; }
+
 protected:
     // Shares both operands and becomes their parent (a null one throws
     // SEInvalidArgumentException); the node depends on a parameter when either operand does.
+    // in_joinsText makes it the concatenation operator (JoinsText).
     AEBinaryValueExpr(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-                      Support::SharedPtr<AEValueExpr> in_right);
+                      Support::SharedPtr<AEValueExpr> in_right, bool in_joinsText = false);
 
-    // Clones both operands; keeps the handler and the conversion flag.
+    // Clones both operands; keeps the handler and the conversion and concatenation flags.
     AEBinaryValueExpr(const AEBinaryValueExpr& in_other);
 
     // Settles the type again from the operands' current types, as InitializeMetadata does for a
@@ -84,6 +89,7 @@ private:
 
     ICoercionHandler* m_coercionHandler;
     bool m_needsOperandConversion;
+    bool m_joinsText;
 };
 
 // The handler's type for the operation of the code (add, subtract, divide, multiply), a new

@@ -106,6 +106,15 @@ public:
     // Whether the type is the one the parameter was bound with.
     bool IsTypedByBinding() const { return m_isTypedByBinding; }
 
+    // Whether the parameter has its type already, so that asking for it infers nothing.
+    bool IsTyped() const { return m_isTyped; }
+
+    // Types a parameter that has no type yet as text joined with in_other (an operand of || or an
+    // argument of CONCAT beside it): the character type of in_other when it has one of its own (no
+    // parameter gives it), else one-character wide text; and sizes it as one beside a text literal
+    // once the statement is built (SizeBesideTextLiterals). A parameter with a type keeps it.
+    void TakeJoinedTextType(AENode* in_other);
+
     // Whether the parameter is typed already (no type is inferred here) as text or binary data
     // that nothing bounds: the long type a parameter beside text literals takes
     // (SizeBesideTextLiterals) when no CAST, column or compared value bounds it.
@@ -116,14 +125,17 @@ public:
     // type the query around it takes while the statement is prepared.
     bool IsSubQueryResult();
 
-    // Whether an input parameter bound with the type (of the value as bound) keeps the type its
-    // place gave it, which SQLDescribeParam gave, and has each value converted to it: a text bound
-    // where arithmetic wants a number, and a value of a sub-query's result (IsSubQueryResult) of
-    // another kind than the place's that converts to it (a number where text stands); except for
-    // an argument of a scalar function bound with a type that does not convert to the place's,
-    // so that the function refuses it as it does anywhere else. Any other value keeps the type it
-    // was bound with, in a sub-query's result as at the top level: the statement's types above it
-    // follow (a bound DECIMAL is computed exactly, a bound text keeps its length).
+    // Whether an input parameter bound with the type (of the value as bound) keeps the type its place
+    // gave it, which SQLDescribeParam gave, and has each value converted to it: a value bound where
+    // nothing bounds the text (a character type of the largest length) that converts to text and is no
+    // binary value, so that what the statement describes above the parameter is the same at every
+    // execution whatever is bound; a text bound where arithmetic wants a number; and a value of a
+    // sub-query's result (IsSubQueryResult) of another kind than the place's that converts to it (a
+    // number where text stands); except for an argument of a scalar function bound with a type that
+    // does not convert to the place's, so that the function refuses it as it does anywhere else. Any
+    // other value keeps the type it was bound with, in a sub-query's result as at the top level: the
+    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps its
+    // length).
     bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound);
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
@@ -156,9 +168,13 @@ public:
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
-    // CONCAT) takes a length that holds every value the statement takes, as the literal's own
-    // length does not. Up through what its value may become (those, nested in one another, and a
-    // scalar sub-query whose value it is): the length of a CAST of it to that kind of type;
+    // CONCAT), one that took it from another text value of its own (a column) in COALESCE,
+    // NULLIF, a CASE result or IFNULL, and one joined with any value by || or CONCAT
+    // (TakeJoinedTextType), takes a length that holds every value the statement takes, as the
+    // literal's own length does not. Up through what its value may become (those, nested in one
+    // another, and a scalar sub-query whose value it is): the length of a CAST of it to that kind
+    // of type (of text to a binary
+    // type, by CAST or CONVERT, two hexadecimal digits a byte);
     // else its target column's where the value lands in one (an INSERT's row or select item, an
     // UPDATE's SET, of the same kind of type); else, where the value is compared (=, <>, <, ...,
     // BETWEEN, IN either way, LIKE, ANY and ALL) with values that read data (a column, a
@@ -166,8 +182,9 @@ public:
     // at least the literal's; else the largest of its type (the connection's longest literal
     // when it has a limit, else 2,147,483,647, then of the kind's long type, as the engine gives
     // its other unbounded values, described as 0). Widened as ever; the copies of one marker
-    // (BETWEEN's tested value) take the largest any of them needs, and the nodes between each
-    // and the value it is part of derive their types again. Any other parameter is left as it is.
+    // (BETWEEN's tested value) take the largest any of them needs, and the nodes above them derive
+    // their types again (AETypeDerivation), up through what shows the values they are part of (a
+    // UNION's column, a scalar sub-query). Any other parameter is left as it is.
     static void SizeBesideTextLiterals(const std::vector<AEParameter*>& in_parameters,
                                        DSIExtDataEngineContext* in_context);
 
@@ -188,6 +205,9 @@ private:
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);
+
+    // Takes the type of text joined with in_other (TakeJoinedTextType).
+    void AdoptJoinedTextType(AENode* in_other);
 
     // Takes the type the procedure expects for the argument, its direction, its DEFAULT and its
     // name.
@@ -211,6 +231,10 @@ private:
     // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
     static bool IsTextLiteralValue(AENode* in_node);
 
+    // Whether the node is a value of a character or binary type that no parameter is (a column,
+    // an expression), or a WHEN clause whose result is one.
+    static bool IsOwnTextValue(AENode* in_node);
+
     // The outermost value that in_value may be through COALESCE, NULLIF, CASE, IFNULL, || and
     // CONCAT nested in one another's values (with the name a select item gives it); in_value
     // itself when it is none of theirs.
@@ -219,7 +243,8 @@ private:
     // The scalar sub-query whose value the value is (its first select item); null for any other.
     static AENode* FindScalarSubQuery(AENode* in_value);
 
-    // The length of a CAST of the value to a type of the kind of in_type.
+    // The length of a CAST of the value to a type of the kind of in_type; for text cast or
+    // converted (CONVERT) to a binary type, two hexadecimal digits for each of the type's bytes.
     static bool FindCastSize(AENode* in_value, const Support::SqlTypeMetadata& in_type, uint32_t& out_size);
 
     // The size of the column a value lands in, when it is an INSERT's row or select item or an
@@ -238,13 +263,12 @@ private:
     static bool TakeOwnTextSize(AENode* in_node, uint32_t in_column, const Support::SqlTypeMetadata& in_type,
                                 uint32_t& io_size, bool& io_readsData);
 
-    // The length the parameter takes beside a text literal (SizeBesideTextLiterals) and the
-    // value it is part of (FindHoldingValue); false for any other parameter.
-    bool FindBesideTextLiteralSize(AENode*& out_value, uint32_t& out_size);
+    // The length the parameter takes beside a text literal (SizeBesideTextLiterals); false for
+    // any other parameter.
+    bool FindBesideTextLiteralSize(uint32_t& out_size);
 
-    // Takes the length in the type it has (of the kind's long type at the largest length), and
-    // has the nodes up to the value it is part of derive their types again.
-    void AdoptBesideTextLiteralSize(AENode* in_value, uint32_t in_size, DSIExtDataEngineContext* in_context);
+    // Takes the length in the type it has (of the kind's long type at the largest length).
+    void AdoptBesideTextLiteralSize(uint32_t in_size);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.
@@ -303,9 +327,11 @@ private:
     mutable bool m_isValueRead;
 
     // The node whose type the sibling search gave the parameter (while it infers), and whether
-    // that was a character or binary literal (SizeBesideTextLiterals).
+    // that was a character or binary literal, or another such value of its own
+    // (SizeBesideTextLiterals).
     AENode* m_siblingNode;
     bool m_isBesideTextLiteral;
+    bool m_isBesideTextValue;
 
     // The arithmetic whose other operand is the numeric literal beside the parameter, and the
     // literal's SQL type, when m_isBesideNumericLiteralOperand.

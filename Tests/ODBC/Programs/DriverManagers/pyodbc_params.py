@@ -14,10 +14,15 @@ values of 1 character up to the column's size find their rows. Then text paramet
 literals (COALESCE, NULLIF, CASE, IFNULL, || and CONCAT, IN lists; in queries, INSERT ... VALUES,
 INSERT ... SELECT and UPDATE, under a CAST or not, into narrow and wide columns) with values of 1 to
 5,000 characters, fast_executemany on and off: each value is stored or selected whole, and one that
-its target column cannot hold is refused. Then statements that stop part-way with one value (a
-division by zero at a row while their rows are grouped, sorted or made distinct, 22012) and are
-executed again with another, as pyodbc does with the statement it keeps prepared: each answers as a
-fresh statement, and a data change makes and counts every row."""
+its target column cannot hold is refused. Then || and CONCAT over parameters, fast_executemany on
+and off: text joins as it is ('007' || '1' is '0071'), numbers as their text, stored and compared;
+text functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepared and executed with
+longer and longer values: the result column is described the same each time, at a size that holds
+every value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then
+statements that stop part-way with one value (a division by zero at a row while their rows are
+grouped, sorted or made distinct, 22012) and are executed again with another, as pyodbc does with
+the statement it keeps prepared: each answers as a fresh statement, and a data change makes and
+counts every row."""
 import collections
 import datetime
 import decimal
@@ -296,6 +301,141 @@ if failure is None and queries_run:
                 "CREATE TABLE NARROW (K INTEGER, V VARCHAR(20), W WVARCHAR(20))"]:
         cursor.execute(ddl)
     failure = run_beside_literals(True, 1) or run_beside_literals(False, 1001)
+
+# || and CONCAT join text, and their parameters are described as text: fast_executemany, which
+# binds as described, sends '007' as text, never as the number 7 ('007' || '1' once stored '8',
+# CONCAT(' 12', '3') '123', and 'a' || 'b' was refused with 22018); a DELETE whose condition joins
+# two parameters deletes the joined row. (statement, rows of parameters); the rows (K, V) left.
+JOINS = [
+    ("INSERT INTO JOINED (K, V) VALUES (?, ? || ?)", [[1, "007", "1"], [2, "a", "b"], [3, " 12", "3"]]),
+    ("INSERT INTO JOINED (K, V) VALUES (?, CONCAT(?, ?))", [[4, "007", "1"], [5, " 12", "3"], [6, "x", "y"]]),
+    ("INSERT INTO JOINED (K, V) SELECT ?, ? || ? FROM ONE", [[7, "007", "1"], [8, "0", "0"]]),
+    ("DELETE FROM JOINED WHERE V = ? || ?", [["007", "1"], ["0", "0"]]),
+]
+JOINS_EXPECTED = [(2, "ab"), (3, " 123"), (5, " 123"), (6, "xy")]
+# Queries, their values and the row each gives: text as it is, numbers as their text.
+JOIN_QUERIES = [
+    ("SELECT ? || ?, CONCAT(?, ?) FROM ONE", ("007", "1", " 12", "3"), ("0071", " 123")),
+    ("SELECT ? || ?, CONCAT(?, ?) FROM ONE", (7, 1, 12, 12), ("71", "1212")),
+]
+
+
+def run_joins(fast):
+    """Runs the joins with fast_executemany on or off: the failure, or None."""
+    run = connection.cursor()
+    run.fast_executemany = fast
+    mode = f"(fast_executemany {'on' if fast else 'off'})"
+    try:
+        run.execute("DELETE FROM JOINED")
+        for sql, rows in JOINS:
+            try:
+                run.executemany(sql, rows)
+            except pyodbc.Error as error:
+                return f"{sql} {mode}: failed with {error.args}"
+        got = [tuple(row) for row in run.execute("SELECT K, V FROM JOINED ORDER BY K")]
+        if got != JOINS_EXPECTED:
+            return f"joins {mode}: expected {JOINS_EXPECTED}, got {got}"
+        for sql, values, expected in JOIN_QUERIES:
+            got = [tuple(row) for row in run.execute(sql, *values).fetchall()]
+            if got != [expected]:
+                return f"{sql} {mode} with {values}: expected {[expected]}, got {got}"
+        return None
+    finally:
+        run.close()
+
+
+# A statement pyodbc keeps prepared (the one it ran last) and executes again with longer values
+# describes its result column the same each time, at a size that holds every value (it once took
+# the length of the value bound then: 2, then 5); and a parameter of a text function is of the long
+# type, so that fast_executemany sends values past 255 characters whole.
+KEPT = [
+    "SELECT CONCAT(?, 'a') FROM ONE", "SELECT UCASE(?) FROM ONE", "SELECT LCASE(?) FROM ONE",
+    "SELECT COALESCE(?, 'abc') FROM ONE", "SELECT ? || 'x' FROM ONE", "SELECT NULLIF(?, 'ab') FROM ONE",
+    "SELECT IFNULL(?, 'abc') FROM ONE", "SELECT CASE WHEN K = 1 THEN ? ELSE 'abc' END FROM ONE",
+    "SELECT LEFT(?, 400) FROM ONE", "SELECT SUBSTRING(?, 1, 400) FROM ONE", "SELECT LTRIM(?) FROM ONE",
+    "SELECT REPLACE(?, 'b', 'c') FROM ONE",
+]
+KEPT_VALUES = ["a", "aa", "aaa", "aaaa", "\u00e9" * 300]
+
+
+def kept_value(sql, value):
+    """The value the statement gives for the bound value."""
+    if "CONCAT" in sql:
+        return value + "a"
+    if "||" in sql:
+        return value + "x"
+    if "UCASE" in sql:
+        return value.upper()
+    return value
+
+
+def run_kept():
+    """Runs each statement with the values in turn on one cursor: the failure, or None."""
+    run = connection.cursor()
+    try:
+        for sql in KEPT:
+            sizes = []
+            for value in KEPT_VALUES:
+                got = [tuple(row) for row in run.execute(sql, value).fetchall()]
+                sizes.append(run.description[0][3])
+                if got != [(kept_value(sql, value),)]:
+                    return f"{sql} with {len(value)} characters: got {got!r:.40}"
+            if len(set(sizes)) != 1 or sizes[0] < 301:
+                return f"{sql}: columns of {sizes} characters"
+        fast = connection.cursor()
+        fast.fast_executemany = True
+        try:
+            fast.executemany("INSERT INTO LONGS (K, V) SELECT ?, UCASE(?) FROM ONE",
+                             [[2000 + n, text(n)] for n in LENGTHS])
+        except (pyodbc.Error, MemoryError) as error:
+            return f"fast_executemany UCASE(?): failed with {error!r}"
+        finally:
+            fast.close()
+        got = dict(run.execute("SELECT K, V FROM LONGS WHERE K > 2000").fetchall())
+        for n in LENGTHS:
+            if got.get(2000 + n) != text(n).upper():
+                return f"fast_executemany UCASE(?) of {n} characters: got {got.get(2000 + n)!r:.30}"
+        return None
+    finally:
+        run.close()
+
+
+# IFNULL gives its first argument's type: bytes where it is a number are refused as the statement is
+# executed (22018), never met while its rows are fetched (HY000, "Conversion from SQL_VARBINARY to
+# SQL_INTEGER is not supported"), written into the statement or bound as bytes (fast_executemany binds
+# the parameter as the INTEGER it is described as).
+IFNULLS = [
+    ("SELECT {fn IFNULL(K, V)} FROM IFNULLS", ()),
+    ("SELECT IFNULL(K, ?) FROM IFNULLS", (b"A",)),
+]
+
+
+def run_ifnulls():
+    """The failure, or None."""
+    run = connection.cursor()
+    try:
+        for sql, values in IFNULLS:
+            try:
+                run.execute(sql, *values)
+            except pyodbc.Error as error:
+                if error.args[0] != "22018":
+                    return f"{sql}: refused with {error.args}"
+                continue
+            try:
+                return f"{sql}: executed, fetched {run.fetchall()}"
+            except pyodbc.Error as error:
+                return f"{sql}: executed, then failed while fetching with {error.args}"
+        return None
+    finally:
+        run.close()
+
+
+if failure is None and queries_run:
+    for ddl in ["CREATE TABLE JOINED (K INTEGER, V VARCHAR(10))",
+                "CREATE TABLE IFNULLS (K INTEGER, V VARBINARY(8))",
+                "INSERT INTO IFNULLS VALUES (NULL, CAST('41' AS VARBINARY(8)))"]:
+        cursor.execute(ddl)
+    failure = run_joins(True) or run_joins(False) or run_kept() or run_ifnulls()
 
 def outcome(cursor, sql, *values):
     """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""

@@ -229,8 +229,9 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
         {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
         {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED",
          "SQL_WCHAR(256, 0, 0) UNSIGNED"},
-        // A parameter is typed as CHAR(255).
-        {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0) UNSIGNED", "SQL_CHAR(255, 1, 0) UNSIGNED"},
+        // A parameter is text that nothing bounds: the long type of the largest length.
+        {"UCASE(?)", nullptr, "SQL_LONGVARCHAR(2147483647, 1, 0) UNSIGNED",
+         "SQL_LONGVARCHAR(2147483647, 1, 0) UNSIGNED"},
         // Positions are INTEGER.
         {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED",
          "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},

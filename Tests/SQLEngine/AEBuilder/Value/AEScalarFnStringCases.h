@@ -42,7 +42,9 @@ const AEScalarFnCase kScalarFnStringCases[] = {
     {"CONCAT(LV, LV, V)", "TEXTS", "error InvalidScalarFnArgCount 42000: CONCAT", nullptr},
     {"CONCAT(C, WC)", "TEXTS", STRFN_CASE_WCHAR(16), STRFN_CASE_WCHAR(8) "; " STRFN_CASE_WCHAR(8)},
     {"CONCAT('ab', 'cde')", nullptr, STRFN_CASE_WCHAR(5), STRFN_CASE_WCHAR(2) "; " STRFN_CASE_WCHAR(3)},
-    {"CONCAT(?, V)", "TEXTS", STRFN_CASE_VARCHAR(295), STRFN_CASE_CHAR(255) "; " STRFN_CASE_CHAR(40)},
+    // A parameter is text that nothing bounds, of the kind of the text beside it: so is the join.
+    {"CONCAT(?, V)", "TEXTS", STRFN_CASE_LONGVARCHAR(2147483647),
+     STRFN_CASE_LONGVARCHAR(2147483647) "; " STRFN_CASE_CHAR(40)},
     // Beside a number or a date, the number takes its text's width (sign included) and, where the
     // common type is no character type, the result keeps the character argument's class and the
     // full length: not a wide string of 256 that cuts the longer text.
@@ -71,7 +73,7 @@ const AEScalarFnCase kScalarFnStringCases[] = {
     {"LOWER(LV)", "TEXTS", STRFN_CASE_VARCHAR(2000), STRFN_CASE_VARCHAR(2000)},
     {"LCASE(WV)", "TEXTS", STRFN_CASE_WCHAR(40), STRFN_CASE_WCHAR(40)},
     {"{fn LCASE(V)}", "TEXTS", STRFN_CASE_CHAR(40), STRFN_CASE_CHAR(40)},
-    {"LOWER(?)", nullptr, STRFN_CASE_CHAR(255), STRFN_CASE_CHAR(255)},
+    {"LOWER(?)", nullptr, STRFN_CASE_LONGVARCHAR(2147483647), STRFN_CASE_LONGVARCHAR(2147483647)},
     {"LOWER(I)", "NUMBERS", STRFN_CASE_WCHAR(256), STRFN_CASE_WCHAR(256)},
     {"LOWER(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: LOWER", nullptr},
     {"lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: lower", nullptr},
@@ -107,7 +109,8 @@ const AEScalarFnCase kScalarFnStringCases[] = {
     {"REPEAT(C, 750)", "TEXTS", STRFN_CASE_VARCHAR(6000), STRFN_CASE_CHAR(8) "; " STRFN_CASE_INTEGER},
     {"REPEAT(V, ID)", "TEXTS", STRFN_CASE_LONGVARCHAR(2147483647),
      STRFN_CASE_CHAR(40) "; " STRFN_CASE_INTEGER},
-    {"REPEAT(?, 2)", nullptr, STRFN_CASE_VARCHAR(510), STRFN_CASE_CHAR(255) "; " STRFN_CASE_INTEGER},
+    {"REPEAT(?, 2)", nullptr, STRFN_CASE_LONGVARCHAR(2147483647),
+     STRFN_CASE_LONGVARCHAR(2147483647) "; " STRFN_CASE_INTEGER},
     {"REPEAT('ab', 2147483647)", nullptr, STRFN_CASE_WLONGVARCHAR(2147483647), nullptr},
     {"REPEAT('a', 2147483647)", nullptr, STRFN_CASE_WVARCHAR(2147483647), nullptr},
     {"REPEAT(WLV, 2000000)", "TEXTS", STRFN_CASE_WLONGVARCHAR(2147483647), nullptr},
@@ -161,7 +164,7 @@ const AEScalarFnCase kScalarFnStringCases[] = {
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 3, SUBSTRING3", nullptr},
     {"SUBSTRING(V)", "TEXTS", "error InvalidScalarFnArgCount 42000: SUBSTRING", nullptr},
     {"UPPER(LV)", "TEXTS", STRFN_CASE_VARCHAR(2000), STRFN_CASE_VARCHAR(2000)},
-    {"UCASE(?)", nullptr, STRFN_CASE_CHAR(255), STRFN_CASE_CHAR(255)},
+    {"UCASE(?)", nullptr, STRFN_CASE_LONGVARCHAR(2147483647), STRFN_CASE_LONGVARCHAR(2147483647)},
     {"Upper(V, V)", "TEXTS", "error InvalidScalarFnArgCount 42000: Upper", nullptr},
     {"UPPER(REPLACE(V, 'a', 'xyz'))", "TEXTS", STRFN_CASE_WCHAR(120), STRFN_CASE_WCHAR(120)},
 };

@@ -25,7 +25,8 @@ const AEScalarFnCase kScalarFnSystemCases[] = {
     {"NULL()", nullptr, "SQL_WCHAR(1, 0, 0)", ""},
     {"{fn NULL(1)}", nullptr, "error InvalidScalarFnArgCount 42000: NULL", nullptr},
     // IFNULL is of its first argument's type, as long as the longer of two character or binary
-    // arguments, and expects both as that type; the first must convert to the second's type.
+    // arguments, and expects both as that type; the first must convert to the second's type, and a
+    // value of the second to the first's.
     {"IFNULL(C, V)", "TEXTS", "SQL_CHAR(40, 1, 0)", "SQL_CHAR(40, 1, 0); SQL_CHAR(40, 1, 0)"},
     {"IFNULL(V, C)", "TEXTS", "SQL_VARCHAR(40, 1, 0)", "SQL_VARCHAR(40, 1, 0); SQL_VARCHAR(40, 1, 0)"},
     {"IFNULL(WC, WV)", "TEXTS", "SQL_WCHAR(40, 0, 0)", "SQL_WCHAR(40, 0, 0); SQL_WCHAR(40, 0, 0)"},
@@ -45,6 +46,20 @@ const AEScalarFnCase kScalarFnSystemCases[] = {
     {"IFNULL(-UI, 0)", "NUMBERS", "SQL_BIGINT(19, 19, 0)", "SQL_BIGINT(19, 19, 0); SQL_BIGINT(19, 19, 0)"},
     {"IFNULL(I, DT)", "NUMBERS, MOMENTS",
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 2, IFNULL", nullptr},
+    // Bytes turn into no number, date or GUID: refused while preparing, whichever way round (a
+    // number turns into bytes, but IFNULL would give them the number's type).
+    {"IFNULL(I, VB)", "NUMBERS, TEXTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_VARBINARY, 2, IFNULL", nullptr},
+    {"IFNULL(VB, I)", "NUMBERS, TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTEGER, 2, IFNULL",
+     nullptr},
+    {"IFNULL(B, LVB)", "NUMBERS, TEXTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_LONGVARBINARY, 2, IFNULL", nullptr},
+    {"IFNULL(D, VB)", "NUMBERS, TEXTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_VARBINARY, 2, IFNULL", nullptr},
+    {"IFNULL(TS, VB)", "MOMENTS, TEXTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_VARBINARY, 2, IFNULL", nullptr},
+    {"IFNULL(G, BIN)", "MOMENTS, TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, IFNULL",
+     nullptr},
     // Argument counts.
     {"IFNULL(NAME)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
     {"IFNULL(NAME, CITY, ID)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},

@@ -173,6 +173,8 @@ protected:
             return SharedPtr<AEValueExpr>(new AESubtract(m_handler, in_left, in_right));
         case '*':
             return SharedPtr<AEValueExpr>(new AEMultiply(m_handler, in_left, in_right));
+        case '|':
+            return SharedPtr<AEValueExpr>(new AEAdd(m_handler, in_left, in_right, true));
         default:
             return SharedPtr<AEValueExpr>(new AEDivide(m_handler, in_left, in_right));
         }
@@ -298,9 +300,9 @@ std::string ArithmeticDumpOrError(const std::function<SharedPtr<AEValueExpr>()>&
     }
 }
 
-// One operation of the table, as the SQL "SELECT left op right FROM S.A" writes it, with the
-// typed dump the engine gives and, where the store's coercion override changes it, the dump
-// under the override.
+// One operation of the table, as the SQL "SELECT left op right FROM S.A" writes it ('|' for ||),
+// with the typed dump the engine gives and, where the store's coercion override changes it, the
+// dump under the override.
 struct ArithmeticCase
 {
     const char* m_left;
@@ -344,6 +346,27 @@ const ArithmeticCase kArithmeticCases[] = {
      nullptr},
     {"V3000", '*', "I", "error IncompatibleBinaryOperandTypes 42000: SQL_VARCHAR, SQL_INTEGER, multiply",
      nullptr},
+    // || joins text: text with text as + does; a number, a date or a time as its text, as long as
+    // its display size, into varying text of the character operand's kind (wide without one),
+    // which the override's sum of two integers does not touch; the pairs CONCAT refuses it
+    // refuses.
+    {"C10", '|', "C10", "SQL_CHAR(20) size 20", nullptr},
+    {"V3000", '|', "V2000", "SQL_LONGVARCHAR(5000) size 5000", nullptr},
+    {"I", '|', "I", "SQL_WVARCHAR(22) size 22", nullptr},
+    {"UI", '|', "I", "SQL_WVARCHAR(21) size 21", nullptr},
+    {"C10", '|', "I", "SQL_VARCHAR(21) size 21", nullptr},
+    {"I", '|', "WV", "SQL_WVARCHAR(51) size 51", nullptr},
+    {"'a'", '|', "DEC", "SQL_VARCHAR(13) size 13", nullptr},
+    {"1", '|', "2.5", "SQL_WVARCHAR(45) size 45", nullptr},
+    {"V3000", '|', "DBL", "SQL_VARCHAR(3024) size 3024", nullptr},
+    {"V2096", '|', "D3810", "SQL_VARCHAR(2136) size 2136", nullptr},
+    {"DT", '|', "C10", "SQL_VARCHAR(20) size 20", nullptr},
+    {"TS", '|', "TS", "SQL_WVARCHAR(46) size 46", nullptr},
+    {"B", '|', "WV", "SQL_WVARCHAR(41) size 41", nullptr},
+    {"IDAY", '|', "C10",
+     "error IncompatibleBinaryOperandTypes 42000: SQL_INTERVAL_DAY, SQL_CHAR, boolean operation", nullptr},
+    {"DT", '|', "I",
+     "error IncompatibleBinaryOperandTypes 42000: SQL_TYPE_DATE, SQL_INTEGER, boolean operation", nullptr},
     // Dates, timestamps and intervals: typed by the tables, computed in their own types.
     {"DT", '-', "DT", "SQL_DOUBLE size 15 own types", nullptr},
     {"TS", '+', "INTERVAL '3' DAY", "SQL_TYPE_TIMESTAMP(3) size 23 own types", nullptr},
@@ -416,6 +439,31 @@ TEST_F(AEArithmeticTest, ANumericLiteralOperandIsRetypedToSuitTheOtherOperand)
         EXPECT_EQ(c.m_leftAfter, ArithmeticDump(*left));
         EXPECT_EQ(c.m_rightAfter, ArithmeticDump(*right));
     }
+}
+
+// || joins numbers as they are written, never retyped as a sum's operands are; a join is alike
+// only with a join of the same operands in the same order (text added by + joins too), and a copy
+// joins as well.
+TEST_F(AEArithmeticTest, AJoinKeepsItsNumbersAsWrittenAndIsNoSum)
+{
+    Open(false);
+    SharedPtr<AEValueExpr> one = Operand("1");
+    SharedPtr<AEValueExpr> half = Operand("2.5");
+    SharedPtr<AEValueExpr> joined = Arithmetic('|', one, half);
+    EXPECT_EQ("SQL_SMALLINT UNSIGNED size 5", ArithmeticDump(*one));
+    EXPECT_EQ("SQL_DECIMAL(38,1) size 38", ArithmeticDump(*half));
+
+    SharedPtr<AEValueExpr> join = Arithmetic('|', Column("I"), Column("DEC"));
+    EXPECT_FALSE(join->IsEquivalent(Arithmetic('+', Column("I"), Column("DEC")).Get()));
+    EXPECT_FALSE(Arithmetic('+', Column("I"), Column("DEC"))->IsEquivalent(join.Get()));
+    EXPECT_FALSE(join->IsEquivalent(Arithmetic('|', Column("DEC"), Column("I")).Get()));
+    EXPECT_TRUE(join->IsEquivalent(Arithmetic('|', Column("I"), Column("DEC")).Get()));
+    EXPECT_TRUE(Arithmetic('+', Column("C10"), Column("WV"))
+                    ->IsEquivalent(Arithmetic('|', Column("C10"), Column("WV")).Get()));
+    AutoPtr<AENode> copy(join->Clone());
+    EXPECT_TRUE(static_cast<AEAdd*>(copy.Get())->JoinsText());
+    EXPECT_TRUE(copy->IsEquivalent(join.Get()));
+    EXPECT_EQ(ArithmeticDump(*join), ArithmeticDump(*copy->GetAsValueExpr()));
 }
 
 TEST_F(AEArithmeticTest, SumsAndProductsAreAlikeWithTheirOperandsInEitherOrder)

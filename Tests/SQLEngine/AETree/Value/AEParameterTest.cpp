@@ -419,7 +419,9 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
          return AutoPtr<AENode>(new SQLEngine::AEProject(
              AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")), std::move(calls)));
      },
-     {"SQL_CHAR(255) octets 255 null 1", "SQL_CHAR(255) octets 255 null 1", "SQL_INTEGER null 1"},
+     // The text a function carries into its result is text that nothing bounds.
+     {"SQL_LONGVARCHAR(2147483647) octets 2147483647 null 1",
+      "SQL_LONGVARCHAR(2147483647) octets 2147483647 null 1", "SQL_INTEGER null 1"},
      true},
     {"INSERT INTO DEPTS (TITLE, BUDGET, DEPT_ID) VALUES (?, ?, ?)",
      [](InferenceStore& s)

@@ -6,16 +6,18 @@
 // when its statement is DML or DDL (Corpus::MayBePending; scalar functions and procedure calls
 // run, so their refusal fails), and never a "statement error" record whose SQLSTATE is of
 // class 42 or 21S, which the engine finds while preparing and so must give. A describe record
-// only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
+// only prepares, and lists the statement's parameters after its columns. Any other mismatch fails
+// the run (exit 1) and prints both answers.
 //
 // A query record with parameters ("param", CorpusRecords.h) runs its statement with them bound;
 // one with executions that stop part-way ("after") prepares its statement once and runs it with
 // the record's values, then with each such execution's values (under a time-out, or cancelled
 // from another thread) and with the record's values again, each of those answers checked.
 // One with "keep <name>" keeps its statement prepared under that name, and the file's later
-// records that name it execute it again; "direct" executes with SQLExecDirect. A "statement ok" or
-// "statement error" record takes the same "keep", "direct" and "param" after its outcome, and its
-// statement's rows, if any, are read to their end. A file with
+// records that name it execute it again, each describing the result columns as the first
+// execution did; "direct" executes with SQLExecDirect. A "statement ok" or "statement error"
+// record takes the same "keep", "direct" and "param" after its outcome, and its statement's rows,
+// if any, are read to their end. A file with
 // "autocommit off" runs on connections in manual-commit mode, its "commit" and "rollback" records
 // calling SQLEndTran.
 // A query record with the option "same" is an oracle's check: its rows must be
@@ -601,12 +603,16 @@ private:
         {
             return RunStatementWithOptions(in_record);
         }
-        // A describe record only prepares: the columns are known before anything runs.
+        // A describe record only prepares: the columns and parameters are known before anything
+        // runs (the implementation parameter descriptor filled as the statement is prepared).
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
-        Outcome executed =
-            Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
+        const bool isDescribe = ("describe" == header[0]);
+        SQLSetStmtAttr(in_statement, SQL_ATTR_ENABLE_AUTO_IPD,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(isDescribe ? SQL_TRUE : SQL_FALSE)),
+                       0);
+        Outcome executed = Diagnose(isDescribe ? SQLPrepare(in_statement, text, SQL_NTS)
                                                : SQLExecDirect(in_statement, text, SQL_NTS),
-                     SQL_HANDLE_STMT, in_statement);
+                                    SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
             // An error of a query's values (division by zero, overflow, a sub-query of two rows)
@@ -657,6 +663,8 @@ private:
             {
                 described.push_back("(no columns)");
             }
+            const std::vector<std::string> parameters = DescribeParameters(in_statement);
+            described.insert(described.end(), parameters.begin(), parameters.end());
             return Compare(described, in_record.m_expected);
         }
         Varav::Tests::Corpus::QueryOptions options;
@@ -717,13 +725,16 @@ private:
     };
 
     // A statement kept prepared under a name (`keep`) for the later records of the file that name
-    // it, with its text and the parameters it is bound for.
+    // it, with its text, the parameters it is bound for and its result columns as its first
+    // execution described them (Describe), which every later execution must describe alike.
     struct Kept
     {
         SQLHSTMT m_statement = SQL_NULL_HSTMT;
         std::string m_sql;
         std::vector<Varav::Tests::Corpus::QueryParameter> m_parameters;
         Bindings m_bindings;
+        bool m_isDescribed = false;
+        std::vector<std::string> m_described;
     };
 
     // Whether the bindings made for in_bound take in_values for the parameters in_wanted: the same
@@ -1107,6 +1118,25 @@ private:
         }
         Fill(options.m_parameters, values, bindings);
         first = Execute(statement, in_sql, options, in_asRecord);
+        if ((nullptr != io_kept) && !first.m_failed.Failed() && first.m_problem.empty())
+        {
+            // An application that bound its columns after one execution reads the values of the
+            // next ones into them.
+            SQLSMALLINT columns = 0;
+            SQLNumResultCols(statement, &columns);
+            const std::vector<std::string> described = Describe(statement, columns);
+            if (!io_kept->m_isDescribed)
+            {
+                io_kept->m_isDescribed = true;
+                io_kept->m_described = described;
+            }
+            else if (described != io_kept->m_described)
+            {
+                first.m_problem = "the kept statement's columns are described otherwise than at its first "
+                                  "execution: " +
+                                  Joined(described) + " against " + Joined(io_kept->m_described);
+            }
+        }
         for (const Varav::Tests::Corpus::Interruption& interruption : options.m_interruptions)
         {
             Fill(options.m_parameters, interruption.m_values, bindings);
@@ -1378,6 +1408,94 @@ private:
             return "the expected statements give a part of a row";
         }
         return Varav::Tests::Corpus::CompareQuery(actual.m_values, values, sorted);
+    }
+
+    // The lines, "; " between them.
+    static std::string Joined(const std::vector<std::string>& in_lines)
+    {
+        std::string text;
+        for (const std::string& line : in_lines)
+        {
+            text += (text.empty() ? "" : "; ") + line;
+        }
+        return text;
+    }
+
+    // The name the corpus writes for a parameter's SQL type, as the data source names a column's.
+    static std::string ParameterTypeName(SQLSMALLINT in_type)
+    {
+        struct TypeName
+        {
+            SQLSMALLINT m_type;
+            const char* m_name;
+        };
+        static const TypeName kNames[] = {
+            {SQL_CHAR, "CHAR"},
+            {SQL_VARCHAR, "VARCHAR"},
+            {SQL_LONGVARCHAR, "LONGVARCHAR"},
+            {SQL_WCHAR, "WCHAR"},
+            {SQL_WVARCHAR, "WVARCHAR"},
+            {SQL_WLONGVARCHAR, "WLONGVARCHAR"},
+            {SQL_BIT, "BIT"},
+            {SQL_TINYINT, "TINYINT"},
+            {SQL_SMALLINT, "SMALLINT"},
+            {SQL_INTEGER, "INTEGER"},
+            {SQL_BIGINT, "BIGINT"},
+            {SQL_REAL, "REAL"},
+            {SQL_FLOAT, "FLOAT"},
+            {SQL_DOUBLE, "DOUBLE"},
+            {SQL_DECIMAL, "DECIMAL"},
+            {SQL_NUMERIC, "NUMERIC"},
+            {SQL_BINARY, "BINARY"},
+            {SQL_VARBINARY, "VARBINARY"},
+            {SQL_LONGVARBINARY, "LONGVARBINARY"},
+            {SQL_TYPE_DATE, "TYPE_DATE"},
+            {SQL_TYPE_TIME, "TYPE_TIME"},
+            {SQL_TYPE_TIMESTAMP, "TYPE_TIMESTAMP"},
+            {SQL_GUID, "GUID"},
+        };
+        for (const TypeName& entry : kNames)
+        {
+            if (entry.m_type == in_type)
+            {
+                return entry.m_name;
+            }
+        }
+        return "TYPE" + std::to_string(in_type);
+    }
+
+    // The parameters of a prepared statement as SQLDescribeParam and the implementation parameter
+    // descriptor (filled as the statement was prepared) give them, one line each in the form of a
+    // column's, named ?1, ?2, ...: "?1 WLONGVARCHAR 0 0 NULLABLE UNSIGNED".
+    static std::vector<std::string> DescribeParameters(SQLHSTMT in_statement)
+    {
+        std::vector<std::string> lines;
+        SQLSMALLINT count = 0;
+        SQLNumParams(in_statement, &count);
+        SQLHDESC ipd = SQL_NULL_HDESC;
+        SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr);
+        static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
+        for (SQLUSMALLINT parameter = 1; parameter <= static_cast<SQLUSMALLINT>(count); ++parameter)
+        {
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+            if (!SQL_SUCCEEDED(SQLDescribeParam(in_statement, parameter, &type, &size, &digits, &nullable)))
+            {
+                lines.push_back("?" + std::to_string(parameter) + " not described");
+                continue;
+            }
+            SQLSMALLINT isUnsigned = SQL_FALSE;
+            SQLGetDescField(ipd, static_cast<SQLSMALLINT>(parameter), SQL_DESC_UNSIGNED, &isUnsigned, 0,
+                            nullptr);
+            lines.push_back("?" + std::to_string(parameter) + " " + ParameterTypeName(type) + " " +
+                            std::to_string(static_cast<unsigned long long>(size)) + " " +
+                            std::to_string(digits) + " " +
+                            kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +
+                            ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED"));
+        }
+        return lines;
     }
 
     static std::vector<std::string> Describe(SQLHSTMT in_statement, SQLSMALLINT in_columns)

@@ -454,11 +454,14 @@ def check_shape(record):
     elif record.kind == "describe":
         if not record.sql or not record.expected:
             raise CorpusError(f"{where}: a query and its column descriptions expected")
-        if record.expected == ["(no columns)"]:
-            return
+        columns = described_columns(record)
         for line in record.expected:
-            if describe_fields(line) is None:
+            if line != "(no columns)" and describe_fields(line) is None:
                 raise CorpusError(f"{where}: 'name type size digits nullability signedness' expected")
+        parameters = [line for line in record.expected if line not in columns]
+        if [describe_fields(line)[0] for line in parameters] != \
+                [f"?{n}" for n in range(1, parameter_markers(record.sql) + 1)]:
+            raise CorpusError(f"{where}: the columns, then a line ?1, ?2, ... for each parameter expected")
     elif record.kind == "catalog":
         if len(words) < 2 or words[1] not in CATALOG_FUNCTIONS or "\n" in record.sql:
             raise CorpusError(f"{where}: 'catalog <function> [options]' and one line of arguments expected")
@@ -470,6 +473,17 @@ def check_shape(record):
                 options = options[1:]
             else:
                 raise CorpusError(f"{where}: unknown catalog option '{options[0]}'")
+
+
+def described_columns(record):
+    """The lines of a describe record that describe result columns: those before the parameters'
+    (?1, ?2, ...)."""
+    columns = []
+    for line in record.expected:
+        if line.startswith("?"):
+            break
+        columns.append(line)
+    return columns
 
 
 def describe_fields(line):
@@ -597,10 +611,11 @@ def run_query(db, record, header, parameters):
         # A data change answers its row count.
         rows = [(cursor.rowcount,)]
     if record.kind == "describe":
-        if record.expected == ["(no columns)"]:
+        columns = described_columns(record)
+        if columns == ["(no columns)"]:
             return None if cursor.description is None else "result columns, expected none"
         names = [d[0] for d in cursor.description]
-        expected = [describe_fields(line)[0] for line in record.expected]
+        expected = [describe_fields(line)[0] for line in columns]
         return None if names == expected else f"columns {names}, expected {expected}"
     letters = header[1]
     if rows and len(rows[0]) != len(letters):

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <string>
 #include <vector>
@@ -153,6 +154,27 @@ const DescribeCase kDescribeCases[] = {
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    // Joined by || or CONCAT with a number or another parameter, a parameter is text all the same:
+    // wide, of the long type where nothing bounds it, else of its target column's size.
+    {nullptr, "SELECT LENGTH(? || ?), LENGTH(CONCAT(?, 12)), LENGTH(12 || ?) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "INSERT INTO TEXTS (ID, V, WC) VALUES (?, ? || ?, CONCAT(?, 12))", "",
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WVARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WVARCHAR 40 0 NULLABLE UNSIGNED INPUT; WVARCHAR 8 0 NULLABLE UNSIGNED INPUT"},
+    // Beside a column in COALESCE, NULLIF, CASE or IFNULL, a parameter takes the column's kind of
+    // text but not its length: nothing but its place bounds it (here a target column).
+    {nullptr,
+     "SELECT LENGTH(COALESCE(?, NAME)), LENGTH(CASE WHEN ID = 1 THEN ? ELSE CITY END), "
+     "LENGTH(NULLIF(?, NAME)), LENGTH({fn IFNULL(?, NAME)}) FROM PEOPLE",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
+     "LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "UPDATE TEXTS SET V = COALESCE(?, C) WHERE ID = ?", "",
+     "CHAR 40 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
     // Compared with literals alone, any value may be bound.
     {nullptr,
      "SELECT ID FROM PEOPLE WHERE ? IN ('a', 'bb', 'abc') OR ? NOT IN ('abc', NULL) OR ? = 'abc' "
@@ -170,16 +192,18 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_1 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600; "
      "EXPR_2 WLONGVARCHAR 300 0 NULLABLE_UNKNOWN UNSIGNED 600",
      "WCHAR 300 0 NULLABLE UNSIGNED INPUT; WCHAR 300 0 NULLABLE UNSIGNED INPUT"},
-    // A CAST bounds the value, wherever it goes then.
+    // A CAST bounds the value, wherever it goes then; text cast or converted to bytes two
+    // hexadecimal digits a byte (long text converts to no binary type).
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(20)) FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT"},
     {nullptr,
      "SELECT LENGTH(CAST(? || 'x' AS WVARCHAR(12))), LENGTH(CAST(NULLIF(?, 'ab') AS CHAR(3))), "
-     "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))) FROM PEOPLE",
+     "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))), LENGTH({fn CONVERT(IFNULL(?, 'ab'), SQL_BINARY)}) "
+     "FROM PEOPLE",
      "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
-     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "EXPR_3 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; EXPR_4 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
      "WCHAR 12 0 NULLABLE UNSIGNED INPUT; WCHAR 3 0 NULLABLE UNSIGNED INPUT; "
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+     "WCHAR 20 0 NULLABLE UNSIGNED INPUT; WCHAR 512 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
      "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
@@ -272,7 +296,7 @@ const DescribeCase kDescribeCases[] = {
      "SELECT ID FROM TEXTS WHERE COALESCE(?, 'abc') = COALESCE(?, V) OR UCASE(IFNULL(?, 'abc')) = V "
      "OR NULLIF(?, 'abc') IN (V, ?)",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; LONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT; "
      "VARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "SELECT ID FROM TEXTS WHERE CAST(COALESCE(?, 'abc') AS VARCHAR(5)) = V",
@@ -609,6 +633,157 @@ TEST_F(DescribeTest, ResultsOfAParameterBoundWithoutASizeHoldItsValue)
             EXPECT_EQ(expected, std::string(buffer.data()));
             SQLFreeStmt(m_statement, SQL_CLOSE);
             SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        }
+    }
+}
+
+// What a function over a parameter gives for a value.
+enum class BoundOnceResult
+{
+    SAME,
+    UPPER,
+    LOWER,
+    WITH_A,
+    WITH_X,
+    WITH_ANN,
+    TWICE
+};
+
+std::string BoundOnceExpected(BoundOnceResult in_result, const std::string& in_value)
+{
+    std::string text = in_value;
+    switch (in_result)
+    {
+    case BoundOnceResult::UPPER:
+        std::transform(text.begin(), text.end(), text.begin(), [](char in_c) { return std::toupper(in_c); });
+        return text;
+    case BoundOnceResult::LOWER:
+        std::transform(text.begin(), text.end(), text.begin(), [](char in_c) { return std::tolower(in_c); });
+        return text;
+    case BoundOnceResult::WITH_A:
+        return text + "a";
+    case BoundOnceResult::WITH_X:
+        return text + "x";
+    case BoundOnceResult::WITH_ANN:
+        return text + "Ann";
+    case BoundOnceResult::TWICE:
+        return text + text;
+    default:
+        return text;
+    }
+}
+
+// A statement prepared once and executed again and again with longer and shorter values, each bound
+// as text of its own length (narrow, or wide and read wide), as an application that binds its result
+// column once runs it: bound after SQLPrepare at the size described then, or after the first
+// execution at the size described then (as an application sizes a buffer, at most 64 KiB here), the
+// column reads every value whole, never cut (01004); and the column is described after every
+// execution as after SQLPrepare.
+TEST_F(DescribeTest, AColumnBoundOnceReadsTheValueOfEveryExecutionWhole)
+{
+    ASSERT_TRUE(ConnectWith(nullptr));
+    struct Case
+    {
+        const char* m_sql;
+        BoundOnceResult m_result;
+    };
+    const Case kCases[] = {
+        {"SELECT CONCAT(?, 'a') FROM PEOPLE WHERE ID = 1", BoundOnceResult::WITH_A},
+        {"SELECT ? || 'x' FROM PEOPLE WHERE ID = 1", BoundOnceResult::WITH_X},
+        {"SELECT CONCAT(?, NAME) FROM PEOPLE WHERE ID = 1", BoundOnceResult::WITH_ANN},
+        {"SELECT UCASE(?) FROM PEOPLE WHERE ID = 1", BoundOnceResult::UPPER},
+        {"SELECT {fn LCASE(?)} FROM PEOPLE WHERE ID = 1", BoundOnceResult::LOWER},
+        {"SELECT COALESCE(?, 'abc') FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT {fn IFNULL(?, 'abc')} FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT NULLIF(?, 'zz') FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE 'abc' END FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT SUBSTRING(?, 1, 400) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT LEFT(?, 400) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT RIGHT(?, 400) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT REPLACE(?, 'q', 'r') FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT LTRIM(?) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT RTRIM(?) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT REPEAT(?, 2) FROM PEOPLE WHERE ID = 1", BoundOnceResult::TWICE},
+        // Beyond the function: a UNION's column beside a shorter one, a scalar sub-query, a
+        // function over COALESCE.
+        {"SELECT ? || 'x' FROM PEOPLE WHERE ID = 1 UNION SELECT TITLE FROM DEPTS WHERE DEPT_ID = 0",
+         BoundOnceResult::WITH_X},
+        {"SELECT (SELECT ? || 'x' FROM DEPTS WHERE DEPT_ID = 10) FROM PEOPLE WHERE ID = 1",
+         BoundOnceResult::WITH_X},
+        {"SELECT UCASE(COALESCE(?, 'abc')) FROM PEOPLE WHERE ID = 1", BoundOnceResult::UPPER},
+        // Beside a column of 20 characters.
+        {"SELECT COALESCE(?, NAME) FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE CITY END FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+        {"SELECT INSERT(?, 1, 0, '') FROM PEOPLE WHERE ID = 1", BoundOnceResult::SAME},
+    };
+    const std::string kValues[] = {"a", "aB", "aBc", "aBcD", std::string(300, 'b'), "a"};
+    for (const Case& c : kCases)
+    {
+        for (const bool isWide : {false, true})
+        {
+            for (const bool isBoundAfterExecution : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.m_sql) + (isWide ? ", wide" : ", narrow") +
+                             (isBoundAfterExecution ? ", bound after the first execution"
+                                                    : ", bound after SQLPrepare"));
+                ASSERT_TRUE(SQL_SUCCEEDED(Prepare(c.m_sql).m_rc));
+                const std::string prepared = Columns();
+                const SQLSMALLINT cType = isWide ? SQL_C_WCHAR : SQL_C_CHAR;
+                const size_t unit = isWide ? sizeof(SQLWCHAR) : 1;
+                std::vector<unsigned char> column;
+                SQLLEN columnLength = 0;
+                const auto bindColumn = [&]()
+                {
+                    const SeededOdbc::ColumnDescription described =
+                        SeededOdbc::DescribeColumn(m_statement, 1, -1);
+                    column.assign((std::min<SQLULEN>(described.m_size, 65536) + 1) * unit, 0);
+                    return SQLBindCol(m_statement, 1, cType, column.data(),
+                                      static_cast<SQLLEN>(column.size()), &columnLength);
+                };
+                if (!isBoundAfterExecution)
+                {
+                    ASSERT_EQ(SQL_SUCCESS, bindColumn());
+                }
+                for (size_t i = 0; i < sizeof(kValues) / sizeof(kValues[0]); ++i)
+                {
+                    const std::string& value = kValues[i];
+                    SCOPED_TRACE("value of " + std::to_string(value.size()) + " characters");
+                    std::vector<SQLWCHAR> wide(value.begin(), value.end());
+                    wide.push_back(0);
+                    SQLLEN length = static_cast<SQLLEN>(value.size() * unit);
+                    SQLPOINTER data = isWide ? static_cast<SQLPOINTER>(wide.data())
+                                             : static_cast<SQLPOINTER>(const_cast<char*>(value.c_str()));
+                    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, cType,
+                                                            isWide ? SQL_WVARCHAR : SQL_VARCHAR, value.size(),
+                                                            0, data, length, &length));
+                    const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+                    ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+                    EXPECT_EQ(prepared, Columns());
+                    if (isBoundAfterExecution && (0 == i))
+                    {
+                        ASSERT_EQ(SQL_SUCCESS, bindColumn());
+                    }
+                    const SeededOdbc::Diagnostic fetched = Outcome(SQLFetch(m_statement));
+                    EXPECT_EQ(SQL_SUCCESS, fetched.m_rc) << fetched.m_state << " " << fetched.m_message;
+                    const std::string expected = BoundOnceExpected(c.m_result, value);
+                    std::string read;
+                    for (size_t at = 0; at + unit <= column.size(); at += unit)
+                    {
+                        const unsigned int code =
+                            isWide ? *reinterpret_cast<const SQLWCHAR*>(&column[at]) : column[at];
+                        if (0 == code)
+                        {
+                            break;
+                        }
+                        read += static_cast<char>(code);
+                    }
+                    EXPECT_EQ(expected, read);
+                    EXPECT_EQ(static_cast<SQLLEN>(expected.size() * unit), columnLength);
+                    SQLFreeStmt(m_statement, SQL_CLOSE);
+                }
+                SQLFreeStmt(m_statement, SQL_UNBIND);
+                SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+            }
         }
     }
 }
