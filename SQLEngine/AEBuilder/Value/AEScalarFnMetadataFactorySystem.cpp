@@ -141,10 +141,38 @@ void AEScalarFnMetadataFactory::ValidateUser(DSIExtDataEngineContext*, AEValueLi
     ValidateRuleArgumentCount(SE_SCALAR_FN_USER, in_arguments);
 }
 
+namespace
+{
+
+bool IsExactNumber(int16_t in_type)
+{
+    switch (in_type)
+    {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Intervals of more than one field (DAY TO HOUR, YEAR TO MONTH, ...).
+bool IsManyFieldInterval(int16_t in_type)
+{
+    return (SQL_INTERVAL_YEAR_TO_MONTH <= in_type) && (in_type <= SQL_INTERVAL_MINUTE_TO_SECOND);
+}
+
+} // namespace
+
 // The first argument must convert to the second's type, and a value of the second must convert to
 // the first's, which IFNULL gives: a pair that no conversion joins that way (a VARBINARY where the
 // first argument is an INTEGER) is refused while the statement is prepared, not met at the first
-// row whose first value is NULL.
+// row whose first value is NULL. The type classes' table lets numbers and intervals meet, but a
+// number converts only to and from an interval of one field.
 void AEScalarFnMetadataFactory::ValidateIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                const varav_wstring&)
 {
@@ -155,7 +183,9 @@ void AEScalarFnMetadataFactory::ValidateIfNull(DSIExtDataEngineContext*, AEValue
     const int16_t second = secondType.GetSqlType();
     const bool isJoined = nullptr != Support::SqlConverterFactory::GetInstance().GetSqlToSqlBuilder(
                                          secondType.GetZOVType(), firstType.GetZOVType());
-    if (!AEUtils::IsConversionLegal(first, second) || !isJoined)
+    const bool isNumberAndFields = (IsExactNumber(first) && IsManyFieldInterval(second)) ||
+                                   (IsManyFieldInterval(first) && IsExactNumber(second));
+    if (!AEUtils::IsConversionLegal(first, second) || !isJoined || isNumberAndFields)
     {
         throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
                                   {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(second),

@@ -60,6 +60,13 @@ const AEScalarFnCase kScalarFnSystemCases[] = {
      "error IncompatibleArgTypeForScalarFn 22018: SQL_VARBINARY, 2, IFNULL", nullptr},
     {"IFNULL(G, BIN)", "MOMENTS, TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, IFNULL",
      nullptr},
+    // A number and an interval meet only where the interval has one field.
+    {"IFNULL(I, IH)", "NUMBERS, MOMENTS", "SQL_INTEGER(10, 10, 0)",
+     "SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+    {"IFNULL(I, IDH)", "NUMBERS, MOMENTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_DAY_TO_HOUR, 2, IFNULL", nullptr},
+    {"IFNULL(IYM, I)", "NUMBERS, MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTEGER, 2, IFNULL",
+     nullptr},
     // Argument counts.
     {"IFNULL(NAME)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
     {"IFNULL(NAME, CITY, ID)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
