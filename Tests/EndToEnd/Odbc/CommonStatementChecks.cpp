@@ -1083,10 +1083,6 @@ void CheckParameterValuesKeptOrRefused(OdbcTestConnection& in_connection, const 
     in_connection.Run("DROP TABLE " + in_table);
 }
 
-namespace
-{
-
-// The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
 uint64_t ResidentKiB(const char* in_field)
 {
     std::ifstream status("/proc/self/status");
@@ -1102,18 +1098,23 @@ uint64_t ResidentKiB(const char* in_field)
     return 0;
 }
 
+bool ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+namespace
+{
+
 // The growth of the resident memory's peak from where it is measured: the peak starts anew at
 // the current size where the kernel lets the process reset it, else it holds what came before.
 class PeakGrowth
 {
 public:
-    PeakGrowth()
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";
-        clear.flush();
-        m_before = clear.good() ? ResidentKiB("VmRSS") : ResidentKiB("VmHWM");
-    }
+    PeakGrowth() : m_before(ResetPeakMemory() ? ResidentKiB("VmRSS") : ResidentKiB("VmHWM")) {}
 
     uint64_t MiB() const
     {

@@ -128,6 +128,13 @@ void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, 
 // cancelled execution never reached it.
 void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const std::string& in_peer);
 
+// The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
+uint64_t ResidentKiB(const char* in_field);
+
+// Starts a new peak of resident memory at the current size; false when the kernel does not let
+// the process do it (the peak then holds what came before, and only ever passes more).
+bool ResetPeakMemory();
+
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key);
 

@@ -24,6 +24,8 @@ using Varav::EndToEnd::CannedAnswers;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::OdbcTestConnection;
 using Varav::EndToEnd::ProtobufWire;
+using Varav::EndToEnd::ResetPeakMemory;
+using Varav::EndToEnd::ResidentKiB;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 
@@ -203,32 +205,6 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         EXPECT_NE(std::string::npos, outcome.diagnostic.find(c.text)) << outcome.diagnostic;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
-}
-
-// The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
-uint64_t ResidentKiB(const char* in_field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(in_field) + ":";
-    while (std::getline(status, line))
-    {
-        if (0 == line.compare(0, prefix.size(), prefix))
-        {
-            return std::stoull(line.substr(prefix.size()));
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak of resident memory at the current size; false when the kernel does not let
-// the process do it (the peak then holds what came before, and only ever passes more).
-bool ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return clear.good();
 }
 
 // A hostile server (through the fault proxy): an answer without end, at full speed or

@@ -124,6 +124,50 @@ inline ColumnDescription DescribeColumn(SQLHSTMT in_statement, SQLUSMALLINT in_c
     return description;
 }
 
+// The name the data source gives a column's SQL type ("WLONGVARCHAR"), for what SQLDescribeCol
+// and SQLDescribeParam give as a code; "TYPE<code>" for a code without one.
+inline std::string SqlTypeName(SQLSMALLINT in_type)
+{
+    struct TypeName
+    {
+        SQLSMALLINT m_type;
+        const char* m_name;
+    };
+    static const TypeName kNames[] = {
+        {SQL_CHAR, "CHAR"},
+        {SQL_VARCHAR, "VARCHAR"},
+        {SQL_LONGVARCHAR, "LONGVARCHAR"},
+        {SQL_WCHAR, "WCHAR"},
+        {SQL_WVARCHAR, "WVARCHAR"},
+        {SQL_WLONGVARCHAR, "WLONGVARCHAR"},
+        {SQL_BIT, "BIT"},
+        {SQL_TINYINT, "TINYINT"},
+        {SQL_SMALLINT, "SMALLINT"},
+        {SQL_INTEGER, "INTEGER"},
+        {SQL_BIGINT, "BIGINT"},
+        {SQL_REAL, "REAL"},
+        {SQL_FLOAT, "FLOAT"},
+        {SQL_DOUBLE, "DOUBLE"},
+        {SQL_DECIMAL, "DECIMAL"},
+        {SQL_NUMERIC, "NUMERIC"},
+        {SQL_BINARY, "BINARY"},
+        {SQL_VARBINARY, "VARBINARY"},
+        {SQL_LONGVARBINARY, "LONGVARBINARY"},
+        {SQL_TYPE_DATE, "TYPE_DATE"},
+        {SQL_TYPE_TIME, "TYPE_TIME"},
+        {SQL_TYPE_TIMESTAMP, "TYPE_TIMESTAMP"},
+        {SQL_GUID, "GUID"},
+    };
+    for (const TypeName& entry : kNames)
+    {
+        if (entry.m_type == in_type)
+        {
+            return entry.m_name;
+        }
+    }
+    return "TYPE" + std::to_string(in_type);
+}
+
 // A name as the programs' tables write it: in double quotes, a quote in it doubled, when it has
 // blanks or quotes; as it is otherwise.
 inline std::string ShownName(const std::string& in_name)

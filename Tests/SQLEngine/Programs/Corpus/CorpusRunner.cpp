@@ -1421,49 +1421,6 @@ private:
         return text;
     }
 
-    // The name the corpus writes for a parameter's SQL type, as the data source names a column's.
-    static std::string ParameterTypeName(SQLSMALLINT in_type)
-    {
-        struct TypeName
-        {
-            SQLSMALLINT m_type;
-            const char* m_name;
-        };
-        static const TypeName kNames[] = {
-            {SQL_CHAR, "CHAR"},
-            {SQL_VARCHAR, "VARCHAR"},
-            {SQL_LONGVARCHAR, "LONGVARCHAR"},
-            {SQL_WCHAR, "WCHAR"},
-            {SQL_WVARCHAR, "WVARCHAR"},
-            {SQL_WLONGVARCHAR, "WLONGVARCHAR"},
-            {SQL_BIT, "BIT"},
-            {SQL_TINYINT, "TINYINT"},
-            {SQL_SMALLINT, "SMALLINT"},
-            {SQL_INTEGER, "INTEGER"},
-            {SQL_BIGINT, "BIGINT"},
-            {SQL_REAL, "REAL"},
-            {SQL_FLOAT, "FLOAT"},
-            {SQL_DOUBLE, "DOUBLE"},
-            {SQL_DECIMAL, "DECIMAL"},
-            {SQL_NUMERIC, "NUMERIC"},
-            {SQL_BINARY, "BINARY"},
-            {SQL_VARBINARY, "VARBINARY"},
-            {SQL_LONGVARBINARY, "LONGVARBINARY"},
-            {SQL_TYPE_DATE, "TYPE_DATE"},
-            {SQL_TYPE_TIME, "TYPE_TIME"},
-            {SQL_TYPE_TIMESTAMP, "TYPE_TIMESTAMP"},
-            {SQL_GUID, "GUID"},
-        };
-        for (const TypeName& entry : kNames)
-        {
-            if (entry.m_type == in_type)
-            {
-                return entry.m_name;
-            }
-        }
-        return "TYPE" + std::to_string(in_type);
-    }
-
     // The parameters of a prepared statement as SQLDescribeParam and the implementation parameter
     // descriptor (filled as the statement was prepared) give them, one line each in the form of a
     // column's, named ?1, ?2, ...: "?1 WLONGVARCHAR 0 0 NULLABLE UNSIGNED".
@@ -1489,7 +1446,7 @@ private:
             SQLSMALLINT isUnsigned = SQL_FALSE;
             SQLGetDescField(ipd, static_cast<SQLSMALLINT>(parameter), SQL_DESC_UNSIGNED, &isUnsigned, 0,
                             nullptr);
-            lines.push_back("?" + std::to_string(parameter) + " " + ParameterTypeName(type) + " " +
+            lines.push_back("?" + std::to_string(parameter) + " " + Varav::Tests::SeededOdbc::SqlTypeName(type) + " " +
                             std::to_string(static_cast<unsigned long long>(size)) + " " +
                             std::to_string(digits) + " " +
                             kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +

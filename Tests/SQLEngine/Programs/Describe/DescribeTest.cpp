@@ -337,50 +337,6 @@ const DescribeCase kDescribeCases[] = {
      "DEPT_ID INTEGER 10 0 NO_NULLS SIGNED 4; TITLE VARCHAR 30 0 NULLABLE UNSIGNED 30", ""},
 };
 
-struct DescribeTypeName
-{
-    SQLSMALLINT m_type;
-    const char* m_name;
-};
-
-const DescribeTypeName kDescribeTypeNames[] = {
-    {SQL_CHAR, "CHAR"},
-    {SQL_VARCHAR, "VARCHAR"},
-    {SQL_LONGVARCHAR, "LONGVARCHAR"},
-    {SQL_WCHAR, "WCHAR"},
-    {SQL_WVARCHAR, "WVARCHAR"},
-    {SQL_WLONGVARCHAR, "WLONGVARCHAR"},
-    {SQL_BIT, "BIT"},
-    {SQL_TINYINT, "TINYINT"},
-    {SQL_SMALLINT, "SMALLINT"},
-    {SQL_INTEGER, "INTEGER"},
-    {SQL_BIGINT, "BIGINT"},
-    {SQL_REAL, "REAL"},
-    {SQL_FLOAT, "FLOAT"},
-    {SQL_DOUBLE, "DOUBLE"},
-    {SQL_DECIMAL, "DECIMAL"},
-    {SQL_NUMERIC, "NUMERIC"},
-    {SQL_BINARY, "BINARY"},
-    {SQL_VARBINARY, "VARBINARY"},
-    {SQL_LONGVARBINARY, "LONGVARBINARY"},
-    {SQL_TYPE_DATE, "TYPE_DATE"},
-    {SQL_TYPE_TIME, "TYPE_TIME"},
-    {SQL_TYPE_TIMESTAMP, "TYPE_TIMESTAMP"},
-    {SQL_GUID, "GUID"},
-};
-
-std::string DescribeTypeText(SQLSMALLINT in_type)
-{
-    for (const DescribeTypeName& entry : kDescribeTypeNames)
-    {
-        if (entry.m_type == in_type)
-        {
-            return entry.m_name;
-        }
-    }
-    return "TYPE" + std::to_string(in_type);
-}
-
 std::string DescribeNullabilityText(SQLSMALLINT in_nullable)
 {
     static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
@@ -467,7 +423,7 @@ protected:
             EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(label)))
                 << "the label of column " << column;
             text = DescribeJoin(
-                text, SeededOdbc::ShownName(shown) + " " + DescribeTypeText(described.m_type) + " " +
+                text, SeededOdbc::ShownName(shown) + " " + SeededOdbc::SqlTypeName(described.m_type) + " " +
                           std::to_string(static_cast<unsigned long long>(described.m_size)) + " " +
                           std::to_string(described.m_digits) + " " +
                           DescribeNullabilityText(described.m_nullable) + " " +
@@ -497,7 +453,7 @@ protected:
             SQLSMALLINT direction = 0;
             SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_PARAMETER_TYPE, &direction, 0,
                             nullptr);
-            text = DescribeJoin(text, DescribeTypeText(type) + " " +
+            text = DescribeJoin(text, SeededOdbc::SqlTypeName(type) + " " +
                                           std::to_string(static_cast<unsigned long long>(size)) + " " +
                                           std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
                                           " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
