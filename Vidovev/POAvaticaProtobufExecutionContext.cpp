@@ -136,7 +136,11 @@ bool POAvaticaProtobufExecutionContext::DeclaresDecimalDigits(uint16_t in_column
         return false;
     }
     const Protobuf::ColumnMetaData& column = m_signature->columns(in_column);
-    return VidovevUtils::AreDecimalDigitsUsable(column.precision(), column.scale());
+    // A server that sends a DECIMAL column's values as doubles may give it the precision of a
+    // double (64 binary digits, scale 0), which says nothing of the values' fraction: digits of
+    // more than 38 describe the column but round none of its doubles.
+    return VidovevUtils::AreDecimalDigitsUsable(column.precision(), column.scale()) &&
+           (column.precision() <= MAX_ROUNDING_PRECISION);
 }
 
 void POAvaticaProtobufExecutionContext::InitializeMetadata(

@@ -257,9 +257,12 @@ void VidovevUtils::CheckResultColumnCount(uint64_t in_count)
     }
 }
 
+const int32_t VidovevUtils::MAX_DECIMAL_PRECISION;
+
 bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale)
 {
-    return (1 <= in_precision) && (in_precision <= 38) && (0 <= in_scale) && (in_scale <= in_precision);
+    return (1 <= in_precision) && (in_precision <= MAX_DECIMAL_PRECISION) && (0 <= in_scale) &&
+           (in_scale <= in_precision);
 }
 
 void VidovevUtils::ApplyDecimalDigits(SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale)

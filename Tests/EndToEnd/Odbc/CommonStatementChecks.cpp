@@ -262,6 +262,9 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         {"SELECT DEC_V FROM NUMBERS WHERE ID = 1", 12, 3, 14, "12345.678"},
         {"SELECT DEC_V FROM NUMBERS WHERE ID = 3", 12, 3, 14, "-999999999.999"},
         {"SELECT C_DECIMAL FROM ALL_VIDOVEV_TYPES", 10, 2, 12, nullptr},
+        // More digits than an SQL_NUMERIC_STRUCT holds describe a DECIMAL all the same.
+        {"SELECT CAST(12.5 AS DECIMAL(50,10)) FROM NUMBERS WHERE ID = 1", 50, 10, 52, "12.5000000000"},
+        {"SELECT CAST(0 AS DECIMAL(2048,2047)) FROM NUMBERS WHERE ID = 1", 2048, 2047, 2050, nullptr},
     };
     for (const Case& c : kCases)
     {
@@ -297,11 +300,23 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 
-    // A parameter compared with a DECIMAL(12,3) column is described with its digits.
+    // A parameter compared with a DECIMAL(12,3) column, or cast to a DECIMAL(50,10), is described
+    // with its digits.
+    struct Parameter
     {
+        const char* sql;
+        SQLULEN size;
+        SQLSMALLINT digits;
+    };
+    const Parameter kParameters[] = {
+        {"SELECT ID FROM NUMBERS WHERE DEC_V = ?", 12, 3},
+        {"SELECT ID FROM NUMBERS WHERE DEC_V = CAST(? AS DECIMAL(50,10))", 50, 10},
+    };
+    for (const Parameter& p : kParameters)
+    {
+        SCOPED_TRACE(p.sql);
         SQLHSTMT statement = in_connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS,
-                  SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS WHERE DEC_V = ?", SQL_NTS))
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)p.sql, SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
@@ -309,8 +324,8 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         ASSERT_EQ(SQL_SUCCESS, SQLDescribeParam(statement, 1, &type, &size, &digits, nullptr))
             << Described(SQL_HANDLE_STMT, statement);
         EXPECT_EQ(SQL_DECIMAL, type);
-        EXPECT_EQ(12u, size);
-        EXPECT_EQ(3, digits);
+        EXPECT_EQ(p.size, size);
+        EXPECT_EQ(p.digits, digits);
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 
