@@ -156,6 +156,7 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(
     m_signature.reset(in_handle->release_signature());
     m_statementHandle = std::move(in_handle);
     m_isStatementOpen = true;
+    VidovevUtils::CheckParameterCount(static_cast<uint64_t>(m_signature->parameters_size()));
     CreateSelectColumns();
 }
 
@@ -167,6 +168,7 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Proto
                              std::vector<varav_wstring>(1, varav_wstring()));
     }
     m_signature = std::move(in_signature);
+    VidovevUtils::CheckParameterCount(static_cast<uint64_t>(m_signature->parameters_size()));
     CreateSelectColumns();
 }
 

@@ -60,6 +60,12 @@ public:
     static const uint32_t MAX_RESULT_COLUMNS = 32767;
     static void CheckResultColumnCount(uint64_t in_count);
 
+    // A statement has at most as many parameters as an SQLSMALLINT counts (SQLNumParams,
+    // SQL_DESC_COUNT): a signature of more raises "POTooManyParameters" (HY000) before any
+    // parameter is described, rather than reading as another count.
+    static const uint32_t MAX_PARAMETERS = 32767;
+    static void CheckParameterCount(uint64_t in_count);
+
     // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to as many
     // digits as SQL_DESC_PRECISION (an SQLSMALLINT) holds, of which 0 to all after the point.
     // Others (0 for "unknown") leave the type's defaults. More than 38 digits is a description

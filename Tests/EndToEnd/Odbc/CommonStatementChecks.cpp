@@ -1270,5 +1270,53 @@ void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, 
               in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
 }
 
+void CheckParameterCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                                const CannedAnswers& in_answers)
+{
+    struct Case
+    {
+        uint32_t parameters;
+        bool isPrepared; // else executed directly (the statement is prepared first)
+    };
+    const Case kCases[] = {{32767, true}, {32768, false}, {65537, true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.parameters) + " parameters");
+        SQLHSTMT statement = in_connection.NewStatement();
+        in_proxy.SetMode(in_answers.prepareParameters(c.parameters));
+        const SQLRETURN code = c.isPrepared ? SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS)
+                                            : SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
+        in_proxy.SetMode("forward");
+        if (c.parameters <= 32767)
+        {
+            EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+            SQLSMALLINT count = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLNumParams(statement, &count)) << Described(SQL_HANDLE_STMT, statement);
+            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), count);
+            SQLHDESC ipd = SQL_NULL_HDESC;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
+            SQLSMALLINT described = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ipd, 0, SQL_DESC_COUNT, &described, 0, nullptr));
+            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), described);
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
+            const std::string text =
+                "describes " + std::to_string(c.parameters) + " parameters; a statement has at most 32767";
+            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
+            SQLSMALLINT count = -1;
+            EXPECT_EQ(SQL_ERROR, SQLNumParams(statement, &count));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+              in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+}
+
 } // namespace EndToEnd
 } // namespace Varav
