@@ -77,11 +77,13 @@ rapidjson::Value TextOrNull(const std::string& in_text)
     throw ErrorException(in_state, 101, varav_wstring(in_key), params);
 }
 
-// Whether the error refuses a signature of more columns than a result can have: it says so in
-// its own words rather than as a part of a failed request's message.
-bool IsTooManyColumns(const ErrorException& in_error)
+// Whether the error refuses a signature of more columns than a result can have, or of more
+// parameters than a statement can have: it says so in its own words rather than as a part of a
+// failed request's message.
+bool IsTooManyColumnsOrParameters(const ErrorException& in_error)
 {
-    return varav_wstring("POTooManyResultColumns") == in_error.GetMessageKeyOrText(); // message key
+    const varav_wstring& key = in_error.GetMessageKeyOrText(); // message key
+    return (varav_wstring("POTooManyResultColumns") == key) || (varav_wstring("POTooManyParameters") == key);
 }
 
 // The text of an error for a message parameter: its parameters when it has any, else its key.
@@ -675,7 +677,7 @@ DSI::IResult* POAvaticaJSONClient::Prepare(const std::string& in_sql, IExecution
     }
     catch (const ErrorException& e)
     {
-        if (IsTooManyColumns(e))
+        if (IsTooManyColumnsOrParameters(e))
         {
             throw;
         }
@@ -764,7 +766,7 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::SendMetadataRequest(const rapidjson
     }
     catch (const ErrorException& e)
     {
-        if (IsTooManyColumns(e))
+        if (IsTooManyColumnsOrParameters(e))
         {
             throw;
         }

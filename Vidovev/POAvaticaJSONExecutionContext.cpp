@@ -260,6 +260,7 @@ void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_ans
     const rapidjson::Value* parameters = nullptr;
     if (Utils::GetMemberElementValue(*m_signature, "parameters", &parameters) && parameters->IsArray())
     {
+        VidovevUtils::CheckParameterCount(parameters->Size());
         m_parameters = parameters;
     }
 }

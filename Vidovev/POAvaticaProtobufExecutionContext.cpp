@@ -146,7 +146,11 @@ bool POAvaticaProtobufExecutionContext::DeclaresDecimalDigits(uint16_t in_column
         return false;
     }
     const Protobuf::ColumnMetaData& column = m_signature->columns(in_column);
-    return VidovevUtils::AreDecimalDigitsUsable(column.precision(), column.scale());
+    // A server that sends a DECIMAL column's values as doubles may give it the precision of a
+    // double (64 binary digits, scale 0), which says nothing of the values' fraction: digits of
+    // more than 38 describe the column but round none of its doubles.
+    return VidovevUtils::AreDecimalDigitsUsable(column.precision(), column.scale()) &&
+           (column.precision() <= MAX_ROUNDING_PRECISION);
 }
 
 void POAvaticaProtobufExecutionContext::InitializeMetadata(
@@ -162,6 +166,7 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(
     m_signature.reset(in_handle->release_signature());
     m_statementHandle = std::move(in_handle);
     m_isStatementOpen = true;
+    VidovevUtils::CheckParameterCount(static_cast<uint64_t>(m_signature->parameters_size()));
     CreateSelectColumns();
 }
 
@@ -173,6 +178,7 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Proto
                              std::vector<varav_wstring>(1, varav_wstring()));
     }
     m_signature = std::move(in_signature);
+    VidovevUtils::CheckParameterCount(static_cast<uint64_t>(m_signature->parameters_size()));
     CreateSelectColumns();
 }
 

@@ -68,7 +68,10 @@ public:
     Protobuf::Signature GetSignature() const;
 
     // Whether the signature gives the 0-based column a precision and scale that describe a
-    // DECIMAL (VidovevUtils::AreDecimalDigitsUsable), which its type then holds.
+    // DECIMAL (VidovevUtils::AreDecimalDigitsUsable), which its type then holds, of at most
+    // MAX_ROUNDING_PRECISION digits: the doubles a server sends in the column are rounded to
+    // that scale.
+    static constexpr int32_t MAX_ROUNDING_PRECISION = 38;
     bool DeclaresDecimalDigits(uint16_t in_column) const;
 
     // Takes the handle of a prepare answer (and the signature in it): the statement is open.

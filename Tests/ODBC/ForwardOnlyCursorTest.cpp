@@ -769,6 +769,129 @@ TEST_F(ForwardOnlyCursorTest, NumericTargetsTakeTheirPrecisionAndScale)
     }
 }
 
+// The decimal digits of a structure's magnitude.
+std::string MagnitudeDigits(const SQL_NUMERIC_STRUCT& in_numeric)
+{
+    unsigned char bytes[SQL_MAX_NUMERIC_LEN];
+    std::memcpy(bytes, in_numeric.val, sizeof(bytes));
+    std::string digits;
+    bool isZero = false;
+    while (!isZero)
+    {
+        unsigned remainder = 0;
+        isZero = true;
+        for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
+        {
+            const unsigned value = remainder * 256 + bytes[i];
+            bytes[i] = static_cast<unsigned char>(value / 10);
+            remainder = value % 10;
+            isZero = isZero && (0 == bytes[i]);
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+    }
+    return digits;
+}
+
+// A DECIMAL(50,10) read into an SQL_NUMERIC_STRUCT of its described precision and scale, as
+// pyodbc reads it through SQL_ARD_TYPE: a value that fits the structure's 128 bits at scale 10
+// comes whole; one that does not fails with 22003 (never cut, never 01004), again when retried,
+// and leaves the column to be read as text, narrow or wide, every digit, also where SQLGetData
+// reads columns only in their order.
+TEST_F(ForwardOnlyCursorTest, DecimalsPastTheStructureFailAndReadAgainAsText)
+{
+    struct Case
+    {
+        const char* value;
+        const char* digits; // the magnitude at scale 10; nullptr: 22003
+    };
+    const Case kCases[] = {
+        {"0.5", "5000000000"},
+        {"-1234567890123456789012345678.0000000001", "12345678901234567890123456780000000001"},
+        {"34028236692093846346337460743.1768211455", "340282366920938463463374607431768211455"},
+        {"34028236692093846346337460743.1768211456", nullptr},
+        {"-1234567890123456789012345678901234567890.5", nullptr},
+    };
+    m_result.Columns().Add(SQL_DECIMAL).Add(SQL_INTEGER);
+    m_result.Columns().GetColumn(0)->GetMetadata()->SetPrecision(50);
+    m_result.Columns().GetColumn(0)->GetMetadata()->SetScale(10);
+    for (const Case& c : kCases)
+    {
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            const ZOVExactNumericType value(std::string(c.value), true);
+            m_result.AddRow({std::string(reinterpret_cast<const char*>(&value), sizeof(value)), Int(7)});
+        }
+    }
+    m_result.Rewind();
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+    for (const Case& c : kCases)
+    {
+        for (const int16_t textType : {SQL_C_CHAR, SQL_C_WCHAR})
+        {
+            SCOPED_TRACE(std::string(c.value) + ((SQL_C_CHAR == textType) ? ", narrow" : ", wide"));
+            ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(RowsetRequest()));
+            SqlCData target(SQL_C_NUMERIC);
+            target.GetMetadata()->SetPrecision(50);
+            target.GetMetadata()->SetScale(10);
+            SQL_NUMERIC_STRUCT numeric;
+            target.SetDataPointer(&numeric);
+            SQLLEN length = 0;
+            for (int attempt = 0; attempt < ((nullptr == c.digits) ? 2 : 1); ++attempt)
+            {
+                m_diag.Clear();
+                std::memset(&numeric, 0x5A, sizeof(numeric));
+                try
+                {
+                    cursor.GetData(1, target, &length);
+                }
+                catch (ErrorException& e)
+                {
+                    m_diag.PostError(e);
+                }
+                if (nullptr == c.digits)
+                {
+                    EXPECT_EQ(std::vector<std::string>{"22003"}, States());
+                    continue;
+                }
+                EXPECT_EQ(std::vector<std::string>(), States());
+                EXPECT_EQ(static_cast<SQLLEN>(sizeof(numeric)), length);
+                EXPECT_EQ(50, numeric.precision);
+                EXPECT_EQ(10, numeric.scale);
+                EXPECT_EQ(('-' == c.value[0]) ? 0 : 1, numeric.sign);
+                EXPECT_EQ(c.digits, MagnitudeDigits(numeric));
+            }
+            if (nullptr != c.digits)
+            {
+                // Read whole: the column has no more data.
+                EXPECT_THROW(cursor.GetData(1, target, &length), NoDataException);
+                continue;
+            }
+            SqlCData text(textType);
+            const bool isWide = (SQL_C_WCHAR == textType);
+            std::vector<char> buffer(128, '\x5A');
+            text.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
+            text.SetDataPointer(buffer.data());
+            m_diag.Clear();
+            cursor.GetData(1, text, &length);
+            EXPECT_EQ(std::vector<std::string>(), States());
+            const std::string expected(c.value);
+            ASSERT_EQ(static_cast<SQLLEN>(expected.size() * (isWide ? 2 : 1)), length);
+            const std::string read =
+                isWide ? varav_wstring(reinterpret_cast<const unsigned char*>(buffer.data()),
+                                       static_cast<int>(length), ENC_UTF16_LE)
+                             .GetAsUTF8()
+                       : std::string(buffer.data(), static_cast<size_t>(length));
+            EXPECT_EQ(expected, read);
+            // The columns after it read as ever.
+            SqlCData number(SQL_C_SLONG);
+            SQLINTEGER seven = 0;
+            number.SetDataPointer(&seven);
+            cursor.GetData(2, number, &length);
+            EXPECT_EQ(7, seven);
+        }
+    }
+}
+
 // Without the ordering restriction, any column may be read, bound or earlier ones too.
 TEST_F(ForwardOnlyCursorTest, UnrestrictedGetDataReadsAnyColumn)
 {

@@ -950,6 +950,87 @@ TEST_F(POAvaticaJSONClientTest, ResultColumnsPastWhatSmallintCountsAreRefused)
     }
 }
 
+// A signature of more parameters than an SQLSMALLINT counts is refused where its answer arrives,
+// at a prepare and at a catalog request of either generation, in its own words (HY000, not as a
+// part of a failed request's message) and before any parameter is described: never read as a
+// negative count (32,768) or as the count's low 16 bits (65,537 as one). The statement the
+// answer opened is closed all the same. 32,767 parameters, the most a statement has, are
+// counted whole.
+TEST_F(POAvaticaJSONClientTest, ParametersPastWhatSmallintCountsAreRefused)
+{
+    struct Case
+    {
+        uint32_t parameters;
+        bool isRefused;
+    };
+    const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
+    for (bool is15 : {true, false})
+    {
+        std::unique_ptr<POAvaticaJSONClient> owner;
+        std::function<void(const std::string&)> then;
+        std::function<std::string()> last;
+        if (is15)
+        {
+            auto client = Connected15();
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            last = [c = client.get()]() { return c->Last(); };
+            owner = std::move(client);
+        }
+        else
+        {
+            auto client = Connected13();
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            last = [c = client.get()]() { return c->Last(); };
+            owner = std::move(client);
+        }
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(std::to_string(c.parameters) + (is15 ? " parameters, 1.5" : " parameters, 1.3"));
+            const std::vector<int> types(c.parameters, 4);
+            std::string parameters = "{\"parameterType\":4}";
+            for (uint32_t parameter = 1; parameter < c.parameters; ++parameter)
+            {
+                parameters += ",{\"parameterType\":4}";
+            }
+            const std::string tables = "{\"response\":\"resultSet\",\"statementId\":31,\"signature\":{"
+                                       "\"columns\":[{}],\"parameters\":[" +
+                                       parameters + "]},\"firstFrame\":{\"done\":true,\"rows\":[]}}";
+            POCatalogRestrictions none;
+            const std::function<Varav::DSI::IResult*(IExecutionContext&)> calls[] = {
+                [&](IExecutionContext& io_context)
+                {
+                    then(PrepareAnswer("SELECT 1", types, "{}"));
+                    then(CLOSED);
+                    Varav::DSI::IResult* result = owner->Prepare("SELECT 1", io_context);
+                    EXPECT_EQ(c.parameters, io_context.GetNumParams());
+                    return result;
+                },
+                [&](IExecutionContext&)
+                {
+                    then(tables);
+                    then(CLOSED);
+                    return owner->RequestTables(none);
+                },
+            };
+            for (const auto& call : calls)
+            {
+                std::string key;
+                std::string state;
+                {
+                    std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
+                    key =
+                        KeyOf([&]() { std::unique_ptr<Varav::DSI::IResult> result(call(*context)); }, &state);
+                }
+                EXPECT_EQ(c.isRefused ? "POTooManyParameters" : "", key);
+                EXPECT_EQ(c.isRefused ? "HY000" : "", state);
+                EXPECT_NE(std::string::npos, last().find("\"request\":\"closeStatement\"")) << last();
+            }
+        }
+        then("{\"response\":\"closeConnection\"}");
+        owner.reset();
+    }
+}
+
 TEST_F(POAvaticaJSONClientTest, OlderServersRunStatementsByFetchOrPrepareAndExecute)
 {
     std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();

@@ -223,7 +223,8 @@ TEST_F(POAvaticaJSONResultSetTest, ContextRefusesAnswersItCannotRead)
 }
 
 // DECIMAL columns and parameters take the signature's precision and scale when they describe
-// a DECIMAL (1 to 38 digits, 0 to all of them after the point), the defaults otherwise.
+// a DECIMAL (1 to 32,767 digits, as many as SQL_DESC_PRECISION holds, 0 to all of them after
+// the point; more than 38 too, which no SQL_NUMERIC_STRUCT holds), the defaults otherwise.
 TEST_F(POAvaticaJSONResultSetTest, DecimalDigitsFromTheSignature)
 {
     struct Case
@@ -237,8 +238,19 @@ TEST_F(POAvaticaJSONResultSetTest, DecimalDigitsFromTheSignature)
         int16_t parameterScale;
     };
     const Case kCases[] = {
-        {7, 2, 7, 2, 7, 2},     {5, 2, 5, 2, 5, 2},     {38, 38, 38, 38, 38, 38}, {1, 0, 1, 0, 1, 0},
-        {0, 0, 38, 0, 38, 15},  {39, 2, 38, 0, 38, 15}, {5, 6, 38, 0, 38, 15},    {5, -1, 38, 0, 38, 15},
+        {7, 2, 7, 2, 7, 2},
+        {5, 2, 5, 2, 5, 2},
+        {38, 38, 38, 38, 38, 38},
+        {1, 0, 1, 0, 1, 0},
+        {39, 2, 39, 2, 39, 2},
+        {50, 10, 50, 10, 50, 10},
+        {2048, 2047, 2048, 2047, 2048, 2047},
+        {32767, 32767, 32767, 32767, 32767, 32767},
+        {0, 0, 38, 0, 38, 15},
+        {32768, 2, 38, 0, 38, 15},
+        {65538, 2, 38, 0, 38, 15},
+        {5, 6, 38, 0, 38, 15},
+        {5, -1, 38, 0, 38, 15},
         {-7, 2, 38, 0, 38, 15},
     };
     for (const Case& c : kCases)

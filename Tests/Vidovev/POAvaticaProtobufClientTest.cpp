@@ -921,6 +921,86 @@ TEST_F(POAvaticaProtobufClientTest, ResultColumnsPastWhatSmallintCountsAreRefuse
     }
 }
 
+// A signature of more parameters than an SQLSMALLINT counts is refused where its answer arrives,
+// at a prepare and at a catalog request, in its own words (HY000) and before any parameter is
+// described: never read as a negative count (32,768) or as the count's low 16 bits (65,537 as
+// one). The statement the answer opened is closed all the same. 32,767 parameters, the most a
+// statement has, are counted whole.
+TEST_F(POAvaticaProtobufClientTest, ParametersPastWhatSmallintCountsAreRefused)
+{
+    struct Case
+    {
+        uint32_t parameters;
+        bool isRefused;
+    };
+    const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.parameters);
+        Protobuf::Signature signature;
+        signature.add_columns()->mutable_type()->set_name("INTEGER");
+        for (uint32_t parameter = 0; parameter < c.parameters; ++parameter)
+        {
+            signature.add_parameters()->set_type_name("INTEGER");
+        }
+        Protobuf::ResultSetResponse tables;
+        *tables.mutable_signature() = signature;
+        tables.mutable_first_frame()->set_done(true);
+        tables.set_statement_id(31);
+        tables.set_own_statement(true);
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        DSIMetadataRestrictions restrictions;
+        const std::function<IResult*(IExecutionContext&)> calls[] = {
+            [&](IExecutionContext& io_context)
+            {
+                client.Then(PrepareAnswer(signature, 7));
+                IResult* result = client.Prepare("SELECT 1", io_context);
+                EXPECT_EQ(c.parameters, io_context.GetNumParams());
+                return result;
+            },
+            [&](IExecutionContext&)
+            {
+                client.Then(Answer(tables, "ResultSetResponse"));
+                return client.GetTablesMetadata(restrictions, POCancelFlag());
+            },
+        };
+        for (const auto& call : calls)
+        {
+            const size_t before = client.Requests().size();
+            std::string key;
+            std::string state;
+            std::vector<std::string> params;
+            {
+                std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+                try
+                {
+                    std::unique_ptr<IResult> result(call(*context));
+                }
+                catch (const ErrorException& e)
+                {
+                    key = e.GetMessageKeyOrText().GetAsUTF8();
+                    state = Varav::Support::SQLState(e.GetStateKey()).c_str();
+                    for (const varav_wstring& param : e.GetMessageParams())
+                    {
+                        params.push_back(param.GetAsUTF8());
+                    }
+                }
+                client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+            }
+            EXPECT_EQ(c.isRefused ? "POTooManyParameters" : "", key);
+            if (c.isRefused)
+            {
+                EXPECT_EQ("HY000", state);
+                EXPECT_EQ((std::vector<std::string>{std::to_string(c.parameters), "32767"}), params);
+            }
+            const std::vector<RecordedRequest> requests = client.Requests();
+            ASSERT_EQ(before + 2, requests.size());
+            EXPECT_EQ("CloseStatementRequest", requests.back().name);
+        }
+    }
+}
+
 TEST_F(POAvaticaProtobufClientTest, TypedValues)
 {
     struct Case

@@ -783,7 +783,8 @@ TEST_F(POAvaticaProtobufResultSetTest, RepresentationNames)
 }
 
 // DECIMAL columns and parameters take the signature's precision and scale when they describe
-// a DECIMAL (1 to 38 digits, 0 to all of them after the point), the defaults otherwise.
+// a DECIMAL (1 to 32,767 digits, as many as SQL_DESC_PRECISION holds, 0 to all of them after
+// the point; more than 38 too, which no SQL_NUMERIC_STRUCT holds), the defaults otherwise.
 TEST_F(POAvaticaProtobufResultSetTest, DecimalDigitsFromTheSignature)
 {
     struct Case
@@ -797,8 +798,19 @@ TEST_F(POAvaticaProtobufResultSetTest, DecimalDigitsFromTheSignature)
         int16_t parameterScale;
     };
     const Case kCases[] = {
-        {7, 2, 7, 2, 7, 2},     {5, 2, 5, 2, 5, 2},     {38, 38, 38, 38, 38, 38}, {1, 0, 1, 0, 1, 0},
-        {0, 0, 38, 0, 38, 15},  {39, 2, 38, 0, 38, 15}, {5, 6, 38, 0, 38, 15},    {5, -1, 38, 0, 38, 15},
+        {7, 2, 7, 2, 7, 2},
+        {5, 2, 5, 2, 5, 2},
+        {38, 38, 38, 38, 38, 38},
+        {1, 0, 1, 0, 1, 0},
+        {39, 2, 39, 2, 39, 2},
+        {50, 10, 50, 10, 50, 10},
+        {2048, 2047, 2048, 2047, 2048, 2047},
+        {32767, 32767, 32767, 32767, 32767, 32767},
+        {0, 0, 38, 0, 38, 15},
+        {32768, 2, 38, 0, 38, 15},
+        {65538, 2, 38, 0, 38, 15},
+        {5, 6, 38, 0, 38, 15},
+        {5, -1, 38, 0, 38, 15},
         {-7, 2, 38, 0, 38, 15},
     };
     for (const Case& c : kCases)
@@ -1231,7 +1243,8 @@ void CheckDecimalInCTypes(SqlData& in_data, const std::string& in_expected, doub
 
 // A DECIMAL cell the server sends as a double, whatever its representation says (DOUBLE,
 // FLOAT, their primitive forms, none), holds that double's value: its shortest digits that read
-// back as the same double, rounded to the column's scale where the signature declares one; a
+// back as the same double, rounded to the column's scale where the signature declares one of at
+// most 38 digits; a
 // value the column's type cannot hold (NaN, the infinities, more digits before the point than
 // the declared type has) is refused with 22003, never read as another number.
 TEST_F(POAvaticaProtobufResultSetTest, DecimalCellsSentAsDoublesHoldTheDoublesValue)
@@ -1288,6 +1301,13 @@ TEST_F(POAvaticaProtobufResultSetTest, DecimalCellsSentAsDoublesHoldTheDoublesVa
         {"2^64 as DECIMAL(20,0)", Floating(18446744073709551616.0), 20, 0, "18446744073709552000"},
         {"2^64 as DECIMAL(19,0)", Floating(18446744073709551616.0), 19, 0, RANGE},
         {"the largest double as DECIMAL(38,0)", Floating(std::numeric_limits<double>::max()), 38, 0, RANGE},
+        // Digits of more than 38 describe the column but round no double (a server may give a
+        // DECIMAL of doubles a double's precision, 64, and scale 0).
+        {"pi as DECIMAL(64,0)", Floating(3.141592653589793), 64, 0, "3.141592653589793"},
+        {"0.1 + 0.2 as DECIMAL(50,10)", Floating(0.30000000000000004), 50, 10, "0.30000000000000004"},
+        {"-0.125 as DECIMAL(39,2)", Floating(-0.125), 39, 2, "-0.125"},
+        {"0.5 as DECIMAL(2048,2047)", Floating(0.5), 2048, 2047, "0.5"},
+        {"the largest double as DECIMAL(64,0)", Floating(std::numeric_limits<double>::max()), 64, 0, LARGEST},
     };
     const bool keepsLeadingZero = Varav::Support::ConversionUtilities::s_keepNumstringLeadingZero;
     const bool truncatesZero = Varav::Support::ConversionUtilities::s_numstringTruncateZero;

@@ -257,9 +257,24 @@ void VidovevUtils::CheckResultColumnCount(uint64_t in_count)
     }
 }
 
+const uint32_t VidovevUtils::MAX_PARAMETERS;
+
+void VidovevUtils::CheckParameterCount(uint64_t in_count)
+{
+    if (in_count > MAX_PARAMETERS)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POTooManyParameters"),
+                             std::vector<varav_wstring>{varav_wstring(std::to_string(in_count)),
+                                                        varav_wstring(std::to_string(MAX_PARAMETERS))});
+    }
+}
+
+const int32_t VidovevUtils::MAX_DECIMAL_PRECISION;
+
 bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale)
 {
-    return (1 <= in_precision) && (in_precision <= 38) && (0 <= in_scale) && (in_scale <= in_precision);
+    return (1 <= in_precision) && (in_precision <= MAX_DECIMAL_PRECISION) && (0 <= in_scale) &&
+           (in_scale <= in_precision);
 }
 
 void VidovevUtils::ApplyDecimalDigits(SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale)

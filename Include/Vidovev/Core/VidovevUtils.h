@@ -60,8 +60,18 @@ public:
     static const uint32_t MAX_RESULT_COLUMNS = 32767;
     static void CheckResultColumnCount(uint64_t in_count);
 
-    // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to 38 digits,
-    // of which 0 to all after the point. Others (0 for "unknown") leave the type's defaults.
+    // A statement has at most as many parameters as an SQLSMALLINT counts (SQLNumParams,
+    // SQL_DESC_COUNT): a signature of more raises "POTooManyParameters" (HY000) before any
+    // parameter is described, rather than reading as another count.
+    static const uint32_t MAX_PARAMETERS = 32767;
+    static void CheckParameterCount(uint64_t in_count);
+
+    // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to as many
+    // digits as SQL_DESC_PRECISION (an SQLSMALLINT) holds, of which 0 to all after the point.
+    // Others (0 for "unknown") leave the type's defaults. More than 38 digits is a description
+    // too: an application that reads such a column into an SQL_NUMERIC_STRUCT gets the values
+    // that fit it and 22003 for the others, which it can read again as text.
+    static const int32_t MAX_DECIMAL_PRECISION = 32767;
     static bool AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale);
 
     // Gives a DECIMAL or NUMERIC type the server's precision and scale when they are usable

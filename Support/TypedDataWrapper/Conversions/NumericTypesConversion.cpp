@@ -7,6 +7,7 @@
 
 #include "../SqlToCFunctorUtilities.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -83,6 +84,14 @@ void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t
         NumNegateRegister(&value);
     }
     target[2] = isNegative ? 0 : 1;
+
+    // The structure states its scale in a signed byte: a magnitude counted in units of a scale
+    // past it would read as another number (1 at scale 200 as 1E56).
+    if ((in_targetScale < SCHAR_MIN) || (in_targetScale > SCHAR_MAX))
+    {
+        PostNumericOutOfRangeBySign(in_listener, isNegative);
+        return;
+    }
 
     // Rescale the magnitude to the target's fraction digits.
     const int32_t fractionDigits = -static_cast<int32_t>(value.m_exponent);

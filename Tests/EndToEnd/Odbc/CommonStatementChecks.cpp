@@ -306,6 +306,9 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         {"SELECT DEC_V FROM NUMBERS WHERE ID = 1", 12, 3, 14, "12345.678"},
         {"SELECT DEC_V FROM NUMBERS WHERE ID = 3", 12, 3, 14, "-999999999.999"},
         {"SELECT C_DECIMAL FROM ALL_VIDOVEV_TYPES", 10, 2, 12, nullptr},
+        // More digits than an SQL_NUMERIC_STRUCT holds describe a DECIMAL all the same.
+        {"SELECT CAST(12.5 AS DECIMAL(50,10)) FROM NUMBERS WHERE ID = 1", 50, 10, 52, "12.5000000000"},
+        {"SELECT CAST(0 AS DECIMAL(2048,2047)) FROM NUMBERS WHERE ID = 1", 2048, 2047, 2050, nullptr},
     };
     for (const Case& c : kCases)
     {
@@ -341,11 +344,23 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 
-    // A parameter compared with a DECIMAL(12,3) column is described with its digits.
+    // A parameter compared with a DECIMAL(12,3) column, or cast to a DECIMAL(50,10), is described
+    // with its digits.
+    struct Parameter
     {
+        const char* sql;
+        SQLULEN size;
+        SQLSMALLINT digits;
+    };
+    const Parameter kParameters[] = {
+        {"SELECT ID FROM NUMBERS WHERE DEC_V = ?", 12, 3},
+        {"SELECT ID FROM NUMBERS WHERE DEC_V = CAST(? AS DECIMAL(50,10))", 50, 10},
+    };
+    for (const Parameter& p : kParameters)
+    {
+        SCOPED_TRACE(p.sql);
         SQLHSTMT statement = in_connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS,
-                  SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS WHERE DEC_V = ?", SQL_NTS))
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)p.sql, SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
@@ -353,8 +368,8 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         ASSERT_EQ(SQL_SUCCESS, SQLDescribeParam(statement, 1, &type, &size, &digits, nullptr))
             << Described(SQL_HANDLE_STMT, statement);
         EXPECT_EQ(SQL_DECIMAL, type);
-        EXPECT_EQ(12u, size);
-        EXPECT_EQ(3, digits);
+        EXPECT_EQ(p.size, size);
+        EXPECT_EQ(p.digits, digits);
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 
@@ -1293,6 +1308,54 @@ void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, 
             EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
             SQLSMALLINT count = -1;
             EXPECT_EQ(SQL_ERROR, SQLNumResultCols(statement, &count));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+              in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+}
+
+void CheckParameterCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                                const CannedAnswers& in_answers)
+{
+    struct Case
+    {
+        uint32_t parameters;
+        bool isPrepared; // else executed directly (the statement is prepared first)
+    };
+    const Case kCases[] = {{32767, true}, {32768, false}, {65537, true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.parameters) + " parameters");
+        SQLHSTMT statement = in_connection.NewStatement();
+        in_proxy.SetMode(in_answers.prepareParameters(c.parameters));
+        const SQLRETURN code = c.isPrepared ? SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS)
+                                            : SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
+        in_proxy.SetMode("forward");
+        if (c.parameters <= 32767)
+        {
+            EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
+            SQLSMALLINT count = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLNumParams(statement, &count)) << Described(SQL_HANDLE_STMT, statement);
+            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), count);
+            SQLHDESC ipd = SQL_NULL_HDESC;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
+            SQLSMALLINT described = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ipd, 0, SQL_DESC_COUNT, &described, 0, nullptr));
+            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), described);
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
+            const std::string text =
+                "describes " + std::to_string(c.parameters) + " parameters; a statement has at most 32767";
+            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
+            SQLSMALLINT count = -1;
+            EXPECT_EQ(SQL_ERROR, SQLNumParams(statement, &count));
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }

@@ -104,6 +104,9 @@ struct CannedAnswers
     std::function<std::string(uint32_t in_columns, const std::string& in_text)> execute;
     // The answer to SQLTables: a result of in_columns such columns and no row.
     std::function<std::string(uint32_t in_columns)> tables;
+    // The answer to a prepare: a statement of one INTEGER column and in_parameters INTEGER
+    // parameters.
+    std::function<std::string(uint32_t in_parameters)> prepareParameters;
 };
 
 // A row of 1,000 CHAR(65535) cells that a server sends holding 'a' (in_connection reaches it
@@ -120,6 +123,13 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
 // 32,767 columns is prepared and counted whole by SQLNumResultCols and SQL_DESC_COUNT.
 void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
                                              const CannedAnswers& in_answers);
+
+// Signatures of more parameters than an SQLSMALLINT counts fail the call that receives them with
+// HY000 naming the count (32,768 parameters at SQLExecDirect, 65,537 at SQLPrepare: not -32,768
+// and 1 parameters), and the connection goes on; a signature of 32,767 parameters is prepared
+// and counted whole by SQLNumParams and the IPD's SQL_DESC_COUNT.
+void CheckParameterCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                                const CannedAnswers& in_answers);
 
 // SQLCancel from another thread that arrives as the request of SQLExecDirect's execute, which
 // follows its prepare, begins (the driver holds the call where its transport takes a request,

@@ -559,14 +559,26 @@ CannedAnswers ProtobufAnswers()
         ProtobufWire::AppendBytes(result, 5, frame); // first_frame
         return ProtobufAnswerMode("ResultSetResponse", result, "TablesRequest");
     };
+    answers.prepareParameters = [](uint32_t in_parameters)
+    {
+        std::string parameter;
+        ProtobufWire::AppendBytes(parameter, 5, "INTEGER"); // AvaticaParameter.type_name
+        std::string signature = ProtobufSignature(1, "INTEGER", 0);
+        for (uint32_t i = 0; i < in_parameters; ++i)
+        {
+            ProtobufWire::AppendBytes(signature, 3, parameter); // Signature.parameters
+        }
+        return ProtobufPrepareMode(signature);
+    };
     return answers;
 }
 
 // A hostile server in protobuf (one proxy for both checks, as starting and stopping one costs
 // more than the checks): its row of 1,000 CHAR(65535) cells holding 'a' reads padded, narrow and
 // wide, bound, in pieces and whole, and the driver's memory grows by far less than a padded value
-// for each cell read; its signatures of more columns than SQLSMALLINT counts fail the call that
-// receives them, never read as another count, and 32,767 columns are counted whole.
+// for each cell read; its signatures of more columns, or of more parameters, than SQLSMALLINT
+// counts fail the call that receives them, never read as another count, and 32,767 columns and
+// 32,767 parameters are counted whole.
 TEST(OdbcFaultsTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
 {
     TemporaryDirectory folder("varav-odbc-wide");
@@ -577,6 +589,7 @@ TEST(OdbcFaultsTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
     ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
     Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, ProtobufAnswers());
     Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
+    Varav::EndToEnd::CheckParameterCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
 }
 
 // A result ends only at the server's last frame, through unixODBC in both serialisations and

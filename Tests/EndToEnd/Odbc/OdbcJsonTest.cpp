@@ -790,15 +790,15 @@ std::string ListOf(uint32_t in_count, const std::string& in_value)
 // server executes a prepared statement with "execute", a Calcite 1.3 server with "fetch".
 CannedAnswers JsonAnswers(bool in_is13)
 {
-    // A prepare answer of a statement with the columns, written as JSON.
-    const auto prepared = [](const std::string& in_columns)
+    // A prepare answer of a statement with the columns and parameters, written as JSON.
+    const auto prepared = [](const std::string& in_columns, const std::string& in_parameters = "")
     {
         return "body:" +
-               PercentEncoded(
-                   std::string("{\"response\":\"prepare\",\"statement\":{\"connectionId\":\"c\","
-                               "\"id\":") +
-                   HOSTILE_STATEMENT + ",\"signature\":{\"columns\":[" + in_columns +
-                   "],\"sql\":\"SELECT 1\",\"parameters\":[],\"cursorFactory\":{\"style\":\"LIST\"}}}}") +
+               PercentEncoded(std::string("{\"response\":\"prepare\",\"statement\":{\"connectionId\":\"c\","
+                                          "\"id\":") +
+                              HOSTILE_STATEMENT + ",\"signature\":{\"columns\":[" + in_columns +
+                              "],\"sql\":\"SELECT 1\",\"parameters\":[" + in_parameters +
+                              "],\"cursorFactory\":{\"style\":\"LIST\"}}}}") +
                " when=\"prepare\"";
     };
     CannedAnswers answers;
@@ -828,14 +828,20 @@ CannedAnswers JsonAnswers(bool in_is13)
                    ListOf(in_columns, "{}") + "]},\"firstFrame\":{\"offset\":0,\"done\":true,\"rows\":[]}}") +
                " when=\"getTables\"";
     };
+    answers.prepareParameters = [prepared](uint32_t in_parameters)
+    {
+        return prepared("{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}",
+                        ListOf(in_parameters, "{\"parameterType\":4}"));
+    };
     return answers;
 }
 
 // A hostile server in JSON (one proxy for both checks, as starting and stopping one costs more
 // than the checks): its row of 1,000 CHAR(65535) cells holding 'a' reads padded, narrow and
 // wide, bound, in pieces and whole, and the driver's memory grows by far less than a padded value
-// for each cell read; its signatures of more columns than SQLSMALLINT counts fail the call that
-// receives them, never read as another count, and 32,767 columns are counted whole.
+// for each cell read; its signatures of more columns, or of more parameters, than SQLSMALLINT
+// counts fail the call that receives them, never read as another count, and 32,767 columns and
+// 32,767 parameters are counted whole.
 TEST_P(OdbcJsonTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
 {
     TemporaryDirectory folder("varav-odbc-json-wide");
@@ -846,6 +852,7 @@ TEST_P(OdbcJsonTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
         << Described(SQL_HANDLE_DBC, connection.Handle());
     Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, JsonAnswers(Is13()));
     Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
+    Varav::EndToEnd::CheckParameterCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails

@@ -1,7 +1,7 @@
 """pyodbc over unixODBC against a JSON server: connects with the DSN VidovevJson and without a
-DSN, reads every column type of the typed data as Python values (decimals of more digits than
-pyodbc's first buffer holds too), reads row counts, and sees
-a statement the server refuses become an error with its SQLSTATE.
+DSN, reads every column type of the typed data as Python values (decimals of more than 38
+digits, and of more than pyodbc's first buffer holds, in both of its decimal modes), reads row
+counts, and sees a statement the server refuses become an error with its SQLSTATE.
 usage: pyodbc_json.py <driver library> <port>"""
 import datetime
 import decimal
@@ -47,16 +47,26 @@ for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
     cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D FROM NUMBERS WHERE ID = 1")
     check(f"{how}: decimal digits", (cursor.description[0][4], cursor.description[0][5]), (5, 2))
     cursor.fetchall()
-    # A decimal of more digits than a SQL_NUMERIC_STRUCT holds is read as text (decimal_mode
-    # "text"); text that passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read
-    # whole, in parts: cut to the buffer it was another number (0E-2046 for 1E-2047).
-    connection.decimal_mode = "text"
-    for scale in (2047, 5000):
-        value = cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
-                               "FROM NUMBERS WHERE ID = 1").fetchone()[0]
-        exact = decimal.Decimal(f"1E-{scale}")
-        check(f"{how}: decimal 1E-{scale}", (value == exact, value.as_tuple() == exact.as_tuple()), (True, True))
-    connection.decimal_mode = "binary"
+    # Decimals are described with the server's digits, more than 38 too, and read whole in
+    # pyodbc's both decimal modes: "binary" (its default) reads a SQL_NUMERIC_STRUCT of the
+    # described precision and scale through SQL_ARD_TYPE and text where the scale passes 127 or
+    # the value does not fit the structure (22003), "text" reads text. A text that passes
+    # pyodbc's first buffer of 4 KiB (2047 characters wide) is read whole, in parts: cut to the
+    # buffer it was another number (0E-2046 for 1E-2047).
+    big = "-1234567890123456789012345678901234567890.5000000000"
+    fits = "-1234567890123456789012345678.0000000001"
+    cases = [(f"CAST('{big}' AS DECIMAL(50,10)), CAST(0.5 AS DECIMAL(50,10)), CAST('{fits}' AS DECIMAL(50,10))",
+              [(50, 10)] * 3, [big, "0.5000000000", fits])]
+    cases += [(f"CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale}))",
+               [(scale + 1, scale)], [f"1E-{scale}"]) for scale in (2047, 5000)]
+    for mode in ("text", "binary"):
+        connection.decimal_mode = mode
+        for expressions, digits, texts in cases:
+            row = cursor.execute(f"SELECT {expressions} FROM NUMBERS WHERE ID = 1").fetchone()
+            what = f"{how}, {mode}: {texts[-1][:16]}"
+            check(f"{what}: digits", [(column[4], column[5]) for column in cursor.description], digits)
+            exact = [decimal.Decimal(text) for text in texts]
+            check(what, [(value, value.as_tuple()) for value in row], [(value, value.as_tuple()) for value in exact])
     try:
         cursor.execute("SELECT * FROM NO_SUCH_TABLE_V4")
         failures.append(f"{how}: a missing table was not refused")

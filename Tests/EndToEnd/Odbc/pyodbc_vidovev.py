@@ -1,8 +1,9 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
 back parameters of every Python type and long wide text beyond the Basic Multilingual Plane,
-fetches every column type as Python values (decimals of more digits than pyodbc's first buffer
-holds too), sees the server's error raised as pyodbc.Error with
+fetches every column type as Python values (decimals of more than 38 digits, and of more than
+pyodbc's first buffer holds, in both of its decimal modes), writes DECIMAL(50,10) parameters with
+fast_executemany off and on, sees the server's error raised as pyodbc.Error with
 its message, column names as cursor.description and pandas.read_sql show them, a server that
 goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
 off, which a server without transactions keeps on)."""
@@ -168,18 +169,51 @@ cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D, DEC_V FROM NUMBERS WHERE
 digits = [(column[4], column[5]) for column in cursor.description]
 check("precision and scale of decimals", digits == [(5, 2), (12, 3)], digits)
 check("decimal values", [tuple(r) for r in cursor.fetchall()] == [(D("1.25"), D("12345.678"))])
-# pyodbc reads a decimal into a SQL_NUMERIC_STRUCT of its column's described precision and scale
-# (SQL_ARD_TYPE, at most 38 digits), and as text with decimal_mode "text". A decimal whose text
-# passes pyodbc's first buffer of 4 KiB (2047 characters wide) is read whole, in parts, every
-# digit: cut to the buffer it was another number (0E-2046 for 1E-2047).
-connection.decimal_mode = "text"
-for scale in (2047, 5000):
-    cursor.execute(f"SELECT CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale})) "
-                   "FROM NUMBERS WHERE ID = 1")
-    value = cursor.fetchone()[0]
-    check(f"decimal 1E-{scale}", value == D(f"1E-{scale}") and value.as_tuple() == D(f"1E-{scale}").as_tuple(),
-          repr(value)[:60])
-connection.decimal_mode = "binary"
+# Decimals are described with the server's digits, more than 38 too, and read whole in pyodbc's
+# both decimal modes: "binary" (its default) reads a SQL_NUMERIC_STRUCT of the described precision
+# and scale through SQL_ARD_TYPE, and text where the scale passes 127 or the value does not fit
+# the structure (22003); "text" reads text. A decimal whose text passes pyodbc's first buffer of
+# 4 KiB (2047 characters wide) is read whole, in parts, every digit: cut to the buffer it was
+# another number (0E-2046 for 1E-2047).
+big = "-1234567890123456789012345678901234567890.5000000000"
+fits = "-1234567890123456789012345678.0000000001"
+cases = [(f"CAST('{big}' AS DECIMAL(50,10)), CAST(0.5 AS DECIMAL(50,10)), CAST('{fits}' AS DECIMAL(50,10))",
+          [(50, 10)] * 3, [big, "0.5000000000", fits])]
+cases += [(f"CAST('0.' || REPEAT('0', {scale - 1}) || '1' AS DECIMAL({scale + 1},{scale}))", [(scale + 1, scale)],
+           [f"1E-{scale}"]) for scale in (2047, 5000)]
+for mode in ("text", "binary"):
+    connection.decimal_mode = mode
+    for expressions, digits, texts in cases:
+        row = cursor.execute(f"SELECT {expressions} FROM NUMBERS WHERE ID = 1").fetchone()
+        what = f"{mode}: decimals {texts[-1][:16]}"
+        described = [(column[4], column[5]) for column in cursor.description]
+        check(f"{what}: digits", described == digits, described)
+        got = [(value, value.as_tuple()) for value in row]
+        check(what, got == [(D(text), D(text).as_tuple()) for text in texts], repr(got)[:120])
+# A DECIMAL(50,10) parameter, described with its digits, keeps every digit written with
+# fast_executemany off (a value as text) and on (a SQL_NUMERIC_STRUCT of the described scale,
+# which pyodbc fills up to 38 digits and refuses itself past them), by one prepared statement
+# executed for many rows and by execute.
+decimals = [D("0.5"), D(fits), D("12.25"), D("1E-10"), D("-99999999999999999999999999.9999999999")]
+cursor.execute(f"CREATE TABLE {table}_D (I INTEGER PRIMARY KEY, D DECIMAL(50,10))")
+for fast in (False, True):
+    cursor.fast_executemany = fast
+    first = 100 if fast else 0
+    cursor.executemany(f"UPSERT INTO {table}_D VALUES (?, ?)", [(first + i, v) for i, v in enumerate(decimals)])
+    read = [row[0] for row in cursor.execute(f"SELECT D FROM {table}_D WHERE I >= ? AND I < ? ORDER BY I",
+                                             first, first + 100).fetchall()]
+    check(f"decimal parameters, fast_executemany {fast}", read == decimals, read)
+    try:
+        cursor.executemany(f"UPSERT INTO {table}_D VALUES (?, ?)", [(first + 50, D(big))])
+        read = cursor.execute(f"SELECT D FROM {table}_D WHERE I = ?", first + 50).fetchone()
+        check(f"a decimal of more than 38 digits, fast_executemany {fast}", not fast and read[0] == D(big), read)
+    except pyodbc.Error as error:
+        check(f"a decimal of more than 38 digits, fast_executemany {fast}", fast, error)
+cursor.fast_executemany = False
+cursor.execute(f"UPSERT INTO {table}_D VALUES (?, ?)", 200, D(big))
+row = cursor.execute(f"SELECT I FROM {table}_D WHERE D = ? ORDER BY I", D(big)).fetchall()
+check("a decimal of more than 38 digits by execute", [tuple(r) for r in row] == [(50,), (200,)], row)
+cursor.execute(f"DROP TABLE {table}_D")
 try:
     import pandas
 except ImportError as error:

@@ -26,10 +26,11 @@ public:
     // digits (cut toward zero, never rounded) and tested against in_targetPrecision: the
     // scaled magnitude must have at most that many digits and fit 128 bits, else
     // "NumericValOutOfRange" (too small for a negative value, too large otherwise) with the
-    // precision, scale and sign bytes written and a zero magnitude. Dropped non-zero digits
-    // post "FractionalTrunc" rounded down. A null target converts into a scratch structure,
-    // so a length query posts the same outcomes. in_sourcePrecision is the caller's count of
-    // the value's digits; the length is neither read nor written.
+    // precision, scale and sign bytes written and a zero magnitude; a scale the structure's
+    // signed byte cannot state (past -128 to 127) gives it too, whatever the value. Dropped
+    // non-zero digits post "FractionalTrunc" rounded down. A null target converts into a
+    // scratch structure, so a length query posts the same outcomes. in_sourcePrecision is the
+    // caller's count of the value's digits; the length is neither read nor written.
     static void ConvertToExactNumeric(const void* in_value, int16_t in_sourcePrecision, void* out_target,
                                       int32_t& io_length, int16_t in_targetPrecision, int16_t in_targetScale,
                                       IConversionListener& in_listener);

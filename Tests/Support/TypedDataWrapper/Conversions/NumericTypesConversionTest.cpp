@@ -45,6 +45,18 @@ const StructCase STRUCT_CASES[] = {
     {"-340282366920938463463374607431768211456", 39, 39, 0, "range:small", 0, ""},
     {"1E8000", 1, 38, 0, "range:large", 1, ""},
     {"1E-8000", 1, 38, 2, "frac:down", 1, ""},
+    // The structure's scale is a signed byte: a scale past it would make the magnitude another
+    // number (1 at scale 200 read back as 1E56), so no value is given at such a scale.
+    {"1E-127", 1, 38, 127, "", 1, "01"},
+    {"1E-128", 1, 38, 128, "range:large", 1, ""},
+    {"1E-200", 1, 300, 200, "range:large", 1, ""},
+    {"-1E-200", 1, 300, 200, "range:small", 0, ""},
+    {"0", 1, 300, 200, "range:large", 1, ""},
+    {"1E128", 1, 38, -128, "", 1, "01"},
+    {"1E129", 1, 38, -129, "range:large", 1, ""},
+    // More digits than 38 may be asked for: a value that fits the structure is given whole.
+    {"0.5", 1, 50, 10, "", 1, "00f2052a01"},
+    {"1234567890123456789012345678901234567890.5", 41, 50, 10, "range:large", 1, ""},
 };
 
 std::string Hex(const unsigned char* in_bytes, size_t in_count)
