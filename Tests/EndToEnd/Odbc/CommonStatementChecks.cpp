@@ -1284,8 +1284,9 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
     };
     const Kind columns = {"columns", in_answers.prepareBare, " result columns; a result has at most 32767",
                           ExpectColumnCount, SQLNumResultCols};
-    const Kind parameters = {"parameters", in_answers.prepareParameters, " parameters; a statement has at most 32767",
-                             ExpectParameterCount, SQLNumParams};
+    const Kind parameters = {"parameters", in_answers.prepareParameters,
+                             " parameters; a statement has at most 32767", ExpectParameterCount,
+                             SQLNumParams};
     enum Call
     {
         PREPARE,
