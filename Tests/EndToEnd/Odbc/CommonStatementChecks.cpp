@@ -1152,33 +1152,20 @@ private:
 #define VARAV_E2E_KEEPS_FREED_MEMORY
 #endif
 
-// A signature's columns counted through SQLNumResultCols and the row descriptor's
-// SQL_DESC_COUNT.
-void ExpectColumnCount(SQLHSTMT in_statement, SQLSMALLINT in_count)
+// A signature's count as the statement tells it (in_count: SQLNumResultCols for its columns,
+// SQLNumParams for its parameters) and as SQL_DESC_COUNT of its implementation descriptor
+// in_descriptor (the row's or the parameters') does.
+void ExpectCount(SQLHSTMT in_statement, SQLSMALLINT in_expected,
+                 SQLRETURN (*in_count)(SQLHSTMT, SQLSMALLINT*), SQLINTEGER in_descriptor)
 {
     SQLSMALLINT count = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count))
-        << Described(SQL_HANDLE_STMT, in_statement);
-    EXPECT_EQ(in_count, count);
-    SQLHDESC ird = SQL_NULL_HDESC;
-    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS, in_count(in_statement, &count)) << Described(SQL_HANDLE_STMT, in_statement);
+    EXPECT_EQ(in_expected, count);
+    SQLHDESC descriptor = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, in_descriptor, &descriptor, 0, nullptr));
     SQLSMALLINT described = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, 0, SQL_DESC_COUNT, &described, 0, nullptr));
-    EXPECT_EQ(in_count, described);
-}
-
-// A signature's parameters counted through SQLNumParams and the implementation parameter
-// descriptor's SQL_DESC_COUNT.
-void ExpectParameterCount(SQLHSTMT in_statement, SQLSMALLINT in_count)
-{
-    SQLSMALLINT count = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLNumParams(in_statement, &count)) << Described(SQL_HANDLE_STMT, in_statement);
-    EXPECT_EQ(in_count, count);
-    SQLHDESC ipd = SQL_NULL_HDESC;
-    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
-    SQLSMALLINT described = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ipd, 0, SQL_DESC_COUNT, &described, 0, nullptr));
-    EXPECT_EQ(in_count, described);
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(descriptor, 0, SQL_DESC_COUNT, &described, 0, nullptr));
+    EXPECT_EQ(in_expected, described);
 }
 
 } // namespace
@@ -1205,7 +1192,7 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
         in_proxy.SetMode(prepared);
         ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
-        ExpectColumnCount(statement, COLUMNS);
+        ExpectCount(statement, COLUMNS, SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC);
         in_proxy.SetMode(executed);
         ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
         in_proxy.SetMode("forward");
@@ -1272,21 +1259,21 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
                                        const CannedAnswers& in_answers)
 {
     // A count that a signature carries: the prepare's answer that carries it, the words that
-    // refuse it, the call that reads it once accepted and the one that finds no statement to
-    // read it from once refused.
+    // refuse it, the call that reads it and the descriptor that holds it once accepted (where
+    // the count was refused the call fails: the statement has nothing prepared or open).
     struct Kind
     {
         const char* name;
         std::function<std::string(uint32_t)> prepared;
         const char* refusal;
-        std::function<void(SQLHSTMT, SQLSMALLINT)> expectCount;
         SQLRETURN (*count)(SQLHSTMT, SQLSMALLINT*);
+        SQLINTEGER descriptor;
     };
     const Kind columns = {"columns", in_answers.prepareBare, " result columns; a result has at most 32767",
-                          ExpectColumnCount, SQLNumResultCols};
+                          SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC};
     const Kind parameters = {"parameters", in_answers.prepareParameters,
-                             " parameters; a statement has at most 32767", ExpectParameterCount,
-                             SQLNumParams};
+                             " parameters; a statement has at most 32767", SQLNumParams,
+                             SQL_ATTR_IMP_PARAM_DESC};
     enum Call
     {
         PREPARE,
@@ -1320,7 +1307,7 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
             code = SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
             break;
         case TABLES:
-            // A catalog answer of this kind carries result columns.
+            // SQLTables' answer carries result columns alone: its cases are of that kind.
             in_proxy.SetMode(in_answers.tables(c.count));
             code = SQLTables(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS, nullptr, 0);
             break;
@@ -1329,7 +1316,7 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
         if (c.count <= 32767)
         {
             EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
-            c.kind.expectCount(statement, static_cast<SQLSMALLINT>(c.count));
+            ExpectCount(statement, static_cast<SQLSMALLINT>(c.count), c.kind.count, c.kind.descriptor);
         }
         else
         {
