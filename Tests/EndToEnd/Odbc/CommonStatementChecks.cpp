@@ -1321,12 +1321,13 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
         else
         {
             EXPECT_EQ(SQL_ERROR, code);
+            // Not an assertion: the cases after a failed one still run, and the statement is freed.
             const std::vector<std::string> lines =
                 OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
-            ASSERT_FALSE(lines.empty());
-            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
+            const std::string first = lines.empty() ? std::string("no diagnostic") : lines[0];
+            EXPECT_EQ("HY000", first.substr(0, 5)) << first;
             const std::string text = "describes " + std::to_string(c.count) + c.kind.refusal;
-            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
+            EXPECT_NE(std::string::npos, first.find(text)) << first;
             SQLSMALLINT count = -1;
             EXPECT_EQ(SQL_ERROR, c.kind.count(statement, &count));
         }
