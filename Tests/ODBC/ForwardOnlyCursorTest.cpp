@@ -10,6 +10,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
 #include "Common/EncodingTestUtils.h"
+#include "Common/NumericStructTestUtils.h"
 #include "Common/ScopedPlatform.h"
 #include "FakeResult.h"
 #include "KeyEchoMessageSource.h"
@@ -29,6 +30,7 @@ using namespace Varav::ODBC;
 using namespace Varav::Support;
 using Varav::Tests::FakeResult;
 using Varav::Tests::KeyEchoMessageSource;
+using Varav::Tests::MagnitudeDigits;
 using Varav::Tests::ScopedChunkSizes;
 using Varav::Tests::ScopedEncoding;
 using Varav::Tests::ScopedPlatform;
@@ -767,29 +769,6 @@ TEST_F(ForwardOnlyCursorTest, NumericTargetsTakeTheirPrecisionAndScale)
         EXPECT_EQ(3, numeric.scale);
         EXPECT_EQ(2675, numeric.val[0] | (numeric.val[1] << 8));
     }
-}
-
-// The decimal digits of a structure's magnitude.
-std::string MagnitudeDigits(const SQL_NUMERIC_STRUCT& in_numeric)
-{
-    unsigned char bytes[SQL_MAX_NUMERIC_LEN];
-    std::memcpy(bytes, in_numeric.val, sizeof(bytes));
-    std::string digits;
-    bool isZero = false;
-    while (!isZero)
-    {
-        unsigned remainder = 0;
-        isZero = true;
-        for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
-        {
-            const unsigned value = remainder * 256 + bytes[i];
-            bytes[i] = static_cast<unsigned char>(value / 10);
-            remainder = value % 10;
-            isZero = isZero && (0 == bytes[i]);
-        }
-        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
-    }
-    return digits;
 }
 
 // A DECIMAL(50,10) read into an SQL_NUMERIC_STRUCT of its described precision and scale, as

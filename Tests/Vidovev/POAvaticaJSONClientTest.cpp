@@ -867,16 +867,67 @@ TEST_F(POAvaticaJSONClientTest, CatalogRequestsInBothShapes)
     }
 }
 
-// A signature of more columns than an SQLSMALLINT counts is refused where its answer arrives,
-// at a prepare and at a catalog request of either generation, in its own words (HY000, not as
-// a part of a failed request's message) and before any column is made: never read as a
-// negative count (32,768) or as the count's low 16 bits (65,537 as one). The statement the
-// answer opened is closed all the same. 32,767 columns, the most a result has, are read whole.
-TEST_F(POAvaticaJSONClientTest, ResultColumnsPastWhatSmallintCountsAreRefused)
+// A signature of more result columns, or of more parameters, than an SQLSMALLINT counts is
+// refused where its answer arrives, at a prepare and at a catalog request of either generation,
+// in its own words (HY000, not as a part of a failed request's message) and before any column is
+// made or parameter described: never read as a negative count (32,768) or as the count's low 16
+// bits (65,537 as one). The statement the answer opened is closed all the same. 32,767 columns,
+// the most a result has, are read whole, and so are 32,767 parameters, the most a statement has.
+TEST_F(POAvaticaJSONClientTest, CountsPastWhatSmallintCountsAreRefused)
 {
+    // in_count copies of in_item, as the members of a JSON array.
+    const auto listOf = [](uint32_t in_count, const std::string& in_item)
+    {
+        std::string list = in_item;
+        for (uint32_t item = 1; item < in_count; ++item)
+        {
+            list += "," + in_item;
+        }
+        return list;
+    };
+    const auto tablesAnswer = [](const std::string& in_signature)
+    {
+        return "{\"response\":\"resultSet\",\"statementId\":31,\"signature\":{" + in_signature +
+               "},\"firstFrame\":{\"done\":true,\"rows\":[]}}";
+    };
+    // A count that a signature carries, and the statement or result that tells it once accepted.
+    struct Kind
+    {
+        const char* name;
+        const char* key;
+        std::function<std::string(uint32_t)> prepared;
+        std::function<std::string(uint32_t)> tables;
+        // in_prepared is the statement the signature was prepared into, nullptr for a catalog
+        // result, whose statement is the client's own.
+        std::function<void(uint32_t in_count, Varav::DSI::IResult& in_result,
+                           const IExecutionContext* in_prepared)>
+            expectCount;
+    };
+    const Kind kKinds[] = {
+        // Columns that say nothing of themselves read as text.
+        {"result columns", "POTooManyResultColumns",
+         [&](uint32_t in_count) { return PrepareAnswer("SELECT 1", {}, listOf(in_count, "{}").c_str()); },
+         [&](uint32_t in_count) { return tablesAnswer("\"columns\":[" + listOf(in_count, "{}") + "]"); },
+         [](uint32_t in_count, Varav::DSI::IResult& in_result, const IExecutionContext*)
+         { EXPECT_EQ(in_count, in_result.GetSelectColumns()->GetColumnCount()); }},
+        {"parameters", "POTooManyParameters",
+         [](uint32_t in_count) { return PrepareAnswer("SELECT 1", std::vector<int>(in_count, 4), "{}"); },
+         [&](uint32_t in_count)
+         {
+             return tablesAnswer("\"columns\":[{}],\"parameters\":[" +
+                                 listOf(in_count, "{\"parameterType\":4}") + "]");
+         },
+         [](uint32_t in_count, Varav::DSI::IResult&, const IExecutionContext* in_prepared)
+         {
+             if (nullptr != in_prepared)
+             {
+                 EXPECT_EQ(in_count, in_prepared->GetNumParams());
+             }
+         }},
+    };
     struct Case
     {
-        uint32_t columns;
+        uint32_t count;
         bool isRefused;
     };
     const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
@@ -899,131 +950,53 @@ TEST_F(POAvaticaJSONClientTest, ResultColumnsPastWhatSmallintCountsAreRefused)
             last = [c = client.get()]() { return c->Last(); };
             owner = std::move(client);
         }
-        for (const Case& c : kCases)
+        for (const Kind& kind : kKinds)
         {
-            SCOPED_TRACE(std::to_string(c.columns) + (is15 ? " columns, 1.5" : " columns, 1.3"));
-            // Columns that say nothing of themselves read as text.
-            std::string columns = "{}";
-            for (uint32_t column = 1; column < c.columns; ++column)
+            for (const Case& c : kCases)
             {
-                columns += ",{}";
-            }
-            const std::string tables = "{\"response\":\"resultSet\",\"statementId\":31,\"signature\":{"
-                                       "\"columns\":[" +
-                                       columns + "]},\"firstFrame\":{\"done\":true,\"rows\":[]}}";
-            POCatalogRestrictions none;
-            const std::function<Varav::DSI::IResult*(IExecutionContext&)> calls[] = {
-                [&](IExecutionContext& io_context)
+                SCOPED_TRACE(std::to_string(c.count) + " " + kind.name + (is15 ? ", 1.5" : ", 1.3"));
+                const std::string prepared = kind.prepared(c.count);
+                const std::string tables = kind.tables(c.count);
+                POCatalogRestrictions none;
+                struct Call
                 {
-                    then(PrepareAnswer("SELECT 1", {}, columns.c_str()));
-                    then(CLOSED);
-                    return owner->Prepare("SELECT 1", io_context);
-                },
-                [&](IExecutionContext&)
+                    bool isPrepare; // else a catalog request, which reads into its own statement
+                    std::function<Varav::DSI::IResult*(IExecutionContext&)> run;
+                };
+                const Call calls[] = {
+                    {true,
+                     [&](IExecutionContext& io_context)
+                     {
+                         then(prepared);
+                         then(CLOSED);
+                         return owner->Prepare("SELECT 1", io_context);
+                     }},
+                    {false,
+                     [&](IExecutionContext&)
+                     {
+                         then(tables);
+                         then(CLOSED);
+                         return owner->RequestTables(none);
+                     }},
+                };
+                for (const Call& call : calls)
                 {
-                    then(tables);
-                    then(CLOSED);
-                    return owner->RequestTables(none);
-                },
-            };
-            for (const auto& call : calls)
-            {
-                std::string key;
-                std::string state;
-                {
-                    std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
-                    key = KeyOf(
-                        [&]()
-                        {
-                            std::unique_ptr<Varav::DSI::IResult> result(call(*context));
-                            EXPECT_EQ(c.columns, result->GetSelectColumns()->GetColumnCount());
-                        },
-                        &state);
+                    std::string key;
+                    std::string state;
+                    {
+                        std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
+                        key = KeyOf(
+                            [&]()
+                            {
+                                std::unique_ptr<Varav::DSI::IResult> result(call.run(*context));
+                                kind.expectCount(c.count, *result, call.isPrepare ? context.get() : nullptr);
+                            },
+                            &state);
+                    }
+                    EXPECT_EQ(c.isRefused ? kind.key : "", key);
+                    EXPECT_EQ(c.isRefused ? "HY000" : "", state);
+                    EXPECT_NE(std::string::npos, last().find("\"request\":\"closeStatement\"")) << last();
                 }
-                EXPECT_EQ(c.isRefused ? "POTooManyResultColumns" : "", key);
-                EXPECT_EQ(c.isRefused ? "HY000" : "", state);
-                EXPECT_NE(std::string::npos, last().find("\"request\":\"closeStatement\"")) << last();
-            }
-        }
-        then("{\"response\":\"closeConnection\"}");
-        owner.reset();
-    }
-}
-
-// A signature of more parameters than an SQLSMALLINT counts is refused where its answer arrives,
-// at a prepare and at a catalog request of either generation, in its own words (HY000, not as a
-// part of a failed request's message) and before any parameter is described: never read as a
-// negative count (32,768) or as the count's low 16 bits (65,537 as one). The statement the
-// answer opened is closed all the same. 32,767 parameters, the most a statement has, are
-// counted whole.
-TEST_F(POAvaticaJSONClientTest, ParametersPastWhatSmallintCountsAreRefused)
-{
-    struct Case
-    {
-        uint32_t parameters;
-        bool isRefused;
-    };
-    const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
-    for (bool is15 : {true, false})
-    {
-        std::unique_ptr<POAvaticaJSONClient> owner;
-        std::function<void(const std::string&)> then;
-        std::function<std::string()> last;
-        if (is15)
-        {
-            auto client = Connected15();
-            then = [c = client.get()](const std::string& a) { c->Then(a); };
-            last = [c = client.get()]() { return c->Last(); };
-            owner = std::move(client);
-        }
-        else
-        {
-            auto client = Connected13();
-            then = [c = client.get()](const std::string& a) { c->Then(a); };
-            last = [c = client.get()]() { return c->Last(); };
-            owner = std::move(client);
-        }
-        for (const Case& c : kCases)
-        {
-            SCOPED_TRACE(std::to_string(c.parameters) + (is15 ? " parameters, 1.5" : " parameters, 1.3"));
-            const std::vector<int> types(c.parameters, 4);
-            std::string parameters = "{\"parameterType\":4}";
-            for (uint32_t parameter = 1; parameter < c.parameters; ++parameter)
-            {
-                parameters += ",{\"parameterType\":4}";
-            }
-            const std::string tables = "{\"response\":\"resultSet\",\"statementId\":31,\"signature\":{"
-                                       "\"columns\":[{}],\"parameters\":[" +
-                                       parameters + "]},\"firstFrame\":{\"done\":true,\"rows\":[]}}";
-            POCatalogRestrictions none;
-            const std::function<Varav::DSI::IResult*(IExecutionContext&)> calls[] = {
-                [&](IExecutionContext& io_context)
-                {
-                    then(PrepareAnswer("SELECT 1", types, "{}"));
-                    then(CLOSED);
-                    Varav::DSI::IResult* result = owner->Prepare("SELECT 1", io_context);
-                    EXPECT_EQ(c.parameters, io_context.GetNumParams());
-                    return result;
-                },
-                [&](IExecutionContext&)
-                {
-                    then(tables);
-                    then(CLOSED);
-                    return owner->RequestTables(none);
-                },
-            };
-            for (const auto& call : calls)
-            {
-                std::string key;
-                std::string state;
-                {
-                    std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
-                    key =
-                        KeyOf([&]() { std::unique_ptr<Varav::DSI::IResult> result(call(*context)); }, &state);
-                }
-                EXPECT_EQ(c.isRefused ? "POTooManyParameters" : "", key);
-                EXPECT_EQ(c.isRefused ? "HY000" : "", state);
-                EXPECT_NE(std::string::npos, last().find("\"request\":\"closeStatement\"")) << last();
             }
         }
         then("{\"response\":\"closeConnection\"}");

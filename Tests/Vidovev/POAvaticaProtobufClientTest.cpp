@@ -843,160 +843,127 @@ TEST_F(POAvaticaProtobufClientTest, PrepareWithoutStatementFailsAndClosesNothing
     EXPECT_EQ((std::vector<std::string>{"PrepareRequest"}), client.RequestNames());
 }
 
-// A signature of more columns than an SQLSMALLINT counts is refused where its answer arrives,
-// at a prepare and at a catalog request, in its own words (HY000) and before any column is
-// made: never read as a negative count (32,768) or as the count's low 16 bits (65,537 as one).
-// The statement the answer opened is closed all the same. 32,767 columns, the most a result
-// has, are read whole.
-TEST_F(POAvaticaProtobufClientTest, ResultColumnsPastWhatSmallintCountsAreRefused)
+// A signature of more result columns, or of more parameters, than an SQLSMALLINT counts is
+// refused where its answer arrives, at a prepare and at a catalog request, in its own words
+// (HY000) and before any column is made or parameter described: never read as a negative count
+// (32,768) or as the count's low 16 bits (65,537 as one). The statement the answer opened is
+// closed all the same. 32,767 columns, the most a result has, are read whole, and so are 32,767
+// parameters, the most a statement has.
+TEST_F(POAvaticaProtobufClientTest, CountsPastWhatSmallintCountsAreRefused)
 {
+    // A count that a signature carries, and the statement or result that tells it once accepted.
+    struct Kind
+    {
+        const char* name;
+        const char* key;
+        std::function<void(Protobuf::Signature& io_signature, uint32_t in_count)> fill;
+        // in_prepared is the statement the signature was prepared into, nullptr for a catalog
+        // result, whose statement is the client's own.
+        std::function<void(uint32_t in_count, IResult& in_result, const IExecutionContext* in_prepared)>
+            expectCount;
+    };
+    const Kind kKinds[] = {
+        {"result columns", "POTooManyResultColumns",
+         [](Protobuf::Signature& io_signature, uint32_t in_count)
+         {
+             for (uint32_t column = 0; column < in_count; ++column)
+             {
+                 io_signature.add_columns()->mutable_type()->set_name("INTEGER");
+             }
+         },
+         [](uint32_t in_count, IResult& in_result, const IExecutionContext*)
+         { EXPECT_EQ(in_count, in_result.GetSelectColumns()->GetColumnCount()); }},
+        {"parameters", "POTooManyParameters",
+         [](Protobuf::Signature& io_signature, uint32_t in_count)
+         {
+             io_signature.add_columns()->mutable_type()->set_name("INTEGER");
+             for (uint32_t parameter = 0; parameter < in_count; ++parameter)
+             {
+                 io_signature.add_parameters()->set_type_name("INTEGER");
+             }
+         },
+         [](uint32_t in_count, IResult&, const IExecutionContext* in_prepared)
+         {
+             if (nullptr != in_prepared)
+             {
+                 EXPECT_EQ(in_count, in_prepared->GetNumParams());
+             }
+         }},
+    };
     struct Case
     {
-        uint32_t columns;
+        uint32_t count;
         bool isRefused;
     };
     const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
-    for (const Case& c : kCases)
+    for (const Kind& kind : kKinds)
     {
-        SCOPED_TRACE(c.columns);
-        Protobuf::Signature signature;
-        for (uint32_t column = 0; column < c.columns; ++column)
+        for (const Case& c : kCases)
         {
-            signature.add_columns()->mutable_type()->set_name("INTEGER");
-        }
-        Protobuf::ResultSetResponse tables;
-        *tables.mutable_signature() = signature;
-        tables.mutable_first_frame()->set_done(true);
-        tables.set_statement_id(31);
-        tables.set_own_statement(true);
-        ScriptedProtobufClient client(m_settings, m_log);
-        client.PretendConnected();
-        DSIMetadataRestrictions restrictions;
-        const std::function<IResult*(IExecutionContext&)> calls[] = {
-            [&](IExecutionContext& io_context)
+            SCOPED_TRACE(std::to_string(c.count) + " " + kind.name);
+            Protobuf::Signature signature;
+            kind.fill(signature, c.count);
+            Protobuf::ResultSetResponse tables;
+            *tables.mutable_signature() = signature;
+            tables.mutable_first_frame()->set_done(true);
+            tables.set_statement_id(31);
+            tables.set_own_statement(true);
+            ScriptedProtobufClient client(m_settings, m_log);
+            client.PretendConnected();
+            DSIMetadataRestrictions restrictions;
+            struct Call
             {
-                client.Then(PrepareAnswer(signature, 7));
-                return client.Prepare("SELECT 1", io_context);
-            },
-            [&](IExecutionContext&)
+                bool isPrepare; // else a catalog request, which reads into its own statement
+                std::function<IResult*(IExecutionContext&)> run;
+            };
+            const Call calls[] = {
+                {true,
+                 [&](IExecutionContext& io_context)
+                 {
+                     client.Then(PrepareAnswer(signature, 7));
+                     return client.Prepare("SELECT 1", io_context);
+                 }},
+                {false,
+                 [&](IExecutionContext&)
+                 {
+                     client.Then(Answer(tables, "ResultSetResponse"));
+                     return client.GetTablesMetadata(restrictions, POCancelFlag());
+                 }},
+            };
+            for (const Call& call : calls)
             {
-                client.Then(Answer(tables, "ResultSetResponse"));
-                return client.GetTablesMetadata(restrictions, POCancelFlag());
-            },
-        };
-        for (const auto& call : calls)
-        {
-            const size_t before = client.Requests().size();
-            std::string key;
-            std::string state;
-            std::vector<std::string> params;
-            {
-                std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-                try
+                const size_t before = client.Requests().size();
+                std::string key;
+                std::string state;
+                std::vector<std::string> params;
                 {
-                    std::unique_ptr<IResult> result(call(*context));
-                    EXPECT_EQ(c.columns, result->GetSelectColumns()->GetColumnCount());
-                }
-                catch (const ErrorException& e)
-                {
-                    key = e.GetMessageKeyOrText().GetAsUTF8();
-                    state = Varav::Support::SQLState(e.GetStateKey()).c_str();
-                    for (const varav_wstring& param : e.GetMessageParams())
+                    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+                    try
                     {
-                        params.push_back(param.GetAsUTF8());
+                        std::unique_ptr<IResult> result(call.run(*context));
+                        kind.expectCount(c.count, *result, call.isPrepare ? context.get() : nullptr);
                     }
-                }
-                client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
-            }
-            EXPECT_EQ(c.isRefused ? "POTooManyResultColumns" : "", key);
-            if (c.isRefused)
-            {
-                EXPECT_EQ("HY000", state);
-                EXPECT_EQ((std::vector<std::string>{std::to_string(c.columns), "32767"}), params);
-            }
-            const std::vector<RecordedRequest> requests = client.Requests();
-            ASSERT_EQ(before + 2, requests.size());
-            EXPECT_EQ("CloseStatementRequest", requests.back().name);
-        }
-    }
-}
-
-// A signature of more parameters than an SQLSMALLINT counts is refused where its answer arrives,
-// at a prepare and at a catalog request, in its own words (HY000) and before any parameter is
-// described: never read as a negative count (32,768) or as the count's low 16 bits (65,537 as
-// one). The statement the answer opened is closed all the same. 32,767 parameters, the most a
-// statement has, are counted whole.
-TEST_F(POAvaticaProtobufClientTest, ParametersPastWhatSmallintCountsAreRefused)
-{
-    struct Case
-    {
-        uint32_t parameters;
-        bool isRefused;
-    };
-    const Case kCases[] = {{1, false}, {32767, false}, {32768, true}, {65537, true}};
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.parameters);
-        Protobuf::Signature signature;
-        signature.add_columns()->mutable_type()->set_name("INTEGER");
-        for (uint32_t parameter = 0; parameter < c.parameters; ++parameter)
-        {
-            signature.add_parameters()->set_type_name("INTEGER");
-        }
-        Protobuf::ResultSetResponse tables;
-        *tables.mutable_signature() = signature;
-        tables.mutable_first_frame()->set_done(true);
-        tables.set_statement_id(31);
-        tables.set_own_statement(true);
-        ScriptedProtobufClient client(m_settings, m_log);
-        client.PretendConnected();
-        DSIMetadataRestrictions restrictions;
-        const std::function<IResult*(IExecutionContext&)> calls[] = {
-            [&](IExecutionContext& io_context)
-            {
-                client.Then(PrepareAnswer(signature, 7));
-                IResult* result = client.Prepare("SELECT 1", io_context);
-                EXPECT_EQ(c.parameters, io_context.GetNumParams());
-                return result;
-            },
-            [&](IExecutionContext&)
-            {
-                client.Then(Answer(tables, "ResultSetResponse"));
-                return client.GetTablesMetadata(restrictions, POCancelFlag());
-            },
-        };
-        for (const auto& call : calls)
-        {
-            const size_t before = client.Requests().size();
-            std::string key;
-            std::string state;
-            std::vector<std::string> params;
-            {
-                std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-                try
-                {
-                    std::unique_ptr<IResult> result(call(*context));
-                }
-                catch (const ErrorException& e)
-                {
-                    key = e.GetMessageKeyOrText().GetAsUTF8();
-                    state = Varav::Support::SQLState(e.GetStateKey()).c_str();
-                    for (const varav_wstring& param : e.GetMessageParams())
+                    catch (const ErrorException& e)
                     {
-                        params.push_back(param.GetAsUTF8());
+                        key = e.GetMessageKeyOrText().GetAsUTF8();
+                        state = Varav::Support::SQLState(e.GetStateKey()).c_str();
+                        for (const varav_wstring& param : e.GetMessageParams())
+                        {
+                            params.push_back(param.GetAsUTF8());
+                        }
                     }
+                    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
                 }
-                client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+                EXPECT_EQ(c.isRefused ? kind.key : "", key);
+                if (c.isRefused)
+                {
+                    EXPECT_EQ("HY000", state);
+                    EXPECT_EQ((std::vector<std::string>{std::to_string(c.count), "32767"}), params);
+                }
+                const std::vector<RecordedRequest> requests = client.Requests();
+                ASSERT_EQ(before + 2, requests.size());
+                EXPECT_EQ("CloseStatementRequest", requests.back().name);
             }
-            EXPECT_EQ(c.isRefused ? "POTooManyParameters" : "", key);
-            if (c.isRefused)
-            {
-                EXPECT_EQ("HY000", state);
-                EXPECT_EQ((std::vector<std::string>{std::to_string(c.parameters), "32767"}), params);
-            }
-            const std::vector<RecordedRequest> requests = client.Requests();
-            ASSERT_EQ(before + 2, requests.size());
-            EXPECT_EQ("CloseStatementRequest", requests.back().name);
         }
     }
 }

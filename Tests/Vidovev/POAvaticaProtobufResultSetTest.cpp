@@ -5,6 +5,7 @@
 #include "CollectingLogger.h"
 #include "HeldBytes.h"
 #include "Common/MockWarningListener.h"
+#include "Common/NumericStructTestUtils.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "IntegerCellText.h"
@@ -1142,29 +1143,6 @@ TEST_F(POAvaticaProtobufResultSetTest, ARowHoldsOnePaddedValueHoweverManyCharCel
 namespace
 {
 
-// The digits of a SQL_NUMERIC_STRUCT's magnitude (16 bytes, least significant first).
-std::string DigitsOf(const SQL_NUMERIC_STRUCT& in_number)
-{
-    unsigned char bytes[SQL_MAX_NUMERIC_LEN];
-    std::memcpy(bytes, in_number.val, sizeof(bytes));
-    std::string digits;
-    bool isZero = false;
-    while (!isZero)
-    {
-        unsigned remainder = 0;
-        isZero = true;
-        for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
-        {
-            const unsigned value = remainder * 256 + bytes[i];
-            bytes[i] = static_cast<unsigned char>(value / 10);
-            remainder = value % 10;
-            isZero = isZero && (0 == bytes[i]);
-        }
-        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
-    }
-    return digits;
-}
-
 // Decimal text as the driver's exact value writes it, read as an application reads a cell: as
 // text, narrow and wide, as a double and as a SQL_NUMERIC_STRUCT of its own scale.
 void CheckDecimalInCTypes(SqlData& in_data, const std::string& in_expected, double in_expectedDouble)
@@ -1234,7 +1212,7 @@ void CheckDecimalInCTypes(SqlData& in_data, const std::string& in_expected, doub
         return;
     }
     target.Convert(in_data, listener);
-    EXPECT_EQ(digits, DigitsOf(number));
+    EXPECT_EQ(digits, Varav::Tests::MagnitudeDigits(number));
     EXPECT_EQ(static_cast<SQLSCHAR>(scale), number.scale);
     EXPECT_EQ((isNegative ? 0 : 1), number.sign);
 }

@@ -1152,19 +1152,20 @@ private:
 #define VARAV_E2E_KEEPS_FREED_MEMORY
 #endif
 
-// A signature's columns counted through SQLNumResultCols and the row descriptor's
-// SQL_DESC_COUNT.
-void ExpectColumnCount(SQLHSTMT in_statement, SQLSMALLINT in_count)
+// A signature's count as the statement tells it (in_count: SQLNumResultCols for its columns,
+// SQLNumParams for its parameters) and as SQL_DESC_COUNT of its implementation descriptor
+// in_descriptor (the row's or the parameters') does.
+void ExpectCount(SQLHSTMT in_statement, SQLSMALLINT in_expected,
+                 SQLRETURN (*in_count)(SQLHSTMT, SQLSMALLINT*), SQLINTEGER in_descriptor)
 {
     SQLSMALLINT count = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count))
-        << Described(SQL_HANDLE_STMT, in_statement);
-    EXPECT_EQ(in_count, count);
-    SQLHDESC ird = SQL_NULL_HDESC;
-    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS, in_count(in_statement, &count)) << Described(SQL_HANDLE_STMT, in_statement);
+    EXPECT_EQ(in_expected, count);
+    SQLHDESC descriptor = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, in_descriptor, &descriptor, 0, nullptr));
     SQLSMALLINT described = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, 0, SQL_DESC_COUNT, &described, 0, nullptr));
-    EXPECT_EQ(in_count, described);
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(descriptor, 0, SQL_DESC_COUNT, &described, 0, nullptr));
+    EXPECT_EQ(in_expected, described);
 }
 
 } // namespace
@@ -1191,7 +1192,7 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
         in_proxy.SetMode(prepared);
         ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
-        ExpectColumnCount(statement, COLUMNS);
+        ExpectCount(statement, COLUMNS, SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC);
         in_proxy.SetMode(executed);
         ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
         in_proxy.SetMode("forward");
@@ -1254,9 +1255,25 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
     }
 }
 
-void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
-                                             const CannedAnswers& in_answers)
+void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                       const CannedAnswers& in_answers)
 {
+    // A count that a signature carries: the prepare's answer that carries it, the words that
+    // refuse it, the call that reads it and the descriptor that holds it once accepted (where
+    // the count was refused the call fails: the statement has nothing prepared or open).
+    struct Kind
+    {
+        const char* name;
+        std::function<std::string(uint32_t)> prepared;
+        const char* refusal;
+        SQLRETURN (*count)(SQLHSTMT, SQLSMALLINT*);
+        SQLINTEGER descriptor;
+    };
+    const Kind columns = {"columns", in_answers.prepareBare, " result columns; a result has at most 32767",
+                          SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC};
+    const Kind parameters = {"parameters", in_answers.prepareParameters,
+                             " parameters; a statement has at most 32767", SQLNumParams,
+                             SQL_ATTR_IMP_PARAM_DESC};
     enum Call
     {
         PREPARE,
@@ -1265,102 +1282,59 @@ void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, 
     };
     struct Case
     {
-        uint32_t columns;
+        const Kind& kind;
+        uint32_t count;
         Call call;
     };
-    const Case kCases[] = {{32767, PREPARE}, {32768, EXEC_DIRECT}, {65537, PREPARE}, {70000, TABLES}};
+    const Case kCases[] = {{columns, 32767, PREPARE},    {columns, 32768, EXEC_DIRECT},
+                           {columns, 65537, PREPARE},    {columns, 70000, TABLES},
+                           {parameters, 32767, PREPARE}, {parameters, 32768, EXEC_DIRECT},
+                           {parameters, 65537, PREPARE}};
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        SCOPED_TRACE(std::to_string(c.count) + " " + c.kind.name);
         SQLHSTMT statement = in_connection.NewStatement();
         SQLRETURN code = SQL_ERROR;
         switch (c.call)
         {
         case PREPARE:
-            in_proxy.SetMode(in_answers.prepareBare(c.columns));
+            in_proxy.SetMode(c.kind.prepared(c.count));
             code = SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
             break;
         case EXEC_DIRECT:
             // The statement is prepared first: the prepare's answer holds the signature.
-            in_proxy.SetMode(in_answers.prepareBare(c.columns));
+            in_proxy.SetMode(c.kind.prepared(c.count));
             code = SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
             break;
         case TABLES:
-            in_proxy.SetMode(in_answers.tables(c.columns));
+            // SQLTables' answer carries result columns alone: its cases are of that kind.
+            in_proxy.SetMode(in_answers.tables(c.count));
             code = SQLTables(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS, nullptr, 0);
             break;
         }
         in_proxy.SetMode("forward");
-        if (c.columns <= 32767)
+        if (c.count <= 32767)
         {
             EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
-            ExpectColumnCount(statement, static_cast<SQLSMALLINT>(c.columns));
+            ExpectCount(statement, static_cast<SQLSMALLINT>(c.count), c.kind.count, c.kind.descriptor);
         }
         else
         {
             EXPECT_EQ(SQL_ERROR, code);
+            // Not an assertion: the cases after a failed one still run, and the statement is freed.
             const std::vector<std::string> lines =
                 OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
-            ASSERT_FALSE(lines.empty());
-            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
-            const std::string text =
-                "describes " + std::to_string(c.columns) + " result columns; a result has at most 32767";
-            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
+            const std::string first = lines.empty() ? std::string("no diagnostic") : lines[0];
+            EXPECT_EQ("HY000", first.substr(0, 5)) << first;
+            const std::string text = "describes " + std::to_string(c.count) + c.kind.refusal;
+            EXPECT_NE(std::string::npos, first.find(text)) << first;
             SQLSMALLINT count = -1;
-            EXPECT_EQ(SQL_ERROR, SQLNumResultCols(statement, &count));
+            EXPECT_EQ(SQL_ERROR, c.kind.count(statement, &count));
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+                  in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
     }
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
-              in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
-}
-
-void CheckParameterCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
-                                                const CannedAnswers& in_answers)
-{
-    struct Case
-    {
-        uint32_t parameters;
-        bool isPrepared; // else executed directly (the statement is prepared first)
-    };
-    const Case kCases[] = {{32767, true}, {32768, false}, {65537, true}};
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(std::to_string(c.parameters) + " parameters");
-        SQLHSTMT statement = in_connection.NewStatement();
-        in_proxy.SetMode(in_answers.prepareParameters(c.parameters));
-        const SQLRETURN code = c.isPrepared ? SQLPrepare(statement, (SQLCHAR*)"SELECT 1", SQL_NTS)
-                                            : SQLExecDirect(statement, (SQLCHAR*)"SELECT 1", SQL_NTS);
-        in_proxy.SetMode("forward");
-        if (c.parameters <= 32767)
-        {
-            EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
-            SQLSMALLINT count = 0;
-            EXPECT_EQ(SQL_SUCCESS, SQLNumParams(statement, &count)) << Described(SQL_HANDLE_STMT, statement);
-            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), count);
-            SQLHDESC ipd = SQL_NULL_HDESC;
-            ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
-            SQLSMALLINT described = 0;
-            EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ipd, 0, SQL_DESC_COUNT, &described, 0, nullptr));
-            EXPECT_EQ(static_cast<SQLSMALLINT>(c.parameters), described);
-        }
-        else
-        {
-            EXPECT_EQ(SQL_ERROR, code);
-            const std::vector<std::string> lines =
-                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
-            ASSERT_FALSE(lines.empty());
-            EXPECT_EQ("HY000", lines[0].substr(0, 5)) << lines[0];
-            const std::string text =
-                "describes " + std::to_string(c.parameters) + " parameters; a statement has at most 32767";
-            EXPECT_NE(std::string::npos, lines[0].find(text)) << lines[0];
-            SQLSMALLINT count = -1;
-            EXPECT_EQ(SQL_ERROR, SQLNumParams(statement, &count));
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-    }
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
-              in_connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
 }
 
 } // namespace EndToEnd

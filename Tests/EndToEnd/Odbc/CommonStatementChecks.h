@@ -117,19 +117,14 @@ struct CannedAnswers
 void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
                                        const CannedAnswers& in_answers);
 
-// Signatures of more columns than an SQLSMALLINT counts fail the call that receives them with
-// HY000 naming the count (32,768 columns at SQLExecDirect, 65,537 at SQLPrepare, 70,000 at
-// SQLTables: not -32,768, 1 and 4,464 columns), and the connection goes on; a signature of
-// 32,767 columns is prepared and counted whole by SQLNumResultCols and SQL_DESC_COUNT.
-void CheckColumnCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
-                                             const CannedAnswers& in_answers);
-
-// Signatures of more parameters than an SQLSMALLINT counts fail the call that receives them with
-// HY000 naming the count (32,768 parameters at SQLExecDirect, 65,537 at SQLPrepare: not -32,768
-// and 1 parameters), and the connection goes on; a signature of 32,767 parameters is prepared
-// and counted whole by SQLNumParams and the IPD's SQL_DESC_COUNT.
-void CheckParameterCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
-                                                const CannedAnswers& in_answers);
+// Signatures of more result columns, or of more parameters, than an SQLSMALLINT counts fail the
+// call that receives them with HY000 naming the count (32,768 columns or parameters at
+// SQLExecDirect, 65,537 at SQLPrepare, 70,000 columns at SQLTables: not -32,768, 1 and 4,464),
+// and the connection goes on after each; a signature of 32,767 columns is prepared and counted
+// whole by SQLNumResultCols and SQL_DESC_COUNT, one of 32,767 parameters by SQLNumParams and the
+// IPD's SQL_DESC_COUNT.
+void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
+                                       const CannedAnswers& in_answers);
 
 // SQLCancel from another thread that arrives as the request of SQLExecDirect's execute, which
 // follows its prepare, begins (the driver holds the call where its transport takes a request,

@@ -588,8 +588,7 @@ TEST(OdbcFaultsTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
     OdbcTestConnection connection;
     ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
     Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, ProtobufAnswers());
-    Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
-    Varav::EndToEnd::CheckParameterCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
+    Varav::EndToEnd::CheckCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
 }
 
 // A result ends only at the server's last frame, through unixODBC in both serialisations and

@@ -851,8 +851,7 @@ TEST_P(OdbcJsonTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
     ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
         << Described(SQL_HANDLE_DBC, connection.Handle());
     Varav::EndToEnd::CheckHostileCharRowIsPaddedAsRead(connection, proxy, JsonAnswers(Is13()));
-    Varav::EndToEnd::CheckColumnCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
-    Varav::EndToEnd::CheckParameterCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
+    Varav::EndToEnd::CheckCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
