@@ -245,28 +245,35 @@ int32_t VidovevUtils::GetNullable(uint32_t in_avaticaNullable)
     return (in_avaticaNullable <= 1) ? static_cast<int32_t>(in_avaticaNullable) : 2;
 }
 
+namespace
+{
+
+// A count of a signature's columns or parameters past what SQLSMALLINT holds fails with the key
+// that names what was counted, never read as another count.
+void CheckSmallintCount(uint64_t in_count, uint32_t in_most, const char* in_key)
+{
+    if (in_count > in_most)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring(in_key),
+                             std::vector<varav_wstring>{varav_wstring(std::to_string(in_count)),
+                                                        varav_wstring(std::to_string(in_most))});
+    }
+}
+
+} // namespace
+
 const uint32_t VidovevUtils::MAX_RESULT_COLUMNS;
 
 void VidovevUtils::CheckResultColumnCount(uint64_t in_count)
 {
-    if (in_count > MAX_RESULT_COLUMNS)
-    {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POTooManyResultColumns"),
-                             std::vector<varav_wstring>{varav_wstring(std::to_string(in_count)),
-                                                        varav_wstring(std::to_string(MAX_RESULT_COLUMNS))});
-    }
+    CheckSmallintCount(in_count, MAX_RESULT_COLUMNS, "POTooManyResultColumns");
 }
 
 const uint32_t VidovevUtils::MAX_PARAMETERS;
 
 void VidovevUtils::CheckParameterCount(uint64_t in_count)
 {
-    if (in_count > MAX_PARAMETERS)
-    {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POTooManyParameters"),
-                             std::vector<varav_wstring>{varav_wstring(std::to_string(in_count)),
-                                                        varav_wstring(std::to_string(MAX_PARAMETERS))});
-    }
+    CheckSmallintCount(in_count, MAX_PARAMETERS, "POTooManyParameters");
 }
 
 const int32_t VidovevUtils::MAX_DECIMAL_PRECISION;
