@@ -132,8 +132,11 @@ void AppDescriptor::CheckSequentialRecords(SQLSMALLINT in_count)
     {
         throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
     }
-    for (SQLSMALLINT i = 1; i <= in_count; ++i)
+    // Counted wider than a record number: a counter of SQLSMALLINT passes the last record, 32,767
+    // at most, only by overflowing.
+    for (SQLINTEGER number = 1; number <= in_count; ++number)
     {
+        const SQLSMALLINT i = static_cast<SQLSMALLINT>(number);
         if (!HasRecord(i))
         {
             throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
@@ -227,8 +230,9 @@ void AppDescriptor::CopyFrom(Descriptor& in_source)
     }
     m_header.count = count;
     const SQLSMALLINT first = m_hasBookmark ? 0 : 1;
-    for (SQLSMALLINT i = first; i <= count; ++i)
+    for (SQLINTEGER number = first; number <= count; ++number)
     {
+        const SQLSMALLINT i = static_cast<SQLSMALLINT>(number);
         if (!in_source.HasRecord(i))
         {
             continue;
@@ -303,8 +307,9 @@ bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst,
         {
             continue;
         }
-        for (SQLSMALLINT i = parameter; i <= m_header.count; ++i)
+        for (SQLINTEGER number = parameter; number <= m_header.count; ++number)
         {
+            const SQLSMALLINT i = static_cast<SQLSMALLINT>(number);
             if (!HasRecord(i))
             {
                 continue;

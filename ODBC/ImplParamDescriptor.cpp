@@ -135,8 +135,11 @@ void ImplParamDescriptor::CheckSequentialRecords(SQLSMALLINT in_count)
     {
         throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
     }
-    for (SQLSMALLINT i = 1; i <= in_count; ++i)
+    // Counted wider than a record number: a counter of SQLSMALLINT passes the last record, 32,767
+    // at most, only by overflowing.
+    for (SQLINTEGER number = 1; number <= in_count; ++number)
     {
+        const SQLSMALLINT i = static_cast<SQLSMALLINT>(number);
         if (!HasRecord(i))
         {
             throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
@@ -230,8 +233,9 @@ void ImplParamDescriptor::CopyFrom(Descriptor& in_source)
     {
         m_header.rowsProcessedPtr = static_cast<SQLULEN*>(value.pointer);
     }
-    for (SQLSMALLINT i = 1; i <= count; ++i)
+    for (SQLINTEGER number = 1; number <= count; ++number)
     {
+        const SQLSMALLINT i = static_cast<SQLSMALLINT>(number);
         if (!in_source.HasRecord(i))
         {
             continue;

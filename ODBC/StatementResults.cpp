@@ -418,8 +418,11 @@ SQLRETURN Statement::FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus
     request.rowsFetched = in_rowsFetched;
     ard.GetValue(0, SQL_DESC_COUNT, value);
     const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
-    for (SQLSMALLINT column = 1; column <= count; ++column)
+    // Counted wider than a record number: a counter of SQLSMALLINT passes the last record, 32,767
+    // at most, only by overflowing.
+    for (SQLINTEGER number = 1; number <= count; ++number)
     {
+        const SQLSMALLINT column = static_cast<SQLSMALLINT>(number);
         ard.GetValue(column, SQL_DESC_DATA_PTR, value);
         const SQLPOINTER data = value.pointer;
         ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);

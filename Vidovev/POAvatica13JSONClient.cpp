@@ -22,6 +22,10 @@ namespace
 {
 const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvatica13JSONClient";
+// libcurl builds a request's header block in a buffer of at most 1 MiB and fails a larger one as
+// if memory had run out: a request header is kept this far below it, leaving room for the other
+// header lines (authentication included).
+const size_t MOST_REQUEST_HEADER_BYTES = 1024 * 1024 - 16 * 1024;
 } // namespace
 
 POAvatica13JSONClient::POAvatica13JSONClient(VidovevSettings& in_settings, Support::ILogger& in_log)
@@ -80,6 +84,12 @@ void POAvatica13JSONClient::Post(const char* in_request, uint32_t in_length, std
             // read in another encoding by the server.
             throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PORequestEncodingError"));
         }
+    }
+    if (length > MOST_REQUEST_HEADER_BYTES)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PORequestHeaderTooLongToSend"),
+                             std::vector<varav_wstring>{varav_wstring(std::to_string(length)),
+                                                        varav_wstring(std::to_string(MOST_REQUEST_HEADER_BYTES))});
     }
     std::vector<std::string> headers(BASE_REQUEST_HEADERS);
     headers.push_back("request: " + std::string(in_request, length));

@@ -443,7 +443,8 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
         ThrowIfErrorResponse(out_response);
         // A request the server refused for its size says so itself.
         if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) ||
-            e.HasCustomState() || (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()))
+            e.HasCustomState() || (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()) ||
+            (varav_wstring("PORequestHeaderTooLongToSend") == e.GetMessageKeyOrText()))
         {
             throw;
         }

@@ -31,7 +31,8 @@ public:
 
     // The request goes in the "request" header: plain printable ASCII (Serialize escapes
     // the rest), so nothing can end the header early or change on the way. A server that
-    // refuses the header for its size gives "PORequestHeaderTooLong".
+    // refuses the header for its size gives "PORequestHeaderTooLong", one too long to send at all
+    // "PORequestHeaderTooLongToSend".
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
     // Runs the statement's text as one request, within the statement's time limit.

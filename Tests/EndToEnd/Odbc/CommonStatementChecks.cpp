@@ -1168,6 +1168,57 @@ void ExpectCount(SQLHSTMT in_statement, SQLSMALLINT in_expected,
     EXPECT_EQ(in_expected, described);
 }
 
+// A prepared statement of in_count parameters executes with every one bound; one of in_count
+// result columns executes and fetches its row with every column bound: a count of records as
+// large as an SQLSMALLINT holds is walked whole. An older server's request travels in a header,
+// which cannot carry as many parameters: the execution is refused, naming the request's size.
+void ExpectEveryRecordBound(SQLHSTMT in_statement, FaultProxy& in_proxy, const CannedAnswers& in_answers,
+                            uint32_t in_count, bool in_isParameters)
+{
+    std::vector<SQLINTEGER> values(in_isParameters ? in_count : 0);
+    for (uint32_t i = 0; i < values.size(); ++i)
+    {
+        values[i] = static_cast<SQLINTEGER>(i);
+        ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(in_statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                                SQL_C_SLONG, SQL_INTEGER, 0, 0, &values[i], 0, nullptr));
+    }
+    const uint32_t columns = in_isParameters ? 1 : in_count;
+    in_proxy.SetMode(in_answers.execute(columns, "7"));
+    const SQLRETURN executed = SQLExecute(in_statement);
+    in_proxy.SetMode("forward");
+    if (in_isParameters)
+    {
+        if (in_answers.isRequestInHeader)
+        {
+            EXPECT_EQ(SQL_ERROR, executed);
+            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, in_statement);
+            const std::string first = lines.empty() ? std::string("no diagnostic") : lines[0];
+            EXPECT_NE(std::string::npos, first.find("takes the request in an HTTP header")) << first;
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS, executed) << Described(SQL_HANDLE_STMT, in_statement);
+        }
+        return;
+    }
+    ASSERT_EQ(SQL_SUCCESS, executed) << Described(SQL_HANDLE_STMT, in_statement);
+    std::vector<char> cells(columns * 2, 'x');
+    std::vector<SQLLEN> lengths(columns, 0);
+    for (uint32_t i = 0; i < columns; ++i)
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLBindCol(in_statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, &cells[i * 2],
+                                          2, &lengths[i]));
+    }
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(in_statement)) << Described(SQL_HANDLE_STMT, in_statement);
+    std::vector<char> expected(columns * 2, '\0');
+    for (uint32_t i = 0; i < columns; ++i)
+    {
+        expected[i * 2] = '7';
+    }
+    EXPECT_TRUE(expected == cells);
+    EXPECT_EQ(std::vector<SQLLEN>(columns, 1), lengths);
+}
+
 } // namespace
 
 void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
@@ -1268,12 +1319,13 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
         const char* refusal;
         SQLRETURN (*count)(SQLHSTMT, SQLSMALLINT*);
         SQLINTEGER descriptor;
+        bool isParameters;
     };
     const Kind columns = {"columns", in_answers.prepareBare, " result columns; a result has at most 32767",
-                          SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC};
+                          SQLNumResultCols, SQL_ATTR_IMP_ROW_DESC, false};
     const Kind parameters = {"parameters", in_answers.prepareParameters,
                              " parameters; a statement has at most 32767", SQLNumParams,
-                             SQL_ATTR_IMP_PARAM_DESC};
+                             SQL_ATTR_IMP_PARAM_DESC, true};
     enum Call
     {
         PREPARE,
@@ -1317,6 +1369,10 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
         {
             EXPECT_EQ(SQL_SUCCESS, code) << Described(SQL_HANDLE_STMT, statement);
             ExpectCount(statement, static_cast<SQLSMALLINT>(c.count), c.kind.count, c.kind.descriptor);
+            if (PREPARE == c.call)
+            {
+                ExpectEveryRecordBound(statement, in_proxy, in_answers, c.count, c.kind.isParameters);
+            }
         }
         else
         {

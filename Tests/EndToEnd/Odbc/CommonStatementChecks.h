@@ -107,6 +107,8 @@ struct CannedAnswers
     // The answer to a prepare: a statement of one INTEGER column and in_parameters INTEGER
     // parameters.
     std::function<std::string(uint32_t in_parameters)> prepareParameters;
+    // The server takes each request in an HTTP header (Avatica 1.3 in JSON).
+    bool isRequestInHeader = false;
 };
 
 // A row of 1,000 CHAR(65535) cells that a server sends holding 'a' (in_connection reaches it
@@ -122,7 +124,8 @@ void CheckHostileCharRowIsPaddedAsRead(OdbcTestConnection& in_connection, FaultP
 // SQLExecDirect, 65,537 at SQLPrepare, 70,000 columns at SQLTables: not -32,768, 1 and 4,464),
 // and the connection goes on after each; a signature of 32,767 columns is prepared and counted
 // whole by SQLNumResultCols and SQL_DESC_COUNT, one of 32,767 parameters by SQLNumParams and the
-// IPD's SQL_DESC_COUNT.
+// IPD's SQL_DESC_COUNT, and each executes with every parameter bound and fetches its row with
+// every column bound.
 void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultProxy& in_proxy,
                                        const CannedAnswers& in_answers);
 

@@ -833,6 +833,7 @@ CannedAnswers JsonAnswers(bool in_is13)
         return prepared("{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}",
                         ListOf(in_parameters, "{\"parameterType\":4}"));
     };
+    answers.isRequestInHeader = in_is13;
     return answers;
 }
 

@@ -1330,6 +1330,107 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
     }
 }
 
+// The largest count an SQLSMALLINT holds, 32,767, of parameters bound and sent at execution, of
+// result columns bound and read unbound, and of records copied between descriptors: a counter of
+// records as wide as the count itself passes that count only by overflowing.
+TEST(ParametersTest, TheLargestCountsOfRecords)
+{
+    const SQLSMALLINT kMost = 32767;
+    const std::string statement = "ECHO " + std::to_string(kMost);
+    struct Case
+    {
+        const char* name;
+        bool atExecution; // the last parameter sent at execution
+        bool bindColumns;
+        bool copyDescriptors; // the APD and IPD copied into another statement, which executes
+    };
+    const Case kCases[] = {
+        {"bound parameters, bound columns", false, true, false},
+        {"bound parameters, columns read unbound", false, false, false},
+        {"the last parameter sent at execution", true, true, false},
+        {"descriptors copied into another statement", false, true, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        SQLHSTMT stmt = handles.stmt;
+        SQLHSTMT other = SQL_NULL_HSTMT;
+        std::vector<SQLINTEGER> values(kMost);
+        std::vector<SQLLEN> lengths(kMost, 0);
+        for (SQLINTEGER i = 0; i < kMost; ++i)
+        {
+            values[i] = i * 3 + 1;
+        }
+        if (c.atExecution)
+        {
+            lengths[kMost - 1] = SQL_DATA_AT_EXEC;
+        }
+        for (SQLINTEGER i = 0; i < kMost; ++i)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                                           SQL_C_SLONG, SQL_INTEGER, 0, 0, &values[i], 0,
+                                                           &lengths[i]))
+                << i + 1;
+        }
+        if (c.copyDescriptors)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
+            SQLHDESC from = SQL_NULL_HDESC;
+            SQLHDESC to = SQL_NULL_HDESC;
+            for (SQLINTEGER kind : {SQL_ATTR_APP_PARAM_DESC, SQL_ATTR_IMP_PARAM_DESC})
+            {
+                ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, kind, &from, 0, nullptr));
+                ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(other, kind, &to, 0, nullptr));
+                ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCopyDesc(from, to)) << ReadDiagnosticText(SQL_HANDLE_DESC, to);
+            }
+            stmt = other;
+        }
+        ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, statement));
+        SQLRETURN rc = Odbc().SQLExecute(stmt);
+        if (c.atExecution)
+        {
+            ASSERT_EQ(SQL_NEED_DATA, rc) << ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token)) << ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+            EXPECT_EQ(static_cast<SQLPOINTER>(&values[kMost - 1]), token);
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &values[kMost - 1], 0));
+            rc = Odbc().SQLParamData(stmt, &token);
+        }
+        ASSERT_EQ(SQL_SUCCESS, rc) << ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+        SQLSMALLINT columns = 0;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLNumResultCols(stmt, &columns));
+        ASSERT_EQ(kMost, columns);
+        std::vector<SQLINTEGER> read(kMost, -1);
+        std::vector<SQLLEN> indicators(kMost, 0);
+        if (c.bindColumns)
+        {
+            for (SQLINTEGER i = 0; i < kMost; ++i)
+            {
+                ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_SLONG,
+                                                         &read[i], 0, &indicators[i]));
+            }
+        }
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt)) << ReadDiagnosticText(SQL_HANDLE_STMT, stmt);
+        if (!c.bindColumns)
+        {
+            for (SQLINTEGER i = 0; i < kMost; ++i)
+            {
+                ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetData(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_SLONG,
+                                                         &read[i], 0, &indicators[i]))
+                    << i + 1;
+            }
+        }
+        EXPECT_EQ(values, read);
+        EXPECT_EQ(SQL_NO_DATA, Odbc().SQLFetch(stmt));
+        if (SQL_NULL_HSTMT != other)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+        }
+    }
+}
+
 } // namespace ParameterCases
 } // namespace
 } // namespace VaravDirectLoad

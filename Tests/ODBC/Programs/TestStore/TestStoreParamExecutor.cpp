@@ -32,7 +32,7 @@ namespace
 {
 
 const int kStoreComponent = 200;
-const uint32_t kMaxEchoParams = 100;
+const uint32_t kMaxEchoParams = 32767;
 
 std::string Upper(std::string in_word)
 {
