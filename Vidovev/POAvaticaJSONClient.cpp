@@ -395,14 +395,28 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
                                    std::string& out_response, const IExecutionContext& in_context)
 {
     const uint32_t queryTimeout = in_context.GetQueryTimeout();
-    if (0 != queryTimeout)
+    try
     {
-        Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED,
-                 in_context.GetCancelFlag());
+        if (0 != queryTimeout)
+        {
+            Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED,
+                     in_context.GetCancelFlag());
+        }
+        else
+        {
+            Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
+        }
     }
-    else
+    catch (...)
     {
-        Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
+        // Only the server's own error says that it is done with the request.
+        std::string kind;
+        if (!Utils::ReadKind(out_response, kind) || (5 != kind.size()) ||
+            (0 != strncasecmp(kind.data(), "error", 5)))
+        {
+            in_context.AbandonServerStatement();
+        }
+        throw;
     }
 }
 
