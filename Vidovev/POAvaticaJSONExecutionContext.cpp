@@ -271,7 +271,8 @@ void POAvaticaJSONExecutionContext::TakeServerStatement(IExecutionContext& io_fr
 {
     POAvaticaJSONExecutionContext& fresh = static_cast<POAvaticaJSONExecutionContext&>(io_fresh);
     // Absent members are alike when absent from both.
-    const auto member = [](const rapidjson::Value* in_signature, const char* in_name) -> const rapidjson::Value*
+    const auto member = [](const rapidjson::Value* in_signature,
+                           const char* in_name) -> const rapidjson::Value*
     {
         const rapidjson::Value* value = nullptr;
         return ((nullptr != in_signature) && Utils::GetMemberElementValue(*in_signature, in_name, &value))
@@ -287,7 +288,8 @@ void POAvaticaJSONExecutionContext::TakeServerStatement(IExecutionContext& io_fr
     if ((nullptr == m_signature) || (nullptr == fresh.m_signature) || !fresh.m_isStatementOpen ||
         !alike("columns") || !alike("parameters"))
     {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POStatementDescriptionChanged"));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("POStatementDescriptionChanged"));
     }
     // The signature this context holds describes the fresh statement as well; executes send
     // only the statement's id.

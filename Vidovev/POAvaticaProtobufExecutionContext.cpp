@@ -218,7 +218,8 @@ void POAvaticaProtobufExecutionContext::TakeServerStatement(IExecutionContext& i
         !AreAlike(m_signature->columns(), fresh.m_signature->columns()) ||
         !AreAlike(m_signature->parameters(), fresh.m_signature->parameters()))
     {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POStatementDescriptionChanged"));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("POStatementDescriptionChanged"));
     }
     // The fresh signature goes with the fresh statement: it is the one the server's executes
     // of that statement expect.

@@ -531,7 +531,8 @@ TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatemen
     {
         SCOPED_TRACE(c.what);
         m_client.Then(PrepareAnswer(1));
-        std::unique_ptr<POQueryExecutor> executor(new POQueryExecutor("UPSERT INTO t VALUES (?)", m_client, m_log));
+        std::unique_ptr<POQueryExecutor> executor(
+            new POQueryExecutor("UPSERT INTO t VALUES (?)", m_client, m_log));
         const size_t sent = m_client.Requests().size();
         std::vector<POParamSetStatus> statuses;
         const bool isSecondSet = (c.sets.size() > 1);

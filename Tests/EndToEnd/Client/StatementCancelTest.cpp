@@ -439,8 +439,8 @@ TEST_P(AbandonedExecutionTest, TheNextExecutionAnswersItsOwnRows)
     struct Case
     {
         const char* what;
-        bool isFetch;     // the first frame came, and the fetch of the next is given up
-        bool isTimedOut;  // given up at the query time-out, else cancelled
+        bool isFetch;    // the first frame came, and the fetch of the next is given up
+        bool isTimedOut; // given up at the query time-out, else cancelled
     };
     const Case kCases[] = {
         {"an execute cancelled", false, false},
@@ -450,14 +450,16 @@ TEST_P(AbandonedExecutionTest, TheNextExecutionAnswersItsOwnRows)
     };
     AutoPtr<Varav::Support::SqlTypeMetadata> type =
         Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
-    AutoPtr<Varav::Support::SqlData> value = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+    AutoPtr<Varav::Support::SqlData> value =
+        Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
     value->SetNull(false);
     const auto set = [&](int32_t in_id)
     {
         *static_cast<int32_t*>(value->GetBuffer()) = in_id;
         return std::vector<POParameterValue>{{SQL_INTEGER, value.Get()}};
     };
-    const std::string url = m_proxy.Start(m_directory.Path(), TestPeers::Url(GetParam()), FaultProxy::Options());
+    const std::string url =
+        m_proxy.Start(m_directory.Path(), TestPeers::Url(GetParam()), FaultProxy::Options());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
@@ -522,7 +524,8 @@ TEST_P(AbandonedExecutionTest, TheNextExecutionAnswersItsOwnRows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, AbandonedExecutionTest, ::testing::Values("DIALECT_PROTOBUF", "DIALECT_JSON"),
+INSTANTIATE_TEST_SUITE_P(Servers, AbandonedExecutionTest,
+                         ::testing::Values("DIALECT_PROTOBUF", "DIALECT_JSON"),
                          [](const ::testing::TestParamInfo<std::string>& in_info) { return in_info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Servers, StatementCancelTest,
