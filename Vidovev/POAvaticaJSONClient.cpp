@@ -407,12 +407,12 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
             Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
         }
     }
-    catch (...)
+    catch (const ErrorException& e)
     {
-        // Only the server's own error says that it is done with the request.
         std::string kind;
-        if (!Utils::ReadKind(out_response, kind) || (5 != kind.size()) ||
-            (0 != strncasecmp(kind.data(), "error", 5)))
+        const bool isErrorAnswer = Utils::ReadKind(out_response, kind) && (5 == kind.size()) &&
+                                   (0 == strncasecmp(kind.data(), "error", 5));
+        if (IsGivenUp(e) && !isErrorAnswer)
         {
             in_context.AbandonServerStatement();
         }

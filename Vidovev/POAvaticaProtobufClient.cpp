@@ -453,10 +453,9 @@ void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_reque
                  (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED,
                  in_context.GetCancelFlag());
     }
-    catch (...)
+    catch (const ErrorException& e)
     {
-        // Only the server's own error says that it is done with the request.
-        if (!IsErrorAnswer(out_response))
+        if (IsGivenUp(e) && !IsErrorAnswer(out_response))
         {
             in_context.AbandonServerStatement();
         }

@@ -62,6 +62,13 @@ public:
         }
         const std::string answer = m_answers.front();
         m_answers.pop_front();
+        if ("~" == answer)
+        {
+            // Given up before an answer came, as at a time limit.
+            throw ErrorException(
+                Varav::Support::DIAG_TIMEOUT_EXPIRED, 101, Varav::Support::varav_wstring("POTimeoutExpired"),
+                std::vector<Varav::Support::varav_wstring>(1, Varav::Support::varav_wstring("1")));
+        }
         if (!answer.empty() && ('!' == answer[0]))
         {
             out_response = answer.substr(1);
@@ -543,9 +550,10 @@ TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey
     EXPECT_EQ("{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":7}", client->Last());
 }
 
-// An execution after an exchange the client gave up (no whole answer came) is prepared on a
-// fresh server statement, whose id the executes carry from then on; the abandoned statement is
-// never closed. After the server's own error the statement stays in use. A fresh statement
+// An execution after an exchange the client gave up (at a time limit, before an answer came) is
+// prepared on a fresh server statement, whose id the executes carry from then on; the abandoned
+// statement is never closed. After an answer of the server, its error or an error page, the
+// statement stays in use. A fresh statement
 // that describes the parameters otherwise is refused and closed.
 TEST_F(POAvaticaJSONClientTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatement)
 {
@@ -578,16 +586,18 @@ TEST_F(POAvaticaJSONClientTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStat
     struct Case
     {
         const char* what;
-        const char* answer; // to the first execute ("!": the transport fails)
+        const char* answer; // to the first execute ("~": given up, "!": an error status)
         const char* fresh;  // the fresh prepare's parameter types: "" none prepared, "12,12" two
         const char* key;    // of the next execution's failure, "" none
         std::vector<std::string> requests; // from the next execution on, the executor freed
     };
     const Case kCases[] = {
-        {"given up", "!", "12", "", {"prepare", "execute 8", "closeStatement 8"}},
+        {"given up", "~", "12", "", {"prepare", "execute 8", "closeStatement 8"}},
         {"the server's error", "!{\"response\":\"error\",\"errorMessage\":\"busy\"}", "", "",
          {"execute 7", "closeStatement 7"}},
-        {"given up, the fresh statement described otherwise", "!", "12,12",
+        {"an error page", "!<html><title>Error 500 boom</title></html>", "", "",
+         {"execute 7", "closeStatement 7"}},
+        {"given up, the fresh statement described otherwise", "~", "12,12",
          "POStatementDescriptionChanged", {"prepare", "closeStatement 8"}},
     };
     for (const Case& c : kCases)

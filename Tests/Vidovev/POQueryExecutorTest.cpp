@@ -497,11 +497,12 @@ std::vector<std::string> RequestsSince(ScriptedProtobufClient& in_client, size_t
     return out;
 }
 
-// An exchange the client gave up (no whole answer came: cancelled, timed out, the link lost)
+// An exchange the client gave up (cancelled, timed out, the link lost before an answer came)
 // leaves the server statement to the run the server may still make there: the next execution,
 // and the next parameter set of the same one, is prepared on a fresh statement, and the
 // abandoned one is never closed (the close could wait for that run; it goes with the
-// connection). An exchange the server answered with its error leaves the statement in use.
+// connection). An exchange the server answered, with its error or an error status, leaves the
+// statement in use.
 TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatement)
 {
     auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
@@ -511,7 +512,8 @@ TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatemen
     struct Case
     {
         const char* what;
-        // The answer to the first execute: a body and whether the transport fails.
+        // The answer to the first execute: given up, or a body and whether the transport fails.
+        bool givesUp;
         std::string body;
         bool fails;
         std::vector<std::vector<POParameterValue>> sets;
@@ -519,12 +521,14 @@ TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatemen
         std::vector<std::string> requests; // from the first execute on, the executor freed
     };
     const Case kCases[] = {
-        {"given up", "", true, {set}, {PO_PARAM_SET_ERROR},
+        {"given up", true, "", true, {set}, {PO_PARAM_SET_ERROR},
          {"Execute 5", "Prepare", "Execute 6", "Close 6"}},
-        {"given up in the second of three sets", "", true, {set, set, set},
+        {"given up in the second of three sets", true, "", true, {set, set, set},
          {PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS},
          {"Execute 5", "Execute 5", "Prepare", "Execute 6", "Execute 6", "Close 6"}},
-        {"the server's error", VaravTest::ErrorAnswer("busy", "HY000"), true, {set}, {PO_PARAM_SET_ERROR},
+        {"the server's error", false, VaravTest::ErrorAnswer("busy", "HY000"), true, {set},
+         {PO_PARAM_SET_ERROR}, {"Execute 5", "Execute 5", "Close 5"}},
+        {"an error status without a body", false, "", true, {set}, {PO_PARAM_SET_ERROR},
          {"Execute 5", "Execute 5", "Close 5"}},
     };
     for (const Case& c : kCases)
@@ -540,7 +544,14 @@ TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatemen
         {
             m_client.Then(CountAnswer(1));
         }
-        m_client.Then(c.body, c.fails);
+        if (c.givesUp)
+        {
+            m_client.ThenGivenUp();
+        }
+        else
+        {
+            m_client.Then(c.body, c.fails);
+        }
         if (isSecondSet)
         {
             m_client.Then(PrepareAnswer(1, 6));
@@ -556,7 +567,7 @@ TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatemen
             EXPECT_EQ(c.statuses, statuses);
         }
         // The next execution.
-        if (!isSecondSet && c.body.empty())
+        if (!isSecondSet && c.givesUp)
         {
             m_client.Then(PrepareAnswer(1, 6));
         }
@@ -580,7 +591,7 @@ TEST_F(POQueryExecutorTest, AFreshStatementDescribedOtherwiseIsRefused)
     value->SetNull(false);
     const std::vector<POParameterValue> set = {{SQL_INTEGER, value.Get()}};
     std::vector<POParamSetStatus> statuses;
-    m_client.Then("", true);
+    m_client.ThenGivenUp();
     EXPECT_THROW(executor.Execute({set}, statuses), ErrorException);
     const size_t sent = m_client.Requests().size();
     m_client.Then(PrepareAnswer(2, 6));
