@@ -156,6 +156,25 @@ void POAvaticaClient::EndLoginTimeLimit()
     }
 }
 
+bool POAvaticaClient::IsGivenUp(const Support::ErrorException& in_error)
+{
+    if (in_error.HasCustomState())
+    {
+        // The server's own SQLSTATE.
+        return false;
+    }
+    switch (in_error.GetStateKey())
+    {
+    case Support::DIAG_OPERATION_CANCELED:
+    case Support::DIAG_TIMEOUT_EXPIRED:
+    case Support::DIAG_CONN_TIMEOUT_EXPIRED:
+    case Support::DIAG_COMM_LINK_FAILURE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool POAvaticaClient::ChangesRows(const std::string& in_sql)
 {
     std::string word = LeadingText(in_sql, 7);

@@ -395,14 +395,28 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
                                    std::string& out_response, const IExecutionContext& in_context)
 {
     const uint32_t queryTimeout = in_context.GetQueryTimeout();
-    if (0 != queryTimeout)
+    try
     {
-        Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED,
-                 in_context.GetCancelFlag());
+        if (0 != queryTimeout)
+        {
+            Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED,
+                     in_context.GetCancelFlag());
+        }
+        else
+        {
+            Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
+        }
     }
-    else
+    catch (const ErrorException& e)
     {
-        Exchange(in_request, in_failKey, out_response, in_context.GetCancelFlag());
+        std::string kind;
+        const bool isErrorAnswer = Utils::ReadKind(out_response, kind) && (5 == kind.size()) &&
+                                   (0 == strncasecmp(kind.data(), "error", 5));
+        if (IsGivenUp(e) && !isErrorAnswer)
+        {
+            in_context.AbandonServerStatement();
+        }
+        throw;
     }
 }
 

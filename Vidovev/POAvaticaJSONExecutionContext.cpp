@@ -20,6 +20,7 @@
 
 #include <strings.h>
 
+#include <utility>
 #include <vector>
 
 using Varav::Support::ErrorException;
@@ -111,13 +112,14 @@ struct AvaticaColumnMetaData
 POAvaticaJSONExecutionContext::POAvaticaJSONExecutionContext(VidovevSettings& in_settings,
                                                              Support::ILogger& in_log, IPOClient& in_client)
     : m_settings(in_settings), m_columns(true), m_parameters(nullptr), m_signature(nullptr), m_log(in_log),
-      m_client(in_client), m_statementId(0), m_isCanceled(false), m_queryTimeout(0), m_isStatementOpen(false)
+      m_client(in_client), m_statementId(0), m_isCanceled(false), m_queryTimeout(0), m_isStatementOpen(false),
+      m_isAbandoned(false)
 {
 }
 
 POAvaticaJSONExecutionContext::~POAvaticaJSONExecutionContext()
 {
-    if (m_isStatementOpen)
+    if (m_isStatementOpen && !m_isAbandoned)
     {
         try
         {
@@ -263,6 +265,38 @@ void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_ans
         VidovevUtils::CheckParameterCount(parameters->Size());
         m_parameters = parameters;
     }
+}
+
+void POAvaticaJSONExecutionContext::TakeServerStatement(IExecutionContext& io_fresh)
+{
+    POAvaticaJSONExecutionContext& fresh = static_cast<POAvaticaJSONExecutionContext&>(io_fresh);
+    // Absent members are alike when absent from both.
+    const auto member = [](const rapidjson::Value* in_signature,
+                           const char* in_name) -> const rapidjson::Value*
+    {
+        const rapidjson::Value* value = nullptr;
+        return ((nullptr != in_signature) && Utils::GetMemberElementValue(*in_signature, in_name, &value))
+                   ? value
+                   : nullptr;
+    };
+    const auto alike = [&](const char* in_name)
+    {
+        const rapidjson::Value* mine = member(m_signature, in_name);
+        const rapidjson::Value* theirs = member(fresh.m_signature, in_name);
+        return (nullptr == mine) ? (nullptr == theirs) : ((nullptr != theirs) && (*mine == *theirs));
+    };
+    if ((nullptr == m_signature) || (nullptr == fresh.m_signature) || !fresh.m_isStatementOpen ||
+        !alike("columns") || !alike("parameters"))
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("POStatementDescriptionChanged"));
+    }
+    // The signature this context holds describes the fresh statement as well; executes send
+    // only the statement's id.
+    std::swap(m_statementId, fresh.m_statementId);
+    m_isStatementOpen = true;
+    m_isAbandoned = false;
+    fresh.m_isAbandoned = true;
 }
 
 void POAvaticaJSONExecutionContext::CreateSelectColumns()

@@ -161,6 +161,16 @@ bool Unwrap(const std::string& in_body, std::string& out_name, const char*& out_
     return !reader.IsMalformed();
 }
 
+// Whether the bytes are the server's error answer.
+bool IsErrorAnswer(const std::string& in_body)
+{
+    std::string name;
+    const char* wrapped = nullptr;
+    size_t length = 0;
+    return !in_body.empty() && (in_body.size() <= INT32_MAX) && Unwrap(in_body, name, wrapped, length) &&
+           (name == std::string(POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) + "ErrorResponse");
+}
+
 // Decodes the message's fields into io_message but for the frames at in_path (field numbers
 // to a frame), whose places (from in_base) go to io_frames while in_isKept: a field's bytes
 // are a message of that one field, so each is merged as it comes. A repeated message on the
@@ -436,10 +446,21 @@ void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_reque
                                        std::string& out_response, const IExecutionContext& in_context)
 {
     const uint32_t queryTimeout = in_context.GetQueryTimeout();
-    Exchange(in_request, in_requestName, in_failKey, out_response,
-             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
-             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED,
-             in_context.GetCancelFlag());
+    try
+    {
+        Exchange(in_request, in_requestName, in_failKey, out_response,
+                 (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+                 (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED,
+                 in_context.GetCancelFlag());
+    }
+    catch (const ErrorException& e)
+    {
+        if (IsGivenUp(e) && !IsErrorAnswer(out_response))
+        {
+            in_context.AbandonServerStatement();
+        }
+        throw;
+    }
 }
 
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,

@@ -17,6 +17,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <utility>
 #include <vector>
 
 using Varav::Support::ErrorException;
@@ -35,6 +36,24 @@ const char* const CLASS_NAME = "POAvaticaProtobufExecutionContext";
 
 const std::string EMPTY_QUERY;
 
+// Whether two lists of messages hold the same values, in the same order.
+template <typename Messages>
+bool AreAlike(const Messages& in_left, const Messages& in_right)
+{
+    if (in_left.size() != in_right.size())
+    {
+        return false;
+    }
+    for (int i = 0; i < in_left.size(); ++i)
+    {
+        if (in_left.Get(i).SerializeAsString() != in_right.Get(i).SerializeAsString())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 int16_t SqlTypeOfName(const std::string& in_name, bool in_useUnicode)
 {
     const int16_t vidovevType = VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring(in_name));
@@ -47,13 +66,13 @@ POAvaticaProtobufExecutionContext::POAvaticaProtobufExecutionContext(VidovevSett
                                                                      Support::ILogger& in_log,
                                                                      POAvaticaClient& in_client)
     : m_settings(in_settings), m_columns(true), m_log(in_log), m_client(in_client), m_isCanceled(false),
-      m_isStatementOpen(false), m_queryTimeout(0)
+      m_isStatementOpen(false), m_queryTimeout(0), m_isAbandoned(false)
 {
 }
 
 POAvaticaProtobufExecutionContext::~POAvaticaProtobufExecutionContext()
 {
-    if (m_isStatementOpen)
+    if (m_isStatementOpen && !m_isAbandoned)
     {
         try
         {
@@ -190,6 +209,25 @@ void POAvaticaProtobufExecutionContext::AdoptCatalogStatement(const std::string&
     handle->set_id(in_statementId);
     m_statementHandle = std::move(handle);
     m_isStatementOpen = true;
+}
+
+void POAvaticaProtobufExecutionContext::TakeServerStatement(IExecutionContext& io_fresh)
+{
+    POAvaticaProtobufExecutionContext& fresh = static_cast<POAvaticaProtobufExecutionContext&>(io_fresh);
+    if (!m_signature || !fresh.m_signature || !fresh.m_statementHandle ||
+        !AreAlike(m_signature->columns(), fresh.m_signature->columns()) ||
+        !AreAlike(m_signature->parameters(), fresh.m_signature->parameters()))
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("POStatementDescriptionChanged"));
+    }
+    // The fresh signature goes with the fresh statement: it is the one the server's executes
+    // of that statement expect.
+    std::swap(m_statementHandle, fresh.m_statementHandle);
+    std::swap(m_signature, fresh.m_signature);
+    m_isStatementOpen = true;
+    m_isAbandoned = false;
+    fresh.m_isAbandoned = true;
 }
 
 void POAvaticaProtobufExecutionContext::CreateSelectColumns()

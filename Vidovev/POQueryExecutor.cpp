@@ -17,6 +17,7 @@
 #include <sql.h>
 
 #include <cstring>
+#include <memory>
 
 using Varav::Support::ErrorException;
 using Varav::Support::varav_wstring;
@@ -41,7 +42,8 @@ const char* const CLASS_NAME = "POQueryExecutor";
 
 POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log,
                                  uint32_t in_queryTimeout, const POCancelFlag& in_cancelFlag)
-    : m_query(in_sql), m_client(in_client), m_log(in_log), m_context(in_client.CreateExecutionContext())
+    : m_query(in_sql), m_client(in_client), m_log(in_log), m_cancelFlag(in_cancelFlag),
+      m_context(in_client.CreateExecutionContext())
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -78,6 +80,7 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     out_statuses.clear();
     if (in_sets.empty() || !m_context->IsParameterized())
     {
+        TakeFreshStatementIfAbandoned();
         m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
         return;
     }
@@ -92,10 +95,26 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     }
 }
 
+void POQueryExecutor::TakeFreshStatementIfAbandoned()
+{
+    if (!m_context->IsServerStatementAbandoned())
+    {
+        return;
+    }
+    std::unique_ptr<IExecutionContext> fresh(m_client.CreateExecutionContext());
+    fresh->SetQueryTimeout(m_context->GetQueryTimeout());
+    fresh->SetCancelFlag(m_cancelFlag);
+    // The prepare's own result describes nothing the application does not have already.
+    std::unique_ptr<DSI::IResult>(m_client.Prepare(m_query, *fresh));
+    m_context->TakeServerStatement(*fresh);
+}
+
 bool POQueryExecutor::RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values)
 {
     try
     {
+        // A set that timed out leaves the server statement to the run it may still make.
+        TakeFreshStatementIfAbandoned();
         m_results.AddResult(m_client.Execute(*m_context, in_setNumber, in_values));
         return true;
     }
@@ -124,6 +143,7 @@ void POQueryExecutor::Execute(Support::IWarningListener* in_warnings, DSI::IPara
     m_setErrors.clear();
     if (!m_context->IsParameterized() || in_inputs->IsEmpty())
     {
+        TakeFreshStatementIfAbandoned();
         m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
         return;
     }

@@ -58,6 +58,22 @@ public:
     // fails the request with HYT00. Read by the fetch thread too.
     virtual void SetQueryTimeout(uint32_t in_seconds) = 0;
     virtual uint32_t GetQueryTimeout() const = 0;
+
+    // The client gave up an exchange of the server statement (cancelled, timed out, or lost
+    // before the whole answer came) that the server may still be running: Avatica has no
+    // cancel, and a later execute or fetch on that statement would meet what that run leaves
+    // there (an empty frame, or that run's rows). The statement is not used again; the next
+    // execution runs on a fresh one (TakeServerStatement). Marked from any thread (the fetch
+    // thread too).
+    virtual void AbandonServerStatement() const = 0;
+    virtual bool IsServerStatementAbandoned() const = 0;
+
+    // Executes from now on go to the server statement that io_fresh (a context of the same
+    // client) prepared from the same text; io_fresh keeps the abandoned one and leaves it
+    // open: closing it could wait for the run the server still makes there, so it goes with
+    // the connection. The columns and parameters the application was given stay: a fresh
+    // signature that describes them otherwise is refused (HY000), and nothing changes.
+    virtual void TakeServerStatement(IExecutionContext& io_fresh) = 0;
 };
 
 } // namespace Vidovev

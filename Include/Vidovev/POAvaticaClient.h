@@ -16,6 +16,7 @@ namespace Varav
 {
 namespace Support
 {
+class ErrorException;
 class ILogger;
 } // namespace Support
 
@@ -62,6 +63,11 @@ public:
     static RandomSource SetRandomSource(RandomSource in_source);
 
 protected:
+    // Whether a request failed so that the server may still be running it: the client stopped
+    // waiting (cancelled, a time limit) or the link failed before an answer came. An answer of
+    // the server, an error too, tells that the server is done with the request.
+    static bool IsGivenUp(const Support::ErrorException& in_error);
+
     // The login time-out over every request of the connect, from the connect's start
     // (m_settings.m_loginDeadline) or else from now; nothing when there is none.
     void BeginLoginTimeLimit();

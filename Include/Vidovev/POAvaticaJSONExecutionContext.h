@@ -33,7 +33,7 @@ public:
     POAvaticaJSONExecutionContext(VidovevSettings& in_settings, Support::ILogger& in_log,
                                   IPOClient& in_client);
 
-    // Closes an open server statement; never throws.
+    // Closes an open server statement that was not abandoned; never throws.
     virtual ~POAvaticaJSONExecutionContext();
 
     DSI::IColumns* GetColumnMetadata() override;
@@ -48,6 +48,9 @@ public:
     const std::atomic<bool>* GetCancelFlag() const override;
     void SetQueryTimeout(uint32_t in_seconds) override { m_queryTimeout = in_seconds; }
     uint32_t GetQueryTimeout() const override { return m_queryTimeout; }
+    void AbandonServerStatement() const override { m_isAbandoned = true; }
+    bool IsServerStatementAbandoned() const override { return m_isAbandoned.load(); }
+    void TakeServerStatement(IExecutionContext& io_fresh) override;
 
     int32_t GetStatementId() const { return m_statementId; }
 
@@ -87,6 +90,7 @@ private:
     POCancelFlag m_cancelFlag;
     std::atomic<uint32_t> m_queryTimeout;
     bool m_isStatementOpen;
+    mutable std::atomic<bool> m_isAbandoned;
 };
 
 } // namespace Vidovev

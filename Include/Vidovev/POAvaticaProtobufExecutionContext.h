@@ -48,7 +48,7 @@ public:
     POAvaticaProtobufExecutionContext(VidovevSettings& in_settings, Support::ILogger& in_log,
                                       POAvaticaClient& in_client);
 
-    // Closes an open server statement; never throws.
+    // Closes an open server statement that was not abandoned; never throws.
     virtual ~POAvaticaProtobufExecutionContext();
 
     DSI::IColumns* GetColumnMetadata() override;
@@ -93,6 +93,10 @@ public:
     void SetQueryTimeout(uint32_t in_seconds) override { m_queryTimeout = in_seconds; }
     uint32_t GetQueryTimeout() const override { return m_queryTimeout; }
 
+    void AbandonServerStatement() const override { m_isAbandoned = true; }
+    bool IsServerStatementAbandoned() const override { return m_isAbandoned.load(); }
+    void TakeServerStatement(IExecutionContext& io_fresh) override;
+
     POAvaticaProtobufExecutionContext(const POAvaticaProtobufExecutionContext&) = delete;
     POAvaticaProtobufExecutionContext& operator=(const POAvaticaProtobufExecutionContext&) = delete;
 
@@ -110,6 +114,7 @@ private:
     POCancelFlag m_cancelFlag;
     bool m_isStatementOpen;
     std::atomic<uint32_t> m_queryTimeout;
+    mutable std::atomic<bool> m_isAbandoned;
 };
 
 } // namespace Vidovev

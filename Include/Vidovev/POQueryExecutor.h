@@ -8,6 +8,7 @@
 #include "DSI/Client/IQueryExecutor.h"
 #include "Support/ErrorException.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POCancelFlag.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,10 +110,16 @@ private:
     // was canceled, which ends the execution. True when it succeeded.
     bool RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values);
 
+    // An execution never goes to a server statement whose exchange the client gave up (the
+    // server may still be running it there): the text is prepared on a fresh statement, which
+    // the context takes (IExecutionContext::TakeServerStatement).
+    void TakeFreshStatementIfAbandoned();
+
     DSI::DSIResults m_results;
     std::string m_query;
     IPOClient& m_client;
     Support::ILogger& m_log;
+    POCancelFlag m_cancelFlag;
     std::vector<Support::ErrorException> m_setErrors;
     std::unique_ptr<IExecutionContext> m_context;
 };

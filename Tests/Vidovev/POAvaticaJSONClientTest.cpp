@@ -18,6 +18,7 @@
 #include "Vidovev/POAvaticaJSONResultSet.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POAvaticaJSONRowCountResult.h"
+#include "Vidovev/POQueryExecutor.h"
 #include "Vidovev/RESTAction.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <regex>
 
 using namespace Varav::Vidovev;
 using Varav::Support::AutoPtr;
@@ -60,6 +62,13 @@ public:
         }
         const std::string answer = m_answers.front();
         m_answers.pop_front();
+        if ("~" == answer)
+        {
+            // Given up before an answer came, as at a time limit.
+            throw ErrorException(
+                Varav::Support::DIAG_TIMEOUT_EXPIRED, 101, Varav::Support::varav_wstring("POTimeoutExpired"),
+                std::vector<Varav::Support::varav_wstring>(1, Varav::Support::varav_wstring("1")));
+        }
         if (!answer.empty() && ('!' == answer[0]))
         {
             out_response = answer.substr(1);
@@ -539,6 +548,92 @@ TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey
     client->Then(CLOSED);
     context.reset();
     EXPECT_EQ("{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":7}", client->Last());
+}
+
+// An execution after an exchange the client gave up (at a time limit, before an answer came) is
+// prepared on a fresh server statement, whose id the executes carry from then on; the abandoned
+// statement is never closed. After an answer of the server, its error or an error page, the
+// statement stays in use. A fresh statement
+// that describes the parameters otherwise is refused and closed.
+TEST_F(POAvaticaJSONClientTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatement)
+{
+    // The requests after the first in_from: "prepare", "execute 7", "closeStatement 8".
+    const auto requestsSince = [](const Scripted<POAvatica15JSONClient>& in_client, size_t in_from)
+    {
+        static const std::regex kRequest("\"request\":\"([A-Za-z]+)\"");
+        static const std::regex kStatement("\"(?:id|statementId)\":([0-9]+)");
+        std::vector<std::string> out;
+        const std::vector<std::string> requests = in_client.Requests();
+        for (size_t i = in_from; i < requests.size(); ++i)
+        {
+            std::smatch kind;
+            std::smatch statement;
+            std::regex_search(requests[i], kind, kRequest);
+            out.push_back(kind[1].str() + (std::regex_search(requests[i], statement, kStatement)
+                                               ? " " + statement[1].str()
+                                               : std::string()));
+        }
+        return out;
+    };
+    const auto prepared = [](uint32_t in_id, const std::vector<int>& in_parameterTypes)
+    {
+        std::string answer = PrepareAnswer("UPSERT INTO t VALUES (?)", in_parameterTypes);
+        answer.replace(answer.find("\"id\":7"), 6, "\"id\":" + std::to_string(in_id));
+        return answer;
+    };
+    const std::string counted =
+        "{\"response\":\"executeResults\",\"results\":[{\"updateCount\":1}]}";
+    struct Case
+    {
+        const char* what;
+        const char* answer; // to the first execute ("~": given up, "!": an error status)
+        const char* fresh;  // the fresh prepare's parameter types: "" none prepared, "12,12" two
+        const char* key;    // of the next execution's failure, "" none
+        std::vector<std::string> requests; // from the next execution on, the executor freed
+    };
+    const Case kCases[] = {
+        {"given up", "~", "12", "", {"prepare", "execute 8", "closeStatement 8"}},
+        {"the server's error", "!{\"response\":\"error\",\"errorMessage\":\"busy\"}", "", "",
+         {"execute 7", "closeStatement 7"}},
+        {"an error page", "!<html><title>Error 500 boom</title></html>", "", "",
+         {"execute 7", "closeStatement 7"}},
+        {"given up, the fresh statement described otherwise", "~", "12,12",
+         "POStatementDescriptionChanged", {"prepare", "closeStatement 8"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+        client->Then(prepared(7, {12}));
+        std::unique_ptr<POQueryExecutor> executor(
+            new POQueryExecutor("UPSERT INTO t VALUES (?)", *client, m_log));
+        Value value(SQL_VARCHAR);
+        value.Bytes("a");
+        std::vector<POParamSetStatus> statuses;
+        client->Then(c.answer);
+        EXPECT_THROW(executor->Execute({{value.Parameter()}}, statuses), ErrorException);
+        const size_t sent = client->Requests().size();
+        if (0 != strlen(c.fresh))
+        {
+            client->Then(prepared(8, (0 == strcmp("12", c.fresh)) ? std::vector<int>{12}
+                                                                  : std::vector<int>{12, 12}));
+        }
+        if (0 == strlen(c.key))
+        {
+            client->Then(counted);
+            executor->Execute({{value.Parameter()}}, statuses);
+            EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS}), statuses);
+            client->Then(CLOSED);
+            executor.reset();
+        }
+        else
+        {
+            client->Then(CLOSED);
+            EXPECT_EQ(c.key, KeyOf([&]() { executor->Execute({{value.Parameter()}}, statuses); }));
+            EXPECT_EQ(1u, executor->GetNumParams());
+        }
+        EXPECT_EQ(c.requests, requestsSince(*client, sent));
+    }
 }
 
 TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)

@@ -1,5 +1,6 @@
 // The query executor over a scripted server: prepare at creation, one execute per parameter
-// set with each set's outcome, pushed pieces joined by their rules, and cancel.
+// set with each set's outcome, pushed pieces joined by their rules, cancel, and the fresh server
+// statement an execution takes after an exchange the client gave up.
 #include "Vidovev/POQueryExecutor.h"
 
 #include "CollectingLogger.h"
@@ -28,6 +29,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Varav::Vidovev;
 using Varav::Support::ErrorException;
@@ -37,10 +41,10 @@ using VaravTest::ScriptedProtobufClient;
 namespace
 {
 
-std::string PrepareAnswer(size_t in_parameters)
+std::string PrepareAnswer(size_t in_parameters, uint32_t in_statementId = 5)
 {
     Protobuf::PrepareResponse answer;
-    answer.mutable_statement()->set_id(5);
+    answer.mutable_statement()->set_id(in_statementId);
     for (size_t i = 0; i < in_parameters; ++i)
     {
         answer.mutable_statement()->mutable_signature()->add_parameters()->set_type_name("INTEGER");
@@ -462,6 +466,153 @@ TEST_F(POQueryExecutorTest, CancelDropsPushedData)
     EXPECT_TRUE(executor.GetContext().GetParameterCacheReference().GetParameterCache().empty());
     executor.ClearCancel();
     EXPECT_FALSE(executor.GetContext().IsCanceled());
+}
+
+// The statements and request names after the first in_from requests: "Prepare", "Execute 5",
+// "Close 6".
+std::vector<std::string> RequestsSince(ScriptedProtobufClient& in_client, size_t in_from)
+{
+    std::vector<std::string> out;
+    const std::vector<VaravTest::RecordedRequest> requests = in_client.Requests();
+    for (size_t i = in_from; i < requests.size(); ++i)
+    {
+        const VaravTest::RecordedRequest& request = requests[i];
+        if ("ExecuteRequest" == request.name)
+        {
+            Protobuf::ExecuteRequest execute;
+            execute.ParseFromString(request.wrapped);
+            out.push_back("Execute " + std::to_string(execute.statementhandle().id()));
+        }
+        else if ("CloseStatementRequest" == request.name)
+        {
+            Protobuf::CloseStatementRequest close;
+            close.ParseFromString(request.wrapped);
+            out.push_back("Close " + std::to_string(close.statement_id()));
+        }
+        else
+        {
+            out.push_back(request.name.substr(0, request.name.find("Request")));
+        }
+    }
+    return out;
+}
+
+// An exchange the client gave up (cancelled, timed out, the link lost before an answer came)
+// leaves the server statement to the run the server may still make there: the next execution,
+// and the next parameter set of the same one, is prepared on a fresh statement, and the
+// abandoned one is never closed (the close could wait for that run; it goes with the
+// connection). An exchange the server answered, with its error or an error status, leaves the
+// statement in use.
+TEST_F(POQueryExecutorTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStatement)
+{
+    auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    auto value = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+    value->SetNull(false);
+    const std::vector<POParameterValue> set = {{SQL_INTEGER, value.Get()}};
+    struct Case
+    {
+        const char* what;
+        // The answer to the first execute: given up, or a body and whether the transport fails.
+        bool givesUp;
+        std::string body;
+        bool fails;
+        std::vector<std::vector<POParameterValue>> sets;
+        std::vector<POParamSetStatus> statuses;
+        std::vector<std::string> requests; // from the first execute on, the executor freed
+    };
+    const Case kCases[] = {
+        {"given up", true, "", true, {set}, {PO_PARAM_SET_ERROR},
+         {"Execute 5", "Prepare", "Execute 6", "Close 6"}},
+        {"given up in the second of three sets", true, "", true, {set, set, set},
+         {PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS},
+         {"Execute 5", "Execute 5", "Prepare", "Execute 6", "Execute 6", "Close 6"}},
+        {"the server's error", false, VaravTest::ErrorAnswer("busy", "HY000"), true, {set},
+         {PO_PARAM_SET_ERROR}, {"Execute 5", "Execute 5", "Close 5"}},
+        {"an error status without a body", false, "", true, {set}, {PO_PARAM_SET_ERROR},
+         {"Execute 5", "Execute 5", "Close 5"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        m_client.Then(PrepareAnswer(1));
+        std::unique_ptr<POQueryExecutor> executor(
+            new POQueryExecutor("UPSERT INTO t VALUES (?)", m_client, m_log));
+        const size_t sent = m_client.Requests().size();
+        std::vector<POParamSetStatus> statuses;
+        const bool isSecondSet = (c.sets.size() > 1);
+        if (isSecondSet)
+        {
+            m_client.Then(CountAnswer(1));
+        }
+        if (c.givesUp)
+        {
+            m_client.ThenGivenUp();
+        }
+        else
+        {
+            m_client.Then(c.body, c.fails);
+        }
+        if (isSecondSet)
+        {
+            m_client.Then(PrepareAnswer(1, 6));
+            m_client.Then(CountAnswer(1));
+            executor->Execute(c.sets, statuses);
+        }
+        else
+        {
+            EXPECT_THROW(executor->Execute(c.sets, statuses), ErrorException);
+        }
+        if (isSecondSet)
+        {
+            EXPECT_EQ(c.statuses, statuses);
+        }
+        // The next execution.
+        if (!isSecondSet && c.givesUp)
+        {
+            m_client.Then(PrepareAnswer(1, 6));
+        }
+        m_client.Then(CountAnswer(1));
+        executor->Execute({set}, statuses);
+        EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS}), statuses);
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        executor.reset();
+        EXPECT_EQ(c.requests, RequestsSince(m_client, sent));
+    }
+}
+
+// A fresh statement whose signature describes the columns or parameters otherwise than the
+// application was told is refused, closed, and nothing runs; the next execution tries again.
+TEST_F(POQueryExecutorTest, AFreshStatementDescribedOtherwiseIsRefused)
+{
+    m_client.Then(PrepareAnswer(1));
+    POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
+    auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    auto value = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+    value->SetNull(false);
+    const std::vector<POParameterValue> set = {{SQL_INTEGER, value.Get()}};
+    std::vector<POParamSetStatus> statuses;
+    m_client.ThenGivenUp();
+    EXPECT_THROW(executor.Execute({set}, statuses), ErrorException);
+    const size_t sent = m_client.Requests().size();
+    m_client.Then(PrepareAnswer(2, 6));
+    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    try
+    {
+        executor.Execute({set}, statuses);
+        ADD_FAILURE() << "executed";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("POStatementDescriptionChanged", e.GetMessageKeyOrText().GetAsUTF8());
+        EXPECT_STREQ("HY000", Varav::Support::SQLState(e.GetStateKey()).c_str());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Prepare", "Close 6"}), RequestsSince(m_client, sent));
+    EXPECT_EQ(1u, executor.GetNumParams());
+    m_client.Then(PrepareAnswer(1, 7));
+    m_client.Then(CountAnswer(1));
+    executor.Execute({set}, statuses);
+    EXPECT_EQ((std::vector<std::string>{"Prepare", "Close 6", "Prepare", "Execute 7"}),
+              RequestsSince(m_client, sent));
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct ScriptedAnswer
 {
     std::string body;
     bool fails; // the transport throws POHttpErr 500 after leaving the body
+    bool givesUp = false; // the transport gives the request up unanswered (HYT00)
 };
 
 struct RecordedRequest
@@ -62,6 +63,13 @@ public:
         m_answers.push_back(ScriptedAnswer{in_body, in_fails});
     }
 
+    // The request is given up before an answer came, as at a time limit.
+    void ThenGivenUp()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_answers.push_back(ScriptedAnswer{std::string(), true, true});
+    }
+
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override
     {
         Varav::Vidovev::Protobuf::WireMessage wire;
@@ -78,6 +86,12 @@ public:
         const ScriptedAnswer answer = m_answers.front();
         m_answers.pop_front();
         out_response = answer.body;
+        if (answer.givesUp)
+        {
+            throw Varav::Support::ErrorException(
+                Varav::Support::DIAG_TIMEOUT_EXPIRED, 101, Varav::Support::varav_wstring("POTimeoutExpired"),
+                std::vector<Varav::Support::varav_wstring>(1, Varav::Support::varav_wstring("1")));
+        }
         if (answer.fails)
         {
             throw Varav::Support::ErrorException(

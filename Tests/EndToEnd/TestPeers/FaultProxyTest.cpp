@@ -184,6 +184,49 @@ TEST_F(FaultProxyModes, FaultAppliesOnlyToMatchingRequestsAfterTheFirstN)
     EXPECT_EQ(503, HttpProbe::Post(url, Wire("CloseConnectionRequest", close), HttpProbe::Options()).status);
 }
 
+// An overtaken request is never answered; the server receives it only once it has answered the
+// next request the proxy forwards, before that answer goes back. kind= picks requests by their
+// kind alone: a request of another kind that names the same text passes.
+TEST_F(FaultProxyModes, AnOvertakenRequestReachesTheServerAfterTheNextAnswer)
+{
+    FaultProxy proxy;
+    FaultProxy::Options options;
+    options.mode = "overtaken kind=openConnection times=1";
+    const std::string url = proxy.Start(m_dir.Path() + "/proxy", m_upstream, options);
+    const std::string held = Id("held");
+    const std::string next = Id("next");
+    // The server's log lines of the connections, in the order it received them.
+    const auto received = [&]()
+    {
+        std::vector<std::string> ids;
+        for (const std::string& line : TestPeers::RequestLog("DIALECT_PROTOBUF"))
+        {
+            for (const std::string& id : {held, next})
+            {
+                if (std::string::npos != line.find("\"connectionId\":\"" + id + "\""))
+                {
+                    ids.push_back(id);
+                }
+            }
+        }
+        return ids;
+    };
+    std::string close;
+    ProtobufWire::AppendBytes(close, 1, held);
+    EXPECT_EQ(CURLE_OK,
+              HttpProbe::Post(url, Wire("CloseConnectionRequest", close), HttpProbe::Options()).curlCode);
+    HttpProbe::Options probe;
+    probe.timeoutSeconds = 1;
+    const HttpProbe::Reply reply = HttpProbe::Post(url, OpenConnection(held), probe);
+    EXPECT_EQ(CURLE_OPERATION_TIMEDOUT, reply.curlCode) << reply.error;
+    EXPECT_EQ((std::vector<std::string>{held}), received());
+
+    const HttpProbe::Reply answered = HttpProbe::Post(url, OpenConnection(next), HttpProbe::Options());
+    EXPECT_EQ(200, answered.status);
+    EXPECT_TRUE(IsWholeAnswer(answered.body));
+    EXPECT_EQ((std::vector<std::string>{held, next, held}), received());
+}
+
 struct RedirectCase
 {
     const char* mode;

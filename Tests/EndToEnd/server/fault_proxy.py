@@ -6,10 +6,13 @@ and --tls-key), forwards requests to --upstream, and applies a fault mode to eac
 The mode comes from the file STATE/mode when it exists (read for every request, so a test can
 switch modes without a restart), else from --mode. A mode line is
 
-    MODE [when=TEXT] [after=N] [times=N]   (TEXT is looked for in the body and the "request" header)
+    MODE [when=TEXT] [kind=NAME] [after=N] [times=N]
+                           (TEXT is looked for in the body and the "request" header)
 
 where the fault applies only to requests whose body contains TEXT (e.g. "fetch": the JSON
-request names and the protobuf message names both contain it), only after N such requests
+request names and the protobuf message names both contain it), of the kind NAME when given
+(the "kind" of the request log, in any letter case: "execute" is a JSON execute request and a
+protobuf ExecuteRequest, never a prepareAndExecute), only after N such requests
 went through untouched (after=), and to at most N requests (times=; e.g. "redirect:307:self
 times=1" redirects the first request to the proxy itself and forwards the one that follows
 the redirect). Requests the fault does not apply to are forwarded.
@@ -18,6 +21,11 @@ MODE is one of:
     forward              pass the request through (the default)
     hang                 read the request and never answer (until the client gives up)
     delay:SECONDS        forward, and answer after SECONDS
+    overtaken            read the request and hold it unforwarded, never answering it (until
+                         the client gives up); the server receives it once it has answered the
+                         next request the proxy forwards, before that answer goes back, and its
+                         own answer is dropped: a server that still runs a request the client
+                         gave up finishes it as the client's next request begins
     close                accept and close the connection without an answer
     reset                read the request and reset the connection (TCP RST, no answer)
     cut:N                forward, then send the headers and only N bytes of the body, and
@@ -111,11 +119,14 @@ class Mode:
         self.text = text.strip() or "forward"
         self.name = parts[0] if parts else "forward"
         self.when = None
+        self.kind = None
         self.after = 0
         self.times = None
         for p in parts[1:]:
             if p.startswith("when="):
                 self.when = p[5:].encode()
+            elif p.startswith("kind="):
+                self.kind = p[5:].lower()
             elif p.startswith("after="):
                 self.after = int(p[6:])
             elif p.startswith("times="):
@@ -131,6 +142,7 @@ class Proxy:
         self.lock = threading.Lock()
         self.matched = {}
         self.url = None
+        self.overtaken = []
         self.log_path = os.path.join(args.state_dir, "requests.jsonl")
         self.mode_path = os.path.join(args.state_dir, "mode")
 
@@ -148,10 +160,26 @@ class Proxy:
             return False
         if mode.when is not None and mode.when not in body:
             return False
+        if mode.kind is not None and (request_kind(body) or "").lower() != mode.kind:
+            return False
         with self.lock:
             seen = self.matched.get(mode.text, 0)
             self.matched[mode.text] = seen + 1
         return seen >= mode.after and (mode.times is None or seen < mode.after + mode.times)
+
+    def hold(self, method, path, headers, body):
+        with self.lock:
+            self.overtaken.append((method, path, dict(headers.items()), body))
+
+    def run_overtaken(self):
+        """Sends the held requests to the server, in the order they came; their answers go nowhere."""
+        with self.lock:
+            held, self.overtaken = self.overtaken, []
+        for method, path, headers, body in held:
+            try:
+                self.forward(method, path, headers, body)
+            except UpstreamError:
+                pass
 
     def record(self, entry):
         entry["time"] = time.time()
@@ -346,7 +374,17 @@ def make_handler(proxy):
             kind, _, arg = name.partition(":")
             try:
                 if kind == "forward":
-                    self.send(*proxy.forward(self.command, self.path, self.headers, body))
+                    answer = proxy.forward(self.command, self.path, self.headers, body)
+                    proxy.run_overtaken()
+                    self.send(*answer)
+                elif kind == "overtaken":
+                    proxy.hold(self.command, self.path, self.headers, body)
+                    self.close_connection = True
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        r, _, _ = select.select([self.connection], [], [], 0.5)
+                        if r and not self.connection.recv(1, socket.MSG_PEEK):
+                            break
                 elif kind == "hang":
                     self.close_connection = True
                     deadline = time.time() + MAX_HANG_SECONDS
