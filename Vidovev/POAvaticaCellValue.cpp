@@ -429,7 +429,7 @@ bool StartsCharacter(const char* in_text, size_t in_length, size_t in_at)
 }
 
 // The bytes of the padded text from in_at on, as a value's own.
-void StoreBytes(SqlData& io_data, const char* in_text, size_t in_length, size_t in_at, size_t in_count)
+void StorePiece(SqlData& io_data, const char* in_text, size_t in_length, size_t in_at, size_t in_count)
 {
     io_data.SetLength(static_cast<uint32_t>(in_count));
     if (0 == in_count)
@@ -469,7 +469,7 @@ bool POAvaticaCellValue::StorePaddedText(SqlData& io_data, const char* in_text, 
     const size_t rest = (offset < total) ? total - offset : 0;
     if ((in_maxSize < 0) || (static_cast<size_t>(in_maxSize) >= rest))
     {
-        StoreBytes(io_data, in_text, in_length, offset, rest);
+        StorePiece(io_data, in_text, in_length, offset, rest);
         io_work += rest;
         return false;
     }
@@ -494,7 +494,7 @@ bool POAvaticaCellValue::StorePaddedText(SqlData& io_data, const char* in_text, 
             count = (end == offset) ? count : end - offset;
         }
     }
-    StoreBytes(io_data, in_text, in_length, offset, count);
+    StorePiece(io_data, in_text, in_length, offset, count);
     io_work += count;
     return true;
 }
