@@ -134,11 +134,17 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
         }
         else
         {
-            // The whole length, as the bulk path reports it.
+            // The whole length, as the bulk path reports it. The source's end is found once
+            // for the value, not again at each of its parts.
             if (fullLength < 0)
             {
-                const int64_t rest = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1)->GetLength();
-                fullLength = written + rest * (isHex ? divisor : 1);
+                if (m_sourceLength < 0)
+                {
+                    const Support::SqlData* const rest =
+                        m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1);
+                    m_sourceLength = m_sourceOffset + rest->GetLength();
+                }
+                fullLength = written + (m_sourceLength - m_sourceOffset) * (isHex ? divisor : 1);
             }
             AppBuffer::Write(out_length, static_cast<SQLLEN>(fullLength));
         }

@@ -86,13 +86,24 @@ void OutputDataCopyStrategy<N>::SetLengthAndIndicatorPointers(SQLLEN* out_length
         return;
     }
     // The whole length: what was written, what the part held beyond it, and the rest of the
-    // value after the part (a store may hand out fewer bytes than remain).
-    int64_t rest = in_total - in_copied;
-    if (m_adaptor.HasMoreData())
+    // value after the part (a store may hand out fewer bytes than remain). The value's end is
+    // found once: asking for the rest again at every part would read a value of n bytes in
+    // parts of k in n * n / k.
+    if (m_valueLength < 0)
     {
-        rest += m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset + rest), -1)->GetLength();
+        int64_t rest = in_total - in_copied;
+        if (m_adaptor.HasMoreData())
+        {
+            rest += m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset + rest), -1)->GetLength();
+        }
+        m_valueLength = m_sourceOffset + rest;
     }
-    AppBuffer::Write(out_length, static_cast<SQLLEN>(in_copied + rest));
+    AppBuffer::Write(out_length, static_cast<SQLLEN>(in_copied + (m_valueLength - m_sourceOffset)));
+}
+
+template <int N> void OutputDataCopyStrategy<N>::ChildReInitialize()
+{
+    m_valueLength = -1;
 }
 
 template class OutputDataCopyStrategy<1>;

@@ -2,12 +2,14 @@
 
 #include "DSI/DSITypeUtilities.h"
 #include "Support/DiagState.h"
+#include "Support/EncodingType.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/Conversions/NumericTypesConversion.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/varav_wstring.h"
 #include "Vidovev/Core/VidovevUtils.h"
 
 #include <google/protobuf/stubs/common.h>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using Varav::Support::ErrorException;
@@ -388,37 +391,112 @@ bool POAvaticaCellValue::IsWellFormedText(const char* in_text, size_t in_length)
 bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                                    uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
 {
-    std::string padded;
+    uint64_t work = 0;
+    const uint32_t padding = in_isFixed ? CountPadding(in_text, in_length, in_columnSize, work) : 0;
+    return StorePaddedText(io_data, in_text, in_length, padding, in_offset, in_maxSize, work);
+}
+
+uint32_t POAvaticaCellValue::CountPadding(const char* in_text, size_t in_length, uint32_t in_columnSize,
+                                          uint64_t& io_work)
+{
     // UTF-8 takes at most three bytes for each UTF-16 code unit: a text of three bytes for each
     // unit of the column, or more, fills it.
-    if (in_isFixed && (in_columnSize <= MAX_PADDED_CHAR_SIZE) && (in_length < 3 * size_t(in_columnSize)))
+    if ((in_columnSize > MAX_PADDED_CHAR_SIZE) || (in_length >= 3 * size_t(in_columnSize)))
     {
-        // The server counts a column's size, and pads its values, in UTF-16 code units: a
-        // character beyond the basic plane (four bytes of UTF-8, from a first byte 0xF0 on) takes
-        // two, any other one. Counting characters instead would pad a value the server padded.
-        size_t units = 0;
-        for (size_t i = 0; i < in_length; ++i)
-        {
-            const unsigned char byte = static_cast<unsigned char>(in_text[i]);
-            units += (0x80 == (byte & 0xC0)) ? 0 : ((byte >= 0xF0) ? 2 : 1);
-        }
-        if (units < in_columnSize)
-        {
-            padded.reserve(in_length + (in_columnSize - units));
-            padded.assign(in_text, in_length);
-            padded.append(in_columnSize - units, ' ');
-            in_text = padded.data();
-            in_length = padded.size();
-        }
+        return 0;
     }
-    if (io_data.GetMetadata()->IsWideCharacterType())
+    // The server counts a column's size, and pads its values, in UTF-16 code units: a
+    // character beyond the basic plane (four bytes of UTF-8, from a first byte 0xF0 on) takes
+    // two, any other one. Counting characters instead would pad a value the server padded.
+    size_t units = 0;
+    for (size_t i = 0; i < in_length; ++i)
     {
+        const unsigned char byte = static_cast<unsigned char>(in_text[i]);
+        units += (0x80 == (byte & 0xC0)) ? 0 : ((byte >= 0xF0) ? 2 : 1);
+    }
+    io_work += in_length;
+    return (units < in_columnSize) ? static_cast<uint32_t>(in_columnSize - units) : 0;
+}
+
+namespace
+{
+
+// Whether a character of the padded text starts at in_at (its end included): a character
+// never starts with a byte of the form 10xxxxxx, and each blank is a character.
+bool StartsCharacter(const char* in_text, size_t in_length, size_t in_at)
+{
+    return (in_at >= in_length) || (0x80 != (static_cast<unsigned char>(in_text[in_at]) & 0xC0));
+}
+
+// The bytes of the padded text from in_at on, as a value's own.
+void StorePiece(SqlData& io_data, const char* in_text, size_t in_length, size_t in_at, size_t in_count)
+{
+    io_data.SetLength(static_cast<uint32_t>(in_count));
+    if (0 == in_count)
+    {
+        return;
+    }
+    char* const target = static_cast<char*>(io_data.GetBuffer());
+    const size_t fromText = (in_at < in_length) ? std::min(in_count, in_length - in_at) : 0;
+    if (0 != fromText)
+    {
+        memcpy(target, in_text + in_at, fromText);
+    }
+    memset(target + fromText, ' ', in_count - fromText);
+}
+
+} // namespace
+
+bool POAvaticaCellValue::StorePaddedText(SqlData& io_data, const char* in_text, size_t in_length,
+                                         uint32_t in_padding, int32_t in_offset, int32_t in_maxSize,
+                                         uint64_t& io_work)
+{
+    const size_t total = in_length + in_padding;
+    const size_t offset = static_cast<size_t>(std::max<int32_t>(in_offset, 0));
+    const bool isWide = io_data.GetMetadata()->IsWideCharacterType();
+    if (isWide && (Support::ENC_UTF8 != io_data.GetMetadata()->GetEncoding()))
+    {
+        // Another encoding's offsets do not name bytes of the text: the piece comes from the
+        // value converted from its start.
+        std::string padded(in_text, in_length);
+        padded.append(in_padding, ' ');
         varav_wstring text;
-        text.SetFromUTF8(in_text, static_cast<int>(in_length));
+        text.SetFromUTF8(padded.data(), static_cast<int>(padded.size()));
+        io_work += total + offset;
         return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
     }
-    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, static_cast<uint32_t>(in_length), &io_data,
-                                                          in_offset, in_maxSize);
+    io_data.SetNull(false);
+    const size_t rest = (offset < total) ? total - offset : 0;
+    if ((in_maxSize < 0) || (static_cast<size_t>(in_maxSize) >= rest))
+    {
+        StorePiece(io_data, in_text, in_length, offset, rest);
+        io_work += rest;
+        return false;
+    }
+    size_t count = static_cast<size_t>(in_maxSize);
+    if (isWide)
+    {
+        // Whole characters up to the limit. A piece that starts inside a character (its first
+        // bytes went in the last piece) begins with the rest of it; a character longer than
+        // the whole piece is cut, so that each piece moves on.
+        size_t kept = 0;
+        while (!StartsCharacter(in_text, in_length, offset + kept))
+        {
+            ++kept;
+        }
+        if (kept < count)
+        {
+            size_t end = offset + count;
+            while ((end > offset + kept) && !StartsCharacter(in_text, in_length, end))
+            {
+                --end;
+            }
+            count = (end == offset) ? count : end - offset;
+        }
+    }
+    StorePiece(io_data, in_text, in_length, offset, count);
+    io_work += count;
+    return true;
 }
 
 } // namespace Vidovev

@@ -10,8 +10,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
-#include "Vidovev/POAvaticaPaddedText.h"
 #include "Vidovev/POParameterDescriber.h"
 #include "Vidovev/RESTAction.h"
 
@@ -337,7 +337,7 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         }
         Support::AutoPtr<Support::SqlTypeMetadata> type =
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-                sqlType, false, POAvaticaPaddedText::OwnershipOf(sqlType));
+                sqlType, false, POAvaticaCellText::OwnershipOf(sqlType));
         if (isScalar)
         {
             type->SetUserDataType(static_cast<uint16_t>(vidovevType));

@@ -674,18 +674,16 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
         // Every character of the cell, NULs included; text that is not UTF-8 is refused, as
-        // the protobuf client's decoding refuses it.
-        if (!POAvaticaCellValue::IsWellFormedText(value.GetString(), value.GetStringLength()))
+        // the protobuf client's decoding refuses it. It is checked at the first part of a read,
+        // where every read of a value starts, not again for each part.
+        if ((0 == in_offset) &&
+            !POAvaticaCellValue::IsWellFormedText(value.GetString(), value.GetStringLength()))
         {
             ThrowError(Support::DIAG_GENERAL_ERROR, "POCellTextNotUTF8", {std::to_string(in_column + 1)});
         }
-        if ((SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType))
-        {
-            return m_paddedText.Store(*io_data, value.GetString(), value.GetStringLength(),
-                                      column->GetColumnSize(), in_offset, in_maxSize);
-        }
-        return POAvaticaCellValue::StoreText(*io_data, value.GetString(), value.GetStringLength(), false,
-                                             column->GetColumnSize(), in_offset, in_maxSize);
+        return m_cellText.Store(*io_data, value.GetString(), value.GetStringLength(),
+                                (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType), column->GetColumnSize(),
+                                in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
     {

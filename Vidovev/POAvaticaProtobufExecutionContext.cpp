@@ -8,8 +8,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaClient.h"
-#include "Vidovev/POAvaticaPaddedText.h"
 #include "Vidovev/POParameterDescriber.h"
 #include "Vidovev/RESTAction.h"
 #include "VidovevAvaticaCommon.pb.h"
@@ -256,7 +256,7 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
         const int16_t sqlType = VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, useUnicode);
         Support::AutoPtr<Support::SqlTypeMetadata> type =
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-                sqlType, false, POAvaticaPaddedText::OwnershipOf(sqlType));
+                sqlType, false, POAvaticaCellText::OwnershipOf(sqlType));
         type->SetUserDataType(static_cast<uint16_t>(vidovevType));
         type->SetIsUnsigned(VidovevUtils::IsVidovevTypeUnsigned(vidovevType));
         type->SetLengthOrIntervalPrecision(column.display_size());

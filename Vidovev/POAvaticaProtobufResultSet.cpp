@@ -431,14 +431,13 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     {
     case SQL_CHAR:
     case SQL_WCHAR:
-        return m_paddedText.Store(*io_data, value.text, value.textLength, column->GetColumnSize(), in_offset,
-                                  in_maxSize);
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        return POAvaticaCellValue::StoreText(*io_data, value.text, value.textLength, false,
-                                             column->GetColumnSize(), in_offset, in_maxSize);
+        return m_cellText.Store(*io_data, value.text, value.textLength,
+                                (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType), column->GetColumnSize(),
+                                in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
         StoreBytes(*io_data, value.bytes, value.bytesLength);

@@ -124,6 +124,7 @@ void Finish(bool in_null, POAvaticaProtobufRowReader::Cell& io_cell)
 bool POAvaticaProtobufRowReader::Load(const char* in_data, uint32_t in_length, size_t in_maxCells)
 {
     m_cells.clear();
+    m_readColumn = SIZE_MAX;
     POAvaticaProtobufWireReader reader(in_data, in_length);
     while (reader.Next())
     {
@@ -141,7 +142,23 @@ bool POAvaticaProtobufRowReader::Load(const char* in_data, uint32_t in_length, s
     return true;
 }
 
-bool POAvaticaProtobufRowReader::ReadCell(size_t in_column, Cell& out_cell) const
+bool POAvaticaProtobufRowReader::ReadCell(size_t in_column, Cell& out_cell)
+{
+    if (in_column == m_readColumn)
+    {
+        out_cell = m_readCell;
+        return true;
+    }
+    if (!DecodeCell(in_column, out_cell))
+    {
+        return false;
+    }
+    m_readColumn = in_column;
+    m_readCell = out_cell;
+    return true;
+}
+
+bool POAvaticaProtobufRowReader::DecodeCell(size_t in_column, Cell& out_cell) const
 {
     ClearValue(out_cell);
     out_cell.kind = Cell::CELL_NULL;

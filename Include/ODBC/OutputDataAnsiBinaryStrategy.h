@@ -25,12 +25,18 @@ public:
     bool Convert(SQLLEN* out_length, SQLLEN* out_indicator) override;
 
 protected:
-    void ChildReInitialize() override { m_lastConvertedLength = 0; }
+    void ChildReInitialize() override
+    {
+        m_lastConvertedLength = 0;
+        m_sourceLength = -1;
+    }
 
 private:
     Support::AutoPtr<Support::ISqlToCConverter> m_sqlToCConverter;
     int32_t m_lastConvertedLength = 0;
     int32_t m_elementSize = -1;
+    // The source length of the current value, found at its first cut part (-1 before).
+    int64_t m_sourceLength = -1;
 };
 
 } // namespace ODBC

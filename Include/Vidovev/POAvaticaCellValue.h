@@ -70,6 +70,23 @@ public:
     // one beyond it takes two), so that a value the server padded itself reads unchanged.
     static bool StoreText(Support::SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                           uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize);
+
+    // The blanks that pad a fixed-length column's value to its size as StoreText pads it (none
+    // for a value that fills it, or for a column too wide to pad). Adds to io_work the bytes of
+    // text it went over to count them.
+    static uint32_t CountPadding(const char* in_text, size_t in_length, uint32_t in_columnSize,
+                                 uint64_t& io_work);
+
+    // StoreText's piece of the well-formed UTF-8 text followed by in_padding blanks, from
+    // in_offset, at most in_maxSize bytes (-1: the rest); true when more follows. Its cost is
+    // the piece's, not the value's, when the value's encoding is UTF-8 (the server's, a narrow
+    // value's bytes, and the wide encoding this driver gives its columns): a wide piece is cut
+    // on characters in the bytes themselves, as the conversion through UTF-16 would cut it; a
+    // wide value of another encoding is converted whole for each piece. Adds to io_work the
+    // bytes of text it went over.
+    static bool StorePaddedText(Support::SqlData& io_data, const char* in_text, size_t in_length,
+                                uint32_t in_padding, int32_t in_offset, int32_t in_maxSize,
+                                uint64_t& io_work);
 };
 
 } // namespace Vidovev

@@ -7,8 +7,8 @@
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaJSONFetchBuffer.h"
-#include "Vidovev/POAvaticaPaddedText.h"
 
 #include <rapidjson/document.h>
 
@@ -57,7 +57,7 @@ public:
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
     // The bytes held for CHAR cells read: one piece at most, however many cells were read.
-    size_t GetHeldTextBytes() const { return m_paddedText.GetHeldBytes(); }
+    size_t GetHeldTextBytes() const { return m_cellText.GetHeldBytes(); }
 
     // Checks the current frame's values against the column types; raises on the first
     // value of a JSON kind its column does not read or a row of the wrong width. A number of
@@ -130,8 +130,8 @@ private:
     rapidjson::Document m_exactDocument;
     const rapidjson::Value* m_exactRows;
     bool m_isExactParsed;
-    // The piece of a CHAR cell being read, which the columns' values point at.
-    POAvaticaPaddedText m_paddedText;
+    // The text cells being read, and the piece of a CHAR cell that the columns' values point at.
+    POAvaticaCellText m_cellText;
 };
 
 } // namespace Vidovev

@@ -9,7 +9,7 @@
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
-#include "Vidovev/POAvaticaPaddedText.h"
+#include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 #include "Vidovev/POAvaticaProtobufRowReader.h"
 
@@ -76,7 +76,7 @@ public:
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
     // The bytes held for CHAR cells read: one piece at most, however many cells were read.
-    size_t GetHeldTextBytes() const { return m_paddedText.GetHeldBytes(); }
+    size_t GetHeldTextBytes() const { return m_cellText.GetHeldBytes(); }
 
     // The fetch thread's request: fetches one frame into the buffer and finds its rows; 0 once
     // the result has no more frames (after the last frame or a failure), so the thread never
@@ -141,8 +141,8 @@ private:
     bool m_isRowLoaded;
     bool m_isStarted;
     bool m_isCatalogResult;
-    // The piece of a CHAR cell being read, which the columns' values point at.
-    POAvaticaPaddedText m_paddedText;
+    // The text cells being read, and the piece of a CHAR cell that the columns' values point at.
+    POAvaticaCellText m_cellText;
 };
 
 } // namespace Vidovev

@@ -49,8 +49,10 @@ public:
     size_t GetCellCount() const { return m_cells.size(); }
 
     // Reads a cell of the loaded row; false when its bytes are not a cell (text that is not
-    // UTF-8 included, as protobuf's own decoding refuses it).
-    bool ReadCell(size_t in_column, Cell& out_cell) const;
+    // UTF-8 included, as protobuf's own decoding refuses it). The cell read last is kept until
+    // the next row is loaded: a long text read in parts is decoded, and its UTF-8 checked, once
+    // rather than for each part.
+    bool ReadCell(size_t in_column, Cell& out_cell);
 
     // The same view of a decoded cell.
     static void ReadCell(const Protobuf::ColumnValue& in_value, Cell& out_cell);
@@ -68,6 +70,8 @@ public:
     static Holder HolderOf(const Cell& in_cell);
 
 private:
+    bool DecodeCell(size_t in_column, Cell& out_cell) const;
+
     struct Span
     {
         const char* data;
@@ -76,6 +80,9 @@ private:
 
     // Kept from row to row, so a row costs no allocation once the first is read.
     std::vector<Span> m_cells;
+    // The cell read last (its column SIZE_MAX when none is kept) and its value.
+    size_t m_readColumn = SIZE_MAX;
+    Cell m_readCell = Cell();
 };
 
 } // namespace Vidovev

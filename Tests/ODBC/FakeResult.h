@@ -53,6 +53,9 @@ public:
 
     int32_t GetRetrieveCount() const { return m_retrieveCount; }
 
+    // The bytes of cells RetrieveData has handed out: the work a reader made the store do.
+    uint64_t GetBytesHandedOut() const { return m_bytesHandedOut; }
+
     // Whether the result takes block fetches, and the most rows one segment carries.
     void SetBulk(bool in_isBulk, uint32_t in_segmentRows = 2)
     {
@@ -127,6 +130,7 @@ public:
             count = std::min<size_t>(count, static_cast<size_t>(m_partLimit));
         }
         io_data->SetLength(static_cast<uint32_t>(count));
+        m_bytesHandedOut += count;
         if (0 != count)
         {
             std::memcpy(io_data->GetBuffer(), cell->data() + offset, count);
@@ -160,6 +164,7 @@ private:
     int32_t m_partLimit = -1;
     bool m_hasWholeValues = false;
     int32_t m_retrieveCount = 0;
+    uint64_t m_bytesHandedOut = 0;
     bool m_isBulk = false;
     uint32_t m_segmentRows = 2;
 };

@@ -187,6 +187,71 @@ TEST_F(OutputDataMultipartConverterTest, WholeValuesReportWhatRemains)
     }
 }
 
+// A value whole in memory read in the smallest parts costs the store its length, whichever
+// strategy delivers it, not the rest of the value at each part; every cut part still tells what
+// remains. Four times the value must cost about four times as much.
+TEST_F(OutputDataMultipartConverterTest, PartsOfAWholeValueCostItsLength)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t sqlType;
+        EncodingType encoding;
+        int16_t cType;
+        SQLLEN bufferLength;
+        // Source bytes for each byte the application receives, and back.
+        size_t sourceUnit;
+        size_t targetUnit;
+    };
+    const Case kCases[] = {
+        {"copied text", SQL_VARCHAR, ENC_UTF8, SQL_C_CHAR, 2, 1, 1},
+        {"copied wide text", SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, 4, 2, 2},
+        {"text as bytes", SQL_VARCHAR, ENC_UTF8, SQL_C_BINARY, 1, 1, 1},
+        {"transcoded text", SQL_VARCHAR, ENC_UTF8, SQL_C_WCHAR, 4, 1, 2},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        uint64_t costs[2] = {0, 0};
+        const size_t characters[2] = {1000, 4000};
+        for (int i = 0; i < 2; ++i)
+        {
+            FakeResult result;
+            result.SetWholeValues(true);
+            result.Columns().Add(c.sqlType, 100000);
+            result.Columns().GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
+            const std::string ascii(characters[i], 'x');
+            result.AddRow({(2 == c.sourceUnit) ? Utf16(ascii) : ascii});
+            AutoPtr<OutputDataMultipartConverter> converter =
+                OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &result, false);
+            SqlCData target(c.cType);
+            target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(c.bufferLength));
+            std::vector<uint8_t> buffer(static_cast<size_t>(c.bufferLength));
+            target.SetDataPointer(buffer.data());
+            converter->Restart();
+            const SQLLEN whole = static_cast<SQLLEN>(characters[i] * c.targetUnit);
+            SQLLEN delivered = 0;
+            bool truncated = true;
+            while (truncated && (delivered < whole))
+            {
+                SQLLEN length = 0;
+                truncated = converter->Convert(target, &length, &length, 1);
+                // Each call starts with no records, as each SQLGetData does.
+                m_diag.Clear();
+                ASSERT_EQ(whole - delivered, length) << delivered;
+                delivered += truncated ? (c.bufferLength - ((SQL_C_BINARY == c.cType) ? 0 : c.targetUnit))
+                                       : length;
+            }
+            EXPECT_FALSE(truncated);
+            EXPECT_EQ(whole, delivered);
+            costs[i] = result.GetBytesHandedOut();
+            // The value read in parts, and once more at most to find its length.
+            EXPECT_LE(costs[i], 2 * characters[i] * c.sourceUnit + 64) << characters[i];
+        }
+        EXPECT_LE(costs[1], 5 * costs[0]);
+    }
+}
+
 TEST_F(OutputDataMultipartConverterTest, WideCopyKeepsRoomForAWideTerminator)
 {
     MakeResult(SQL_WVARCHAR, ENC_UTF16_LE, Utf16("abcdefghijklmnopqrstuvwxy"));

@@ -163,6 +163,35 @@ TEST(POAvaticaProtobufRowReaderTest, CellsPastTheColumnsTakeNoPlace)
     EXPECT_FALSE(reader.Load(cut.data(), static_cast<uint32_t>(cut.size()), 2));
 }
 
+// A long text is read in many parts, each reading its cell: the cell read last is kept until
+// another cell or row is read, so that its text is decoded and checked once, not once for each
+// part. The bytes of the kept cell are spoiled under the reader to show which reads go over them.
+TEST(POAvaticaProtobufRowReaderTest, TheCellReadLastIsNotDecodedAgain)
+{
+    Protobuf::Row row;
+    row.add_value()->mutable_scalar_value()->set_string_value("first");
+    row.add_value()->mutable_scalar_value()->set_string_value("second");
+    std::string bytes = row.SerializeAsString();
+    POAvaticaProtobufRowReader reader;
+    ASSERT_TRUE(reader.Load(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ReaderCell read;
+    ASSERT_TRUE(reader.ReadCell(0, read));
+    const size_t spoilt = static_cast<size_t>(read.text - bytes.data());
+    bytes[spoilt] = '\xff';
+    // The same cell again: its value as read, with no second look at its bytes.
+    ReaderCell again;
+    ASSERT_TRUE(reader.ReadCell(0, again));
+    EXPECT_EQ(read.text, again.text);
+    EXPECT_EQ(read.textLength, again.textLength);
+    // Another cell is decoded, and the first one is decoded again after it.
+    ASSERT_TRUE(reader.ReadCell(1, read));
+    EXPECT_EQ("second", std::string(read.text, read.textLength));
+    EXPECT_FALSE(reader.ReadCell(0, read));
+    // A row loaded again keeps nothing of the last one.
+    ASSERT_TRUE(reader.Load(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_FALSE(reader.ReadCell(0, read));
+}
+
 TEST(POAvaticaProtobufRowReaderTest, BytesThatAreNoRowOrNoCellAreRefused)
 {
     Protobuf::Row row;
