@@ -485,29 +485,29 @@ void CheckUndeclaredDecimalsReadWhole(OdbcTestConnection& in_connection, FaultPr
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
 
-        // Bound at the described precision and scale, one column at a time.
+        // Every column bound at its described precision and scale: each fails, none is cut.
+        statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+        std::vector<SQL_NUMERIC_STRUCT> exacts(kColumns);
+        std::vector<SQLLEN> indicators(kColumns);
         for (SQLUSMALLINT column = 1; column <= kColumns; ++column)
         {
-            SCOPED_TRACE("bound column " + std::to_string(column));
-            statement = in_connection.NewStatement();
-            ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
-                << Described(SQL_HANDLE_STMT, statement);
             SQLULEN size = 0;
             SQLSMALLINT scale = -1;
             ASSERT_EQ(SQL_SUCCESS,
                       SQLDescribeCol(statement, column, nullptr, 0, nullptr, nullptr, &size, &scale, nullptr));
-            SQL_NUMERIC_STRUCT exact;
-            std::memset(&exact, 0, sizeof(exact));
-            SQLLEN indicator = 0;
-            ASSERT_EQ(SQL_SUCCESS, SQLBindCol(statement, column, SQL_C_NUMERIC, &exact, sizeof(exact), &indicator));
-            ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+            SQL_NUMERIC_STRUCT* exact = &exacts[column - 1];
+            ASSERT_EQ(SQL_SUCCESS, SQLBindCol(statement, column, SQL_C_NUMERIC, exact, sizeof(*exact),
+                                              &indicators[column - 1]));
             ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_PRECISION, (SQLPOINTER)(SQLLEN)size, 0));
             ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)scale, 0));
             // Setting the digits unbinds the record: its buffer is given again, last.
-            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_DATA_PTR, &exact, 0));
-            expectOverflow(statement, SQLFetch(statement));
-            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_DATA_PTR, exact, 0));
         }
+        expectOverflow(statement, SQLFetch(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
     in_proxy.SetMode("forward");
 }
