@@ -224,7 +224,8 @@ TEST_F(POAvaticaJSONResultSetTest, ContextRefusesAnswersItCannotRead)
 
 // DECIMAL columns and parameters take the signature's precision and scale when they describe
 // a DECIMAL (1 to 32,767 digits, as many as SQL_DESC_PRECISION holds, 0 to all of them after
-// the point; more than 38 too, which no SQL_NUMERIC_STRUCT holds), the defaults otherwise.
+// the point; more than 38 too, which no SQL_NUMERIC_STRUCT holds); otherwise a column takes
+// the undeclared digits and a parameter the configured ones.
 TEST_F(POAvaticaJSONResultSetTest, DecimalDigitsFromTheSignature)
 {
     struct Case
@@ -246,12 +247,16 @@ TEST_F(POAvaticaJSONResultSetTest, DecimalDigitsFromTheSignature)
         {50, 10, 50, 10, 50, 10},
         {2048, 2047, 2048, 2047, 2048, 2047},
         {32767, 32767, 32767, 32767, 32767, 32767},
-        {0, 0, 38, 0, 38, 15},
-        {32768, 2, 38, 0, 38, 15},
-        {65538, 2, 38, 0, 38, 15},
-        {5, 6, 38, 0, 38, 15},
-        {5, -1, 38, 0, 38, 15},
-        {-7, 2, 38, 0, 38, 15},
+        // No digits: the column has the most a precision holds, with a scale past what an
+        // SQL_NUMERIC_STRUCT states, so that no read by its description cuts a value (38,0
+        // read 12.5 as 12); the parameter the configured ones.
+        {0, 0, 32767, 16383, 38, 15},
+        {32768, 2, 32767, 16383, 38, 15},
+        {65538, 2, 32767, 16383, 38, 15},
+        {5, 6, 32767, 16383, 38, 15},
+        {5, -1, 32767, 16383, 38, 15},
+        {-7, 2, 32767, 16383, 38, 15},
+        {0, -3, 32767, 16383, 38, 15},
     };
     for (const Case& c : kCases)
     {

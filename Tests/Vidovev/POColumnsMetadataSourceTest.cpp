@@ -182,8 +182,8 @@ TEST(POColumnsMetadataSourceTest, DateAndTimeCodesFollowTheApplicationsVersion)
     }
 }
 
-// A DECIMAL takes the server's precision and scale when they describe one (as its result
-// columns do), and BUFFER_LENGTH is the octet length of each type's default C type.
+// A DECIMAL takes the server's precision and scale when they describe one, the undeclared
+// digits otherwise (as its result columns do), and BUFFER_LENGTH is the octet length of each type's default C type.
 TEST(POColumnsMetadataSourceTest, DecimalDigitsAndBufferLengths)
 {
     struct Case
@@ -202,13 +202,13 @@ TEST(POColumnsMetadataSourceTest, DecimalDigitsAndBufferLengths)
         {{3, 39, 2}, "DECIMAL(39,2)", "39|41|2"},
         {{3, 50, 10}, "DECIMAL(50,10)", "50|52|10"},
         {{3, 32767, 32767}, "DECIMAL(32767,32767)", "32767|32769|32767"},
-        // Digits that describe no DECIMAL leave the type's own.
-        {{3, 0, 0}, "DECIMAL(0,0)", "38|40|0"},
-        {{3, 32768, 2}, "DECIMAL(32768,2)", "38|40|0"},
-        {{3, 65538, 2}, "DECIMAL(65538,2)", "38|40|0"},
-        {{3, 5, 6}, "DECIMAL(5,6)", "38|40|0"},
-        {{3, 5, -1}, "DECIMAL(5,-1)", "38|40|0"},
-        {{3, -5, 2}, "DECIMAL(-5,2)", "38|40|0"},
+        // Digits that describe no DECIMAL give the undeclared ones, as for a result column.
+        {{3, 0, 0}, "DECIMAL(0,0)", "32767|32769|16383"},
+        {{3, 32768, 2}, "DECIMAL(32768,2)", "32767|32769|16383"},
+        {{3, 65538, 2}, "DECIMAL(65538,2)", "32767|32769|16383"},
+        {{3, 5, 6}, "DECIMAL(5,6)", "32767|32769|16383"},
+        {{3, 5, -1}, "DECIMAL(5,-1)", "32767|32769|16383"},
+        {{3, -5, 2}, "DECIMAL(-5,2)", "32767|32769|16383"},
         {{4, 10, 0}, "INTEGER", "10|4|0"},
         {{5, 5, 0}, "SMALLINT", "5|2|0"},
         {{-6, 3, 0}, "TINYINT", "3|1|0"},

@@ -141,19 +141,22 @@ int16_t POColumnsMetadataSource::GetReportedType(int16_t in_sqlType) const
 uint32_t POColumnsMetadataSource::GetColumnSize(const SqlTypeMetadata& in_type)
 {
     const int64_t size = GetServerInteger(TAG_COLUMN_SIZE);
-    if (in_type.IsExactNumericType() && AreDigitsUsable(size, GetServerInteger(TAG_DECIMAL_DIGITS)))
+    if (in_type.IsExactNumericType())
     {
-        // The server's digits, as a result column of the table is described with them.
-        return static_cast<uint32_t>(size);
+        // The server's digits, or the undeclared ones, as a result column of the table is
+        // described with them.
+        return AreDigitsUsable(size, GetServerInteger(TAG_DECIMAL_DIGITS))
+                   ? static_cast<uint32_t>(size)
+                   : static_cast<uint32_t>(VidovevUtils::UNDECLARED_DECIMAL_PRECISION);
     }
     return in_type.GetColumnSize(static_cast<uint32_t>(size));
 }
 
-int16_t POColumnsMetadataSource::GetDecimalDigits(const SqlTypeMetadata& in_type)
+int16_t POColumnsMetadataSource::GetDecimalDigits()
 {
     const int64_t scale = GetServerInteger(TAG_DECIMAL_DIGITS);
     return AreDigitsUsable(GetServerInteger(TAG_COLUMN_SIZE), scale) ? static_cast<int16_t>(scale)
-                                                                      : in_type.GetScale();
+                                                                      : VidovevUtils::UNDECLARED_DECIMAL_SCALE;
 }
 
 int64_t POColumnsMetadataSource::GetServerInteger(DSIOutputMetadataColumnTag in_tag)
@@ -239,7 +242,7 @@ bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, Sql
     case TAG_DECIMAL_DIGITS:
         if (metadata.IsExactNumericType())
         {
-            return Write<int16_t>(io_data, GetDecimalDigits(metadata));
+            return Write<int16_t>(io_data, GetDecimalDigits());
         }
         if (metadata.IsIntegerType())
         {

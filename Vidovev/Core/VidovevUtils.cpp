@@ -277,6 +277,8 @@ void VidovevUtils::CheckParameterCount(uint64_t in_count)
 }
 
 const int32_t VidovevUtils::MAX_DECIMAL_PRECISION;
+const int16_t VidovevUtils::UNDECLARED_DECIMAL_PRECISION;
+const int16_t VidovevUtils::UNDECLARED_DECIMAL_SCALE;
 
 bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale)
 {
@@ -287,12 +289,13 @@ bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale
 void VidovevUtils::ApplyDecimalDigits(SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale)
 {
     const int16_t type = io_type.GetSqlType();
-    if (((SQL_DECIMAL != type) && (SQL_NUMERIC != type)) || !AreDecimalDigitsUsable(in_precision, in_scale))
+    if ((SQL_DECIMAL != type) && (SQL_NUMERIC != type))
     {
         return;
     }
-    io_type.SetPrecision(static_cast<int16_t>(in_precision));
-    io_type.SetScale(static_cast<int16_t>(in_scale));
+    const bool usable = AreDecimalDigitsUsable(in_precision, in_scale);
+    io_type.SetPrecision(usable ? static_cast<int16_t>(in_precision) : UNDECLARED_DECIMAL_PRECISION);
+    io_type.SetScale(usable ? static_cast<int16_t>(in_scale) : UNDECLARED_DECIMAL_SCALE);
 }
 
 bool VidovevUtils::RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,

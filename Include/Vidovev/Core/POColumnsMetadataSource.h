@@ -30,11 +30,13 @@ private:
     // The type as the application's ODBC version names it.
     int16_t GetReportedType(int16_t in_sqlType) const;
 
-    // COLUMN_SIZE: a DECIMAL's precision from the server when its digits are usable, the
-    // type's own otherwise; the server's length for text and binary.
+    // COLUMN_SIZE: a DECIMAL's precision from the server when its digits are usable,
+    // VidovevUtils::UNDECLARED_DECIMAL_PRECISION otherwise; the server's length for text and
+    // binary.
     uint32_t GetColumnSize(const Support::SqlTypeMetadata& in_type);
-    // DECIMAL_DIGITS of a DECIMAL: the server's scale when its digits are usable.
-    int16_t GetDecimalDigits(const Support::SqlTypeMetadata& in_type);
+    // DECIMAL_DIGITS of a DECIMAL: the server's scale when its digits are usable,
+    // VidovevUtils::UNDECLARED_DECIMAL_SCALE otherwise.
+    int16_t GetDecimalDigits();
     // BUFFER_LENGTH: the octet length of the column's default C type.
     uint32_t GetBufferLength(const Support::SqlTypeMetadata& in_type);
     // An integer column of the server's row, 0 when NULL or not sent.

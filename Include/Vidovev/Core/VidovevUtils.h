@@ -68,14 +68,24 @@ public:
 
     // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to as many
     // digits as SQL_DESC_PRECISION (an SQLSMALLINT) holds, of which 0 to all after the point.
-    // Others (0 for "unknown") leave the type's defaults. More than 38 digits is a description
+    // Others (0 for "unknown") describe no digits. More than 38 digits is a description
     // too: an application that reads such a column into an SQL_NUMERIC_STRUCT gets the values
     // that fit it and 22003 for the others, which it can read again as text.
     static const int32_t MAX_DECIMAL_PRECISION = 32767;
     static bool AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale);
 
-    // Gives a DECIMAL or NUMERIC type the server's precision and scale when they are usable
-    // (display size and octet length follow them); other types and digits are left as they are.
+    // The description of a DECIMAL whose server gives no usable digits (a DECIMAL declared
+    // without them, say): the most digits SQL_DESC_PRECISION holds, half of them after the
+    // point. Any scale an SQL_NUMERIC_STRUCT can state would cut the fraction of some value
+    // (38,0 reads 12.5 as 12 with a warning that applications such as pyodbc hide); a scale past
+    // 127 makes a read by the description into one fail with 22003 for every value, after
+    // which an application reads the value as text, whole.
+    static const int16_t UNDECLARED_DECIMAL_PRECISION = 32767;
+    static const int16_t UNDECLARED_DECIMAL_SCALE = 16383;
+
+    // Gives a DECIMAL or NUMERIC type the server's precision and scale when they are usable, the
+    // undeclared ones above otherwise (display size and octet length follow them); other types
+    // are left as they are.
     static void ApplyDecimalDigits(Support::SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale);
 
     // Reads one cell of a server catalog result into a target whose integer width may

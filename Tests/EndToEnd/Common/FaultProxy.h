@@ -35,6 +35,7 @@ public:
 
     // Changes the mode of the requests that come after: "MODE [when=TEXT] [after=N] [times=N]" with
     // MODE one of forward, hang, delay:S, close, cut:N, status:CODE, truncate, garbage, body:TEXT,
+    // digits:P:S (DECIMAL columns of signatures given precision P and scale S),
     // redirect:CODE:WHERE (WHERE: server, localhost, self, short, tiny, schemeless, url=V).
     void SetMode(const std::string& mode) const;
 

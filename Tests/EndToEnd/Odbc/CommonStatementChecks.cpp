@@ -19,6 +19,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Varav
@@ -392,6 +393,123 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
+}
+
+void CheckUndeclaredDecimalsReadWhole(OdbcTestConnection& in_connection, FaultProxy& in_proxy)
+{
+    const std::string query =
+        "SELECT CAST(12.5 AS DECIMAL(3,1)), CAST(2.675 AS DECIMAL(4,3)), CAST(0.5 AS DECIMAL(2,1)), "
+        "CAST(-0.25 AS DECIMAL(3,2)), CAST(3.14159265358979323846 AS DECIMAL(21,20)), "
+        "CAST('0.' || REPEAT('0', 2046) || '1' AS DECIMAL(2048,2047)), "
+        "CAST('0.' || REPEAT('0', 4999) || '1' AS DECIMAL(5001,5000)) FROM NUMBERS WHERE ID = 1";
+    const SQLUSMALLINT kColumns = 7;
+    const SQLLEN kPiece = 16384;
+    // The text of each value as the columns with their digits read it.
+    std::vector<std::string> texts;
+    {
+        in_proxy.SetMode("forward");
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        for (SQLUSMALLINT column = 1; column <= kColumns; ++column)
+        {
+            texts.push_back(ReadInPieces(statement, column, SQL_C_CHAR, kPiece));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    ASSERT_EQ("12.5", texts[0]);
+    const auto expectOverflow = [](SQLHSTMT in_statement, SQLRETURN in_code)
+    {
+        const std::string records = Described(SQL_HANDLE_STMT, in_statement);
+        EXPECT_EQ(SQL_ERROR, in_code) << records;
+        EXPECT_NE(std::string::npos, records.find("22003")) << records;
+        EXPECT_EQ(std::string::npos, records.find("01S07")) << records;
+    };
+    for (const char* digits : {"0:0", "5:-1", "3:6", "0:-3"})
+    {
+        SCOPED_TRACE(std::string("precision and scale ") + digits);
+        in_proxy.SetMode(std::string("digits:") + digits);
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        SQLHDESC ard = SQL_NULL_HDESC;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+        SQLHDESC ird = SQL_NULL_HDESC;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+        for (SQLUSMALLINT column = 1; column <= kColumns; ++column)
+        {
+            SCOPED_TRACE("column " + std::to_string(column));
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT scale = -1;
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(statement, column, nullptr, 0, nullptr, &type, &size, &scale, nullptr));
+            EXPECT_EQ(SQL_DECIMAL, type);
+            EXPECT_EQ(32767u, size);
+            EXPECT_EQ(16383, scale);
+            for (const auto& field : {std::make_pair(SQL_DESC_PRECISION, SQLLEN(32767)),
+                                      std::make_pair(SQL_DESC_SCALE, SQLLEN(16383)),
+                                      std::make_pair(SQL_DESC_LENGTH, SQLLEN(32767)),
+                                      std::make_pair(SQL_DESC_DISPLAY_SIZE, SQLLEN(32769)),
+                                      std::make_pair(SQL_DESC_OCTET_LENGTH, SQLLEN(32769))})
+            {
+                SQLLEN number = 0;
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLColAttribute(statement, column, field.first, nullptr, 0, nullptr, &number));
+                EXPECT_EQ(field.second, number) << "field " << field.first;
+            }
+            SQLSMALLINT irdPrecision = 0;
+            SQLSMALLINT irdScale = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetDescField(ird, column, SQL_DESC_PRECISION, &irdPrecision, 0, nullptr));
+            ASSERT_EQ(SQL_SUCCESS, SQLGetDescField(ird, column, SQL_DESC_SCALE, &irdScale, 0, nullptr));
+            EXPECT_EQ(32767, irdPrecision);
+            EXPECT_EQ(16383, irdScale);
+            // As pyodbc reads a DECIMAL: an SQL_NUMERIC_STRUCT of the described digits through
+            // SQL_ARD_TYPE.
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_TYPE, (SQLPOINTER)SQL_C_NUMERIC, 0));
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLSetDescField(ard, column, SQL_DESC_PRECISION, (SQLPOINTER)(SQLLEN)irdPrecision, 0));
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)irdScale, 0));
+        }
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        for (SQLUSMALLINT column = 1; column <= kColumns; ++column)
+        {
+            SCOPED_TRACE("column " + std::to_string(column));
+            SQL_NUMERIC_STRUCT exact;
+            std::memset(&exact, 0, sizeof(exact));
+            SQLLEN indicator = 0;
+            expectOverflow(statement, SQLGetData(statement, column, SQL_ARD_TYPE, &exact, sizeof(exact), &indicator));
+            // The column is read again as text, whole.
+            EXPECT_EQ(texts[column - 1], ReadInPieces(statement, column, SQL_C_CHAR, kPiece));
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+
+        // Every column bound at its described precision and scale: each fails, none is cut.
+        statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+        std::vector<SQL_NUMERIC_STRUCT> exacts(kColumns);
+        std::vector<SQLLEN> indicators(kColumns);
+        for (SQLUSMALLINT column = 1; column <= kColumns; ++column)
+        {
+            SQLULEN size = 0;
+            SQLSMALLINT scale = -1;
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(statement, column, nullptr, 0, nullptr, nullptr, &size, &scale, nullptr));
+            SQL_NUMERIC_STRUCT* exact = &exacts[column - 1];
+            ASSERT_EQ(SQL_SUCCESS, SQLBindCol(statement, column, SQL_C_NUMERIC, exact, sizeof(*exact),
+                                              &indicators[column - 1]));
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_PRECISION, (SQLPOINTER)(SQLLEN)size, 0));
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)scale, 0));
+            // Setting the digits unbinds the record: its buffer is given again, last.
+            ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(ard, column, SQL_DESC_DATA_PTR, exact, 0));
+        }
+        expectOverflow(statement, SQLFetch(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    in_proxy.SetMode("forward");
 }
 
 void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const std::string& in_stem)

@@ -136,6 +136,15 @@ void CheckCountsPastSmallintAreRefused(OdbcTestConnection& in_connection, FaultP
 // cancelled execution never reached it.
 void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const std::string& in_peer);
 
+// DECIMAL columns whose server gives no usable digits (in_proxy, in front of in_connection's
+// server, rewrites the signatures to precision 0 and scale 0, to a negative scale, or to a scale
+// past the precision): each is described DECIMAL(32767,16383) by SQLDescribeCol, SQLColAttribute
+// and the IRD, and no read by that description cuts a value: SQLGetData with SQL_ARD_TYPE and a
+// bound SQL_C_NUMERIC at the described precision and scale fail with 22003 (never 12 for 12.5
+// with 01S07), after which the text reads whole, as the column with its digits reads it
+// (1E-2047 and 1E-5000 among the values).
+void CheckUndeclaredDecimalsReadWhole(OdbcTestConnection& in_connection, FaultProxy& in_proxy);
+
 // The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
 uint64_t ResidentKiB(const char* in_field);
 

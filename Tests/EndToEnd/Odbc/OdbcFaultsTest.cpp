@@ -591,6 +591,19 @@ TEST(OdbcFaultsTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
     Varav::EndToEnd::CheckCountsPastSmallintAreRefused(connection, proxy, ProtobufAnswers());
 }
 
+// A server in protobuf whose signatures give DECIMAL columns no usable digits: no read by the
+// columns' description cuts a value.
+TEST(OdbcFaultsTest, DecimalsWithoutDigitsReadWhole)
+{
+    TemporaryDirectory folder("varav-odbc-digits");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    Varav::EndToEnd::CheckUndeclaredDecimalsReadWhole(connection, proxy);
+}
+
 // A result ends only at the server's last frame, through unixODBC in both serialisations and
 // with and without the fetch thread: a fetch answered with a frame that has no rows and is not
 // the last is fetched past (the rows after it arrive), a run of such answers fails with 08S01,

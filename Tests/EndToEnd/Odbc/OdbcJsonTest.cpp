@@ -855,6 +855,19 @@ TEST_P(OdbcJsonTest, AHostileServersWideRowsAndSignaturesOfTooManyColumns)
     Varav::EndToEnd::CheckCountsPastSmallintAreRefused(connection, proxy, JsonAnswers(Is13()));
 }
 
+// A server in JSON whose signatures give DECIMAL columns no usable digits: no read by the
+// columns' description cuts a value.
+TEST_P(OdbcJsonTest, DecimalsWithoutDigitsReadWhole)
+{
+    TemporaryDirectory folder("varav-odbc-json-digits");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    Varav::EndToEnd::CheckUndeclaredDecimalsReadWhole(connection, proxy);
+}
+
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
 // its cell with 22003, text that is not UTF-8 with HY000, at SQLGetData, and the rows after
 // read on; a text cell keeps its escaped NUL. Every number that JSON allows is its value, the

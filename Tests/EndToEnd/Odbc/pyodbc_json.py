@@ -1,6 +1,7 @@
 """pyodbc over unixODBC against a JSON server: connects with the DSN VidovevJson and without a
 DSN, reads every column type of the typed data as Python values (decimals of more than 38
-digits, and of more than pyodbc's first buffer holds, in both of its decimal modes), reads row
+digits, of more than pyodbc's first buffer holds, and of columns whose server gives no digits,
+in both of its decimal modes), reads row
 counts, and sees a statement the server refuses become an error with its SQLSTATE.
 usage: pyodbc_json.py <driver library> <port>"""
 import datetime
@@ -9,6 +10,7 @@ import os
 import sys
 
 import pyodbc
+from undeclared_decimals import check_undeclared_decimals
 
 driver, port = sys.argv[1], sys.argv[2]
 failures = []
@@ -73,6 +75,10 @@ for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
     except pyodbc.Error as error:
         check(f"{how}: refusal", (error.args[0], "NO_SUCH_TABLE_V4" in str(error)), ("HY000", True))
     connection.close()
+
+# DECIMAL columns whose server gives no usable digits read whole in both decimal modes
+# (undeclared_decimals.py).
+failures += check_undeclared_decimals(pyodbc, driver, port, "no digits")
 
 for failure in failures:
     print("pyodbc: FAILED:", failure, file=sys.stderr)

@@ -2,7 +2,8 @@
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
 back parameters of every Python type and long wide text beyond the Basic Multilingual Plane,
 fetches every column type as Python values (decimals of more than 38 digits, and of more than
-pyodbc's first buffer holds, in both of its decimal modes), writes DECIMAL(50,10) parameters with
+pyodbc's first buffer holds, in both of its decimal modes, and of columns whose server gives
+no digits), writes DECIMAL(50,10) parameters with
 fast_executemany off and on, sees the server's error raised as pyodbc.Error with
 its message, column names as cursor.description and pandas.read_sql show them, a server that
 goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
@@ -16,6 +17,7 @@ import tempfile
 import warnings
 
 import pyodbc
+from undeclared_decimals import check_undeclared_decimals
 
 failures = []
 
@@ -272,6 +274,10 @@ for what, text in (("DSN", "DSN=VidovevTyped"), ("DSN-less", dsn_less)):
         connection.close()
     except pyodbc.Error as error:
         check(f"{what} with defaults", False, str(error))
+
+# DECIMAL columns whose server gives no usable digits read whole in both decimal modes
+# (undeclared_decimals.py).
+failures += check_undeclared_decimals(pyodbc, driver, port, "no digits")
 
 for failure in failures:
     print("pyodbc: FAILED:", failure, file=sys.stderr)

@@ -42,6 +42,10 @@ MODE is one of:
                          JSON; or a protobuf execute or catalog answer's first frame) made N
                          rows long by repeating its rows (a frame of more rows than the
                          request asked for, each as short as the server's)
+    digits:P:S           forward, and answer with every DECIMAL column of the signatures in
+                         the answer (protobuf or JSON: a prepare, execute or catalog answer)
+                         given precision P and scale S (e.g. 0 and 0, as for a DECIMAL
+                         declared without digits; S may be negative)
     deep:N               answer 200 with a JSON answer nested N arrays deep:
                          {"response":"openConnection","x":[[...]]}
     headers              answer 200 with header lines without end
@@ -87,6 +91,7 @@ CREDENTIAL_HEADERS = {"authorization", "proxy-authorization", "cookie", "set-coo
 GARBAGE = b"\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff{\"response\":"
 MAX_HANG_SECONDS = 600
 ENDLESS_BLOCK = b"\x0a\x0b" * (32 * 1024)
+RAW_NUMBER = "\u0000number:"
 
 
 class UpstreamError(Exception):
@@ -281,18 +286,26 @@ def delimited(number, payload):
     return varint(number << 3 | 2) + varint(len(payload)) + payload
 
 
+def rebuild(data, path, inner):
+    """The message with inner applied to the payload of each field at the path of field numbers
+    (every occurrence of a repeated field)."""
+    out = bytearray()
+    for number, wire, raw, payload in fields(data):
+        if wire == 2 and number == path[0]:
+            out += delimited(number, inner(payload) if len(path) == 1 else rebuild(payload, path[1:], inner))
+        else:
+            out += raw
+    return bytes(out)
+
+
+def wrapped_name(body):
+    names = [payload for number, wire, _, payload in fields(body) if number == 1 and wire == 2]
+    return names[0] if names else b""
+
+
 def repeat_protobuf_rows(body, count):
     """WireMessage(2: FetchResponse(1: Frame(3: rows))) with the frame's rows repeated, or the
     first frame of an ExecuteResponse (1: results, 5: first_frame)."""
-    def rebuild(data, path, inner):
-        out = bytearray()
-        for number, wire, raw, payload in fields(data):
-            if wire == 2 and number == path[0]:
-                out += delimited(number, inner(payload) if len(path) == 1 else rebuild(payload, path[1:], inner))
-            else:
-                out += raw
-        return bytes(out)
-
     def frame(data):
         rows = [raw for number, wire, raw, _ in fields(data) if number == 3 and wire == 2]
         rest = b"".join(raw for number, wire, raw, _ in fields(data) if number != 3)
@@ -300,13 +313,56 @@ def repeat_protobuf_rows(body, count):
             return data
         return rest + b"".join(rows[i % len(rows)] for i in range(count))
 
-    names = [payload for number, wire, _, payload in fields(body) if number == 1 and wire == 2]
-    name = names[0] if names else b""
+    name = wrapped_name(body)
     if name.endswith(b"ExecuteResponse"):
         return rebuild(body, [2, 1, 5], frame)
     if name.endswith(b"ResultSetResponse"):
         return rebuild(body, [2, 5], frame)
     return rebuild(body, [2, 1], frame)
+
+
+def set_protobuf_decimal_digits(body, precision, scale):
+    """The signature of a PrepareResponse (1: statement, 3: signature), of each result of an
+    ExecuteResponse (1: results, 4: signature) or of a ResultSetResponse (4: signature) with
+    precision (12) and scale (13) of each DECIMAL column (20: type, 2: name) replaced."""
+    def column(data):
+        types = [payload for number, wire, _, payload in fields(data) if number == 20 and wire == 2]
+        names = [payload for number, wire, _, payload in fields(types[0]) if number == 2] if types else []
+        if names != [b"DECIMAL"]:
+            return data
+        rest = b"".join(raw for number, _, raw, _ in fields(data) if number not in (12, 13))
+        # uint32 fields: a negative scale is its two's complement, as a server would send it.
+        return rest + varint(12 << 3) + varint(precision & 0xFFFFFFFF) + varint(13 << 3) + varint(scale & 0xFFFFFFFF)
+
+    name = wrapped_name(body)
+    path = ([2, 1, 3, 1] if name.endswith(b"PrepareResponse") else
+            [2, 1, 4, 1] if name.endswith(b"ExecuteResponse") else
+            [2, 4, 1] if name.endswith(b"ResultSetResponse") else None)
+    return rebuild(body, path, column) if path else body
+
+
+def set_json_decimal_digits(body, precision, scale):
+    def visit(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if key == "signature" and isinstance(value, dict):
+                    for column in value.get("columns") or []:
+                        kind = column.get("type") if isinstance(column, dict) else None
+                        if isinstance(kind, dict) and kind.get("name") == "DECIMAL":
+                            column["precision"] = precision
+                            column["scale"] = scale
+                visit(value)
+        elif isinstance(node, list):
+            for item in node:
+                visit(item)
+
+    # Numbers with a fraction or an exponent keep the digits the server wrote (a float would
+    # make 1E-5000 a zero): each stands in the document as a marked string, and is written back
+    # as it came.
+    answer = json.loads(body, parse_float=lambda text: RAW_NUMBER + text)
+    visit(answer)
+    text = json.dumps(answer, separators=(",", ":"))
+    return re.sub(r'"\\u0000number:([^"]*)"', r"\1", text).encode()
 
 
 def repeat_json_rows(body, count):
@@ -425,6 +481,16 @@ def make_handler(proxy):
                     try:
                         data = (repeat_json_rows(data, int(arg)) if data[:1] == b"{"
                                 else repeat_protobuf_rows(data, int(arg)))
+                    except (ValueError, IndexError):
+                        pass
+                    self.send(status, reason, back, data)
+                elif kind == "digits":
+                    status, reason, back, data = proxy.forward(self.command, self.path,
+                                                               self.headers, body)
+                    precision, _, scale = arg.partition(":")
+                    try:
+                        data = (set_json_decimal_digits(data, int(precision), int(scale)) if data[:1] == b"{"
+                                else set_protobuf_decimal_digits(data, int(precision), int(scale)))
                     except (ValueError, IndexError):
                         pass
                     self.send(status, reason, back, data)
