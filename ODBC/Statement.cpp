@@ -693,6 +693,7 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
     // The cancel's entry orders it among the calls on the statement: it cancels calls that
     // entered before it, and a call that enters after it is none of its business.
     const uint64_t cancelEntry = in_call.GetEntry();
+    CriticalSection& taskMutex = GetTaskMutex();
     {
         CriticalSectionGuard cancelGuard(m_cancelLock);
         // A call that entered before the cancel and begins its work later ends as it begins.
@@ -732,16 +733,17 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
             }
             return SQL_SUCCESS;
         }
-    }
-    // Nothing cancelable runs. The statement's functions take the task mutex as they begin (one
-    // run here holds it until it returns), and nothing else takes it while a call is inside the
-    // statement: another thread holding it is inside a call that this cancel meets, before its
-    // cancelable work (which the entry above ends as it begins) or after it. The cancel waits
-    // for nothing and changes nothing more.
-    CriticalSection& taskMutex = GetTaskMutex();
-    if (!taskMutex.TryLock())
-    {
-        return SQL_SUCCESS;
+        // Nothing cancelable runs. The statement's functions take the task mutex as they begin
+        // (one run here holds it until it returns), and nothing else takes it while a call is
+        // inside the statement: another thread holding it is inside a call that this cancel
+        // meets, before its cancelable work (which the entry above ends as it begins) or after
+        // it. The cancel waits for nothing: a need-data phase that such a call leads into is
+        // the holder's to end as it lets the mutex go (UnlockTask), which it does under the
+        // cancel lock, so that it sees this cancel's entry whenever the try fails.
+        if (!taskMutex.TryLock())
+        {
+            return SQL_SUCCESS;
+        }
     }
     SQLRETURN code = SQL_SUCCESS;
     try
@@ -750,11 +752,59 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
     }
     catch (...)
     {
-        taskMutex.Unlock();
+        UnlockTask();
         throw;
     }
-    taskMutex.Unlock();
+    // A call that entered before the cancel and has let the task mutex go, but not left the
+    // statement, may have led into a need-data phase: it ends here.
+    UnlockTask();
     return code;
+}
+
+void Statement::UnlockTask()
+{
+    {
+        CriticalSectionGuard cancelGuard(m_cancelLock);
+        if (!IsNeedDataCancelled())
+        {
+            GetTaskMutex().Unlock();
+            return;
+        }
+    }
+    // Still holding the task mutex, no work runs and no other phase can begin: a cancel that
+    // comes from here on finds nothing left to end.
+    EndCancelledNeedData();
+    GetTaskMutex().Unlock();
+}
+
+bool Statement::IsNeedDataCancelled() const
+{
+    // Posted work may still run on its worker with the phase it entered: the poll that collects
+    // it, or a cancel once it is done, ends the phase.
+    return IsNeedingData() && !m_isCancelable && (m_needDataEntry < m_cancelEntry);
+}
+
+void Statement::EndCancelledNeedData()
+{
+    try
+    {
+        CriticalSectionGuard guard(m_lock);
+        if (IsNeedingData())
+        {
+            LeaveNeedData();
+        }
+    }
+    catch (...)
+    {
+        EntryPointFrame::LogCaughtText("SQLCancel", CaughtExceptionText::Get());
+    }
+}
+
+void Statement::EnterNeedData(StatementStateId in_state)
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    m_needDataEntry = m_workEntry;
+    m_stateId = in_state;
 }
 
 SQLRETURN Statement::CancelAlone(const HandleCall& in_call)
@@ -928,8 +978,10 @@ SQLRETURN Statement::SetPos()
 
 bool Statement::HasPendingTask()
 {
-    CriticalSectionGuard taskGuard(GetTaskMutex());
-    return nullptr != GetTask();
+    GetTaskMutex().Lock();
+    const bool isPending = (nullptr != GetTask());
+    UnlockTask();
+    return isPending;
 }
 
 uint32_t Statement::CountCallsInside()

@@ -365,7 +365,7 @@ SQLRETURN Statement::StartExecution()
     CheckAndThrowCanceledOperation();
     if (isNeedingData)
     {
-        m_stateId = STATE_S8;
+        EnterNeedData(STATE_S8);
         return SQL_NEED_DATA;
     }
     return RunExecutor();

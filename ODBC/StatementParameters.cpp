@@ -188,7 +188,7 @@ SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
         {
             *out_token = token;
         }
-        m_stateId = STATE_S9;
+        EnterNeedData(STATE_S9);
         return SQL_NEED_DATA;
     }
     catch (ErrorException& e)
@@ -213,7 +213,7 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
         // A cancel that came during this call ends the need-data phase rather than letting the
         // execution run later.
         CheckAndThrowCanceledOperation();
-        m_stateId = STATE_S10;
+        EnterNeedData(STATE_S10);
     }
     catch (ErrorException& e)
     {

@@ -10,7 +10,7 @@
 #include "ODBC/TaskHandleTraits.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/StepUtilities.h"
 
 #include <sql.h>
@@ -21,6 +21,20 @@ namespace Varav
 {
 namespace ODBC
 {
+
+// Holds the handle's task mutex from its construction until the call lets it go, however the
+// call ends.
+template <class H> class TaskLock
+{
+public:
+    explicit TaskLock(H& in_object) : m_object(in_object) { m_object.GetTaskMutex().Lock(); }
+    ~TaskLock() { TaskHandleTraits<H>::UnlockTask(m_object); }
+    TaskLock(const TaskLock&) = delete;
+    TaskLock& operator=(const TaskLock&) = delete;
+
+private:
+    H& m_object;
+};
 
 // Ends the work of a call run on the caller's thread, however it ends.
 template <class H> class WorkScope
@@ -47,7 +61,7 @@ SQLRETURN DoTaskInside(typename TaskHandleTraits<typename T::HandleType>::Call& 
     {
         return SQL_INVALID_HANDLE;
     }
-    Support::CriticalSectionGuard guard(object->GetTaskMutex());
+    TaskLock<H> guard(*object);
     ODBCTaskBase* pending = object->GetTask();
     if (nullptr != pending)
     {
@@ -113,6 +127,9 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             // Held to the return, outside the task mutex: nothing frees the object under the call.
             typename Traits::Call call;
             result = DoTaskInside<T>(call, in_function, in_handle, io_parameters);
+            // A harness may hold the call here: it has let other calls into the handle's object
+            // and not left it yet.
+            Support::StepUtilities::SendStepMessage("CallLeavingHandle");
         }
         // A harness may hold the call here: it has left the handle's object and not returned yet.
         Support::StepUtilities::SendStepMessage("CallLeftHandle");

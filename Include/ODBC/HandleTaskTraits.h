@@ -54,6 +54,7 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
     static void EndWork(H&) {}
     static void StartOnWorker(H&) {}
     static void Collect(H&) {}
+    static void UnlockTask(H& in_object) { in_object.GetTaskMutex().Unlock(); }
 };
 
 template <> struct TaskHandleTraits<Connection> : HandleTaskTraitsBase<Connection, SQL_HANDLE_DBC>
@@ -80,6 +81,8 @@ template <> struct TaskHandleTraits<Statement> : HandleTaskTraitsBase<Statement,
     static void EndWork(Statement& in_object) { in_object.EndCancelableWork(); }
     static void StartOnWorker(Statement& in_object) { in_object.EnterWorker(); }
     static void Collect(Statement& in_object) { in_object.CollectPostedWork(); }
+    // A need-data phase that a cancel met while the call held the mutex ends first.
+    static void UnlockTask(Statement& in_object) { in_object.UnlockTask(); }
 };
 
 } // namespace ODBC

@@ -127,14 +127,21 @@ public:
     // cancel (in_call, the cancel's own, entered after it) and whose cancelable work is not done
     // is cancelled: running work (an execution, a fetch, a catalog function, on a worker or on
     // another thread) is told to stop and ends with HY008, and work not begun yet ends with
-    // HY008 as it begins; its diagnostics are left alone. A call whose cancelable work is done,
-    // and one made after the cancel, is left whole: its result, its records, its cursor and its
-    // need-data phase. With no call on the statement a need-data phase ends (back where the
-    // execution began); an ODBC 2 application's statement has its diagnostics cleared and its
-    // open cursor closed as SQLFreeStmt(SQL_CLOSE) would close it (01S05). An ODBC 3 statement
-    // keeps its records: a cancel from another thread cannot tell a statement with nothing
-    // running from one whose call is returning.
+    // HY008 as it begins; its diagnostics are left alone. A call whose cancelable work is done
+    // keeps its result, its records and its cursor, but a need-data phase it leads into ends by
+    // the time the call returns (it still answers SQL_NEED_DATA, as a call that returned just
+    // before the cancel would); a call made after the cancel is left whole, need-data phase
+    // included. With no call on the statement a need-data phase ends (back where the execution
+    // began); an ODBC 2 application's statement has its diagnostics cleared and its open cursor
+    // closed as SQLFreeStmt(SQL_CLOSE) would close it (01S05). An ODBC 3 statement keeps its
+    // records: a cancel from another thread cannot tell a statement with nothing running from
+    // one whose call is returning.
     SQLRETURN SQLCancel(const HandleCall& in_call);
+
+    // Lets the task mutex go, which the caller holds; every holder lets it go through here. A
+    // cancel that found the mutex held leaves the need-data phase it ends to the holder, which
+    // ends it here first: so no such cancel is lost, whatever step the holder was at.
+    void UnlockTask();
 
     // A statement function that is not built yet, answered by the current state.
     SQLRETURN Refuse(uint32_t in_functionId);
@@ -271,6 +278,15 @@ private:
     // SQLCancel with no cancelable work running and the task mutex held by the caller: what a
     // cancel does when in_call has been the only call on the statement.
     SQLRETURN CancelAlone(const HandleCall& in_call);
+    // Enters (or goes on in) the need-data phase in_state, led into by the call whose work runs:
+    // a cancel made after that call entered the statement ends the phase.
+    void EnterNeedData(StatementStateId in_state);
+    // Whether the statement awaits data in a phase that a cancel has ended, led into by a call
+    // made before the cancel and whose work is done. Cancel lock held.
+    bool IsNeedDataCancelled() const;
+    // Ends the need-data phase that IsNeedDataCancelled names; the task mutex held. Never throws:
+    // a phase that cannot be left stays, as after a failed SQLCancel.
+    void EndCancelledNeedData();
     // Inside cancelable work, where the work would go on past something that forgets a cancel
     // (the data store's executor reset) or would end with the statement awaiting data: throws
     // HY008 when the work has been cancelled.
@@ -376,7 +392,8 @@ private:
     std::unique_ptr<SQLQueryManager> m_queryManager;
     DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 
-    // Guards the members below; SQLCancel takes no other lock while work runs.
+    // Guards the members below; SQLCancel waits for no other lock while work runs (under this
+    // one it only tries the task mutex), and a holder of the task mutex lets it go under this one.
     Support::CriticalSection m_cancelLock;
     // Set by SQLCancel that cancels the running work, cleared when the next cancelable work
     // begins.
@@ -387,6 +404,8 @@ private:
     // calls that entered before it only.
     uint64_t m_workEntry = 0;
     uint64_t m_cancelEntry = 0;
+    // The entry of the call whose work led into the need-data phase, or went on in it, last.
+    uint64_t m_needDataEntry = 0;
     // The cancelable work runs on a worker of the pool; the worker, once it started.
     bool m_isWorkPosted = false;
     std::thread::id m_worker;

@@ -28,6 +28,8 @@
 //   static void Collect(H& object);
 //       the poll that collects a finished posted call, before its results are read: records
 //       a cancel kept from sight become the call's.
+//   static void UnlockTask(H& object);
+//       lets the object's task mutex go, which the call holds.
 // The functions other than Find, PostToPool, BeginWork and StartOnWorker never throw.
 #ifndef VARAV_ODBC_TASKHANDLETRAITS_H
 #define VARAV_ODBC_TASKHANDLETRAITS_H

@@ -150,6 +150,7 @@ template <> struct TaskHandleTraits<FakeHandle>
         }
     }
     static void Collect(FakeHandle&) {}
+    static void UnlockTask(FakeHandle& in_object) { in_object.GetTaskMutex().Unlock(); }
 };
 
 } // namespace ODBC

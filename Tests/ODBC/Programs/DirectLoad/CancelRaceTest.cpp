@@ -1,11 +1,12 @@
 // SQLCancel from one thread meeting a call that another thread makes on the statement. A cancel
 // that arrives once the call's work is done (the call has ended its cancelable work, or left the
-// statement, and not returned), or that was made before the call began, has nothing to stop: it
-// returns SQL_SUCCESS and changes nothing, so the call's result, records, cursor and need-data
-// phase stay its own. A cancel that arrives before the call's work is done, at whatever step,
-// ends the call with HY008. The driver's step points hold each thread exactly where a case needs
-// it. A looping race of executions and cancels on several statements checks every answer,
-// whatever the interleaving.
+// statement, and not returned) has nothing to stop: it returns SQL_SUCCESS, and the call's
+// result, records and cursor stay its own; a need-data phase the call leads into ends, as it
+// would had the cancel come just after the call returned. A cancel made before the call began
+// changes nothing of it, need-data phase included. A cancel that arrives before the call's work
+// is done, at whatever step, ends the call with HY008. The driver's step points hold each thread
+// exactly where a case needs it. A looping race of executions and cancels on several statements
+// checks every answer, whatever the interleaving.
 #include "DirectLoad.h"
 #include "HeldThread.h"
 #include "Watchdog.h"
@@ -36,13 +37,14 @@ constexpr SQLINTEGER kFailingAge = 27;
 constexpr SQLINTEGER kRunningAge = 30;
 
 // Where the driver holds a call that is about to begin its cancelable work, whose work runs,
-// that is about to prepare its text, that has ended its work or has left the statement and not
-// returned; a poll that has collected its asynchronous call's end, and a cancel that has arrived
-// on the statement.
+// that is about to prepare its text, that has ended its work, that has let other calls into the
+// statement and not left it, or has left the statement and not returned; a poll that has
+// collected its asynchronous call's end, and a cancel that has arrived on the statement.
 constexpr char kWorkBegins[] = "CancelableWorkBegins";
 constexpr char kWorkRuns[] = "CancelableWorkRuns";
 constexpr char kPrepareBegins[] = "PrepareBegins";
 constexpr char kWorkEnded[] = "CancelableWorkEnded";
+constexpr char kCallLeaving[] = "CallLeavingHandle";
 constexpr char kCallLeft[] = "CallLeftHandle";
 constexpr char kPostedWorkCollected[] = "PostedWorkCollected";
 constexpr char kCancelArrived[] = "CancelArrived";
@@ -170,7 +172,7 @@ void MeetCall(GroupedStatement& io_s, const std::function<SQLRETURN(GroupedState
 // leaves.
 struct MeetingCase
 {
-    const char* name;
+    std::string name;
     SQLINTEGER odbcVersion;
     bool isSentAtExecution;
     SQLINTEGER age;
@@ -444,14 +446,14 @@ TEST(CancelRaceTest, CancelMeetingACallWhoseWorkIsDoneOrNotItsOwnLeavesItWhole)
          SQL_ERROR,
          {"22012"},
          Nothing},
-        {"SQLPutData while the execution awaits the value",
+        {"SQLPutData while the execution awaits the value, the cancel made before it began",
          SQL_OV_ODBC3,
          true,
          kRunningAge,
          AskedForData,
          PutData,
-         kWorkEnded,
-         CALL_RETURNS_FIRST,
+         nullptr,
+         CANCEL_ARRIVES_BEFORE_THE_CALL,
          SQL_SUCCESS,
          {},
          [](GroupedStatement& io_s)
@@ -460,19 +462,21 @@ TEST(CancelRaceTest, CancelMeetingACallWhoseWorkIsDoneOrNotItsOwnLeavesItWhole)
              EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
              CursorOpen(io_s);
          }},
-        {"SQLPutData of a piece of text while the execution awaits the value",
+        {"SQLExecute that awaits data, the cancel made before it began returning while its work runs",
          SQL_OV_ODBC3,
          true,
          kRunningAge,
-         AskedForText,
-         PutText,
-         kWorkEnded,
-         CALL_RETURNS_FIRST,
-         SQL_SUCCESS,
+         Nothing,
+         Execute,
+         kWorkRuns,
+         CANCEL_MADE_BEFORE_RETURNS_WHILE_THE_CALL_IS_HELD,
+         SQL_NEED_DATA,
          {},
          [](GroupedStatement& io_s)
          {
-             // The need-data phase goes on: the last value runs the statement.
+             // The need-data phase goes on: the value asked for and sent runs the statement.
+             EXPECT_EQ(SQL_NEED_DATA, ParamData(io_s));
+             EXPECT_EQ(SQL_SUCCESS, PutData(io_s));
              EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
              CursorOpen(io_s);
          }},
@@ -544,6 +548,118 @@ TEST(CancelRaceTest, CancelArrivingBeforeTheCallsWorkIsDoneEndsIt)
          [](GroupedStatement& io_s) { return Odbc().SQLFetch(io_s.stmt); }, kWorkBegins, CANCEL_RETURNS_FIRST,
          SQL_ERROR, cancelled, RunsAgain},
     });
+}
+
+// A call that leads into a need-data phase (or goes on in it), what it answers when nothing
+// stops it, and what is done on the statement before it.
+struct NeedDataCall
+{
+    const char* name;
+    std::function<void(GroupedStatement&)> before;
+    std::function<SQLRETURN(GroupedStatement&)> call;
+    SQLRETURN answer;
+    // Whether the call prepares a text (SQLExecDirect).
+    bool isPreparing;
+    // Where the statement's value binding is put back once the phase ended.
+    std::function<void(GroupedStatement&)> rebind;
+};
+
+// A step point of the call where a cancel meets it, and the order in which the two go on.
+struct NeedDataMeeting
+{
+    const char* heldAt;
+    Order order;
+    // The call's work is not done: the cancel stops it (HY008).
+    bool isWorkStopped;
+};
+
+// A cancel that arrives while a call that leads into a need-data phase is inside the statement,
+// whatever step the call is at, ends the call or the phase. At the steps before its work is done,
+// once the cancel has returned, the call ends with HY008. At the later steps (its work ended; it
+// has let other calls into the statement; it has left it), and at every step when the call
+// returns before the cancel goes on, the call answers as it would have and the phase ends: the
+// next SQLParamData is a sequence error (HY010), as after a cancel made just after the call
+// returned; the statement then runs again. So does a poll that collects an asynchronous execution
+// awaiting data.
+TEST(CancelRaceTest, CancelMeetingACallThatLeadsIntoNeedDataEndsThePhase)
+{
+    const auto keepBinding = [](GroupedStatement&) {};
+    const std::vector<NeedDataCall> calls{
+        {"SQLExecute that awaits the value", Nothing, Execute, SQL_NEED_DATA, false, keepBinding},
+        {"SQLExecDirect that awaits the value", Nothing, ExecuteDirect, SQL_NEED_DATA, true, keepBinding},
+        {"SQLParamData that asks for the value", AwaitingData, ParamData, SQL_NEED_DATA, false, keepBinding},
+        {"SQLPutData of the value", AskedForData, PutData, SQL_SUCCESS, false, keepBinding},
+        {"SQLPutData of a piece of text", AskedForText, PutText, SQL_SUCCESS, false,
+         [](GroupedStatement& io_s)
+         {
+             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(io_s.stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                                            SQL_INTEGER, 0, 0, &io_s.age, 0, &io_s.length));
+         }},
+    };
+    const std::vector<NeedDataMeeting> meetings{
+        {kWorkBegins, CANCEL_RETURNS_FIRST, true},   {kWorkBegins, CALL_RETURNS_FIRST, false},
+        {kPrepareBegins, CANCEL_RETURNS_FIRST, true}, {kPrepareBegins, CALL_RETURNS_FIRST, false},
+        {kWorkRuns, CANCEL_RETURNS_FIRST, true},     {kWorkRuns, CALL_RETURNS_FIRST, false},
+        {kWorkEnded, CANCEL_RETURNS_FIRST, false},   {kWorkEnded, CANCEL_GOES_ON_FIRST, false},
+        {kWorkEnded, CALL_RETURNS_FIRST, false},     {kCallLeaving, CANCEL_RETURNS_FIRST, false},
+        {kCallLeaving, CANCEL_GOES_ON_FIRST, false}, {kCallLeaving, CALL_RETURNS_FIRST, false},
+        {kCallLeft, CANCEL_RETURNS_FIRST, false},    {kCallLeft, CALL_RETURNS_FIRST, false},
+    };
+    const auto orderName = [](Order in_order)
+    {
+        switch (in_order)
+        {
+        case CALL_RETURNS_FIRST:
+            return "the call returning first";
+        case CANCEL_GOES_ON_FIRST:
+            return "the cancel going on first";
+        case CANCEL_RETURNS_FIRST:
+            return "the cancel returning first";
+        default:
+            return "the cancel made before the call";
+        }
+    };
+    std::vector<MeetingCase> cases;
+    for (const NeedDataCall& call : calls)
+    {
+        for (const NeedDataMeeting& meeting : meetings)
+        {
+            if ((kPrepareBegins == meeting.heldAt) && !call.isPreparing)
+            {
+                continue;
+            }
+            const std::function<void(GroupedStatement&)> rebind = call.rebind;
+            cases.push_back({std::string(call.name) + ", held at " + meeting.heldAt + ", " +
+                                 orderName(meeting.order),
+                             SQL_OV_ODBC3, true, kRunningAge, call.before, call.call, meeting.heldAt,
+                             meeting.order, meeting.isWorkStopped ? SQLRETURN{SQL_ERROR} : call.answer,
+                             meeting.isWorkStopped ? std::vector<std::string>{"HY008"}
+                                                   : std::vector<std::string>(),
+                             [rebind](GroupedStatement& io_s)
+                             {
+                                 rebind(io_s);
+                                 NeedDataEnded(io_s);
+                             }});
+        }
+    }
+    for (const Order order : {CANCEL_RETURNS_FIRST, CALL_RETURNS_FIRST})
+    {
+        cases.push_back({std::string("the poll that collects an asynchronous execution awaiting the "
+                                     "value, ") +
+                             orderName(order),
+                         SQL_OV_ODBC3, true, kRunningAge,
+                         [](GroupedStatement& io_s)
+                         {
+                             const SQLPOINTER on = reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON);
+                             EXPECT_EQ(SQL_SUCCESS,
+                                       Odbc().SQLSetStmtAttr(io_s.stmt, SQL_ATTR_ASYNC_ENABLE, on, 0));
+                             EXPECT_EQ(SQL_STILL_EXECUTING, Odbc().SQLExecute(io_s.stmt));
+                         },
+                         [](GroupedStatement& io_s)
+                         { return PollToTheEnd([&] { return Odbc().SQLExecute(io_s.stmt); }); },
+                         kPostedWorkCollected, order, SQL_NEED_DATA, {}, NeedDataEnded});
+    }
+    RunMeetings(cases);
 }
 
 // One statement's executions on a thread of its own and the cancels of another thread, which

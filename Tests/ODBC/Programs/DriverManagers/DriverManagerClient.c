@@ -1595,12 +1595,14 @@ struct HeldCall
 {
     SQLHSTMT stmt;
     SQLRETURN rc;
+    /* The call a cancel meets (not the cancel's own). */
+    SQLRETURN (*call)(SQLHSTMT);
 };
 
-static void ExecuteHeld(void* argument)
+static void CallHeld(void* argument)
 {
     struct HeldCall* call = (struct HeldCall*)argument;
-    call->rc = dm.Execute(call->stmt);
+    call->rc = call->call(call->stmt);
 }
 
 static void CancelHeld(void* argument)
@@ -1634,18 +1636,18 @@ enum Meeting
  * statement in the manager (it frees them twice). Returns the execution's answer, its first
  * state in out_state and the number of its records, once both calls have returned; -1 when a
  * thread was not held where it should have been. */
-static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt, unsigned yields,
-                         SQLRETURN* out_execution, SQLRETURN* out_cancel, char* out_state)
+static int MeetCall(SQLHSTMT stmt, SQLRETURN (*met)(SQLHSTMT), enum Meeting meeting, const char* heldAt,
+                    unsigned yields, SQLRETURN* out_execution, SQLRETURN* out_cancel, char* out_state)
 {
-    struct HeldCall execution = {stmt, SQL_INVALID_HANDLE};
-    struct HeldCall cancel = {stmt, SQL_INVALID_HANDLE};
+    struct HeldCall execution = {stmt, SQL_INVALID_HANDLE, met};
+    struct HeldCall cancel = {stmt, SQL_INVALID_HANDLE, NULL};
     struct Held executor, canceller;
     int isHeld = 1;
     if (meeting == CANCEL_ARRIVES_BEFORE)
     {
         HeldStart(&canceller, CancelHeld, &cancel);
         isHeld = HeldAt(&canceller, "CancelArrived");
-        ExecuteHeld(&execution);
+        CallHeld(&execution);
         HeldRelease(&canceller);
         HeldFinish(&canceller);
     }
@@ -1657,7 +1659,7 @@ static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt
             HeldStart(&canceller, CancelHeld, &cancel);
             isHeld = HeldAt(&canceller, "CancelArrived");
         }
-        HeldStart(&executor, ExecuteHeld, &execution);
+        HeldStart(&executor, CallHeld, &execution);
         isHeld = HeldAt(&executor, heldAt) && isHeld;
         if (!isCancelFirst)
         {
@@ -1671,7 +1673,7 @@ static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt
     }
     else
     {
-        HeldStart(&executor, ExecuteHeld, &execution);
+        HeldStart(&executor, CallHeld, &execution);
         isHeld = HeldAt(&executor, heldAt);
         HeldStart(&canceller, CancelHeld, &cancel);
         isHeld = HeldAt(&canceller, "CancelArrived") && isHeld;
@@ -1688,6 +1690,13 @@ static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt
     *out_execution = execution.rc;
     *out_cancel = cancel.rc;
     return isHeld ? ReadStates(stmt, out_state) : -1;
+}
+
+/* MeetCall with an execution of the statement. */
+static int MeetExecution(SQLHSTMT stmt, enum Meeting meeting, const char* heldAt, unsigned yields,
+                         SQLRETURN* out_execution, SQLRETURN* out_cancel, char* out_state)
+{
+    return MeetCall(stmt, dm.Execute, meeting, heldAt, yields, out_execution, out_cancel, out_state);
 }
 
 static SQLHSTMT PrepareGrouped(SQLHDBC dbc, SQLINTEGER* age)
@@ -1757,6 +1766,124 @@ static void CheckCancelMeetingAnExecution(SQLHDBC dbc)
         else if (execution != SQL_ERROR || records != 1 || strcmp(state, kCases[i].state) != 0)
             Fail(what, "the execution's answer or record is not the one due");
         dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+}
+
+/* Whether the statement's first record is the manager's own rather than the driver's. */
+static int IsManagerRecord(SQLHSTMT stmt)
+{
+    SQLCHAR state[6];
+    SQLCHAR text[512];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    return SQL_SUCCEEDED(dm.GetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, text, sizeof(text), &length)) &&
+           strstr((const char*)text, "[Driver Manager]") != NULL;
+}
+
+/* The value of the grouped query's parameter sent at execution, and the calls of the need-data
+ * phase that a cancel meets. */
+static SQLINTEGER neededAge = RUNNING_AGE;
+
+static SQLRETURN AskForValue(SQLHSTMT stmt)
+{
+    SQLPOINTER token = NULL;
+    return dm.ParamData(stmt, &token);
+}
+
+static SQLRETURN SendValue(SQLHSTMT stmt)
+{
+    return dm.PutData(stmt, &neededAge, 0);
+}
+
+/* A cancel that meets, through the manager, a call that leads into a need-data phase or goes on
+ * in it: SQLExecute that awaits the value, SQLParamData that asks for it, SQLPutData that sends it.
+ * Held before its work is done, the cancel returning first, the call ends with HY008. Held once its
+ * work ended, once it let other calls into the statement or once it left it, or returning before
+ * the cancel goes on from any step, the call answers as it would have and the phase ends: the next
+ * SQLParamData is a sequence error (HY010). The statement then runs again. */
+static void CheckCancelMeetingNeedData(SQLHDBC dbc)
+{
+    static const struct
+    {
+        const char* heldAt;
+        enum Meeting meeting;
+        const char* name;
+        int isWorkStopped;
+    } kMeetings[] = {
+        {"CancelableWorkBegins", CANCEL_RETURNS_FIRST, "the cancel returning first", 1},
+        {"CancelableWorkBegins", EXECUTION_RETURNS_FIRST, "the call returning first", 0},
+        {"CancelableWorkRuns", CANCEL_RETURNS_FIRST, "the cancel returning first", 1},
+        {"CancelableWorkRuns", EXECUTION_RETURNS_FIRST, "the call returning first", 0},
+        {"CancelableWorkEnded", CANCEL_RETURNS_FIRST, "the cancel returning first", 0},
+        {"CancelableWorkEnded", EXECUTION_RETURNS_FIRST, "the call returning first", 0},
+        {"CallLeavingHandle", CANCEL_RETURNS_FIRST, "the cancel returning first", 0},
+        {"CallLeavingHandle", EXECUTION_RETURNS_FIRST, "the call returning first", 0},
+        {"CallLeftHandle", CANCEL_RETURNS_FIRST, "the cancel returning first", 0},
+        {"CallLeftHandle", EXECUTION_RETURNS_FIRST, "the call returning first", 0},
+    };
+    /* Each call after the ones before it in the list, which lead the statement to where it is
+     * made. */
+    const struct
+    {
+        const char* name;
+        SQLRETURN (*call)(SQLHSTMT);
+        SQLRETURN answer;
+    } calls[] = {
+        {"SQLExecute that awaits the value", dm.Execute, SQL_NEED_DATA},
+        {"SQLParamData that asks for the value", AskForValue, SQL_NEED_DATA},
+        {"SQLPutData of the value", SendValue, SQL_SUCCESS},
+    };
+    SQLINTEGER age = RUNNING_AGE;
+    size_t c, m, b;
+    for (c = 0; c < sizeof(calls) / sizeof(calls[0]); ++c)
+    {
+        for (m = 0; m < sizeof(kMeetings) / sizeof(kMeetings[0]); ++m)
+        {
+            SQLRETURN rc, cancel;
+            char state[6];
+            char what[256];
+            int records;
+            SQLLEN length = SQL_DATA_AT_EXEC;
+            SQLHSTMT stmt = PrepareGrouped(dbc, &age);
+            if (stmt == SQL_NULL_HSTMT)
+                return;
+            snprintf(what, sizeof(what), "cancel meeting %s, held at %s, %s", calls[c].name,
+                     kMeetings[m].heldAt, kMeetings[m].name);
+            if (dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &neededAge, 0,
+                                 &length) != SQL_SUCCESS)
+                Fail(what, "binding the value sent at execution");
+            for (b = 0; b < c; ++b)
+                if (calls[b].call(stmt) != calls[b].answer)
+                    Fail(what, "a call before the one met did not answer as due");
+            records = MeetCall(stmt, calls[c].call, kMeetings[m].meeting, kMeetings[m].heldAt, 0, &rc,
+                               &cancel, state);
+            if (records < 0)
+                Fail(what, "a thread was not held where it should have been");
+            else if (cancel != SQL_SUCCESS)
+                Fail(what, "SQLCancel did not answer SQL_SUCCESS");
+            else if (kMeetings[m].isWorkStopped
+                         ? (rc != SQL_ERROR || records != 1 || strcmp(state, "HY008") != 0)
+                         : (rc != calls[c].answer || records != 0))
+                Fail(what, "the call's answer or records are not the ones due");
+            else if (AskForValue(stmt) != SQL_ERROR || ReadStates(stmt, state) != 1 ||
+                     strcmp(state, "HY010") != 0)
+                Fail(what, "the need-data phase went on after the cancel");
+            length = 0;
+            rc = dm.FreeStmt(stmt, SQL_CLOSE);
+            if (rc == SQL_ERROR && IsManagerRecord(stmt))
+            {
+                /* unixODBC keeps a need-data state of its own: a cancel that passed it while
+                 * SQLParamData was inside the driver set it back, and the call's return set it
+                 * again. A cancel with no call on the statement ends it there; the driver, which
+                 * has none left, must have let the close through. */
+                if (dm.Cancel(stmt) != SQL_SUCCESS)
+                    Fail(what, "SQLCancel with no call on the statement did not answer SQL_SUCCESS");
+                rc = dm.FreeStmt(stmt, SQL_CLOSE);
+            }
+            if (rc != SQL_SUCCESS || dm.Execute(stmt) != SQL_SUCCESS || dm.Fetch(stmt) != SQL_SUCCESS)
+                Fail(what, "the statement did not run again");
+            dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+        }
     }
 }
 
@@ -1837,6 +1964,7 @@ static void RunCancelRace(SQLHENV env, const char* seed, int rounds)
         return;
     }
     CheckCancelMeetingAnExecution(dbc);
+    CheckCancelMeetingNeedData(dbc);
     memset(pairs, 0, sizeof(pairs));
     for (p = 0; p < CANCEL_PAIRS; ++p)
     {
