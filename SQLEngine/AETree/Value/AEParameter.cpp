@@ -566,6 +566,11 @@ void AEParameter::InitializeMetadata()
     m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
+        // Nothing beside it gives a type, but the column its value goes into does.
+        if (AdoptSelectedTargetType())
+        {
+            return;
+        }
         Support::AutoPtr<Support::SqlTypeMetadata> integer =
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
         AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
@@ -839,6 +844,134 @@ void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in
     AdoptWidenedType(*type, length, octetLength);
 }
 
+bool AEParameter::FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position)
+{
+    AENode* list = in_value->GetParent();
+    AENode* projection = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == projection) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        (AE_NT_PROJECT != projection->GetNodeType()))
+    {
+        return false;
+    }
+    AEInsert* insert = FindInsertOfRow(projection);
+    if (nullptr == insert)
+    {
+        return false;
+    }
+    // The select items come first in the projection's list, in the order of the result's
+    // columns, each a target column's in turn; a value past the target columns lands in none.
+    AEValueList* columns = insert->GetInsertColumns();
+    const uint32_t targets = ((nullptr != columns) && (0 < columns->GetChildCount()))
+                                 ? columns->GetChildCount()
+                                 : insert->GetTable()->GetColumnCount();
+    const uint32_t count = std::min(list->GetChildCount(), targets);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (list->GetChild(i) == in_value)
+        {
+            out_insert = insert;
+            out_position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AEParameter::AdoptSelectedTargetType()
+{
+    // Only through what passes the value on unchanged: an operand of || or CONCAT, or of
+    // arithmetic, is no value of the column.
+    AENode* value = FindHoldingValue(this, false);
+    AEInsert* insert = nullptr;
+    uint32_t position = 0;
+    if (!FindSelectedTarget(value, insert, position))
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata* type = nullptr;
+    uint32_t columnSize = 0;
+    int32_t nullable = 1;
+    GetInsertTarget(insert, position, type, columnSize, nullable);
+    const uint32_t length = type->IsIntervalType() ? type->GetLengthOrIntervalPrecision() : columnSize;
+    // A select item alone may be NULL where its column may; one among a CASE's results or a
+    // COALESCE's arguments may be NULL while the value is not.
+    const bool isItem = (value == this) || ((AE_NT_RENAME == value->GetNodeType()) && (GetParent() == value));
+    m_nullable = isItem ? nullable : 1;
+    AdoptWidenedType(*type, length, columnSize);
+    return true;
+}
+
+void AEParameter::TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>& out_retyped)
+{
+    // The values each select item that lands in a target column passes on.
+    struct Item
+    {
+        std::vector<AEParameter*> m_parameters;
+        bool m_hasOwnValue = false;
+    };
+    std::map<AENode*, Item> items;
+    for (AETreeWalker walker(in_source); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (!node->IsValueExpr())
+        {
+            continue;
+        }
+        AENode* value = FindHoldingValue(node, false);
+        AEInsert* insert = nullptr;
+        uint32_t position = 0;
+        if (!FindSelectedTarget(value, insert, position))
+        {
+            continue;
+        }
+        switch (node->GetNodeType())
+        {
+        case AE_NT_PARAMETER:
+            items[value].m_parameters.push_back(node->GetAsValueExpr()->GetAsParameter());
+            break;
+        case AE_NT_NULL:
+            break;
+        case AE_NT_RENAME:
+        case AE_NT_SEARCHED_CASE:
+        case AE_NT_SIMPLE_CASE:
+        case AE_NT_COALESCE:
+        case AE_NT_NULLIF:
+            // What passes its values on: the values are below.
+            break;
+        case AE_NT_SCALAR_FN:
+            if (SE_SCALAR_FN_IFNULL == node->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())
+            {
+                break;
+            }
+            items[value].m_hasOwnValue = true;
+            break;
+        default:
+            items[value].m_hasOwnValue = true;
+            break;
+        }
+    }
+    for (const std::pair<AENode* const, Item>& item : items)
+    {
+        if (item.second.m_hasOwnValue)
+        {
+            continue;
+        }
+        for (AEParameter* parameter : item.second.m_parameters)
+        {
+            if (parameter->m_isTypedByBinding || parameter->m_isInferring)
+            {
+                continue;
+            }
+            InferenceScope scope(parameter->m_isInferring);
+            if (parameter->AdoptSelectedTargetType())
+            {
+                parameter->m_hasStandInType = false;
+                out_retyped.push_back(parameter);
+            }
+        }
+    }
+}
+
 void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
                                   const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
                                   int32_t& out_nullable)
@@ -891,7 +1024,7 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
     return IsTextOrBinary(GetValueMetadata(node));
 }
 
-AENode* AEParameter::FindHoldingValue(AENode* in_value)
+AENode* AEParameter::FindHoldingValue(AENode* in_value, bool in_throughJoins)
 {
     AENode* value = in_value;
     for (AENode* parent = value->GetParent(); nullptr != parent; parent = value->GetParent())
@@ -906,7 +1039,7 @@ AENode* AEParameter::FindHoldingValue(AENode* in_value)
         case AE_NT_ADD:
         {
             // || joins text (+ adds numbers): the joined value holds the operand.
-            if (IsTextOrBinary(GetValueMetadata(parent)))
+            if (in_throughJoins && IsTextOrBinary(GetValueMetadata(parent)))
             {
                 holder = parent;
             }
@@ -925,8 +1058,9 @@ AENode* AEParameter::FindHoldingValue(AENode* in_value)
                                              ? owner->GetAsValueExpr()->GetAsScalarFn()
                                              : nullptr;
             if ((AE_NT_COALESCE == owner->GetNodeType()) ||
-                ((nullptr != function) && ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
-                                           (SE_SCALAR_FN_CONCAT == function->GetScalarFnID()))))
+                ((nullptr != function) &&
+                 ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
+                  (in_throughJoins && (SE_SCALAR_FN_CONCAT == function->GetScalarFnID())))))
             {
                 holder = owner;
             }

@@ -165,6 +165,16 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
+    // Called once the INSERT that reads a query (in_source) is built: the query is built first, so
+    // a parameter whose value lands in a target column had nothing to take its type from then but
+    // an INTEGER standing in, or another such parameter's type. A select item of the query (of any
+    // branch of its set operations) whose values are parameters alone (or NULL) through CASE
+    // results, COALESCE and IFNULL arguments and NULLIF's first argument, gives each of those
+    // parameters its target column's type, as a row of VALUES does; an item with a value of its
+    // own (a column, a literal, arithmetic) types its parameters as any query does. The
+    // parameters retyped go into out_retyped: the nodes above them then derive their types again.
+    static void TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>& out_retyped);
+
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
@@ -237,8 +247,18 @@ private:
 
     // The outermost value that in_value may be through COALESCE, NULLIF, CASE, IFNULL, || and
     // CONCAT nested in one another's values (with the name a select item gives it); in_value
-    // itself when it is none of theirs.
-    static AENode* FindHoldingValue(AENode* in_value);
+    // itself when it is none of theirs. Without in_throughJoins, || and CONCAT hold nothing: the
+    // value passes on as it is, and no type above it is asked for.
+    static AENode* FindHoldingValue(AENode* in_value, bool in_throughJoins = true);
+
+    // The INSERT and the position of its target column where the value lands as a select item of
+    // the query the INSERT reads (of any branch of its set operations); false for any other value.
+    static bool FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position);
+
+    // Takes the type, size and nullability of the target column its value lands in as (part of)
+    // a select item of an INSERT's query (FindSelectedTarget), as a parameter of a row of VALUES
+    // does; false, and no type taken, where it lands in none.
+    bool AdoptSelectedTargetType();
 
     // The scalar sub-query whose value the value is (its first select item); null for any other.
     static AENode* FindScalarSubQuery(AENode* in_value);
