@@ -269,9 +269,9 @@ void AEInsert::TypeSelectedParameters()
             }
         }
     }
-    for (AEUnion* union_ : unions)
+    for (AEUnion* setUnion : unions)
     {
-        union_->CheckColumnTypes();
+        setUnion->CheckColumnTypes();
     }
 }
 
