@@ -250,7 +250,7 @@ void AEInsert::UpdateDefaultAndLiteralMetadata()
 void AEInsert::TypeSelectedParameters()
 {
     std::vector<AENode*> retyped;
-    AEParameter::TakeInsertTargetTypes(GetSource(), retyped);
+    AEParameter::TakeTargetColumnTypes(GetSource(), retyped);
     if (retyped.empty())
     {
         return;

@@ -847,19 +847,20 @@ void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in
 bool AEParameter::FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position)
 {
     AENode* list = in_value->GetParent();
-    AENode* projection = (nullptr == list) ? nullptr : list->GetParent();
-    if ((nullptr == projection) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
-        (AE_NT_PROJECT != projection->GetNodeType()))
+    AENode* rows = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == rows) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        ((AE_NT_PROJECT != rows->GetNodeType()) && (AE_NT_TABLE_CONSTRUCTOR != rows->GetNodeType()) &&
+         (AE_NT_INSERTION_TABLE != rows->GetNodeType())))
     {
         return false;
     }
-    AEInsert* insert = FindInsertOfRow(projection);
+    AEInsert* insert = FindInsertOfRow(rows);
     if (nullptr == insert)
     {
         return false;
     }
-    // The select items come first in the projection's list, in the order of the result's
-    // columns, each a target column's in turn; a value past the target columns lands in none.
+    // A row of VALUES, or the projection's list, whose select items come first in the order of
+    // the result's columns: each a target column's in turn; a value past them lands in none.
     AEValueList* columns = insert->GetInsertColumns();
     const uint32_t targets = ((nullptr != columns) && (0 < columns->GetChildCount()))
                                  ? columns->GetChildCount()
@@ -877,21 +878,45 @@ bool AEParameter::FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, ui
     return false;
 }
 
+bool AEParameter::FindLandingColumn(AENode* in_value, const Support::SqlTypeMetadata*& out_type,
+                                    uint32_t& out_size, int32_t& out_nullable)
+{
+    AENode* place = in_value->GetParent();
+    if ((nullptr != place) && (AE_NT_SET_CLAUSE == place->GetNodeType()))
+    {
+        AENode* target = place->GetChild(0);
+        if ((place->GetChild(1) != in_value) || (nullptr == target) || (AE_NT_COLUMN != target->GetNodeType()))
+        {
+            return false;
+        }
+        AEColumn* column = target->GetAsValueExpr()->GetAsColumn();
+        out_type = column->GetMetadata();
+        out_size = column->GetColumnSize();
+        out_nullable = column->GetColumnMetadata()->m_nullable;
+        return nullptr != out_type;
+    }
+    AEInsert* insert = nullptr;
+    uint32_t position = 0;
+    if (!FindSelectedTarget(in_value, insert, position))
+    {
+        return false;
+    }
+    GetInsertTarget(insert, position, out_type, out_size, out_nullable);
+    return true;
+}
+
 bool AEParameter::AdoptSelectedTargetType()
 {
     // Only through what passes the value on unchanged: an operand of || or CONCAT, or of
     // arithmetic, is no value of the column.
     AENode* value = FindHoldingValue(this, false);
-    AEInsert* insert = nullptr;
-    uint32_t position = 0;
-    if (!FindSelectedTarget(value, insert, position))
-    {
-        return false;
-    }
     const Support::SqlTypeMetadata* type = nullptr;
     uint32_t columnSize = 0;
     int32_t nullable = 1;
-    GetInsertTarget(insert, position, type, columnSize, nullable);
+    if (!FindLandingColumn(value, type, columnSize, nullable))
+    {
+        return false;
+    }
     const uint32_t length = type->IsIntervalType() ? type->GetLengthOrIntervalPrecision() : columnSize;
     // A select item alone may be NULL where its column may; one among a CASE's results or a
     // COALESCE's arguments may be NULL while the value is not.
@@ -901,16 +926,16 @@ bool AEParameter::AdoptSelectedTargetType()
     return true;
 }
 
-void AEParameter::TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>& out_retyped)
+void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped)
 {
-    // The values each select item that lands in a target column passes on.
+    // The values each value that lands in a column passes on.
     struct Item
     {
         std::vector<AEParameter*> m_parameters;
         bool m_hasOwnValue = false;
     };
     std::map<AENode*, Item> items;
-    for (AETreeWalker walker(in_source); walker.HasMore();)
+    for (AETreeWalker walker(in_root); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
         if (!node->IsValueExpr())
@@ -918,9 +943,10 @@ void AEParameter::TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>&
             continue;
         }
         AENode* value = FindHoldingValue(node, false);
-        AEInsert* insert = nullptr;
-        uint32_t position = 0;
-        if (!FindSelectedTarget(value, insert, position))
+        const Support::SqlTypeMetadata* type = nullptr;
+        uint32_t size = 0;
+        int32_t nullable = 1;
+        if (!FindLandingColumn(value, type, size, nullable))
         {
             continue;
         }
@@ -952,7 +978,14 @@ void AEParameter::TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>&
     }
     for (const std::pair<AENode* const, Item>& item : items)
     {
-        if (item.second.m_hasOwnValue)
+        // Parameters none of which stands in took their types from their places already (a SET
+        // value alone, a value alone in a row of VALUES) or take them when asked.
+        bool hasStandIn = false;
+        for (const AEParameter* parameter : item.second.m_parameters)
+        {
+            hasStandIn = hasStandIn || (parameter->m_isTyped && parameter->m_hasStandInType);
+        }
+        if (item.second.m_hasOwnValue || !hasStandIn)
         {
             continue;
         }

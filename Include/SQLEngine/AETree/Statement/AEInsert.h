@@ -104,7 +104,7 @@ private:
 
     // The query is built before the INSERT that reads it, so a parameter whose value lands in a
     // target column had nothing to take its type from then: each takes the column's type now
-    // (AEParameter::TakeInsertTargetTypes), and the values and columns above them derive theirs
+    // (AEParameter::TakeTargetColumnTypes), and the values and columns above them derive theirs
     // again, as a row of VALUES is typed after its target columns.
     void TypeSelectedParameters();
 

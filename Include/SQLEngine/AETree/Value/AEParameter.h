@@ -165,15 +165,17 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-    // Called once the INSERT that reads a query (in_source) is built: the query is built first, so
-    // a parameter whose value lands in a target column had nothing to take its type from then but
-    // an INTEGER standing in, or another such parameter's type. A select item of the query (of any
-    // branch of its set operations) whose values are parameters alone (or NULL) through CASE
-    // results, COALESCE and IFNULL arguments and NULLIF's first argument, gives each of those
-    // parameters its target column's type, as a row of VALUES does; an item with a value of its
-    // own (a column, a literal, arithmetic) types its parameters as any query does. The
+    // Called once an INSERT (in_root, its query or VALUES) or an UPDATE's SET clause (in_root) is
+    // built: its values are built first, so a parameter whose value lands in a column through a
+    // CASE or COALESCE, or as a select item, had nothing to take its type from then but an
+    // INTEGER standing in, or another such parameter's type. A value that lands in a column (a
+    // select item of the query or a value of a row, of any branch of their set operations, or a
+    // SET value) and whose values are parameters alone (or NULL) through CASE results, COALESCE
+    // and IFNULL arguments and NULLIF's first argument, gives each of those parameters its
+    // column's type, as a parameter alone in a row of VALUES or a SET takes it; a value of its
+    // own beside them (a column, a literal, arithmetic) types them as anywhere else. The
     // parameters retyped go into out_retyped: the nodes above them then derive their types again.
-    static void TakeInsertTargetTypes(AENode* in_source, std::vector<AENode*>& out_retyped);
+    static void TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped);
 
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
@@ -252,12 +254,19 @@ private:
     static AENode* FindHoldingValue(AENode* in_value, bool in_throughJoins = true);
 
     // The INSERT and the position of its target column where the value lands as a select item of
-    // the query the INSERT reads (of any branch of its set operations); false for any other value.
+    // the query the INSERT reads or a value of a row of its VALUES (of any branch of their set
+    // operations); false for any other value.
     static bool FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position);
 
-    // Takes the type, size and nullability of the target column its value lands in as (part of)
-    // a select item of an INSERT's query (FindSelectedTarget), as a parameter of a row of VALUES
-    // does; false, and no type taken, where it lands in none.
+    // The type, size and nullability of the column the value lands in: an INSERT's target
+    // (FindSelectedTarget), or the column of the SET clause whose value it is; false for any
+    // other value.
+    static bool FindLandingColumn(AENode* in_value, const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
+                                  int32_t& out_nullable);
+
+    // Takes the type, size and nullability of the column its value lands in (FindLandingColumn),
+    // whole or through what passes it on, as a parameter alone in a row of VALUES does; false,
+    // and no type taken, where it lands in none.
     bool AdoptSelectedTargetType();
 
     // The scalar sub-query whose value the value is (its first select item); null for any other.

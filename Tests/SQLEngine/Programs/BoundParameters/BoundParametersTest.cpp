@@ -901,9 +901,9 @@ protected:
 
 // A parameter whose value an INSERT ... SELECT stores is described by its target column, as one of
 // a row of VALUES is: text bound as SQLDescribeParam describes it (as pyodbc's fast_executemany
-// binds) arrives as it is, directly, through CASE and COALESCE, in each branch of a UNION and into
-// a long column, whatever the column list's order, in every engine mode; one in arithmetic stays a
-// number. Kept prepared and executed again with new values, each arrives as it is too.
+// binds) arrives as it is, directly, through CASE and COALESCE (in a row of VALUES too), in each
+// branch of a UNION and into a long column, whatever the column list's order, in every engine
+// mode; one in arithmetic stays a number. Kept prepared and executed again with new values, each arrives as it is too.
 TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
 {
     const StoredCase kCases[] = {
@@ -927,6 +927,8 @@ TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
         {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE UNION ALL SELECT ?, ? FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("2"), AsDescribed("1e3")}, "1,007; 2,1e3"},
         {"PL", "INSERT INTO PL (K, V) SELECT ?, ? FROM ONE", {AsDescribed("1"), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("1"), AsDescribed("007")},
+         "1,007"},
         // The integer column's parameter is a number: text that is none is refused.
         {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("x"), AsDescribed("007")}, "execute 22018"},
     };
