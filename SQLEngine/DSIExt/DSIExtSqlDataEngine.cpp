@@ -11,6 +11,8 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AETree/AETreeLog.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DDL/TableSpecification.h"
@@ -193,6 +195,17 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
     try
     {
         statement = AEAetBuilder::Build(root->GetRootNode(), this);
+        // A UNION column that a parameter's stand-in type left to the other side's type alone
+        // unites now, its parameter typed by its place, or the statement is refused as such a
+        // UNION ever was.
+        for (AETreeWalker walker(statement.Get()); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if ((AE_NT_UNION == node->GetNodeType()) && node->GetAsRelationalExpr()->GetAsUnion()->IsProvisional())
+            {
+                node->GetAsRelationalExpr()->GetAsUnion()->CheckColumnTypes();
+            }
+        }
         m_context->RetainParametersOf(statement.Get());
         for (AEParameter* parameter : m_context->GetNonDefaultParameters())
         {

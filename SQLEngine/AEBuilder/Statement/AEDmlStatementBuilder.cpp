@@ -9,6 +9,7 @@
 #include "SQLEngine/AEBuilder/Statement/AEInsertionTableBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
+#include "SQLEngine/AETree/AETypeDerivation.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
@@ -19,6 +20,7 @@
 #include "SQLEngine/AETree/Statement/AESetClause.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEDefault.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
@@ -327,7 +329,16 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
             // SET c = DEFAULT stands for the column's default value, of the column's type.
             value->GetAsDefault()->SetMetadata(column->GetMetadata());
         }
-        clauses->AddNode(SharedPtr<AESetClause>(new AESetClause(column, value)));
+        SharedPtr<AESetClause> setClause(new AESetClause(column, value));
+        // A parameter that the value passes on (through CASE, COALESCE, ...) was built before the
+        // clause that gives it its column's type.
+        std::vector<AENode*> retyped;
+        AEParameter::TakeTargetColumnTypes(setClause.Get(), retyped);
+        if (!retyped.empty())
+        {
+            AETypeDerivation::DeriveAbove(retyped, setClause.Get(), DmlContextOf(in_scope->GetDataEngine()));
+        }
+        clauses->AddNode(setClause);
     }
     clauses->Validate();
     return clauses;

@@ -6,6 +6,7 @@
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -14,6 +15,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Varav
 {
@@ -76,17 +78,34 @@ Support::AutoPtr<Support::SqlTypeMetadata> NullLiteralUnionType(DSI::IColumn* in
     const Support::SqlTypeMetadata* other = (isLeftNull ? in_right : in_left)->GetMetadata();
     return Support::AutoPtr<Support::SqlTypeMetadata>(new Support::SqlTypeMetadata(*other));
 }
+// Whether the operand's column holds only the values of parameters whose types stand in: a
+// select item (under its name) that AEUtils::HasStandInType finds so, or such a column of a union.
+bool IsStandInOperandColumn(AERelationalExpr* in_operand, DSI::IColumn* in_column, uint16_t in_position)
+{
+    if (AE_NT_UNION == in_operand->GetNodeType())
+    {
+        return in_operand->GetAsUnion()->IsStandInColumn(in_position);
+    }
+    AENode* value = dynamic_cast<AEValueExpr*>(in_column);
+    while ((nullptr != value) && (AE_NT_RENAME == value->GetNodeType()) && (0 < value->GetChildCount()))
+    {
+        value = value->GetChild(0);
+    }
+    return (nullptr != value) && AEUtils::HasStandInType(value);
+}
 } // namespace
 
 AEUnion::AEUnion(ICoercionHandler* in_handler, Support::AutoPtr<AERelationalExpr> in_left,
                  Support::AutoPtr<AERelationalExpr> in_right, bool in_isAllOptPresent)
-    : AESetOperation(std::move(in_left), std::move(in_right), in_isAllOptPresent), m_handler(in_handler)
+    : AESetOperation(std::move(in_left), std::move(in_right), in_isAllOptPresent), m_handler(in_handler),
+      m_isProvisional(false)
 {
-    InitializeMetadata();
+    InitializeMetadata(true);
 }
 
 AEUnion::AEUnion(const AEUnion& in_other)
-    : AESetOperation(in_other), m_columns(new DSI::DSIResultSetColumns(true)), m_handler(in_other.m_handler)
+    : AESetOperation(in_other), m_columns(new DSI::DSIResultSetColumns(true)), m_handler(in_other.m_handler),
+      m_standInColumns(in_other.m_standInColumns), m_isProvisional(in_other.m_isProvisional)
 {
     // The operands of a copy inside a larger tree are made only after this constructor has
     // returned, so the columns are copied from the source's, which were derived from operands
@@ -131,7 +150,7 @@ bool AEUnion::UpdateMetadata()
     Support::AutoPtr<DSI::DSIResultSetColumns> before(std::move(m_columns));
     try
     {
-        InitializeMetadata();
+        InitializeMetadata(false);
     }
     catch (const Support::ErrorException&)
     {
@@ -163,12 +182,34 @@ bool AEUnion::UpdateMetadata()
     return changed;
 }
 
-void AEUnion::InitializeMetadata()
+void AEUnion::CheckColumnTypes()
+{
+    Support::AutoPtr<DSI::DSIResultSetColumns> before(std::move(m_columns));
+    try
+    {
+        InitializeMetadata(false);
+    }
+    catch (...)
+    {
+        m_columns = std::move(before);
+        throw;
+    }
+    m_columns = std::move(before);
+}
+
+bool AEUnion::IsStandInColumn(uint16_t in_column) const
+{
+    return (in_column < m_standInColumns.size()) && m_standInColumns[in_column];
+}
+
+void AEUnion::InitializeMetadata(bool in_allowStandIns)
 {
     AERelationalExpr* left = GetLeftOperand();
     AERelationalExpr* right = GetRightOperand();
     const uint16_t count = left->GetColumnCount();
     Support::AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns(true));
+    std::vector<bool> standIns;
+    bool isProvisional = false;
     const SEOperatorID op = AESqlTypesLookupTable::LUTCodeToOperatorID(AE_LUT_UNION);
     for (uint16_t i = 0; i < count; ++i)
     {
@@ -197,6 +238,17 @@ void AEUnion::InitializeMetadata()
         {
             type = NullLiteralUnionType(leftColumn, rightColumn);
         }
+        const bool isLeftStandIn = IsStandInOperandColumn(left, leftColumn, i);
+        const bool isRightStandIn = IsStandInOperandColumn(right, rightColumn, i);
+        standIns.push_back(isLeftStandIn && isRightStandIn);
+        if (type.IsNull() && in_allowStandIns && (isLeftStandIn != isRightStandIn))
+        {
+            // The INTEGER stands in for a type the parameter may take from its place once the
+            // statement is whole (an INSERT's target column): the other side's type until then.
+            type = Support::AutoPtr<Support::SqlTypeMetadata>(
+                new Support::SqlTypeMetadata(isLeftStandIn ? rightType : leftType));
+            isProvisional = true;
+        }
         if (type.IsNull())
         {
             throw SESqlErrorException(
@@ -222,6 +274,8 @@ void AEUnion::InitializeMetadata()
         columns->AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }
     m_columns = std::move(columns);
+    m_standInColumns = std::move(standIns);
+    m_isProvisional = isProvisional;
 }
 
 } // namespace SQLEngine

@@ -1,17 +1,24 @@
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/AETypeDerivation.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
+#include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AECloneValidator.h"
 #include "SQLEngine/AETree/Statement/AESetClause.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEDefault.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <set>
+#include <vector>
 
 namespace Varav
 {
@@ -95,6 +102,7 @@ AEInsert::AEInsert(Support::AutoPtr<AETable> in_table, Support::AutoPtr<AEValueL
     m_insertColumns = std::move(in_insertColumns);
     m_insertColumns->SetParent(this);
     UpdateDefaultAndLiteralMetadata();
+    TypeSelectedParameters();
     Validate();
 }
 
@@ -236,6 +244,34 @@ void AEInsert::UpdateDefaultAndLiteralMetadata()
                 AESetClause::RetypeLiteral(value, types[i]);
             }
         }
+    }
+}
+
+void AEInsert::TypeSelectedParameters()
+{
+    std::vector<AENode*> retyped;
+    AEParameter::TakeTargetColumnTypes(GetSource(), retyped);
+    if (retyped.empty())
+    {
+        return;
+    }
+    AETypeDerivation::DeriveAbove(retyped, this, m_context);
+    // A UNION above them keeps its columns' types where its operands no longer unite: refused
+    // here instead, as the same query with values of the columns' types written in is.
+    std::set<AEUnion*> unions;
+    for (AENode* parameter : retyped)
+    {
+        for (AENode* node = parameter->GetParent(); (nullptr != node) && (this != node); node = node->GetParent())
+        {
+            if (AE_NT_UNION == node->GetNodeType())
+            {
+                unions.insert(node->GetAsRelationalExpr()->GetAsUnion());
+            }
+        }
+    }
+    for (AEUnion* setUnion : unions)
+    {
+        setUnion->CheckColumnTypes();
     }
 }
 

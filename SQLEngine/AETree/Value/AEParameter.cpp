@@ -566,6 +566,11 @@ void AEParameter::InitializeMetadata()
     m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
+        // Nothing beside it gives a type, but the column its value goes into does.
+        if (AdoptSelectedTargetType())
+        {
+            return;
+        }
         Support::AutoPtr<Support::SqlTypeMetadata> integer =
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
         AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
@@ -839,6 +844,167 @@ void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in
     AdoptWidenedType(*type, length, octetLength);
 }
 
+bool AEParameter::FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position)
+{
+    AENode* list = in_value->GetParent();
+    AENode* rows = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == rows) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        ((AE_NT_PROJECT != rows->GetNodeType()) && (AE_NT_TABLE_CONSTRUCTOR != rows->GetNodeType()) &&
+         (AE_NT_INSERTION_TABLE != rows->GetNodeType())))
+    {
+        return false;
+    }
+    AEInsert* insert = FindInsertOfRow(rows);
+    if (nullptr == insert)
+    {
+        return false;
+    }
+    // A row of VALUES, or the projection's list, whose select items come first in the order of
+    // the result's columns: each a target column's in turn; a value past them lands in none.
+    AEValueList* columns = insert->GetInsertColumns();
+    const uint32_t targets = ((nullptr != columns) && (0 < columns->GetChildCount()))
+                                 ? columns->GetChildCount()
+                                 : insert->GetTable()->GetColumnCount();
+    const uint32_t count = std::min(list->GetChildCount(), targets);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (list->GetChild(i) == in_value)
+        {
+            out_insert = insert;
+            out_position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AEParameter::FindLandingColumn(AENode* in_value, const Support::SqlTypeMetadata*& out_type,
+                                    uint32_t& out_size, int32_t& out_nullable)
+{
+    AENode* place = in_value->GetParent();
+    if ((nullptr != place) && (AE_NT_SET_CLAUSE == place->GetNodeType()))
+    {
+        AENode* target = place->GetChild(0);
+        if ((place->GetChild(1) != in_value) || (nullptr == target) || (AE_NT_COLUMN != target->GetNodeType()))
+        {
+            return false;
+        }
+        AEColumn* column = target->GetAsValueExpr()->GetAsColumn();
+        out_type = column->GetMetadata();
+        out_size = column->GetColumnSize();
+        out_nullable = column->GetColumnMetadata()->m_nullable;
+        return nullptr != out_type;
+    }
+    AEInsert* insert = nullptr;
+    uint32_t position = 0;
+    if (!FindSelectedTarget(in_value, insert, position))
+    {
+        return false;
+    }
+    GetInsertTarget(insert, position, out_type, out_size, out_nullable);
+    return true;
+}
+
+bool AEParameter::AdoptSelectedTargetType()
+{
+    // Only through what passes the value on unchanged: an operand of || or CONCAT, or of
+    // arithmetic, is no value of the column.
+    AENode* value = FindHoldingValue(this, false);
+    const Support::SqlTypeMetadata* type = nullptr;
+    uint32_t columnSize = 0;
+    int32_t nullable = 1;
+    if (!FindLandingColumn(value, type, columnSize, nullable))
+    {
+        return false;
+    }
+    const uint32_t length = type->IsIntervalType() ? type->GetLengthOrIntervalPrecision() : columnSize;
+    // A select item alone may be NULL where its column may; one among a CASE's results or a
+    // COALESCE's arguments may be NULL while the value is not.
+    const bool isItem = (value == this) || ((AE_NT_RENAME == value->GetNodeType()) && (GetParent() == value));
+    m_nullable = isItem ? nullable : 1;
+    AdoptWidenedType(*type, length, columnSize);
+    return true;
+}
+
+void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped)
+{
+    // The values each value that lands in a column passes on.
+    struct Item
+    {
+        std::vector<AEParameter*> m_parameters;
+        bool m_hasOwnValue = false;
+    };
+    std::map<AENode*, Item> items;
+    for (AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (!node->IsValueExpr())
+        {
+            continue;
+        }
+        AENode* value = FindHoldingValue(node, false);
+        const Support::SqlTypeMetadata* type = nullptr;
+        uint32_t size = 0;
+        int32_t nullable = 1;
+        if (!FindLandingColumn(value, type, size, nullable))
+        {
+            continue;
+        }
+        switch (node->GetNodeType())
+        {
+        case AE_NT_PARAMETER:
+            items[value].m_parameters.push_back(node->GetAsValueExpr()->GetAsParameter());
+            break;
+        case AE_NT_NULL:
+            break;
+        case AE_NT_RENAME:
+        case AE_NT_SEARCHED_CASE:
+        case AE_NT_SIMPLE_CASE:
+        case AE_NT_COALESCE:
+        case AE_NT_NULLIF:
+            // What passes its values on: the values are below.
+            break;
+        case AE_NT_SCALAR_FN:
+            if (SE_SCALAR_FN_IFNULL == node->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())
+            {
+                break;
+            }
+            items[value].m_hasOwnValue = true;
+            break;
+        default:
+            items[value].m_hasOwnValue = true;
+            break;
+        }
+    }
+    for (const std::pair<AENode* const, Item>& item : items)
+    {
+        // Parameters none of which stands in took their types from their places already (a SET
+        // value alone, a value alone in a row of VALUES) or take them when asked.
+        bool hasStandIn = false;
+        for (const AEParameter* parameter : item.second.m_parameters)
+        {
+            hasStandIn = hasStandIn || (parameter->m_isTyped && parameter->m_hasStandInType);
+        }
+        if (item.second.m_hasOwnValue || !hasStandIn)
+        {
+            continue;
+        }
+        for (AEParameter* parameter : item.second.m_parameters)
+        {
+            if (parameter->m_isTypedByBinding || parameter->m_isInferring)
+            {
+                continue;
+            }
+            InferenceScope scope(parameter->m_isInferring);
+            if (parameter->AdoptSelectedTargetType())
+            {
+                parameter->m_hasStandInType = false;
+                out_retyped.push_back(parameter);
+            }
+        }
+    }
+}
+
 void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
                                   const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
                                   int32_t& out_nullable)
@@ -891,7 +1057,7 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
     return IsTextOrBinary(GetValueMetadata(node));
 }
 
-AENode* AEParameter::FindHoldingValue(AENode* in_value)
+AENode* AEParameter::FindHoldingValue(AENode* in_value, bool in_throughJoins)
 {
     AENode* value = in_value;
     for (AENode* parent = value->GetParent(); nullptr != parent; parent = value->GetParent())
@@ -906,7 +1072,7 @@ AENode* AEParameter::FindHoldingValue(AENode* in_value)
         case AE_NT_ADD:
         {
             // || joins text (+ adds numbers): the joined value holds the operand.
-            if (IsTextOrBinary(GetValueMetadata(parent)))
+            if (in_throughJoins && IsTextOrBinary(GetValueMetadata(parent)))
             {
                 holder = parent;
             }
@@ -925,8 +1091,9 @@ AENode* AEParameter::FindHoldingValue(AENode* in_value)
                                              ? owner->GetAsValueExpr()->GetAsScalarFn()
                                              : nullptr;
             if ((AE_NT_COALESCE == owner->GetNodeType()) ||
-                ((nullptr != function) && ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
-                                           (SE_SCALAR_FN_CONCAT == function->GetScalarFnID()))))
+                ((nullptr != function) &&
+                 ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
+                  (in_throughJoins && (SE_SCALAR_FN_CONCAT == function->GetScalarFnID())))))
             {
                 holder = owner;
             }

@@ -11,6 +11,7 @@
 #include "Support/AutoPtr.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Varav
 {
@@ -56,13 +57,32 @@ public:
     // types before.
     bool UpdateMetadata();
 
+    // Whether the operands' types as they are now unite at every position: throws
+    // "IncompatibleUnionColumnTypes" as the constructor does where they do not, and a column stands
+    // in for nothing from then on. The result columns stay as they are.
+    void CheckColumnTypes();
+
+    // Whether a column took one operand's type alone, the other's being an INTEGER that stands in
+    // for a parameter's type (AEParameter::HasStandInType) with which it does not unite: a
+    // parameter that an INSERT's select item gives its target column's type once the statement
+    // holds the INSERT. Until CheckColumnTypes finds the types unite, the statement must not run.
+    bool IsProvisional() const { return m_isProvisional; }
+
+    // Whether the column at the position holds, from each operand, only the values of parameters
+    // whose types stand in (and NULLs).
+    bool IsStandInColumn(uint16_t in_column) const;
+
 private:
     AEUnion& operator=(const AEUnion&) = delete;
 
-    void InitializeMetadata();
+    // Derives the result columns from the operands' types; with in_allowStandIns, a position
+    // where one side stands in for a parameter's type takes the other side's (IsProvisional).
+    void InitializeMetadata(bool in_allowStandIns);
 
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     ICoercionHandler* m_handler;
+    std::vector<bool> m_standInColumns;
+    bool m_isProvisional;
 };
 
 } // namespace SQLEngine

@@ -102,6 +102,12 @@ public:
 private:
     AEInsert& operator=(const AEInsert&) = delete;
 
+    // The query is built before the INSERT that reads it, so a parameter whose value lands in a
+    // target column had nothing to take its type from then: each takes the column's type now
+    // (AEParameter::TakeTargetColumnTypes), and the values and columns above them derive theirs
+    // again, as a row of VALUES is typed after its target columns.
+    void TypeSelectedParameters();
+
     // The type of each target column, in the order the source supplies them.
     std::vector<Support::SqlTypeMetadata*> GetTargetTypes();
 

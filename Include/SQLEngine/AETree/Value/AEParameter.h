@@ -165,6 +165,18 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
+    // Called once an INSERT (in_root, its query or VALUES) or an UPDATE's SET clause (in_root) is
+    // built: its values are built first, so a parameter whose value lands in a column through a
+    // CASE or COALESCE, or as a select item, had nothing to take its type from then but an
+    // INTEGER standing in, or another such parameter's type. A value that lands in a column (a
+    // select item of the query or a value of a row, of any branch of their set operations, or a
+    // SET value) and whose values are parameters alone (or NULL) through CASE results, COALESCE
+    // and IFNULL arguments and NULLIF's first argument, gives each of those parameters its
+    // column's type, as a parameter alone in a row of VALUES or a SET takes it; a value of its
+    // own beside them (a column, a literal, arithmetic) types them as anywhere else. The
+    // parameters retyped go into out_retyped: the nodes above them then derive their types again.
+    static void TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped);
+
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
@@ -237,8 +249,25 @@ private:
 
     // The outermost value that in_value may be through COALESCE, NULLIF, CASE, IFNULL, || and
     // CONCAT nested in one another's values (with the name a select item gives it); in_value
-    // itself when it is none of theirs.
-    static AENode* FindHoldingValue(AENode* in_value);
+    // itself when it is none of theirs. Without in_throughJoins, || and CONCAT hold nothing: the
+    // value passes on as it is, and no type above it is asked for.
+    static AENode* FindHoldingValue(AENode* in_value, bool in_throughJoins = true);
+
+    // The INSERT and the position of its target column where the value lands as a select item of
+    // the query the INSERT reads or a value of a row of its VALUES (of any branch of their set
+    // operations); false for any other value.
+    static bool FindSelectedTarget(AENode* in_value, AEInsert*& out_insert, uint32_t& out_position);
+
+    // The type, size and nullability of the column the value lands in: an INSERT's target
+    // (FindSelectedTarget), or the column of the SET clause whose value it is; false for any
+    // other value.
+    static bool FindLandingColumn(AENode* in_value, const Support::SqlTypeMetadata*& out_type, uint32_t& out_size,
+                                  int32_t& out_nullable);
+
+    // Takes the type, size and nullability of the column its value lands in (FindLandingColumn),
+    // whole or through what passes it on, as a parameter alone in a row of VALUES does; false,
+    // and no type taken, where it lands in none.
+    bool AdoptSelectedTargetType();
 
     // The scalar sub-query whose value the value is (its first select item); null for any other.
     static AENode* FindScalarSubQuery(AENode* in_value);

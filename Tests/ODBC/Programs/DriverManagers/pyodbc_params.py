@@ -19,6 +19,8 @@ and off: text joins as it is ('007' || '1' is '0071'), numbers as their text, st
 text functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepared and executed with
 longer and longer values: the result column is described the same each time, at a size that holds
 every value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then
+INSERT ... SELECT statements whose select items are parameters, fast_executemany on and off: each is
+described by its target column, so that text is stored as it is ('007' stays '007'). Then
 statements that stop part-way with one value (a division by zero at a row while their rows are
 grouped, sorted or made distinct, 22012) and are executed again with another, as pyodbc does with
 the statement it keeps prepared: each answers as a fresh statement, and a data change makes and
@@ -436,6 +438,61 @@ if failure is None and queries_run:
                 "INSERT INTO IFNULLS VALUES (NULL, CAST('41' AS VARBINARY(8)))"]:
         cursor.execute(ddl)
     failure = run_joins(True) or run_joins(False) or run_kept() or run_ifnulls()
+
+# A parameter whose value an INSERT ... SELECT stores is described by its target column, as one of a
+# row of VALUES is: fast_executemany, which binds as described, sends text as text (while such a
+# parameter was described INTEGER, '007' was stored as '7', ' 12' as '12' and '1e3' as '1000', and
+# 'abc' and '' were refused with 22018), directly, with a condition, without a column list, through
+# CASE and COALESCE, in each branch of a UNION and into a long column; a number in arithmetic stays a
+# number. (table, statement, rows of parameters); the rows (K, V) of each table after them all.
+STORED = [
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, ? FROM ONE",
+     [[1, "007"], [2, " 12"], [3, "1e3"], [4, "abc"], [5, ""]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, ? FROM ONE WHERE K = 1", [[6, "007"]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT K + ?, ? FROM ONE", [[6, " 12"]]),
+    ("STORED", "INSERT INTO STORED SELECT ?, ? FROM ONE", [[8, "1e3"]]),
+    ("STORED", "INSERT INTO STORED (V, K) SELECT ?, ? FROM ONE", [["007", 9]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, CASE WHEN K = 1 THEN ? END FROM ONE", [[10, "007"]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, COALESCE(?, ?) FROM ONE", [[11, " 12", "x"]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, ? FROM ONE UNION ALL SELECT ?, ? FROM ONE",
+     [[12, "007", 13, "1e3"]]),
+    ("STORED", "INSERT INTO STORED (K, V) SELECT ?, ? FROM ONE UNION SELECT 14, 'x' FROM ONE", [[15, "007"]]),
+    ("STORED_LONG", "INSERT INTO STORED_LONG (K, V) SELECT ?, ? FROM ONE", [[1, "007"], [2, " 12"], [3, ""]]),
+]
+STORED_EXPECTED = {
+    "STORED": [(1, "007"), (2, " 12"), (3, "1e3"), (4, "abc"), (5, ""), (6, "007"), (7, " 12"), (8, "1e3"),
+               (9, "007"), (10, "007"), (11, " 12"), (12, "007"), (13, "1e3"), (14, "x"), (15, "007")],
+    "STORED_LONG": [(1, "007"), (2, " 12"), (3, "")],
+}
+
+
+def run_stored(fast):
+    """Runs the statements with fast_executemany on or off: the failure, or None."""
+    run = connection.cursor()
+    run.fast_executemany = fast
+    mode = f"(fast_executemany {'on' if fast else 'off'})"
+    try:
+        for table in STORED_EXPECTED:
+            run.execute(f"DELETE FROM {table}")
+        for _, sql, rows in STORED:
+            try:
+                run.executemany(sql, rows)
+            except pyodbc.Error as error:
+                return f"{sql} {mode}: failed with {error.args}"
+        for table, expected in STORED_EXPECTED.items():
+            got = [tuple(row) for row in run.execute(f"SELECT K, V FROM {table} ORDER BY K")]
+            if got != expected:
+                return f"{table} {mode}: expected {expected}, got {got}"
+        return None
+    finally:
+        run.close()
+
+
+if failure is None and queries_run:
+    for ddl in ["CREATE TABLE STORED (K INTEGER, V VARCHAR(40))",
+                "CREATE TABLE STORED_LONG (K INTEGER, V LONGVARCHAR(4000))"]:
+        cursor.execute(ddl)
+    failure = run_stored(True) or run_stored(False)
 
 def outcome(cursor, sql, *values):
     """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""

@@ -33,8 +33,10 @@ enum class BoundKind
     Date,    // SQL_C_CHAR text as SQL_TYPE_DATE
     Double,  // SQL_C_DOUBLE as SQL_DOUBLE
     Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
-    Text,    // SQL_C_CHAR as SQL_VARCHAR
-    WideText // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
+    Text,     // SQL_C_CHAR as SQL_VARCHAR
+    WideText, // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
+    Described // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
+              // fast_executemany binds)
 };
 
 struct Bound
@@ -84,6 +86,12 @@ Bound Text(const char* in_text)
 Bound WideText(const char* in_text)
 {
     return Bound{BoundKind::WideText, in_text, 0, 0};
+}
+
+// ASCII text bound as its parameter is described.
+Bound AsDescribed(const char* in_text)
+{
+    return Bound{BoundKind::Described, in_text, 0, 0};
 }
 
 // A statement, its parameters and what it gives: the rows ("," between values, "; " between
@@ -183,6 +191,24 @@ protected:
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                       kTextCapacity, 0, &m_texts[i][0], m_indicators[i], &m_indicators[i]);
                 break;
+            case BoundKind::Described:
+            {
+                SQLSMALLINT type = 0;
+                SQLULEN size = 0;
+                SQLSMALLINT digits = 0;
+                SQLSMALLINT nullable = 0;
+                rc = SQLDescribeParam(m_statement, number, &type, &size, &digits, &nullable);
+                if (!SQL_SUCCEEDED(rc))
+                {
+                    return "describe " + Outcome(rc).m_state;
+                }
+                m_texts[i] = bound.m_text;
+                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type, size, digits,
+                                      &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
+                break;
+            }
             case BoundKind::WideText:
                 m_wideTexts[i].assign(bound.m_text, bound.m_text + std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(m_wideTexts[i].size() * sizeof(SQLWCHAR));
@@ -228,6 +254,7 @@ protected:
                 m_indicators[i] = 0;
                 break;
             case BoundKind::Text:
+            case BoundKind::Described:
                 ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
                 std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
@@ -818,6 +845,123 @@ TEST_F(BoundParametersTest, ATextIsConvertedToTheDescribedTypeOfItsParameter)
     SQLSMALLINT nullable = 0;
     ASSERT_TRUE(SQL_SUCCEEDED(SQLDescribeParam(m_statement, 1, &type, &size, &digits, &nullable)));
     EXPECT_EQ(SQL_INTEGER, type);
+}
+
+// A statement that stores its parameters into a table, and the rows the table then holds (as
+// FetchAll gives them, ordered by K), or "prepare", "bind" or "execute" and the SQLSTATE of the
+// call that failed.
+struct StoredCase
+{
+    const char* m_table;
+    const char* m_sql;
+    std::vector<Bound> m_params;
+    const char* m_expected;
+};
+
+class StoredParametersTest : public BoundParametersTest
+{
+protected:
+    // Empties the table, runs the statement with its values bound, and reads the table back
+    // (without in_read, leaves the statement prepared and bound, and gives "").
+    std::string Store(const StoredCase& in_case, bool in_read = true)
+    {
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        const std::string table = in_case.m_table;
+        const SeededOdbc::Diagnostic emptied = Outcome(
+            SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(("DELETE FROM " + table).c_str())),
+                          SQL_NTS));
+        if (!SQL_SUCCEEDED(emptied.m_rc) && (SQL_NO_DATA != emptied.m_rc))
+        {
+            return "empty " + emptied.m_state;
+        }
+        const SeededOdbc::Diagnostic prepared = Prepare(in_case.m_sql);
+        if (!SQL_SUCCEEDED(prepared.m_rc))
+        {
+            return "prepare " + prepared.m_state;
+        }
+        const std::string bound = Bind(in_case.m_params);
+        if (!bound.empty())
+        {
+            return bound;
+        }
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+        if (!SQL_SUCCEEDED(executed.m_rc))
+        {
+            return "execute " + executed.m_state;
+        }
+        return in_read ? Read(table) : std::string();
+    }
+
+    std::string Read(const std::string& in_table)
+    {
+        return Run(BoundCase{("SELECT K, V FROM " + in_table + " ORDER BY K").c_str(), {}, ""});
+    }
+};
+
+// A parameter whose value an INSERT ... SELECT stores is described by its target column, as one of
+// a row of VALUES is: text bound as SQLDescribeParam describes it (as pyodbc's fast_executemany
+// binds) arrives as it is, directly, through CASE and COALESCE (in a row of VALUES too), in each
+// branch of a UNION and into a long column, whatever the column list's order, in every engine
+// mode; one in arithmetic stays a number. Kept prepared and executed again with new values, each arrives as it is too.
+TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
+{
+    const StoredCase kCases[] = {
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("1"), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("2"), AsDescribed(" 12")}, "2, 12"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("3"), AsDescribed("1e3")}, "3,1e3"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("4"), AsDescribed("abc")}, "4,abc"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("5"), AsDescribed("")}, "5,"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE WHERE K = 1", {AsDescribed("1"), AsDescribed("007")},
+         "1,007"},
+        {"P", "INSERT INTO P SELECT ?, ? FROM ONE", {AsDescribed("1"), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (V, K) SELECT ?, ? FROM ONE", {AsDescribed("007"), AsDescribed("1")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) SELECT K + ?, ? FROM ONE", {AsDescribed("1"), AsDescribed("007")}, "2,007"},
+        {"P", "INSERT INTO P (K, V) SELECT -?, ? FROM ONE", {AsDescribed("-3"), AsDescribed("007")}, "3,007"},
+        {"P", "INSERT INTO P (K, V) SELECT K, CASE WHEN K = 1 THEN ? END FROM ONE", {AsDescribed("007")},
+         "1,007"},
+        {"P", "INSERT INTO P (K, V) SELECT K, COALESCE(?, ?) FROM ONE", {AsDescribed(""), AsDescribed("007")},
+         "1,"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE UNION SELECT 2, 'x' FROM ONE",
+         {AsDescribed("1"), AsDescribed("007")}, "1,007; 2,x"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE UNION ALL SELECT ?, ? FROM ONE",
+         {AsDescribed("1"), AsDescribed("007"), AsDescribed("2"), AsDescribed("1e3")}, "1,007; 2,1e3"},
+        {"PL", "INSERT INTO PL (K, V) SELECT ?, ? FROM ONE", {AsDescribed("1"), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("1"), AsDescribed("007")},
+         "1,007"},
+        // The integer column's parameter is a number: text that is none is refused.
+        {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("x"), AsDescribed("007")}, "execute 22018"},
+    };
+    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.operations=clauses",
+                             "engine.operations=first", "engine.operations=fewersorts", "engine.operations=notop",
+                             "engine.9=Y"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Disconnect();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
+        for (const StoredCase& c : kCases)
+        {
+            std::string trace = c.m_sql;
+            for (const Bound& bound : c.m_params)
+            {
+                trace += std::string(" [") + ((BoundKind::Null == bound.m_kind) ? "NULL" : bound.m_text) + "]";
+            }
+            SCOPED_TRACE(trace);
+            EXPECT_EQ(c.m_expected, Store(c)) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        }
+        // Kept prepared, bound once as described, executed with one value after another.
+        ASSERT_EQ("", Store({"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE",
+                             {AsDescribed("1"), AsDescribed("007")}, ""}, false));
+        const char* const kValues[] = {" 12", "1e3", "abc", ""};
+        for (size_t i = 0; i < sizeof(kValues) / sizeof(kValues[0]); ++i)
+        {
+            const std::string key = std::to_string(i + 2);
+            SetValues({AsDescribed(key.c_str()), AsDescribed(kValues[i])});
+            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(m_statement)))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        }
+        EXPECT_EQ("1,007; 2, 12; 3,1e3; 4,abc; 5,", Read("P"));
+    }
 }
 
 // A date or timestamp is not compared with a number: refused while preparing, as any other pair

@@ -195,7 +195,7 @@ const DescribeCase kDescribeCases[] = {
     // A CAST bounds the value, wherever it goes then; text cast or converted to bytes two
     // hexadecimal digits a byte (long text converts to no binary type).
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, CAST(COALESCE(?, 'abc') AS VARCHAR(20)) FROM PEOPLE", "",
-     "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT"},
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 20 0 NULLABLE UNSIGNED INPUT"},
     {nullptr,
      "SELECT LENGTH(CAST(? || 'x' AS WVARCHAR(12))), LENGTH(CAST(NULLIF(?, 'ab') AS CHAR(3))), "
      "LENGTH(CAST(COALESCE(?, 'abc') AS VARBINARY(10))), LENGTH({fn CONVERT(IFNULL(?, 'ab'), SQL_BINARY)}) "
@@ -205,7 +205,7 @@ const DescribeCase kDescribeCases[] = {
      "WCHAR 12 0 NULLABLE UNSIGNED INPUT; WCHAR 3 0 NULLABLE UNSIGNED INPUT; "
      "WCHAR 20 0 NULLABLE UNSIGNED INPUT; WCHAR 512 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, COALESCE(?, 'abc') FROM PEOPLE", "",
-     "INTEGER 10 0 NULLABLE SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WC) VALUES (?, NULLIF(?, 'abc'))", "",
      "INTEGER 10 0 NO_NULLS SIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT"},
     {"MaxCharLiteralLen=300", "INSERT INTO TEXTS (ID, C) VALUES (?, IFNULL(?, 'abc'))", "",
@@ -230,7 +230,7 @@ const DescribeCase kDescribeCases[] = {
      "WCHAR 40 0 NULLABLE UNSIGNED INPUT; WCHAR 8 0 NULLABLE UNSIGNED INPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "INSERT INTO TEXTS (ID, WV) SELECT ?, X FROM (SELECT COALESCE(?, 'abc') AS X FROM PEOPLE) D",
-     "", "INTEGER 10 0 NULLABLE SIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
+     "", "INTEGER 10 0 NO_NULLS SIGNED INPUT; WLONGVARCHAR 0 0 NULLABLE UNSIGNED INPUT"},
     // Compared with a value whose text type is its own (a column, an expression, a sub-query's
     // column; no parameter but in a condition gives it), it takes that value's size as a parameter
     // alone there does, at least the literal's, widened as that one is: in =, <>, <, ..., on either
@@ -315,6 +315,16 @@ const DescribeCase kDescribeCases[] = {
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
     {"Engine.11=N", "INSERT INTO PEOPLE (NAME, ID) VALUES (?, ?)", "",
      "VARCHAR 20 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
+    // So do those of an INSERT's query, a select item or a value a CASE or COALESCE passes on, in
+    // every branch of a UNION.
+    {nullptr, "INSERT INTO TEXTS (V, ID) SELECT ?, ? FROM PEOPLE WHERE ID = 1", "",
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
+    {nullptr,
+     "INSERT INTO TEXTS (ID, LV, WV) SELECT ID + 10, CASE WHEN ID = 1 THEN ? END, COALESCE(?, ?) FROM PEOPLE", "",
+     "LONGVARCHAR 2000 0 NULLABLE UNSIGNED INPUT; WVARCHAR 40 0 NULLABLE UNSIGNED INPUT; "
+     "WVARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "INSERT INTO TEXTS (ID, V) SELECT ?, ? FROM PEOPLE UNION SELECT ID, NAME FROM PEOPLE", "",
+     "INTEGER 10 0 NO_NULLS SIGNED INPUT; VARCHAR 40 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "UPDATE PEOPLE SET AGE = AGE + 1 WHERE ID = ?", "", "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "DELETE FROM PEOPLE WHERE CITY IS NULL", "", ""},
     {"CreateTable=5633;DropTable=7", "CREATE TABLE NEW_ONE (A INTEGER NOT NULL, B VARCHAR(10))", "", ""},
