@@ -286,7 +286,7 @@ TEST_F(TestStoreTableDmlTest, UpdatesAndDeletesDuringAScan)
     EXPECT_EQ(3, moved);
     EXPECT_EQ("1,new,x  ,a,1|3,new,z  ,c,3|11,added,NULL,NULL,NULL|13,added,NULL,NULL,NULL", Rows(*table));
     // The operation handlers see the current rows.
-    EXPECT_EQ(4u, table->GetSeedTable().rows.size());
+    EXPECT_EQ(4u, table->GetSeedTable()->rows.size());
 }
 
 TEST_F(TestStoreTableDmlTest, BookmarksSurviveChanges)
