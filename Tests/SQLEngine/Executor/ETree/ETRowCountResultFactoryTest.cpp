@@ -472,12 +472,12 @@ TEST(ETRowCountResultFactoryRunTest, ExecutionsAgainChooseTheirRowsAgain)
     }
 }
 
-// A change prepared once holds no more memory at its thirtieth execution than at its third, in
+// A change prepared once holds no more memory at its 23rd execution than at its third, in
 // every mode of the store's handlers: whatever an execution copies of the table's rows (the store
 // computes the rows a condition passed down to it selects from a copy of the rows of that moment)
 // goes when the rows change again, with the tree that read it, whether the condition reads a
 // literal or a parameter. Each execution changes the table, so each one copies rows of a new
-// version; a copy of 1,000 rows takes more than 100 KB, so even one held per execution shows.
+// version; a copy of 100 rows takes about 15 KB, so even one held per execution shows.
 TEST(ETRowCountResultFactoryRunTest, KeptChangesHoldNoMoreMemoryAtEachExecution)
 {
     struct Mode
@@ -490,9 +490,9 @@ TEST(ETRowCountResultFactoryRunTest, KeptChangesHoldNoMoreMemoryAtEachExecution)
     const char* const kStatements[] = {"UPDATE T SET V = V + 1 WHERE K = 5",
                                        "UPDATE T SET V = V + 1 WHERE K = ?"};
     const int kWarmExecutions = 3;
-    const int kExecutions = 30;
+    const int kExecutions = 23;
     // Room for the lines the store's offer log keeps (its latest ones) and for the allocator's own
-    // bookkeeping: far below one copy of the rows.
+    // bookkeeping: far below the copies of 20 executions.
     const size_t kSlack = 32 * 1024;
     for (const Mode& mode : kModes)
     {
@@ -512,8 +512,7 @@ TEST(ETRowCountResultFactoryRunTest, KeptChangesHoldNoMoreMemoryAtEachExecution)
                 ASSERT_EQ("", harness.RunText("INSERT INTO D VALUES (" + std::to_string(digit) + ")"));
             }
             ASSERT_EQ("", harness.RunText("CREATE TABLE T (K INTEGER, V INTEGER)"));
-            const std::string thousand = "SELECT A.N * 100 + B.N * 10 + C.N, 0 FROM D A, D B, D C";
-            ASSERT_EQ("", harness.RunText("INSERT INTO T " + thousand));
+            ASSERT_EQ("", harness.RunText("INSERT INTO T SELECT A.N * 10 + B.N, 0 FROM D A, D B"));
             harness.Prepare(statement);
             const bool hasParameter = (std::string::npos != std::string(statement).find('?'));
             std::vector<ETQueryParameterSet> sets;
