@@ -17,6 +17,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <memory>
 
 #include <string>
 
@@ -49,9 +50,9 @@ inline std::string AEPassdownRowsOf(SQLEngine::DSIExtResultSet* in_table)
     {
         return std::string();
     }
-    const TestStore::TestStoreSeedTable& seed = table->GetSeedTable();
+    const std::shared_ptr<const TestStore::TestStoreSeedTable> seed = table->GetSeedTable();
     std::string text;
-    for (const TestStore::TestStoreSeedRow& row : seed.rows)
+    for (const TestStore::TestStoreSeedRow& row : seed->rows)
     {
         text += text.empty() ? "" : ";";
         for (size_t c = 0; c < row.size(); ++c)
@@ -64,7 +65,7 @@ inline std::string AEPassdownRowsOf(SQLEngine::DSIExtResultSet* in_table)
                 continue;
             }
             int64_t number = 0;
-            switch (seed.columns[c]->sqlType)
+            switch (seed->columns[c]->sqlType)
             {
             case SQL_SMALLINT:
             {

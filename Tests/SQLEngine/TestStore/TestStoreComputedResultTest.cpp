@@ -84,10 +84,11 @@ protected:
                 slots.push_back(row.second);
             }
         }
-        const TestStoreSeedTable& table = static_cast<TestStoreTable*>(in_source.Get())->GetSeedTable();
+        const std::shared_ptr<const TestStoreSeedTable> table =
+            static_cast<TestStoreTable*>(in_source.Get())->GetSeedTable();
         SharedPtr<DSIExtResultSet> result =
             TestStoreComputedResult::Build(std::vector<SharedPtr<DSIExtResultSet>>(1, in_source),
-                                           TestStoreComputedResult::AllColumns(table), kept);
+                                           TestStoreComputedResult::AllColumns(*table), kept);
         if (in_passThrough && !base.IsNull())
         {
             static_cast<TestStoreComputedResult*>(result.Get())->PassChangesTo(base, slots);

@@ -286,7 +286,37 @@ TEST_F(TestStoreTableDmlTest, UpdatesAndDeletesDuringAScan)
     EXPECT_EQ(3, moved);
     EXPECT_EQ("1,new,x  ,a,1|3,new,z  ,c,3|11,added,NULL,NULL,NULL|13,added,NULL,NULL,NULL", Rows(*table));
     // The operation handlers see the current rows.
-    EXPECT_EQ(4u, table->GetSeedTable().rows.size());
+    EXPECT_EQ(4u, table->GetSeedTable()->rows.size());
+}
+
+// The copy of the rows handed to the operation handlers is made again when the rows change, and
+// the table keeps only the current one: a copy of earlier rows lives as long as a reader holds
+// it, so a table that serves a change executed again and again holds one copy, not one per
+// execution.
+TEST_F(TestStoreTableDmlTest, CopiesOfEarlierRowsGoWithTheirReaders)
+{
+    SharedPtr<TestStoreChangeableTable> table = Open();
+    std::shared_ptr<const TestStoreSeedTable> held = table->GetSeedTable();
+    std::vector<std::weak_ptr<const TestStoreSeedTable>> copies;
+    for (int id = 4; id <= 8; ++id)
+    {
+        SCOPED_TRACE(id);
+        table->OnStartDMLBatch(DSIExtResultSet::DML_INSERT, 1);
+        Insert(*table, id, "row");
+        table->OnFinishDMLBatch();
+        const std::shared_ptr<const TestStoreSeedTable> current = table->GetSeedTable();
+        EXPECT_EQ(static_cast<size_t>(id), current->rows.size());
+        // Asked again without a change: the same copy.
+        EXPECT_EQ(current, table->GetSeedTable());
+        copies.push_back(current);
+    }
+    // Every copy but the current one went once read; the one still held stays as it was.
+    for (size_t i = 0; i + 1 < copies.size(); ++i)
+    {
+        EXPECT_TRUE(copies[i].expired()) << i;
+    }
+    EXPECT_FALSE(copies.back().expired());
+    EXPECT_EQ(3u, held->rows.size());
 }
 
 TEST_F(TestStoreTableDmlTest, BookmarksSurviveChanges)

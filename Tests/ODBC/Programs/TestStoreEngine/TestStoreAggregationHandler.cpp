@@ -34,7 +34,7 @@ SharedPtr<DSIExtResultSet> TestStoreAggregationHandler::Passdown(AEAggregate* in
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
     }
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
+    const std::shared_ptr<const TestStoreSeedTable> table = TestStoreRowEvaluator::SeedOf(m_table.Get());
     AEValueList* list = in_aggregate->GetAggregationList();
     const bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table) &&
                       !in_aggregate->HasGroupingList() && (1 == list->GetChildCount()) &&

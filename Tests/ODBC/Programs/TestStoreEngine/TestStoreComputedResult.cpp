@@ -74,10 +74,12 @@ TestStoreComputedResult::Build(const std::vector<SharedPtr<SQLEngine::DSIExtResu
                                const std::vector<std::pair<size_t, uint16_t>>& in_columns,
                                const std::vector<std::vector<const TestStoreSeedRow*>>& in_rows)
 {
+    std::vector<std::shared_ptr<const TestStoreSeedTable>> seeds;
     std::vector<const TestStoreSeedTable*> tables;
     for (const SharedPtr<SQLEngine::DSIExtResultSet>& source : in_sources)
     {
-        tables.push_back(&static_cast<TestStoreTable*>(source.Get())->GetSeedTable());
+        seeds.push_back(static_cast<TestStoreTable*>(source.Get())->GetSeedTable());
+        tables.push_back(seeds.back().get());
     }
     std::shared_ptr<TestStoreSeed> shape = MakeShape(tables, in_columns, *tables[0]);
     for (const std::vector<const TestStoreSeedRow*>& rows : in_rows)

@@ -105,7 +105,8 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
         m_log->Add(m_name + " result none");
         return SharedPtr<DSIExtResultSet>();
     }
-    const TestStoreSeedTable& left = *TestStoreRowEvaluator::SeedOf(m_left.Get());
+    const std::shared_ptr<const TestStoreSeedTable> leftSeed = TestStoreRowEvaluator::SeedOf(m_left.Get());
+    const TestStoreSeedTable& left = *leftSeed;
     std::vector<SharedPtr<DSIExtResultSet>> sources(1, m_left);
     std::vector<std::pair<size_t, uint16_t>> columns = TestStoreComputedResult::AllColumns(left, 0);
     std::vector<std::vector<const TestStoreSeedRow*>> rows;
@@ -140,7 +141,9 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
     }
     else
     {
-        const TestStoreSeedTable& right = *TestStoreRowEvaluator::SeedOf(m_right.Get());
+        const std::shared_ptr<const TestStoreSeedTable> rightSeed =
+            TestStoreRowEvaluator::SeedOf(m_right.Get());
+        const TestStoreSeedTable& right = *rightSeed;
         sources.push_back(m_right);
         const std::vector<std::pair<size_t, uint16_t>> rightColumns =
             TestStoreComputedResult::AllColumns(right, 1);

@@ -33,7 +33,7 @@ SharedPtr<DSIExtResultSet> TestStoreDistinctHandler::Passdown(AEDistinct* in_dis
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
     }
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(source.Get());
+    const std::shared_ptr<const TestStoreSeedTable> table = TestStoreRowEvaluator::SeedOf(source.Get());
     const bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table);
     m_log->Add(offer + (take ? " -> taken" : " -> refused"));
     if (!take)

@@ -5,6 +5,15 @@ namespace Varav
 namespace TestStore
 {
 
+void TestStoreOfferLog::Add(const std::string& in_line)
+{
+    if (MAX_LINES == m_lines.size())
+    {
+        m_lines.pop_front();
+    }
+    m_lines.push_back(in_line);
+}
+
 bool TestStoreOfferLog::HasLineStartingWith(const std::string& in_prefix) const
 {
     for (const std::string& line : m_lines)

@@ -100,7 +100,7 @@ AutoPtr<AETable> TestStoreProjectionHandler::Passdown(AEProject* in_project)
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
     }
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
+    const std::shared_ptr<const TestStoreSeedTable> table = TestStoreRowEvaluator::SeedOf(m_table.Get());
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table);
     std::vector<std::pair<size_t, uint16_t>> columns;
     if (take)

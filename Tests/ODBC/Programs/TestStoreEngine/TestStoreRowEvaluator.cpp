@@ -163,10 +163,10 @@ TestStoreRowEvaluator::TestStoreRowEvaluator(std::vector<DSIExtResultSet*> in_ta
     }
 }
 
-const TestStoreSeedTable* TestStoreRowEvaluator::SeedOf(DSIExtResultSet* in_table)
+std::shared_ptr<const TestStoreSeedTable> TestStoreRowEvaluator::SeedOf(DSIExtResultSet* in_table)
 {
     const TestStoreTable* table = dynamic_cast<const TestStoreTable*>(in_table);
-    return (nullptr == table) ? nullptr : &table->GetSeedTable();
+    return (nullptr == table) ? std::shared_ptr<const TestStoreSeedTable>() : table->GetSeedTable();
 }
 
 bool TestStoreRowEvaluator::IsComparableColumn(const TestStoreSeedColumn& in_column)

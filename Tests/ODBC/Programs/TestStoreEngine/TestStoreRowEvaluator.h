@@ -34,8 +34,9 @@ public:
     // The result sets whose columns a condition may read, each a store table.
     explicit TestStoreRowEvaluator(std::vector<SQLEngine::DSIExtResultSet*> in_tables);
 
-    // The seed table behind a result set; null when it is not one of the store's.
-    static const TestStoreSeedTable* SeedOf(SQLEngine::DSIExtResultSet* in_table);
+    // The seed table behind a result set, for as long as the caller holds it; null when it is
+    // not one of the store's.
+    static std::shared_ptr<const TestStoreSeedTable> SeedOf(SQLEngine::DSIExtResultSet* in_table);
 
     // Whether the condition can be computed here; with in_simpleOnly, only a single comparison of
     // a column with a literal.
@@ -70,7 +71,7 @@ private:
     bool IsComparableOperand(SQLEngine::AEValueExpr* in_value, int& io_kind) const;
 
     std::vector<SQLEngine::DSIExtResultSet*> m_tables;
-    std::vector<const TestStoreSeedTable*> m_seeds;
+    std::vector<std::shared_ptr<const TestStoreSeedTable>> m_seeds;
 };
 
 } // namespace TestStore

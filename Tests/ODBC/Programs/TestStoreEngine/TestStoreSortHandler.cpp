@@ -75,7 +75,7 @@ uint16_t TestStoreSortHandler::Passdown(AESort* in_sort, int32_t& io_sortInfo)
         io_sortInfo = 0;
         return PassdownToIndex(specs, offer);
     }
-    const TestStoreSeedTable* table = TestStoreRowEvaluator::SeedOf(m_table.Get());
+    const std::shared_ptr<const TestStoreSeedTable> table = TestStoreRowEvaluator::SeedOf(m_table.Get());
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != table);
     for (size_t i = 0; take && (i < specs.size()); ++i)
     {

@@ -333,23 +333,24 @@ std::unique_ptr<TestStoreSeedRow> TestStoreTable::TakePendingRow()
     return row;
 }
 
-const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
+std::shared_ptr<const TestStoreSeedTable> TestStoreTable::GetSeedTable() const
 {
     const uint64_t version = m_rows->GetVersion();
     if ((0 == version) && (&m_rows->GetTable() == &m_table) && !m_table.store)
     {
-        return m_table;
+        // The seed owns the description.
+        return std::shared_ptr<const TestStoreSeedTable>(m_seed, &m_table);
     }
-    if (!m_snapshots.empty() && (m_snapshotVersion == version))
+    if (m_snapshot && (m_snapshotVersion == version))
     {
-        return *m_snapshots.back();
+        return m_snapshot;
     }
     // The rows' own description: the copy of this version the other tables over the rows
     // share; another description (a procedure's result), a copy of its own.
-    m_snapshots.push_back((&m_rows->GetTable() == &m_table) ? m_rows->GetSnapshot(version)
-                                                            : m_rows->MakeSnapshot(m_table));
+    m_snapshot =
+        (&m_rows->GetTable() == &m_table) ? m_rows->GetSnapshot(version) : m_rows->MakeSnapshot(m_table);
     m_snapshotVersion = version;
-    return *m_snapshots.back();
+    return m_snapshot;
 }
 
 bool TestStoreTable::Move(DSI::DSIDirection in_direction, int32_t in_offset)

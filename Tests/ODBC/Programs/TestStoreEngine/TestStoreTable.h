@@ -62,8 +62,10 @@ public:
 
     // The table the result reads with its rows as value objects (the store's operation handlers
     // compute from them): the description itself while its rows are unchanged value objects
-    // (a computed result's), else a copy of the current rows, made again when they change.
-    const TestStoreSeedTable& GetSeedTable() const;
+    // (a computed result's), else a copy of the current rows, made again when they change. The
+    // caller reads it through its share: the table keeps the copy of the current rows only, so
+    // that a statement kept over rows that change holds one copy, not one per version.
+    std::shared_ptr<const TestStoreSeedTable> GetSeedTable() const;
 
     // The rows the table reads and changes.
     const std::shared_ptr<TestStoreTableRows>& GetRows() const { return m_rows; }
@@ -234,8 +236,8 @@ private:
     // engine resets this table when a parameter set starts, whichever of them makes the changes.
     std::shared_ptr<BatchChanges> m_batch = std::make_shared<BatchChanges>();
     // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
-    // Earlier copies stay, as readers may still hold them.
-    mutable std::vector<std::shared_ptr<const TestStoreSeedTable>> m_snapshots;
+    // An earlier copy lives on only as long as a reader holds its share.
+    mutable std::shared_ptr<const TestStoreSeedTable> m_snapshot;
     mutable uint64_t m_snapshotVersion;
 };
 

@@ -33,7 +33,8 @@ SharedPtr<DSIExtResultSet> TestStoreTopHandler::Passdown(AETop* in_top)
     // is asked for).
     TestStoreIndexOrderedResult* ordered = dynamic_cast<TestStoreIndexOrderedResult*>(m_table.Get());
     const bool isIndexes = (TestStoreOperationHandlerFactory::MODE_INDEXES == m_mode);
-    const TestStoreSeedTable* table = isIndexes ? nullptr : TestStoreRowEvaluator::SeedOf(m_table.Get());
+    const std::shared_ptr<const TestStoreSeedTable> table =
+        isIndexes ? nullptr : TestStoreRowEvaluator::SeedOf(m_table.Get());
     AEValueExpr* limit = in_top->GetValueExpr();
     uint64_t count = 0;
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) &&

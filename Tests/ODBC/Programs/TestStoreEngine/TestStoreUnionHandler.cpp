@@ -41,8 +41,8 @@ SharedPtr<DSIExtResultSet> TestStoreUnionHandler::Passdown(AEUnion* in_union)
     {
         TestStoreOperationHandlerFactory::Fail(*m_log, offer);
     }
-    const TestStoreSeedTable* left = TestStoreRowEvaluator::SeedOf(leftSource.Get());
-    const TestStoreSeedTable* right = TestStoreRowEvaluator::SeedOf(rightSource.Get());
+    const std::shared_ptr<const TestStoreSeedTable> left = TestStoreRowEvaluator::SeedOf(leftSource.Get());
+    const std::shared_ptr<const TestStoreSeedTable> right = TestStoreRowEvaluator::SeedOf(rightSource.Get());
     bool take = (TestStoreOperationHandlerFactory::MODE_NONE != m_mode) && (nullptr != left) &&
                 (nullptr != right) && (left->columns.size() == right->columns.size());
     for (size_t c = 0; take && (c < left->columns.size()); ++c)
@@ -56,7 +56,7 @@ SharedPtr<DSIExtResultSet> TestStoreUnionHandler::Passdown(AEUnion* in_union)
         return SharedPtr<DSIExtResultSet>();
     }
     std::vector<const TestStoreSeedRow*> bothRows;
-    for (const TestStoreSeedTable* table : {left, right})
+    for (const TestStoreSeedTable* table : {left.get(), right.get()})
     {
         for (const TestStoreSeedRow& row : table->rows)
         {

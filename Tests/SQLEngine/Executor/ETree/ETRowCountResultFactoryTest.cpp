@@ -18,9 +18,25 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARAV_ROW_COUNT_TEST_SANITIZED_HEAP
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VARAV_ROW_COUNT_TEST_SANITIZED_HEAP)
+#define VARAV_ROW_COUNT_TEST_SANITIZED_HEAP
+#endif
+#if defined(VARAV_ROW_COUNT_TEST_SANITIZED_HEAP)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 using namespace Varav;
 using namespace Varav::SQLEngine;
@@ -44,6 +60,18 @@ std::string ETRowCountResultFactoryOutcome(const std::function<void()>& in_call)
         return error.m_state + " " + error.m_key +
                (error.m_params.empty() ? "" : " " + error.m_params.front());
     }
+}
+
+// The bytes the process's allocator holds for live blocks: the sanitizers' own allocator counts
+// them itself, glibc's in mallinfo2.
+size_t ETRowCountResultFactoryBytesHeld()
+{
+#if defined(VARAV_ROW_COUNT_TEST_SANITIZED_HEAP)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 // The row counts of handed-over results, "-1" for an unknown one, each followed by a blank.
@@ -441,5 +469,73 @@ TEST(ETRowCountResultFactoryRunTest, ExecutionsAgainChooseTheirRowsAgain)
         }
         EXPECT_EQ("1|44\n2|47\n3|NULL\n4|41\n5|47\n6|52\n7|39\n",
                   harness.RunText("SELECT ID, AGE FROM PEOPLE ORDER BY ID"));
+    }
+}
+
+// A change prepared once holds no more memory at its 23rd execution than at its third, in
+// every mode of the store's handlers: whatever an execution copies of the table's rows (the store
+// computes the rows a condition passed down to it selects from a copy of the rows of that moment)
+// goes when the rows change again, with the tree that read it, whether the condition reads a
+// literal or a parameter. Each execution changes the table, so each one copies rows of a new
+// version; a copy of 100 rows takes about 15 KB, so even one held per execution shows.
+TEST(ETRowCountResultFactoryRunTest, KeptChangesHoldNoMoreMemoryAtEachExecution)
+{
+    struct Mode
+    {
+        const char* m_operations;
+        const char* m_nine;
+    };
+    const Mode kModes[] = {{"none", "N"},  {"all", "N"},   {"clauses", "N"},
+                           {"first", "N"}, {"notop", "N"}, {"all", "Y"}};
+    const char* const kStatements[] = {"UPDATE T SET V = V + 1 WHERE K = 5",
+                                       "UPDATE T SET V = V + 1 WHERE K = ?"};
+    const int kWarmExecutions = 3;
+    const int kExecutions = 23;
+    // Room for the lines the store's offer log keeps (its latest ones) and for the allocator's own
+    // bookkeeping: far below the copies of 20 executions.
+    const size_t kSlack = 32 * 1024;
+    for (const Mode& mode : kModes)
+    {
+        for (const char* statement : kStatements)
+        {
+            SCOPED_TRACE(std::string(mode.m_operations) + " engine.9=" + mode.m_nine + ": " + statement);
+            ETQueryOptions options;
+            options.m_hasTypeInfo = true;
+            options.m_engineSettings["engine.3"] = "Y";
+            options.m_engineSettings["engine.operations"] = mode.m_operations;
+            options.m_engineSettings["engine.9"] = mode.m_nine;
+            ETQueryHarness harness(options);
+            ETRowCountResultFactoryAllowDdl(harness);
+            ASSERT_EQ("", harness.RunText("CREATE TABLE D (N INTEGER)"));
+            for (int digit = 0; digit < 10; ++digit)
+            {
+                ASSERT_EQ("", harness.RunText("INSERT INTO D VALUES (" + std::to_string(digit) + ")"));
+            }
+            ASSERT_EQ("", harness.RunText("CREATE TABLE T (K INTEGER, V INTEGER)"));
+            ASSERT_EQ("", harness.RunText("INSERT INTO T SELECT A.N * 10 + B.N, 0 FROM D A, D B"));
+            harness.Prepare(statement);
+            const bool hasParameter = (std::string::npos != std::string(statement).find('?'));
+            std::vector<ETQueryParameterSet> sets;
+            if (hasParameter)
+            {
+                sets.push_back({ETRowCountResultFactoryParam(SQL_INTEGER, "5")});
+            }
+            size_t before = 0;
+            for (int execution = 1; execution <= kExecutions; ++execution)
+            {
+                const ETQueryOutcome outcome = harness.Execute(sets);
+                ASSERT_FALSE(outcome.m_isError) << outcome.Text();
+                ASSERT_EQ("1 ", ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
+                if (kWarmExecutions == execution)
+                {
+                    before = ETRowCountResultFactoryBytesHeld();
+                }
+            }
+            const size_t held = ETRowCountResultFactoryBytesHeld();
+            EXPECT_LT(held - std::min(before, held), kSlack)
+                << (held - std::min(before, held)) << " bytes more after " << (kExecutions - kWarmExecutions)
+                << " executions";
+            EXPECT_EQ(std::to_string(kExecutions) + "\n", harness.RunText("SELECT V FROM T WHERE K = 5"));
+        }
     }
 }
