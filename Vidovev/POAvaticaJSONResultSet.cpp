@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using Varav::Support::ErrorException;
@@ -702,9 +703,11 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
             size_t end = length;
             if (0 <= in_maxSize)
             {
-                const size_t partEnd = static_cast<size_t>(in_offset) + static_cast<size_t>(in_maxSize);
-                const size_t endGroup = partEnd / 3 + 1;
-                end = std::min(length, std::max(start, endGroup * 4));
+                // 64 bits: an offset and a maximum near 2 GiB each pass a 32-bit size_t.
+                const uint64_t partEnd = static_cast<uint64_t>(in_offset) + static_cast<uint64_t>(in_maxSize);
+                const uint64_t endGroup = partEnd / 3 + 1;
+                const uint64_t partEndChar = std::max<uint64_t>(start, endGroup * 4);
+                end = static_cast<size_t>(std::min<uint64_t>(length, partEndChar));
             }
             text += start;
             length = end - start;
