@@ -388,6 +388,16 @@ bool POAvaticaCellValue::IsWellFormedText(const char* in_text, size_t in_length)
     return google::protobuf::internal::IsStructurallyValidUTF8(in_text, static_cast<int>(in_length));
 }
 
+bool POAvaticaCellValue::StoreBytes(SqlData& io_data, const void* in_bytes, size_t in_length,
+                                    int32_t in_offset, int32_t in_maxSize)
+{
+    // An offset at or past the end (the part after the last) is an empty piece.
+    const size_t offset = (in_offset <= 0) ? 0 : std::min(in_length, static_cast<size_t>(in_offset));
+    const void* const start = (0 == in_length) ? "" : static_cast<const char*>(in_bytes) + offset;
+    const uint32_t rest = static_cast<uint32_t>(in_length - offset);
+    return DSI::DSITypeUtilities::OutputVarBinaryData(start, rest, &io_data, 0, in_maxSize);
+}
+
 bool POAvaticaCellValue::StoreText(SqlData& io_data, const char* in_text, size_t in_length, bool in_isFixed,
                                    uint32_t in_columnSize, int32_t in_offset, int32_t in_maxSize)
 {

@@ -24,7 +24,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using Varav::Support::ErrorException;
@@ -687,19 +689,37 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     case SQL_BINARY:
     case SQL_VARBINARY:
     {
+        // The first part (where every read of a value starts) decodes the whole text, which
+        // checks it; a later part decodes only the groups of four characters (three bytes) that
+        // hold it and one more, so that a value read in many small parts costs its length, not
+        // its length times the parts, and the part tells whether more follows.
+        const char* text = value.GetString();
+        size_t length = value.GetStringLength();
+        int32_t offset = in_offset;
+        if (0 < in_offset)
+        {
+            const size_t firstGroup = static_cast<size_t>(in_offset) / 3;
+            const size_t start = std::min(length, firstGroup * 4);
+            size_t end = length;
+            if (0 <= in_maxSize)
+            {
+                // 64 bits: an offset and a maximum near 2 GiB each pass a 32-bit size_t.
+                const uint64_t partEnd = static_cast<uint64_t>(in_offset) + static_cast<uint64_t>(in_maxSize);
+                const uint64_t endGroup = partEnd / 3 + 1;
+                const uint64_t partEndChar = std::max<uint64_t>(start, endGroup * 4);
+                end = static_cast<size_t>(std::min<uint64_t>(length, partEndChar));
+            }
+            text += start;
+            length = end - start;
+            offset = static_cast<int32_t>(static_cast<size_t>(in_offset) - firstGroup * 3);
+        }
         std::vector<unsigned char> bytes;
-        if (!DecodeBase64(value.GetString(), value.GetStringLength(), bytes))
+        if (!DecodeBase64(text, length, bytes))
         {
             ThrowError(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, "POBinaryBase64Error",
                        {std::to_string(in_column + 1)});
         }
-        // The value's buffer is sized for the decoded bytes before they are written.
-        io_data->SetLength(static_cast<uint32_t>(bytes.size()));
-        if (!bytes.empty())
-        {
-            memcpy(io_data->GetBuffer(), bytes.data(), bytes.size());
-        }
-        return false;
+        return POAvaticaCellValue::StoreBytes(*io_data, bytes.data(), bytes.size(), offset, in_maxSize);
     }
     case SQL_BIT:
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.IsTrue() ? 1 : 0;

@@ -45,15 +45,6 @@ int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
     return static_cast<POAvaticaProtobufResultSet*>(in_userData)->FillBuffer(in_buffer);
 }
 
-void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
-{
-    io_data.SetLength(in_length);
-    if (0 != in_length)
-    {
-        memcpy(io_data.GetBuffer(), in_bytes, in_length);
-    }
-}
-
 // The dates and times the driver's values hold: years 1 to 9999.
 const int64_t FIRST_DAY = -719162;              // 0001-01-01
 const int64_t LAST_DAY = 2932896;               // 9999-12-31
@@ -440,8 +431,8 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
                                 in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
-        StoreBytes(*io_data, value.bytes, value.bytesLength);
-        return false;
+        return POAvaticaCellValue::StoreBytes(*io_data, value.bytes, value.bytesLength, in_offset,
+                                              in_maxSize);
     case SQL_BIT:
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.boolValue ? 1 : 0;
         return false;

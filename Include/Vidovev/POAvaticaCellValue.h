@@ -64,6 +64,12 @@ public:
     // U+10FFFF): the check protobuf's own decoding makes of its strings.
     static bool IsWellFormedText(const char* in_text, size_t in_length);
 
+    // The piece of a binary cell's bytes from in_offset, at most in_maxSize of them (-1: the
+    // rest); true when more follows. SQLGetData reads a value in parts by asking for the bytes
+    // after those it has already handed out, so each part must start where the last ended.
+    static bool StoreBytes(Support::SqlData& io_data, const void* in_bytes, size_t in_length,
+                           int32_t in_offset, int32_t in_maxSize);
+
     // Character data for a narrow or wide column from the server's UTF-8 text, every byte of
     // it, NULs included; a fixed-length column's value is padded with blanks to its size in
     // UTF-16 code units, the unit the server counts (as many as characters in the basic plane;

@@ -374,3 +374,39 @@ TEST(POAvaticaCellValueTest, TextKeepsEveryByteAndFixedColumnsArePadded)
         EXPECT_EQ(c.expected, actual);
     }
 }
+
+TEST(POAvaticaCellValueTest, BytesArePiecesFromTheOffset)
+{
+    const std::string bytes("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09", 10);
+    struct Case
+    {
+        const char* what;
+        std::string value;
+        int32_t offset;
+        int32_t maxSize;
+        std::string expected;
+        bool more;
+    };
+    const Case kCases[] = {
+        {"whole", bytes, 0, -1, bytes, false},
+        {"the first part", bytes, 0, 3, bytes.substr(0, 3), true},
+        {"a middle part", bytes, 3, 3, bytes.substr(3, 3), true},
+        {"the rest, asked for with room to spare", bytes, 9, 3, bytes.substr(9), false},
+        {"the rest, asked for exactly", bytes, 7, 3, bytes.substr(7), false},
+        {"the rest without a maximum", bytes, 4, -1, bytes.substr(4), false},
+        {"no room: more follows", bytes, 2, 0, "", true},
+        {"after the end", bytes, 10, 3, "", false},
+        {"past the end", bytes, 12, 3, "", false},
+        {"an empty value", "", 0, 3, "", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Cell cell(SQL_VARBINARY, false);
+        EXPECT_EQ(c.more, POAvaticaCellValue::StoreBytes(*cell.data, c.value.data(), c.value.size(), c.offset,
+                                                         c.maxSize));
+        EXPECT_FALSE(cell.data->IsNull());
+        EXPECT_EQ(c.expected,
+                  std::string(static_cast<const char*>(cell.data->GetBuffer()), cell.data->GetLength()));
+    }
+}

@@ -33,6 +33,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace Varav::Vidovev;
 using Varav::Support::AutoPtr;
@@ -1276,6 +1277,50 @@ TEST_F(POAvaticaJSONResultSetTest, NullsShortRowsAndPiecewiseText)
     EXPECT_FALSE(result.RetrieveData(1, number.Get(), 0, -1));
     EXPECT_TRUE(number->IsNull());
     EXPECT_EQ("InvalidColumnNum", Catch([&]() { result.RetrieveData(2, number.Get(), 0, -1); }).key);
+}
+
+// SQLGetData reads a binary value in parts by asking for the bytes after those it has: parts
+// of every size up to two groups of base64, from texts with two, one and no padding characters,
+// and the query of what remains (no maximum) from every offset.
+TEST_F(POAvaticaJSONResultSetTest, BinaryCellsAreReadInPartsFromTheOffset)
+{
+    const std::pair<const char*, size_t> kValues[] = {
+        {"AAECAwQFBgcICQ==", 10}, {"AAECAwQFBgcICQo=", 11}, {"AAECAwQFBgcICQoL", 12}, {"AAECAwQFBgcICQ", 10}};
+    for (const auto& v : kValues)
+    {
+        std::string expected;
+        for (size_t i = 0; i < v.second; ++i)
+        {
+            expected += static_cast<char>(i);
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"VARBINARY"}, 16);
+        const std::string row = std::string("[\"") + v.first + "\"]";
+        POAvaticaJSONResultSet result(ResultSetAnswer(row), *context, m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        for (int32_t part = 1; part <= 6; ++part)
+        {
+            SCOPED_TRACE(std::string(v.first) + " in parts of " + std::to_string(part));
+            std::string joined;
+            bool more = true;
+            while (more && (joined.size() <= expected.size()))
+            {
+                const int32_t offset = static_cast<int32_t>(joined.size());
+                more = result.RetrieveData(0, data.Get(), offset, part);
+                joined.append(static_cast<const char*>(data->GetBuffer()), data->GetLength());
+                EXPECT_EQ(more, joined.size() < expected.size()) << "at " << offset;
+            }
+            EXPECT_EQ(expected, joined);
+        }
+        for (size_t offset = 0; offset <= expected.size() + 1; ++offset)
+        {
+            SCOPED_TRACE(std::string(v.first) + " the rest from " + std::to_string(offset));
+            EXPECT_FALSE(result.RetrieveData(0, data.Get(), static_cast<int32_t>(offset), -1));
+            EXPECT_EQ(expected.substr(std::min(offset, expected.size())),
+                      std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength()));
+        }
+    }
 }
 
 TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns)

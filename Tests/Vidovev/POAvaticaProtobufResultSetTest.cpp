@@ -560,6 +560,18 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
         {"binary", "VARBINARY",
          [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1", 2)); },
          0, -1, false, std::string("\0\1", 2), false},
+        {"binary part 1", "VARBINARY",
+         [](Protobuf::ColumnValue& c)
+         { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1\2\3\4", 5)); },
+         0, 2, false, std::string("\0\1", 2), true},
+        {"binary part 2", "VARBINARY",
+         [](Protobuf::ColumnValue& c)
+         { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1\2\3\4", 5)); },
+         2, 2, false, "\2\3", true},
+        {"binary part 3", "VARBINARY",
+         [](Protobuf::ColumnValue& c)
+         { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1\2\3\4", 5)); },
+         4, 2, false, "\4", false},
         {"timestamp", "TIMESTAMP",
          [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_number_value(1005); }, 0, -1, false,
          "1970-01-01 00:00:01.005", false},

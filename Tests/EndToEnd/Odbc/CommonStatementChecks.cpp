@@ -732,6 +732,63 @@ void CheckPiecesMoveOn(OdbcTestConnection& in_connection)
     }
 }
 
+void CheckBinaryPartsMoveOn(OdbcTestConnection& in_connection)
+{
+    const std::string bytes("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09", 10);
+    const std::string hex = "00010203040506070809";
+    struct Case
+    {
+        SQLSMALLINT cType;
+        SQLLEN size;
+    };
+    const Case kCases[] = {{SQL_C_BINARY, 1}, {SQL_C_BINARY, 2}, {SQL_C_BINARY, 3}, {SQL_C_BINARY, 4},
+                           {SQL_C_CHAR, 3},   {SQL_C_CHAR, 4},   {SQL_C_CHAR, 5},   {SQL_C_CHAR, 7}};
+    for (const Case& c : kCases)
+    {
+        const bool isBinary = (SQL_C_BINARY == c.cType);
+        const std::string& expected = isBinary ? bytes : hex;
+        SCOPED_TRACE(std::string(isBinary ? "bytes" : "hexadecimal text") + " into " +
+                     std::to_string(c.size));
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(statement,
+                                (SQLCHAR*)"SELECT CAST(X'00010203040506070809' AS VARBINARY(16)) "
+                                          "FROM (VALUES(0))",
+                                SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        // Hexadecimal text is written in whole bytes, two digits each, beside its terminator.
+        const size_t partLength =
+            isBinary ? static_cast<size_t>(c.size) : static_cast<size_t>((c.size - 1) / 2 * 2);
+        std::string joined;
+        SQLRETURN code = SQL_SUCCESS_WITH_INFO;
+        for (size_t call = 0; (SQL_SUCCESS_WITH_INFO == code) && (call <= expected.size()); ++call)
+        {
+            char buffer[16];
+            std::memset(buffer, 0x5A, sizeof(buffer));
+            SQLLEN indicator = -7;
+            code = SQLGetData(statement, 1, c.cType, buffer, c.size, &indicator);
+            ASSERT_TRUE(SQL_SUCCEEDED(code))
+                << "call " << call << ": " << Described(SQL_HANDLE_STMT, statement);
+            EXPECT_EQ(static_cast<SQLLEN>(expected.size() - joined.size()), indicator) << "call " << call;
+            const size_t written = std::min(partLength, expected.size() - joined.size());
+            if (SQL_SUCCESS_WITH_INFO == code)
+            {
+                EXPECT_EQ("01004", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement))
+                    << "call " << call;
+                EXPECT_EQ(partLength, written) << "call " << call << " was cut with room to spare";
+            }
+            joined.append(buffer, written);
+        }
+        EXPECT_EQ(SQL_SUCCESS, code) << "still cut after " << expected.size() + 1 << " calls";
+        EXPECT_EQ(expected, joined);
+        char buffer[16];
+        SQLLEN indicator = -7;
+        EXPECT_EQ(SQL_NO_DATA, SQLGetData(statement, 1, c.cType, buffer, c.size, &indicator));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
 void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection)
 {
     {

@@ -49,6 +49,12 @@ void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_
 // piece (01004) writes something and tells what remained, and the pieces joined are the value.
 void CheckPiecesMoveOn(OdbcTestConnection& in_connection);
 
+// A VARBINARY value of 10 bytes read with SQLGetData in parts, as bytes (SQL_C_BINARY) into
+// buffers of 1 to 4 bytes and as hexadecimal text (SQL_C_CHAR) into buffers of 3 to 7: each
+// part is the next one (01004 with the length that remains), the last SQL_SUCCESS, and the call
+// after it SQL_NO_DATA.
+void CheckBinaryPartsMoveOn(OdbcTestConnection& in_connection);
+
 // NaN and the two infinities (which a JSON server writes as words) read as those doubles, and
 // text holding NUL characters read whole, narrow (UTF-8) and wide (UTF-16), with its length.
 void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection);

@@ -415,6 +415,12 @@ TEST_P(OdbcJsonTest, EveryCutPieceMovesOn)
     Varav::EndToEnd::CheckPiecesMoveOn(m_connection);
 }
 
+// A binary value read in parts, as bytes and as hexadecimal text, hands out each part once.
+TEST_P(OdbcJsonTest, BinaryPartsMoveOn)
+{
+    Varav::EndToEnd::CheckBinaryPartsMoveOn(m_connection);
+}
+
 // Columns are known by their labels: aliases survive a join of two columns of one name.
 TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
 {

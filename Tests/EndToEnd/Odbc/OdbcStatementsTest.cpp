@@ -327,6 +327,12 @@ TEST_F(OdbcStatementsTest, EveryCutPieceMovesOn)
     Varav::EndToEnd::CheckPiecesMoveOn(m_connection);
 }
 
+// A binary value read in parts, as bytes and as hexadecimal text, hands out each part once.
+TEST_F(OdbcStatementsTest, BinaryPartsMoveOn)
+{
+    Varav::EndToEnd::CheckBinaryPartsMoveOn(m_connection);
+}
+
 // A client built for wide text (Perl's DBD::ODBC) sizes its column-name buffers from
 // SQL_MAX_COLUMN_NAME_LEN as (length + 1) * 2 bytes in a 16-bit field: the names of a result,
 // up to the longest the server takes, come whole into such a buffer; a buffer too small for a
