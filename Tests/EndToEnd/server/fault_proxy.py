@@ -413,6 +413,15 @@ def make_handler(proxy):
             self.send(status, reason, [("Content-Type", "text/html; charset=utf-8")] + list(extra),
                       page)
 
+        def hang_until_closed(self):
+            # Answers nothing until the client closes the connection (or MAX_HANG_SECONDS pass).
+            self.close_connection = True
+            deadline = time.time() + MAX_HANG_SECONDS
+            while time.time() < deadline:
+                r, _, _ = select.select([self.connection], [], [], 0.5)
+                if r and not self.connection.recv(1, socket.MSG_PEEK):
+                    break
+
         def handle_request(self):
             length = int(self.headers.get("Content-Length") or 0)
             body = self.rfile.read(length) if length > 0 else b""
@@ -435,19 +444,9 @@ def make_handler(proxy):
                     self.send(*answer)
                 elif kind == "overtaken":
                     proxy.hold(self.command, self.path, self.headers, body)
-                    self.close_connection = True
-                    deadline = time.time() + MAX_HANG_SECONDS
-                    while time.time() < deadline:
-                        r, _, _ = select.select([self.connection], [], [], 0.5)
-                        if r and not self.connection.recv(1, socket.MSG_PEEK):
-                            break
+                    self.hang_until_closed()
                 elif kind == "hang":
-                    self.close_connection = True
-                    deadline = time.time() + MAX_HANG_SECONDS
-                    while time.time() < deadline:
-                        r, _, _ = select.select([self.connection], [], [], 0.5)
-                        if r and not self.connection.recv(1, socket.MSG_PEEK):
-                            break
+                    self.hang_until_closed()
                 elif kind == "delay":
                     time.sleep(float(arg))
                     self.send(*proxy.forward(self.command, self.path, self.headers, body))

@@ -119,12 +119,28 @@ protected:
     {
         SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-        const SeededOdbc::Diagnostic prepared = Prepare(in_case.m_sql);
+        const std::string failed = PrepareBindAndExecute(in_case.m_sql, in_case.m_params);
+        if (!failed.empty())
+        {
+            return failed;
+        }
+        const std::string rows = FetchAll();
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        return rows;
+    }
+
+    // Binds each value to buffers of its own; "" or "bind" and the SQLSTATE of the call that
+    // failed.
+    // Prepares the text, binds the values and executes: "" when it ran, else the step that failed
+    // with its SQLSTATE.
+    std::string PrepareBindAndExecute(const std::string& in_sql, const std::vector<Bound>& in_params)
+    {
+        const SeededOdbc::Diagnostic prepared = Prepare(in_sql);
         if (!SQL_SUCCEEDED(prepared.m_rc))
         {
             return "prepare " + prepared.m_state;
         }
-        const std::string bound = Bind(in_case.m_params);
+        const std::string bound = Bind(in_params);
         if (!bound.empty())
         {
             return bound;
@@ -134,13 +150,9 @@ protected:
         {
             return "execute " + executed.m_state;
         }
-        const std::string rows = FetchAll();
-        SQLFreeStmt(m_statement, SQL_CLOSE);
-        return rows;
+        return std::string();
     }
 
-    // Binds each value to buffers of its own; "" or "bind" and the SQLSTATE of the call that
-    // failed.
     std::string Bind(const std::vector<Bound>& in_params)
     {
         const size_t count = in_params.size();
@@ -875,20 +887,10 @@ protected:
         {
             return "empty " + emptied.m_state;
         }
-        const SeededOdbc::Diagnostic prepared = Prepare(in_case.m_sql);
-        if (!SQL_SUCCEEDED(prepared.m_rc))
+        const std::string failed = PrepareBindAndExecute(in_case.m_sql, in_case.m_params);
+        if (!failed.empty())
         {
-            return "prepare " + prepared.m_state;
-        }
-        const std::string bound = Bind(in_case.m_params);
-        if (!bound.empty())
-        {
-            return bound;
-        }
-        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
-        if (!SQL_SUCCEEDED(executed.m_rc))
-        {
-            return "execute " + executed.m_state;
+            return failed;
         }
         return in_read ? Read(table) : std::string();
     }
