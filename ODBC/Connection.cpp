@@ -429,7 +429,11 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
     }
     case ATTR_INT32:
     case ATTR_UINT32:
+    case ATTR_INT_NATIVE:
+    case ATTR_UINT_NATIVE:
     {
+        // Every number SQLGetInfo answers is 16 or 32 bits wide for the application, also one the
+        // store keeps native-sized (SQL_CURSOR_SENSITIVITY): 64 bits would run past its buffer.
         const SQLUINTEGER number = static_cast<SQLUINTEGER>(AsNumber(*value));
         if (nullptr != out_value)
         {
@@ -662,7 +666,8 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
 
     if (nullptr != statementInfo)
     {
-        if (!StatementAttributes::IsValueSupported(in_attribute, number))
+        if (!StatementAttributes::IsValueSupported(in_attribute, number,
+                                                   StatementAttributes::AreCursorsInsensitive(*this)))
         {
             if (StatementAttributes::IsValueSubstituted(in_attribute, number))
             {

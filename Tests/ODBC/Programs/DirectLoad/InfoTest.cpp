@@ -73,6 +73,42 @@ TEST_F(InfoTest, DriverAndEnvironmentValues)
     EXPECT_TRUE(ReadStates(SQL_HANDLE_DBC, handles.dbc).empty());
 }
 
+// A number is written in the width ODBC gives its type, 16 or 32 bits, whatever width the store
+// keeps it in (SQL_CURSOR_SENSITIVITY is kept native-sized): nothing past it in the application's
+// buffer changes, and the length says that width.
+TEST_F(InfoTest, NumbersFillTheirOwnWidthOnly)
+{
+    struct Case
+    {
+        SQLUSMALLINT infoType;
+        SQLSMALLINT size;
+    };
+    const Case kCases[] = {
+        {SQL_CURSOR_SENSITIVITY, 4},
+        {SQL_ASYNC_MODE, 4},
+        {SQL_FILE_USAGE, 2},
+        {SQL_STATIC_SENSITIVITY, 4},
+        {SQL_SCROLL_OPTIONS, 4},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.infoType);
+        for (const bool isWide : {false, true})
+        {
+            unsigned char buffer[16];
+            std::memset(buffer, 0xEE, sizeof(buffer));
+            SQLSMALLINT length = -99;
+            EXPECT_EQ(SQL_SUCCESS, isWide ? Odbc().SQLGetInfoW(handles.dbc, c.infoType, buffer, sizeof(buffer), &length)
+                                          : Odbc().SQLGetInfo(handles.dbc, c.infoType, buffer, sizeof(buffer), &length));
+            EXPECT_EQ(c.size, length);
+            for (size_t i = static_cast<size_t>(c.size); i < sizeof(buffer); ++i)
+            {
+                EXPECT_EQ(0xEE, buffer[i]) << "byte " << i;
+            }
+        }
+    }
+}
+
 TEST_F(InfoTest, ShortTextBufferIsCutWithTheFullLength)
 {
     const std::string kName = "libvidovevodbc_test.so";
