@@ -190,7 +190,7 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             if (nullptr != inherited)
             {
                 const SQLULEN candidate = AsNumber(*inherited);
-                if (IsValueSupported(info->attribute, candidate))
+                if (IsValueSupported(info->attribute, candidate, AreCursorsInsensitive(in_connection)))
                 {
                     value = candidate;
                 }
@@ -244,8 +244,43 @@ constexpr SubstitutedValue kSubstitutedValues[] = {
 
 } // namespace
 
+bool StatementAttributes::AreCursorsInsensitive(Connection& in_connection)
+{
+    DSI::IConnection* connection = in_connection.GetDSIConnection();
+    if (nullptr == connection)
+    {
+        return false;
+    }
+    try
+    {
+        const AttributeData* value = connection->GetProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY);
+        if (nullptr == value)
+        {
+            return false;
+        }
+        switch (value->GetType())
+        {
+        case ATTR_UINT_NATIVE:
+            return SQL_INSENSITIVE == value->GetUIntNativeValue();
+        case ATTR_UINT32:
+            return SQL_INSENSITIVE == value->GetUInt32Value();
+        default:
+            return false;
+        }
+    }
+    catch (ErrorException&)
+    {
+        return false;
+    }
+}
+
 bool StatementAttributes::IsValueSubstituted(SQLINTEGER in_attribute, SQLULEN in_value)
 {
+    if ((SQL_ATTR_CURSOR_SENSITIVITY == in_attribute) && (SQL_INSENSITIVE == in_value))
+    {
+        // Asked of a store whose cursors may see changes: the cursor stays unspecified.
+        return true;
+    }
     for (const SubstitutedValue& entry : kSubstitutedValues)
     {
         if ((entry.attribute == in_attribute) && (entry.value == in_value))
@@ -256,7 +291,8 @@ bool StatementAttributes::IsValueSubstituted(SQLINTEGER in_attribute, SQLULEN in
     return false;
 }
 
-bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
+bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value,
+                                           bool in_areCursorsInsensitive)
 {
     switch (in_attribute)
     {
@@ -267,8 +303,9 @@ bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_v
     case SQL_ATTR_CONCURRENCY:
         return SQL_CONCUR_READ_ONLY == in_value;
     case SQL_ATTR_CURSOR_SENSITIVITY:
-        // The default (unspecified) reads back and can be set again.
-        return (SQL_UNSPECIFIED == in_value) || (SQL_INSENSITIVE == in_value);
+        // The default (unspecified) reads back and can be set again; an insensitive cursor only
+        // where the store's cursors are.
+        return (SQL_UNSPECIFIED == in_value) || (in_areCursorsInsensitive && (SQL_INSENSITIVE == in_value));
     case SQL_ATTR_USE_BOOKMARKS:
         return SQL_UB_OFF == in_value;
     case SQL_ATTR_CURSOR_SCROLLABLE:
@@ -454,7 +491,7 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     {
         Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"AutoPopIpdNotSupported");
     }
-    if (!IsValueSupported(in_attribute, number))
+    if (!IsValueSupported(in_attribute, number, AreCursorsInsensitive(m_connection)))
     {
         if (IsValueSubstituted(in_attribute, number))
         {

@@ -62,11 +62,20 @@ public:
     // value (01S02): a substitution lasts until the cursor it served is closed.
     void RevertToSavedSettings();
 
-    static bool IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value);
+    // Whether the connection's data store promises cursors that never see changes made while
+    // they are open (SQLGetInfo's SQL_CURSOR_SENSITIVITY is SQL_INSENSITIVE). Only then can a
+    // statement keep an insensitive cursor: a store that says nothing reads its rows as they are
+    // when they are fetched.
+    static bool AreCursorsInsensitive(Connection& in_connection);
+
+    // in_areCursorsInsensitive: the data store's cursors never see changes made under them, so
+    // that SQL_INSENSITIVE can be kept.
+    static bool IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value, bool in_areCursorsInsensitive);
 
     // A value ODBC defines for the attribute that the one value this driver has stands in for:
-    // the request succeeds with 01S02 and the attribute keeps its value. Any other unsupported
-    // value is refused (HY024).
+    // the request succeeds with 01S02 and the attribute keeps its value (an insensitive cursor
+    // asked of a store that does not promise one among them). Any other unsupported value is
+    // refused (HY024).
     static bool IsValueSubstituted(SQLINTEGER in_attribute, SQLULEN in_value);
 
     StatementAttributes(const StatementAttributes&) = delete;

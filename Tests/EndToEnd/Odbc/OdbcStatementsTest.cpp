@@ -409,6 +409,46 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// The server promises nothing of what a cursor sees of changes made while it is open, so an
+// insensitive cursor is answered with 01S02 and the cursor reads back unspecified, as
+// SQLGetInfo(SQL_CURSOR_SENSITIVITY) says; a change made under an open cursor, with frames of
+// two rows, reads as one version of the rows or the other.
+TEST_F(OdbcStatementsTest, AnInsensitiveCursorIsAnsweredAsUnspecified)
+{
+    const std::string table = Own("SENS");
+    m_connection.Run("CREATE TABLE " + table + " (K INTEGER PRIMARY KEY, V INTEGER)");
+    m_connection.Run("UPSERT INTO " + table + " VALUES (1, 0), (2, 0), (3, 0), (4, 0)");
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        connection.Connect(OdbcTestConnection::ConnectionString(Peer(), "RowsFetchPerBlock=2"))));
+    // A number of 32 bits, followed by bytes the answer leaves as they are.
+    SQLUINTEGER promised[2] = {99, 99};
+    SQLSMALLINT length = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLGetInfo(connection.Handle(), SQL_CURSOR_SENSITIVITY, promised, sizeof(promised), &length));
+    EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_UNSPECIFIED), promised[0]);
+    EXPECT_EQ(99u, promised[1]);
+    EXPECT_EQ(4, length);
+
+    SQLHSTMT cursor = connection.NewStatement();
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, SQLSetStmtAttr(cursor, SQL_ATTR_CURSOR_SENSITIVITY,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_INSENSITIVE), 0));
+    EXPECT_EQ("01S02", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, cursor));
+    SQLULEN kept = 99;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(cursor, SQL_ATTR_CURSOR_SENSITIVITY, &kept, 0, nullptr));
+    EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
+
+    const std::string sql = "SELECT K, V FROM " + table + " ORDER BY K";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(cursor, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS));
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
+    EXPECT_EQ(2, connection.Run("UPSERT INTO " + table + " SELECT K, V + 1 FROM " + table + " WHERE K > 2"));
+    const Rows rest = OdbcTestConnection::FetchAll(cursor);
+    EXPECT_TRUE((Rows{{"3", "0"}, {"4", "0"}} == rest) || (Rows{{"3", "1"}, {"4", "1"}} == rest))
+        << ::testing::PrintToString(rest);
+    m_connection.Run("DROP TABLE " + table);
+}
+
 // Columns are known by their labels: aliases survive a join of two columns of one name.
 TEST_F(OdbcStatementsTest, ColumnsAreKnownByTheirLabels)
 {

@@ -43,6 +43,9 @@ TEST(ConnectionStatementDefaultsTest, TheConnectionFollowsTheStatementTable)
         {"bookmarks", SQL_ATTR_USE_BOOKMARKS, DefaultValue(SQL_UB_VARIABLE), SQL_ERROR, "HY024", 0},
         {"sensitive cursors", SQL_ATTR_CURSOR_SENSITIVITY, DefaultValue(SQL_SENSITIVE), SQL_ERROR, "HY024",
          0},
+        // The store promises no insensitive cursors: its statements' cursors stay unspecified.
+        {"insensitive cursors", SQL_ATTR_CURSOR_SENSITIVITY, DefaultValue(SQL_INSENSITIVE), SQL_SUCCESS_WITH_INFO,
+         "01S02", 0},
         {"scrollable cursors", SQL_ATTR_CURSOR_SCROLLABLE, DefaultValue(SQL_SCROLLABLE), SQL_ERROR, "HY024",
          0},
         {"no statement attribute", 4711, DefaultValue(1), SQL_ERROR, "HY092", 0},
@@ -86,6 +89,7 @@ TEST(ConnectionStatementDefaultsTest, TheConnectionFollowsTheStatementTable)
     const Inherited kInherited[] = {
         {SQL_ATTR_METADATA_ID, SQL_TRUE},
         {SQL_ATTR_ROW_BIND_TYPE, 16},
+        {SQL_ATTR_CURSOR_SENSITIVITY, SQL_UNSPECIFIED},
         // Pointers are the statement's own business.
         {SQL_ATTR_ROW_STATUS_PTR, 0},
     };

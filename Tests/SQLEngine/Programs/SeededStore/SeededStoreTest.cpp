@@ -796,4 +796,98 @@ TEST_F(SeededChangesTest, DdlIsAllowedUnlessASettingSwitchesItOff)
     EXPECT_NE(0u, mask & SQL_CT_TABLE_CONSTRAINT);
 }
 
+
+// An insensitive cursor is kept only where the store promises one (SQLGetInfo's
+// SQL_CURSOR_SENSITIVITY); elsewhere asking for one answers 01S02 and the cursor reads back
+// unspecified. Whatever the answer, a cursor that reads back insensitive never sees the change its
+// own connection makes while it is open, in every engine mode.
+TEST_F(SeededChangesTest, AnInsensitiveCursorIsKeptOnlyWhereTheStorePromisesOne)
+{
+    struct Case
+    {
+        const char* m_keys;
+        // The store answers SQL_CURSOR_SENSITIVITY with SQL_INSENSITIVE.
+        bool m_isPromised;
+    };
+    const Case kCases[] = {
+        {"", false},
+        {";engine.3=Y;engine.operations=all", false},
+        {";engine.operations=clauses", false},
+        {";engine.operations=first", false},
+        {";engine.operations=fewersorts", false},
+        {";engine.operations=notop", false},
+        {";engine.9=Y", false},
+        {";connection.39=1", true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string("keys ") + c.m_keys);
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded") + c.m_keys)));
+        SQLUINTEGER promised = 99;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_CURSOR_SENSITIVITY, &promised, sizeof(promised), nullptr));
+        EXPECT_EQ(c.m_isPromised ? static_cast<SQLUINTEGER>(SQL_INSENSITIVE) : static_cast<SQLUINTEGER>(SQL_UNSPECIFIED),
+                  promised);
+        Run("DROP TABLE SENS");
+        ASSERT_EQ(SQL_SUCCESS, Run("CREATE TABLE SENS (K INTEGER, V INTEGER)").m_rc);
+        ASSERT_EQ(SQL_SUCCESS, Run("INSERT INTO SENS VALUES (1, 0), (2, 0), (3, 0), (4, 0)").m_rc);
+
+        const SQLRETURN set = SQLSetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY,
+                                             reinterpret_cast<SQLPOINTER>(SQL_INSENSITIVE), 0);
+        const std::string state = FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
+        SQLULEN kept = 99;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY, &kept, 0, nullptr));
+        if (c.m_isPromised)
+        {
+            EXPECT_EQ(SQL_SUCCESS, set);
+            EXPECT_EQ(static_cast<SQLULEN>(SQL_INSENSITIVE), kept);
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS_WITH_INFO, set);
+            EXPECT_EQ("01S02", state);
+            EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
+        }
+
+        // The store's promise is a switch of its own here: the rows are read where it makes none.
+        if (!c.m_isPromised)
+        {
+            // A cursor that reads back insensitive holds its rows; a change made under it on
+            // another statement of the connection must not show in the rows it has still to give.
+            ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(
+                                                                  "SELECT K, V FROM SENS ORDER BY K")),
+                                                 SQL_NTS));
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
+            SQLHSTMT other = SQL_NULL_HSTMT;
+            ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &other));
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLExecDirect(other, reinterpret_cast<SQLCHAR*>(const_cast<char*>("UPDATE SENS SET V = V + 1")),
+                                    SQL_NTS))
+                << FirstDiagnostic(SQL_HANDLE_STMT, other).m_message;
+            SQLFreeHandle(SQL_HANDLE_STMT, other);
+            std::string rest;
+            while (SQL_SUCCEEDED(SQLFetch(m_statement)))
+            {
+                SQLINTEGER k = 0;
+                SQLINTEGER v = 0;
+                SQLGetData(m_statement, 1, SQL_C_SLONG, &k, 0, nullptr);
+                SQLGetData(m_statement, 2, SQL_C_SLONG, &v, 0, nullptr);
+                rest += "(" + std::to_string(k) + "," + std::to_string(v) + ")";
+            }
+            SQLCloseCursor(m_statement);
+            if (static_cast<SQLULEN>(SQL_INSENSITIVE) == kept)
+            {
+                EXPECT_EQ("(3,0)(4,0)", rest);
+            }
+            else
+            {
+                // Unspecified: either version of the rows.
+                EXPECT_TRUE(("(3,0)(4,0)" == rest) || ("(3,1)(4,1)" == rest)) << rest;
+            }
+        }
+        Run("DROP TABLE SENS");
+        Disconnect();
+    }
+}
+
 } // namespace
