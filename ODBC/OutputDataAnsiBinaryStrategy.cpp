@@ -54,7 +54,7 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     if (m_isLowDigitOwed && hasDigitRoom)
     {
         // The byte cut between the last part and this one is finished first.
-        WriteDigit(m_sourceOffset, true, buffer);
+        WriteDigit(true, buffer);
         written = unit;
         ++m_sourceOffset;
         m_isLowDigitOwed = false;
@@ -141,7 +141,8 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     if (hasDigitRoom && !m_isBound && !isPartTruncated && (0 == written) && m_hasMoreData)
     {
         // Room for one digit only: the byte's high digit now, its low one in the next part.
-        WriteDigit(m_sourceOffset, false, buffer);
+        ConvertToDigits(m_sourceOffset);
+        WriteDigit(false, buffer);
         written = unit;
         m_isLowDigitOwed = true;
     }
@@ -193,30 +194,33 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     return isTruncated;
 }
 
-void OutputDataAnsiBinaryStrategy::WriteDigit(int64_t in_offset, bool in_isLow, uint8_t* out_target)
+void OutputDataAnsiBinaryStrategy::ConvertToDigits(int64_t in_offset)
 {
-    const int32_t unit = (SQL_C_WCHAR == m_cType) ? Support::EncodingInfo::GetNumBytesInCodeUnit(
-                                                         Support::varav_wstring::s_driverManagerEncoding)
-                                                   : 1;
+    m_digitUnit = (SQL_C_WCHAR == m_cType) ? Support::EncodingInfo::GetNumBytesInCodeUnit(
+                                                 Support::varav_wstring::s_driverManagerEncoding)
+                                           : 1;
     Support::SqlData* const part = m_adaptor.GetData(static_cast<int32_t>(in_offset), 1);
     if (part->IsNull() || (0 == part->GetLength()))
     {
         throw ODBCInternalException(Support::varav_wstring("InvalidSrcData"));
     }
-    // The byte's two digits and their terminator, as the converter writes them.
-    uint8_t digits[3 * sizeof(uint32_t)] = {};
     Support::SqlCData scratch(m_cType);
-    scratch.GetMetadata()->SetOctetLength(static_cast<uint32_t>(3 * unit));
-    scratch.SetDataPointer(digits);
+    scratch.GetMetadata()->SetOctetLength(static_cast<uint32_t>(3 * m_digitUnit));
+    scratch.SetDataPointer(m_digits);
     scratch.SetBufferPresent(true);
     if (m_digitConverter.IsNull())
     {
         m_digitConverter = Support::SqlConverterFactory::GetInstance().CreateNewSqlToCConverter(
             *part, scratch, &m_converter.GetDiagManager());
     }
+    // Only the first byte's digits fit, should the store hand out more than it was asked for.
     m_digitConverter->Convert(*part, scratch);
-    std::memcpy(out_target, digits + (in_isLow ? unit : 0), static_cast<size_t>(unit));
-    std::memset(out_target + unit, 0, static_cast<size_t>(unit));
+}
+
+void OutputDataAnsiBinaryStrategy::WriteDigit(bool in_isLow, uint8_t* out_target) const
+{
+    std::memcpy(out_target, m_digits + (in_isLow ? m_digitUnit : 0), static_cast<size_t>(m_digitUnit));
+    std::memset(out_target + m_digitUnit, 0, static_cast<size_t>(m_digitUnit));
 }
 
 } // namespace ODBC

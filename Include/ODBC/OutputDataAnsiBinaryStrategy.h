@@ -36,9 +36,13 @@ protected:
     }
 
 private:
-    // Writes one hexadecimal digit of the byte at in_offset (its low one or its high one) at
-    // out_target, with a terminator after it.
-    void WriteDigit(int64_t in_offset, bool in_isLow, uint8_t* out_target);
+    // Converts the byte at in_offset into its two hexadecimal digits and their terminator, as
+    // the target takes them, into m_digits.
+    void ConvertToDigits(int64_t in_offset);
+
+    // Writes one of the digits in m_digits (the low one or the high one) at out_target, with a
+    // terminator after it.
+    void WriteDigit(bool in_isLow, uint8_t* out_target) const;
 
     Support::AutoPtr<Support::ISqlToCConverter> m_sqlToCConverter;
     // Converts one byte into its two digits, for a byte cut between two parts.
@@ -47,8 +51,11 @@ private:
     int32_t m_elementSize = -1;
     // The source length of the current value, found at its first cut part (-1 before).
     int64_t m_sourceLength = -1;
-    // The byte at the source offset had its high digit handed out, its low one not yet.
+    // The byte at the source offset had its high digit handed out, its low one not yet; the
+    // digits of that byte.
     bool m_isLowDigitOwed = false;
+    uint8_t m_digits[3 * sizeof(uint32_t)] = {};
+    int32_t m_digitUnit = 1;
 };
 
 } // namespace ODBC
