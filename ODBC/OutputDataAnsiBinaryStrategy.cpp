@@ -196,9 +196,10 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
 
 void OutputDataAnsiBinaryStrategy::ConvertToDigits(int64_t in_offset)
 {
-    m_digitUnit = (SQL_C_WCHAR == m_cType) ? Support::EncodingInfo::GetNumBytesInCodeUnit(
-                                                 Support::varav_wstring::s_driverManagerEncoding)
-                                           : 1;
+    m_digitUnit =
+        (SQL_C_WCHAR == m_cType)
+            ? Support::EncodingInfo::GetNumBytesInCodeUnit(Support::varav_wstring::s_driverManagerEncoding)
+            : 1;
     Support::SqlData* const part = m_adaptor.GetData(static_cast<int32_t>(in_offset), 1);
     if (part->IsNull() || (0 == part->GetLength()))
     {

@@ -277,8 +277,9 @@ std::vector<Part> ReadWithLengths(OutputDataMultipartConverter& io_converter, in
         size_t end = 0;
         if (SQL_C_BINARY == in_cType)
         {
-            end = std::min<size_t>(static_cast<size_t>(bufferLength), truncated ? static_cast<size_t>(bufferLength)
-                                                                                   : static_cast<size_t>(length));
+            end =
+                std::min<size_t>(static_cast<size_t>(bufferLength),
+                                 truncated ? static_cast<size_t>(bufferLength) : static_cast<size_t>(length));
         }
         else
         {
@@ -288,7 +289,8 @@ std::vector<Part> ReadWithLengths(OutputDataMultipartConverter& io_converter, in
                 end += in_unit;
             }
         }
-        EXPECT_EQ(0xEE, buffer[static_cast<size_t>(bufferLength)]) << "written past a buffer of " << bufferLength;
+        EXPECT_EQ(0xEE, buffer[static_cast<size_t>(bufferLength)])
+            << "written past a buffer of " << bufferLength;
         parts.push_back({std::string(reinterpret_cast<const char*>(buffer.data()), end), length, truncated});
     }
     return parts;
@@ -314,31 +316,98 @@ TEST_F(OutputDataMultipartConverterTest, EachPartTellsWhatWasLeftWhateverTheBuff
         std::vector<Part> expected;
     };
     const Case kCases[] = {
-        {"hex, the length asked first", SQL_VARBINARY, ENC_UTF8, bytes, SQL_C_CHAR, 1, {0, 7},
+        {"hex, the length asked first",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_CHAR,
+         1,
+         {0, 7},
          {{"", 6, true}, {"012ABC", 6, false}}},
-        {"wide hex, the length asked first", SQL_VARBINARY, ENC_UTF8, bytes, SQL_C_WCHAR, 2, {0, 1, 14},
+        {"wide hex, the length asked first",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_WCHAR,
+         2,
+         {0, 1, 14},
          {{"", 12, true}, {"", 12, true}, {Utf16("012ABC"), 12, false}}},
-        {"hex into room for one digit", SQL_VARBINARY, ENC_UTF8, bytes, SQL_C_CHAR, 1, {2, 2, 4, 2, 0, 3},
+        {"hex into room for one digit",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_CHAR,
+         1,
+         {2, 2, 4, 2, 0, 3},
          {{"0", 6, true}, {"1", 5, true}, {"2A", 4, true}, {"B", 2, true}, {"", 1, true}, {"C", 1, false}}},
-        {"wide hex into room for one digit", SQL_VARBINARY, ENC_UTF8, bytes, SQL_C_WCHAR, 2, {4, 5, 1, 8, 6},
+        {"wide hex into room for one digit",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_WCHAR,
+         2,
+         {4, 5, 1, 8, 6},
          {{Utf16("0"), 12, true},
           {Utf16("1"), 10, true},
           {"", 8, true},
           {Utf16("2A"), 8, true},
           {Utf16("BC"), 4, false}}},
-        {"hex of an empty value", SQL_VARBINARY, ENC_UTF8, "", SQL_C_CHAR, 1, {0, 1}, {{"", 0, true}, {"", 0, false}}},
-        {"transcoded wide text, the length asked between parts", SQL_VARCHAR, ENC_UTF8, "DEADBEEF", SQL_C_WCHAR, 2,
+        {"hex of an empty value",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         "",
+         SQL_C_CHAR,
+         1,
+         {0, 1},
+         {{"", 0, true}, {"", 0, false}}},
+        {"transcoded wide text, the length asked between parts",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "DEADBEEF",
+         SQL_C_WCHAR,
+         2,
          {6, 1, 12, 40},
          {{Utf16("DE"), 16, true}, {"", 12, true}, {Utf16("ADBEE"), 12, true}, {Utf16("F"), 2, false}}},
-        {"transcoded narrow text, the length asked between parts", SQL_WVARCHAR, ENC_UTF16_LE, Utf16("abc"),
-         SQL_C_CHAR, 1, {2, 0, 2, 2},
+        {"transcoded narrow text, the length asked between parts",
+         SQL_WVARCHAR,
+         ENC_UTF16_LE,
+         Utf16("abc"),
+         SQL_C_CHAR,
+         1,
+         {2, 0, 2, 2},
          {{"a", 3, true}, {"", 2, true}, {"b", 2, true}, {"c", 1, false}}},
         // Nothing fits, not even an empty value's terminator: the next call with room hands it out.
-        {"copied empty text", SQL_VARCHAR, ENC_UTF8, "", SQL_C_CHAR, 1, {0, 1}, {{"", 0, true}, {"", 0, false}}},
-        {"copied empty wide text", SQL_WVARCHAR, ENC_UTF16_LE, "", SQL_C_WCHAR, 2, {1, 2},
+        {"copied empty text",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "",
+         SQL_C_CHAR,
+         1,
+         {0, 1},
          {{"", 0, true}, {"", 0, false}}},
-        {"transcoded empty text", SQL_VARCHAR, ENC_UTF8, "", SQL_C_WCHAR, 2, {1, 2}, {{"", 0, true}, {"", 0, false}}},
-        {"bytes, the length asked between parts", SQL_VARBINARY, ENC_UTF8, bytes, SQL_C_BINARY, 1, {0, 2, 0, 2},
+        {"copied empty wide text",
+         SQL_WVARCHAR,
+         ENC_UTF16_LE,
+         "",
+         SQL_C_WCHAR,
+         2,
+         {1, 2},
+         {{"", 0, true}, {"", 0, false}}},
+        {"transcoded empty text",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "",
+         SQL_C_WCHAR,
+         2,
+         {1, 2},
+         {{"", 0, true}, {"", 0, false}}},
+        {"bytes, the length asked between parts",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_BINARY,
+         1,
+         {0, 2, 0, 2},
          {{"", 3, true}, {bytes.substr(0, 2), 3, true}, {"", 1, true}, {bytes.substr(2), 1, false}}},
     };
     for (const Case& c : kCases)

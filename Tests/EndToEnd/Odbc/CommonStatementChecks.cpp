@@ -797,7 +797,10 @@ namespace
 class ManagerPartsCheck : public VaravDirectLoad::GetDataPartsCheck
 {
 public:
-    ManagerPartsCheck(SQLHSTMT in_statement, const std::string& in_sql) : m_statement(in_statement), m_sql(in_sql) {}
+    ManagerPartsCheck(SQLHSTMT in_statement, const std::string& in_sql)
+        : m_statement(in_statement), m_sql(in_sql)
+    {
+    }
 
 protected:
     void Execute() override
@@ -807,8 +810,8 @@ protected:
             << Described(SQL_HANDLE_STMT, m_statement);
     }
     SQLRETURN Fetch() override { return SQLFetch(m_statement); }
-    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer, SQLLEN in_bufferLength,
-                      SQLLEN* out_indicator) override
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer,
+                      SQLLEN in_bufferLength, SQLLEN* out_indicator) override
     {
         return SQLGetData(m_statement, in_column, in_cType, out_buffer, in_bufferLength, out_indicator);
     }
@@ -816,8 +819,8 @@ protected:
     SQLSMALLINT ColumnType(SQLUSMALLINT in_column) override
     {
         SQLSMALLINT type = 0;
-        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(m_statement, in_column, nullptr, 0, nullptr, &type, nullptr, nullptr,
-                                              nullptr));
+        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(m_statement, in_column, nullptr, 0, nullptr, &type, nullptr,
+                                              nullptr, nullptr));
         return type;
     }
 
@@ -831,7 +834,8 @@ private:
 void CheckEveryCellInParts(OdbcTestConnection& in_connection)
 {
     const std::string sql = "SELECT CAST('DEADBEEF' AS VARCHAR(20)), "
-                            "CAST('a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80" "b' AS VARCHAR(20)), "
+                            "CAST('a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"
+                            "b' AS VARCHAR(20)), "
                             "X'0102030405', CAST(X'' AS VARBINARY(4)), CAST(NULL AS VARBINARY(4)), "
                             "CAST(NULL AS VARCHAR(4)), -12345, CAST(1234.125 AS DECIMAL(10, 3)), "
                             "DATE '2024-02-29', TIME '12:34:56' FROM (VALUES(0))";

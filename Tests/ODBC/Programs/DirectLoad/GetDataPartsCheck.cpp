@@ -96,7 +96,7 @@ void GetDataPartsCheck::Run(SQLUSMALLINT in_columns)
 }
 
 std::vector<std::vector<GetDataPartsCheck::Cell>> GetDataPartsCheck::ReadWhole(SQLUSMALLINT in_columns,
-                                                                              SQLSMALLINT in_cType)
+                                                                               SQLSMALLINT in_cType)
 {
     std::vector<std::vector<Cell>> rows;
     Execute();
@@ -108,8 +108,8 @@ std::vector<std::vector<GetDataPartsCheck::Cell>> GetDataPartsCheck::ReadWhole(S
             std::vector<unsigned char> buffer(WHOLE_BUFFER);
             SQLLEN indicator = -7;
             const SQLRETURN got = GetData(column, in_cType, buffer.data(), WHOLE_BUFFER, &indicator);
-            EXPECT_EQ(SQL_SUCCESS, got) << "row " << rows.size() + 1 << " column " << column << " read whole: "
-                                        << FirstState();
+            EXPECT_EQ(SQL_SUCCESS, got)
+                << "row " << rows.size() + 1 << " column " << column << " read whole: " << FirstState();
             if ((SQL_SUCCESS != got) || (indicator >= WHOLE_BUFFER))
             {
                 return {};
@@ -131,8 +131,7 @@ void GetDataPartsCheck::ReadInParts(SQLUSMALLINT in_column, SQLSMALLINT in_cType
     const SQLLEN noRoom = (SQL_C_WCHAR == in_cType) ? 1 : 0;
     // Whether a buffer of in_size bytes holds a character beside the terminator (a byte, a hex
     // digit, a code unit, the first bytes of a longer character).
-    const bool holdsCharacter =
-        static_cast<size_t>(in_size) >= UnitOf(in_cType) + TerminatorOf(in_cType);
+    const bool holdsCharacter = static_cast<size_t>(in_size) >= UnitOf(in_cType) + TerminatorOf(in_cType);
     std::string joined;
     size_t written = 0;
     // The length asked before the value is read, as applications ask it before they allocate.
@@ -203,8 +202,8 @@ GetDataPartsCheck::Step GetDataPartsCheck::Call(SQLUSMALLINT in_column, SQLSMALL
     SQLLEN indicator = -7;
     const SQLRETURN rc = GetData(in_column, in_cType, buffer.data(), in_size, &indicator);
     const std::string state = (SQL_SUCCESS == rc) ? std::string() : FirstState();
-    const std::string call = "into " + std::to_string(in_size) + " bytes after " + std::to_string(io_joined.size()) +
-                             ": rc " + std::to_string(rc) + " " + state;
+    const std::string call = "into " + std::to_string(in_size) + " bytes after " +
+                             std::to_string(io_joined.size()) + ": rc " + std::to_string(rc) + " " + state;
     if (SQL_ERROR == rc)
     {
         // Only a number, a date or a time is refused, and only before its first part, when its
@@ -238,8 +237,8 @@ GetDataPartsCheck::Step GetDataPartsCheck::Call(SQLUSMALLINT in_column, SQLSMALL
         out_written = remaining;
         return Step::DONE;
     }
-    if ((SQL_SUCCESS_WITH_INFO != rc) || ("01004" != state) || (static_cast<SQLLEN>(remaining) != indicator) ||
-        (UNTOUCHED != buffer[size]))
+    if ((SQL_SUCCESS_WITH_INFO != rc) || ("01004" != state) ||
+        (static_cast<SQLLEN>(remaining) != indicator) || (UNTOUCHED != buffer[size]))
     {
         EXPECT_TRUE((SQL_SUCCESS_WITH_INFO == rc) && ("01004" == state)) << call;
         return Step::FAILED;

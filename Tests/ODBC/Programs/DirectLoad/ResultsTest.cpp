@@ -337,7 +337,10 @@ TEST(ResultsTest, EveryCutPieceMovesOn)
 class StorePartsCheck : public GetDataPartsCheck
 {
 public:
-    StorePartsCheck(SQLHSTMT in_stmt, const std::string& in_statement) : m_stmt(in_stmt), m_statement(in_statement) {}
+    StorePartsCheck(SQLHSTMT in_stmt, const std::string& in_statement)
+        : m_stmt(in_stmt), m_statement(in_statement)
+    {
+    }
 
 protected:
     void Execute() override
@@ -346,8 +349,8 @@ protected:
         ASSERT_EQ(SQL_SUCCESS, ExecText(m_stmt, m_statement)) << StatesOf(m_stmt);
     }
     SQLRETURN Fetch() override { return Odbc().SQLFetch(m_stmt); }
-    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer, SQLLEN in_bufferLength,
-                      SQLLEN* out_indicator) override
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer,
+                      SQLLEN in_bufferLength, SQLLEN* out_indicator) override
     {
         return Odbc().SQLGetData(m_stmt, in_column, in_cType, out_buffer, in_bufferLength, out_indicator);
     }
@@ -359,8 +362,8 @@ protected:
     SQLSMALLINT ColumnType(SQLUSMALLINT in_column) override
     {
         SQLSMALLINT type = 0;
-        EXPECT_EQ(SQL_SUCCESS,
-                  Odbc().SQLDescribeCol(m_stmt, in_column, nullptr, 0, nullptr, &type, nullptr, nullptr, nullptr));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(m_stmt, in_column, nullptr, 0, nullptr, &type, nullptr,
+                                                     nullptr, nullptr));
         return type;
     }
 
@@ -378,16 +381,18 @@ private:
 TEST(ResultsTest, EveryCellInPartsOfEverySize)
 {
     Handles handles;
-    const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
-                             ";SEED=" + VARAV_TEST_STORE_SEED;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(handles.dbc, nullptr,
-                                                   reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+    const std::string text =
+        std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword + ";SEED=" + VARAV_TEST_STORE_SEED;
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLDriverConnect(handles.dbc, nullptr,
+                                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
+                                      nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
     handles.connected = true;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
-    StorePartsCheck check(handles.stmt, "SELECT T.V, T.C, T.WLV, T.VB, T.BIN, N.I, N.NUM, N.D, M.DT, M.TM, M.TS "
-                                        "FROM STORE.TEXTS T, STORE.NUMBERS N, STORE.MOMENTS M "
-                                        "WHERE T.ID IN (1, 2, 4, 5) AND N.ID = 2 AND M.ID = 1 ORDER BY T.ID");
+    StorePartsCheck check(handles.stmt,
+                          "SELECT T.V, T.C, T.WLV, T.VB, T.BIN, N.I, N.NUM, N.D, M.DT, M.TM, M.TS "
+                          "FROM STORE.TEXTS T, STORE.NUMBERS N, STORE.MOMENTS M "
+                          "WHERE T.ID IN (1, 2, 4, 5) AND N.ID = 2 AND M.ID = 1 ORDER BY T.ID");
     check.Run(11);
 }
 
