@@ -835,13 +835,13 @@ void CheckEveryCellInParts(OdbcTestConnection& in_connection)
 {
     const std::string sql = "SELECT CAST('DEADBEEF' AS VARCHAR(20)), "
                             "CAST('a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"
-                            "b' AS VARCHAR(20)), "
+                            "b' AS VARCHAR(20)), CAST('x\xF0\x9F\x98\x80' AS CHAR(5)), "
                             "X'0102030405', CAST(X'' AS VARBINARY(4)), CAST(NULL AS VARBINARY(4)), "
                             "CAST(NULL AS VARCHAR(4)), -12345, CAST(1234.125 AS DECIMAL(10, 3)), "
                             "DATE '2024-02-29', TIME '12:34:56' FROM (VALUES(0))";
     SQLHSTMT statement = in_connection.NewStatement();
     ManagerPartsCheck check(statement, sql);
-    check.Run(10);
+    check.Run(11);
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
