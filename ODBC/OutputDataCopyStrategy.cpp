@@ -21,20 +21,16 @@ template <int N> bool OutputDataCopyStrategy<N>::Convert(SQLLEN* out_length, SQL
     uint8_t* const buffer = m_target->GetBuffer();
     if ((bufferLength < N) || (nullptr == buffer))
     {
-        // No room even for the terminator: learn whether the value is NULL or empty.
+        // No room even for the terminator: learn whether the value is NULL.
         Support::SqlData* const part = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), 0);
         if (part->IsNull())
         {
             HandleNull(out_indicator);
             return false;
         }
-        m_hasMoreData = m_adaptor.HasMoreData() || (0 != part->GetLength());
-        if (!m_hasMoreData)
-        {
-            m_target->SetConvertedLength(0);
-            SetLengthAndIndicatorPointers(out_length, out_indicator, 0, 0);
-            return false;
-        }
+        // What remains is cut, an empty rest too, whose terminator does not fit either: the
+        // next call with room hands it out.
+        m_hasMoreData = true;
         m_target->SetConvertedLength(0);
         SetLengthAndIndicatorPointers(out_length, out_indicator, 0, 0);
         return true;

@@ -110,6 +110,20 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
     {
         AppBuffer::Write(out_indicator, 0);
     }
+    if (!hasRoom && m_streamConverter->HasTargetDataLeft())
+    {
+        // Converted data waits for a buffer with room, which this one is not: it only learns
+        // what remains. The converter's target is still the last call's buffer, which nothing
+        // may be written into (nor counted as delivered).
+        m_target->SetNull(false);
+        m_target->SetConvertedLength(0);
+        m_hasMoreData = true;
+        if (nullptr != out_length)
+        {
+            AppBuffer::Write(out_length, TruncatedLength(0));
+        }
+        return true;
+    }
     for (;;)
     {
         while (!m_streamConverter->HasTargetDataLeft())

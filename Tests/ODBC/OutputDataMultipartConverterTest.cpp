@@ -17,6 +17,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,15 +200,21 @@ TEST_F(OutputDataMultipartConverterTest, PartsOfAWholeValueCostItsLength)
         EncodingType encoding;
         int16_t cType;
         SQLLEN bufferLength;
-        // Source bytes for each byte the application receives, and back.
+        // The source bytes of each character, the bytes the application receives for it, and
+        // the terminator's bytes.
         size_t sourceUnit;
         size_t targetUnit;
+        size_t terminator;
     };
     const Case kCases[] = {
-        {"copied text", SQL_VARCHAR, ENC_UTF8, SQL_C_CHAR, 2, 1, 1},
-        {"copied wide text", SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, 4, 2, 2},
-        {"text as bytes", SQL_VARCHAR, ENC_UTF8, SQL_C_BINARY, 1, 1, 1},
-        {"transcoded text", SQL_VARCHAR, ENC_UTF8, SQL_C_WCHAR, 4, 1, 2},
+        {"copied text", SQL_VARCHAR, ENC_UTF8, SQL_C_CHAR, 2, 1, 1, 1},
+        {"copied wide text", SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, 4, 2, 2, 2},
+        {"text as bytes", SQL_VARCHAR, ENC_UTF8, SQL_C_BINARY, 1, 1, 1, 0},
+        {"transcoded text", SQL_VARCHAR, ENC_UTF8, SQL_C_WCHAR, 4, 1, 2, 2},
+        {"binary as bytes", SQL_VARBINARY, ENC_UTF8, SQL_C_BINARY, 1, 1, 1, 0},
+        // One hexadecimal digit a part: a byte's digits come in two parts.
+        {"binary as hex digits", SQL_VARBINARY, ENC_UTF8, SQL_C_CHAR, 2, 1, 2, 1},
+        {"binary as wide hex digits", SQL_VARBINARY, ENC_UTF8, SQL_C_WCHAR, 4, 1, 4, 2},
     };
     for (const Case& c : kCases)
     {
@@ -239,8 +246,7 @@ TEST_F(OutputDataMultipartConverterTest, PartsOfAWholeValueCostItsLength)
                 // Each call starts with no records, as each SQLGetData does.
                 m_diag.Clear();
                 ASSERT_EQ(whole - delivered, length) << delivered;
-                delivered += truncated ? (c.bufferLength - ((SQL_C_BINARY == c.cType) ? 0 : c.targetUnit))
-                                       : length;
+                delivered += truncated ? (c.bufferLength - static_cast<SQLLEN>(c.terminator)) : length;
             }
             EXPECT_FALSE(truncated);
             EXPECT_EQ(whole, delivered);
@@ -249,6 +255,181 @@ TEST_F(OutputDataMultipartConverterTest, PartsOfAWholeValueCostItsLength)
             EXPECT_LE(costs[i], 2 * characters[i] * c.sourceUnit + 64) << characters[i];
         }
         EXPECT_LE(costs[1], 5 * costs[0]);
+    }
+}
+
+// Reads the value of a one-column result whole in memory with one SQLGetData-style call for each
+// buffer length, collecting each part: the bytes up to the first terminator of the unit size
+// (every byte the buffer holds for SQL_C_BINARY).
+std::vector<Part> ReadWithLengths(OutputDataMultipartConverter& io_converter, int16_t in_cType,
+                                  const std::vector<SQLLEN>& in_bufferLengths, size_t in_unit)
+{
+    std::vector<Part> parts;
+    io_converter.Restart();
+    for (SQLLEN bufferLength : in_bufferLengths)
+    {
+        SqlCData target(in_cType);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(bufferLength));
+        std::vector<uint8_t> buffer(static_cast<size_t>(bufferLength) + 8, 0xEE);
+        target.SetDataPointer(buffer.data());
+        SQLLEN length = 12345;
+        const bool truncated = io_converter.Convert(target, &length, &length, 1);
+        size_t end = 0;
+        if (SQL_C_BINARY == in_cType)
+        {
+            end =
+                std::min<size_t>(static_cast<size_t>(bufferLength),
+                                 truncated ? static_cast<size_t>(bufferLength) : static_cast<size_t>(length));
+        }
+        else
+        {
+            while ((end + in_unit <= static_cast<size_t>(bufferLength)) &&
+                   (0 != std::memcmp(buffer.data() + end, std::string(in_unit, '\0').data(), in_unit)))
+            {
+                end += in_unit;
+            }
+        }
+        EXPECT_EQ(0xEE, buffer[static_cast<size_t>(bufferLength)])
+            << "written past a buffer of " << bufferLength;
+        parts.push_back({std::string(reinterpret_cast<const char*>(buffer.data()), end), length, truncated});
+    }
+    return parts;
+}
+
+// Whatever the buffers of a value's parts, each call tells what was left of it before the call:
+// a call without room for a character asks only that (before the first part or between two
+// parts) and moves nothing on; every other cut part hands out at least one character, a
+// hexadecimal digit when the buffer has room for only one (the byte's other digit starts the
+// next part).
+TEST_F(OutputDataMultipartConverterTest, EachPartTellsWhatWasLeftWhateverTheBuffers)
+{
+    const std::string bytes("\x01\x2A\xBC", 3);
+    struct Case
+    {
+        const char* name;
+        int16_t sqlType;
+        EncodingType encoding;
+        std::string value;
+        int16_t cType;
+        size_t unit;
+        std::vector<SQLLEN> bufferLengths;
+        std::vector<Part> expected;
+    };
+    const Case kCases[] = {
+        {"hex, the length asked first",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_CHAR,
+         1,
+         {0, 7},
+         {{"", 6, true}, {"012ABC", 6, false}}},
+        {"wide hex, the length asked first",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_WCHAR,
+         2,
+         {0, 1, 14},
+         {{"", 12, true}, {"", 12, true}, {Utf16("012ABC"), 12, false}}},
+        {"hex into room for one digit",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_CHAR,
+         1,
+         {2, 2, 4, 2, 0, 3},
+         {{"0", 6, true}, {"1", 5, true}, {"2A", 4, true}, {"B", 2, true}, {"", 1, true}, {"C", 1, false}}},
+        {"wide hex into room for one digit",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_WCHAR,
+         2,
+         {4, 5, 1, 8, 6},
+         {{Utf16("0"), 12, true},
+          {Utf16("1"), 10, true},
+          {"", 8, true},
+          {Utf16("2A"), 8, true},
+          {Utf16("BC"), 4, false}}},
+        {"hex of an empty value",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         "",
+         SQL_C_CHAR,
+         1,
+         {0, 1},
+         {{"", 0, true}, {"", 0, false}}},
+        {"transcoded wide text, the length asked between parts",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "DEADBEEF",
+         SQL_C_WCHAR,
+         2,
+         {6, 1, 12, 40},
+         {{Utf16("DE"), 16, true}, {"", 12, true}, {Utf16("ADBEE"), 12, true}, {Utf16("F"), 2, false}}},
+        {"transcoded narrow text, the length asked between parts",
+         SQL_WVARCHAR,
+         ENC_UTF16_LE,
+         Utf16("abc"),
+         SQL_C_CHAR,
+         1,
+         {2, 0, 2, 2},
+         {{"a", 3, true}, {"", 2, true}, {"b", 2, true}, {"c", 1, false}}},
+        // Nothing fits, not even an empty value's terminator: the next call with room hands it out.
+        {"copied empty text",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "",
+         SQL_C_CHAR,
+         1,
+         {0, 1},
+         {{"", 0, true}, {"", 0, false}}},
+        {"copied empty wide text",
+         SQL_WVARCHAR,
+         ENC_UTF16_LE,
+         "",
+         SQL_C_WCHAR,
+         2,
+         {1, 2},
+         {{"", 0, true}, {"", 0, false}}},
+        {"transcoded empty text",
+         SQL_VARCHAR,
+         ENC_UTF8,
+         "",
+         SQL_C_WCHAR,
+         2,
+         {1, 2},
+         {{"", 0, true}, {"", 0, false}}},
+        {"bytes, the length asked between parts",
+         SQL_VARBINARY,
+         ENC_UTF8,
+         bytes,
+         SQL_C_BINARY,
+         1,
+         {0, 2, 0, 2},
+         {{"", 3, true}, {bytes.substr(0, 2), 3, true}, {"", 1, true}, {bytes.substr(2), 1, false}}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeResult result;
+        result.SetWholeValues(true);
+        result.Columns().Add(c.sqlType, 100);
+        result.Columns().GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
+        result.AddRow({c.value});
+        AutoPtr<OutputDataMultipartConverter> converter =
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &result, false);
+        const std::vector<Part> parts = ReadWithLengths(*converter, c.cType, c.bufferLengths, c.unit);
+        ASSERT_EQ(c.expected.size(), parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_EQ(c.expected[i].bytes, parts[i].bytes) << "part " << i;
+            EXPECT_EQ(c.expected[i].length, parts[i].length) << "part " << i;
+            EXPECT_EQ(c.expected[i].truncated, parts[i].truncated) << "part " << i;
+        }
+        EXPECT_FALSE(converter->HasMoreData());
+        m_diag.Clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Odbc/CommonStatementChecks.h"
 
+#include "../../ODBC/Programs/DirectLoad/GetDataPartsCheck.h"
 #include "../../ODBC/Programs/DirectLoad/HeldThread.h"
 #include "Common/TestPeers.h"
 
@@ -787,6 +788,61 @@ void CheckBinaryPartsMoveOn(OdbcTestConnection& in_connection)
         EXPECT_EQ(SQL_NO_DATA, SQLGetData(statement, 1, c.cType, buffer, c.size, &indicator));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
+}
+
+namespace
+{
+
+// The check of reading in parts over one statement, through the driver manager.
+class ManagerPartsCheck : public VaravDirectLoad::GetDataPartsCheck
+{
+public:
+    ManagerPartsCheck(SQLHSTMT in_statement, const std::string& in_sql)
+        : m_statement(in_statement), m_sql(in_sql)
+    {
+    }
+
+protected:
+    void Execute() override
+    {
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(m_statement, (SQLCHAR*)m_sql.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, m_statement);
+    }
+    SQLRETURN Fetch() override { return SQLFetch(m_statement); }
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer,
+                      SQLLEN in_bufferLength, SQLLEN* out_indicator) override
+    {
+        return SQLGetData(m_statement, in_column, in_cType, out_buffer, in_bufferLength, out_indicator);
+    }
+    std::string FirstState() override { return OdbcTestConnection::FirstState(SQL_HANDLE_STMT, m_statement); }
+    SQLSMALLINT ColumnType(SQLUSMALLINT in_column) override
+    {
+        SQLSMALLINT type = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(m_statement, in_column, nullptr, 0, nullptr, &type, nullptr,
+                                              nullptr, nullptr));
+        return type;
+    }
+
+private:
+    SQLHSTMT m_statement;
+    std::string m_sql;
+};
+
+} // namespace
+
+void CheckEveryCellInParts(OdbcTestConnection& in_connection)
+{
+    const std::string sql = "SELECT CAST('DEADBEEF' AS VARCHAR(20)), "
+                            "CAST('a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"
+                            "b' AS VARCHAR(20)), CAST('x\xF0\x9F\x98\x80' AS CHAR(5)), "
+                            "X'0102030405', CAST(X'' AS VARBINARY(4)), CAST(NULL AS VARBINARY(4)), "
+                            "CAST(NULL AS VARCHAR(4)), -12345, CAST(1234.125 AS DECIMAL(10, 3)), "
+                            "DATE '2024-02-29', TIME '12:34:56' FROM (VALUES(0))";
+    SQLHSTMT statement = in_connection.NewStatement();
+    ManagerPartsCheck check(statement, sql);
+    check.Run(11);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
 void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection)

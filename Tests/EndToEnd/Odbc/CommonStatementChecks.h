@@ -55,6 +55,13 @@ void CheckPiecesMoveOn(OdbcTestConnection& in_connection);
 // after it SQL_NO_DATA.
 void CheckBinaryPartsMoveOn(OdbcTestConnection& in_connection);
 
+// Every cell of a result of text (ASCII and one- to four-byte characters, padded CHAR, NULL),
+// binary values (empty and NULL among them), numbers, a date and a time read with SQLGetData in
+// parts of every size from 1 to 17 bytes as SQL_C_CHAR, SQL_C_WCHAR and SQL_C_BINARY, a call with
+// no room for a character before the first part and between parts: each length is what was left
+// before the part, each cut part moves on, and the parts joined are the value read whole.
+void CheckEveryCellInParts(OdbcTestConnection& in_connection);
+
 // NaN and the two infinities (which a JSON server writes as words) read as those doubles, and
 // text holding NUL characters read whole, narrow (UTF-8) and wide (UTF-16), with its length.
 void CheckSpecialDoublesAndTextWithNuls(OdbcTestConnection& in_connection);

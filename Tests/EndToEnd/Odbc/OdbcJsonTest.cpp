@@ -421,6 +421,13 @@ TEST_P(OdbcJsonTest, BinaryPartsMoveOn)
     Varav::EndToEnd::CheckBinaryPartsMoveOn(m_connection);
 }
 
+// Every cell of a result of text, binary values, numbers and dates read in parts of every size,
+// as narrow and wide text and as bytes: each length is what was left, each cut part moves on.
+TEST_P(OdbcJsonTest, EveryCellInPartsOfEverySize)
+{
+    Varav::EndToEnd::CheckEveryCellInParts(m_connection);
+}
+
 // Columns are known by their labels: aliases survive a join of two columns of one name.
 TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
 {

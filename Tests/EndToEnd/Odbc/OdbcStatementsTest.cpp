@@ -333,6 +333,13 @@ TEST_F(OdbcStatementsTest, BinaryPartsMoveOn)
     Varav::EndToEnd::CheckBinaryPartsMoveOn(m_connection);
 }
 
+// Every cell of a result of text, binary values, numbers and dates read in parts of every size,
+// as narrow and wide text and as bytes: each length is what was left, each cut part moves on.
+TEST_F(OdbcStatementsTest, EveryCellInPartsOfEverySize)
+{
+    Varav::EndToEnd::CheckEveryCellInParts(m_connection);
+}
+
 // A client built for wide text (Perl's DBD::ODBC) sizes its column-name buffers from
 // SQL_MAX_COLUMN_NAME_LEN as (length + 1) * 2 bytes in a 16-bit field: the names of a result,
 // up to the longest the server takes, come whole into such a buffer; a buffer too small for a

@@ -16,7 +16,7 @@ namespace VaravDirectLoad
 namespace
 {
 
-const char kPassword[] = "Pw-Marker-4711";
+const char kMarkedPassword[] = "Pw-Marker-4711";
 const char kWrongPassword[] = "Wrong-Marker-0815";
 
 // Every file of the run folder, by name.
@@ -47,17 +47,17 @@ std::map<std::string, std::string> RunFiles()
 TEST(Logs, SecretsNeverReachTheLog)
 {
     WriteDriverSettings(std::string(), "6");
-    ScopedStoreSettings settings(std::string("Password=") + kPassword);
+    ScopedStoreSettings settings(std::string("Password=") + kMarkedPassword);
     {
         Handles handles;
         EXPECT_EQ(SQL_ERROR, handles.Connect(kUser, kWrongPassword));
-        EXPECT_EQ(SQL_SUCCESS, handles.Connect(kUser, kPassword));
+        EXPECT_EQ(SQL_SUCCESS, handles.Connect(kUser, kMarkedPassword));
     }
     {
         Handles handles;
         std::u16string dsn = ToUtf16(kDsn);
         std::u16string user = ToUtf16(kUser);
-        std::u16string password = ToUtf16(kPassword);
+        std::u16string password = ToUtf16(kMarkedPassword);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLConnectW(handles.dbc, reinterpret_cast<SQLWCHAR*>(&dsn[0]), SQL_NTS,
                                                   reinterpret_cast<SQLWCHAR*>(&user[0]), SQL_NTS,
                                                   reinterpret_cast<SQLWCHAR*>(&password[0]), SQL_NTS));
@@ -65,7 +65,7 @@ TEST(Logs, SecretsNeverReachTheLog)
     }
     {
         Handles handles;
-        std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword;
+        std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kMarkedPassword;
         SQLCHAR out[256] = {0};
         SQLSMALLINT length = 0;
         EXPECT_EQ(SQL_SUCCESS,
@@ -76,7 +76,7 @@ TEST(Logs, SecretsNeverReachTheLog)
     {
         // At the finest level the statement text is logged.
         Handles handles;
-        ASSERT_EQ(SQL_SUCCESS, handles.Connect(kUser, kPassword));
+        ASSERT_EQ(SQL_SUCCESS, handles.Connect(kUser, kMarkedPassword));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
         std::string text = "ROWS 4711";
         EXPECT_EQ(SQL_SUCCESS,
@@ -91,7 +91,7 @@ TEST(Logs, SecretsNeverReachTheLog)
     for (const auto& file : files)
     {
         SCOPED_TRACE(file.first);
-        EXPECT_EQ(std::string::npos, file.second.find(kPassword));
+        EXPECT_EQ(std::string::npos, file.second.find(kMarkedPassword));
         EXPECT_EQ(std::string::npos, file.second.find(kWrongPassword));
     }
 }

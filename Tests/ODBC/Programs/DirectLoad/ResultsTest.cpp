@@ -2,6 +2,7 @@
 // column-order rules, several results of one execution through SQLMoreResults with the row
 // count of each, column attributes of open and prepared results.
 #include "DirectLoad.h"
+#include "GetDataPartsCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,69 @@ TEST(ResultsTest, EveryCutPieceMovesOn)
             }
         }
     }
+}
+
+// The check of reading in parts over a statement of a seeded connection.
+class StorePartsCheck : public GetDataPartsCheck
+{
+public:
+    StorePartsCheck(SQLHSTMT in_stmt, const std::string& in_statement)
+        : m_stmt(in_stmt), m_statement(in_statement)
+    {
+    }
+
+protected:
+    void Execute() override
+    {
+        Odbc().SQLFreeStmt(m_stmt, SQL_CLOSE);
+        ASSERT_EQ(SQL_SUCCESS, ExecText(m_stmt, m_statement)) << StatesOf(m_stmt);
+    }
+    SQLRETURN Fetch() override { return Odbc().SQLFetch(m_stmt); }
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_buffer,
+                      SQLLEN in_bufferLength, SQLLEN* out_indicator) override
+    {
+        return Odbc().SQLGetData(m_stmt, in_column, in_cType, out_buffer, in_bufferLength, out_indicator);
+    }
+    std::string FirstState() override
+    {
+        const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, m_stmt);
+        return states.empty() ? std::string() : states.front();
+    }
+    SQLSMALLINT ColumnType(SQLUSMALLINT in_column) override
+    {
+        SQLSMALLINT type = 0;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(m_stmt, in_column, nullptr, 0, nullptr, &type, nullptr,
+                                                     nullptr, nullptr));
+        return type;
+    }
+
+private:
+    SQLHSTMT m_stmt;
+    std::string m_statement;
+};
+
+// Every cell of a result of the SQL engine read in parts of every size from 1 to 17 bytes, as
+// narrow and wide text and as bytes: text of one- to four-byte characters (narrow, and wide
+// with surrogate pairs), binary values (empty and NULL among them) whose text is hexadecimal,
+// numbers and dates and times. Each length reported is what was left before the part, with the
+// length asked (no room for a character) before the first part and between parts; each cut part
+// moves on; the parts joined are the value.
+TEST(ResultsTest, EveryCellInPartsOfEverySize)
+{
+    Handles handles;
+    const std::string text =
+        std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword + ";SEED=" + VARAV_TEST_STORE_SEED;
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLDriverConnect(handles.dbc, nullptr,
+                                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
+                                      nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+    handles.connected = true;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
+    StorePartsCheck check(handles.stmt,
+                          "SELECT T.V, T.C, T.WLV, T.VB, T.BIN, N.I, N.NUM, N.D, M.DT, M.TM, M.TS "
+                          "FROM STORE.TEXTS T, STORE.NUMBERS N, STORE.MOMENTS M "
+                          "WHERE T.ID IN (1, 2, 4, 5) AND N.ID = 2 AND M.ID = 1 ORDER BY T.ID");
+    check.Run(11);
 }
 
 // SQLGetData reads unbound columns after the last bound one, in ascending order, on a rowset
