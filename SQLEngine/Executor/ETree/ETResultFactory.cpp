@@ -601,8 +601,8 @@ AutoPtr<SqlTypeMetadata> ETResultFactory::BoundMetadata(DSI::IParameterSource* i
         const int16_t longType = metadata->IsCharacterType()       ? SQL_LONGVARCHAR
                                  : metadata->IsWideCharacterType() ? SQL_WLONGVARCHAR
                                                                    : SQL_LONGVARBINARY;
-        metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(longType, in_source->IsUnsigned(),
-                                                                                  ZOV_BUFFER_OWNED);
+        metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            longType, in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
     }
     metadata->SetLengthOrIntervalPrecision(length);
     metadata->SetPrecision(in_source->GetPrecision());

@@ -22,10 +22,10 @@ every value; and IFNULL of a number and bytes, written or bound, refused as the 
 INSERT ... SELECT statements whose select items are parameters, fast_executemany on and off: each is
 described by its target column, so that text is stored as it is ('007' stays '007'); and
 parameters that IFNULL, NULLIF and CASE pass on, typed by what they are compared with or stand in
-for (NULLIF's second argument by its first), stored as sent. Then statements that stop part-way with one value (a division by zero at a row while their rows are
-grouped, sorted or made distinct, 22012) and are executed again with another, as pyodbc does with
-the statement it keeps prepared: each answers as a fresh statement, and a data change makes and
-counts every row."""
+for (NULLIF's second argument by its first), stored as sent. Then statements that stop part-way
+with one value (a division by zero at a row while their rows are grouped, sorted or made distinct,
+22012) and are executed again with another, as pyodbc does with the statement it keeps prepared:
+each answers as a fresh statement, and a data change makes and counts every row."""
 import collections
 import datetime
 import decimal

@@ -110,8 +110,8 @@ Bound UnsizedText(const char* in_text)
 // The value as a trace shows it.
 std::string Shown(const Bound& in_bound)
 {
-    return ((BoundKind::Null == in_bound.m_kind) || (nullptr == in_bound.m_text)) ? std::string("NULL")
-                                                                                   : std::string(in_bound.m_text);
+    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (nullptr == in_bound.m_text);
+    return isNull ? std::string("NULL") : std::string(in_bound.m_text);
 }
 
 // A statement, its parameters and what it gives: the rows ("," between values, "; " between
@@ -235,7 +235,8 @@ protected:
                     return "describe " + Outcome(rc).m_state;
                 }
                 m_texts[i] = (nullptr == bound.m_text) ? "" : bound.m_text;
-                m_indicators[i] = (nullptr == bound.m_text) ? SQL_NULL_DATA : static_cast<SQLLEN>(m_texts[i].size());
+                m_indicators[i] =
+                    (nullptr == bound.m_text) ? SQL_NULL_DATA : static_cast<SQLLEN>(m_texts[i].size());
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type, size, digits,
                                       &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
@@ -246,7 +247,8 @@ protected:
                 m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 0, 0,
-                                      &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
+                                      &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()),
+                                      &m_indicators[i]);
                 break;
             case BoundKind::WideText:
                 m_wideTexts[i].assign(bound.m_text, bound.m_text + std::strlen(bound.m_text));
@@ -947,8 +949,8 @@ protected:
 
     std::string Read(const std::string& in_table, const std::string& in_columns = "K, V")
     {
-        return Run(BoundCase{("SELECT " + in_columns + " FROM " + in_table + " ORDER BY " + in_columns).c_str(), {},
-                             ""});
+        const std::string sql = "SELECT " + in_columns + " FROM " + in_table + " ORDER BY " + in_columns;
+        return Run(BoundCase{sql.c_str(), {}, ""});
     }
 };
 
@@ -1028,14 +1030,16 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
 {
     const char* const kW = "INSERT INTO W VALUES (1, 't1', CAST('01' AS VARBINARY(6))), "
                             "(2, 't2', CAST('DEADBEEF' AS VARBINARY(6)))";
+    const char* const kP = "INSERT INTO P VALUES (1, 'a')";
     const char* const kWRows = "K, V, B";
     const char* const kP2Rows = "K, D, TM, TS";
     const char* const kNullIf = "INSERT INTO P (K, V) SELECT ?, NULLIF(?, ?) FROM ONE";
+    const char* const kIfNull = "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2";
     const StoredCase kCases[] = {
-        {"W", "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2", {AsDescribed("6"), DescribedNull()},
-         "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF", kWRows, kW},
-        {"W", "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2", {AsDescribed("6"), AsDescribed("7")},
-         "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF", kWRows, kW},
+        {"W", kIfNull, {AsDescribed("6"), DescribedNull()}, "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF",
+         kWRows, kW},
+        {"W", kIfNull, {AsDescribed("6"), AsDescribed("7")}, "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF",
+         kWRows, kW},
         {"W",
          "INSERT INTO W SELECT CASE WHEN 1 = 1 THEN IFNULL(?, ?) END, IFNULL(?, COALESCE(?, ?)), "
          "CAST(NULL AS VARBINARY(6)) FROM W WHERE K <= 2 GROUP BY K",
@@ -1048,10 +1052,10 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
         {"P", kNullIf, {AsDescribed("1"), AsDescribed("x"), AsDescribed("x")}, "1,NULL"},
         {"P", kNullIf, {AsDescribed("1"), AsDescribed("abc"), DescribedNull()}, "1,abc"},
         {"P", kNullIf, {AsDescribed("1"), AsDescribed(""), AsDescribed("0")}, "1,"},
-        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(?, ?))", {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")},
-         "1,007"},
-        {"P", "UPDATE P SET V = NULLIF(?, ?) WHERE K = ?", {AsDescribed("007"), AsDescribed("7"), AsDescribed("1")},
-         "1,007", "K, V", "INSERT INTO P VALUES (1, 'a')"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(?, ?))",
+         {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", "UPDATE P SET V = NULLIF(?, ?) WHERE K = ?",
+         {AsDescribed("007"), AsDescribed("7"), AsDescribed("1")}, "1,007", "K, V", kP},
         {"P", "INSERT INTO P (K, V) SELECT ?, CASE WHEN K = 1 THEN NULLIF(?, ?) END FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "1,007"},
         {"P", "INSERT INTO P (K, V) SELECT ?, NULLIF(COALESCE(?, ?), ?) FROM ONE",
@@ -1071,7 +1075,7 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
         {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(COALESCE(?, ?), 'x'))",
          {AsDescribed("1"), DescribedNull(), DescribedNull()}, "1,x"},
         {"P", "UPDATE P SET V = IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x') WHERE K = ?",
-         {AsDescribed("007"), AsDescribed("1")}, "1,007", "K, V", "INSERT INTO P VALUES (1, 'a')"},
+         {AsDescribed("007"), AsDescribed("1")}, "1,007", "K, V", kP},
         {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))",
          {AsDescribed("1"), AsDescribed("abc")}, "1,abc"},
         {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))",
@@ -1081,9 +1085,10 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          "1,2024-02-29,NULL,NULL", kP2Rows},
         {"P2", "INSERT INTO P2 (K, TM) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("13:45:30")},
          "1,NULL,13:45:30,NULL", kP2Rows},
-        {"P2", "INSERT INTO P2 (K, TS) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("2024-02-29 13:45:30")},
-         "1,NULL,NULL,2024-02-29 13:45:30", kP2Rows},
-        {"P2", "INSERT INTO P2 (K, D, TM, TS) VALUES (?, COALESCE(?, ?), CASE WHEN 1 = 1 THEN ? END, IFNULL(?, ?))",
+        {"P2", "INSERT INTO P2 (K, TS) VALUES (1, CASE WHEN 1 = 1 THEN ? END)",
+         {AsDescribed("2024-02-29 13:45:30")}, "1,NULL,NULL,2024-02-29 13:45:30", kP2Rows},
+        {"P2",
+         "INSERT INTO P2 (K, D, TM, TS) VALUES (?, COALESCE(?, ?), CASE WHEN 1 = 1 THEN ? END, IFNULL(?, ?))",
          {AsDescribed("1"), DescribedNull(), AsDescribed("2024-02-29"), AsDescribed("13:45:30"),
           AsDescribed("2024-02-29 13:45:30"), DescribedNull()},
          "1,2024-02-29,13:45:30,2024-02-29 13:45:30", kP2Rows},
@@ -1092,8 +1097,8 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},
     };
     for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.operations=clauses",
-                             "engine.operations=first", "engine.operations=fewersorts", "engine.operations=notop",
-                             "engine.9=Y"})
+                             "engine.operations=first", "engine.operations=fewersorts",
+                             "engine.operations=notop", "engine.9=Y"})
     {
         SCOPED_TRACE(std::string("mode ") + mode);
         Disconnect();
@@ -1106,11 +1111,14 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
                 trace += " [" + Shown(bound) + "]";
             }
             SCOPED_TRACE(trace);
-            EXPECT_EQ(c.m_expected, Store(c)) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+            EXPECT_EQ(c.m_expected, Store(c))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
         }
         // Kept prepared, bound once as described, executed with one value after another.
-        ASSERT_EQ("", Store({"P", kNullIf, {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, ""}, false));
-        const char* const kValues[][2] = {{" 12", "12"}, {"1e3", "1000"}, {"abc", "abd"}, {"x", "x"}, {"", "0"}};
+        ASSERT_EQ("",
+                  Store({"P", kNullIf, {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, ""}, false));
+        const char* const kValues[][2] = {
+            {" 12", "12"}, {"1e3", "1000"}, {"abc", "abd"}, {"x", "x"}, {"", "0"}};
         for (size_t i = 0; i < sizeof(kValues) / sizeof(kValues[0]); ++i)
         {
             const std::string key = std::to_string(i + 2);
