@@ -1025,9 +1025,11 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
     }
     for (AEParameter* parameter : parameters)
     {
-        // An argument of a scalar function takes the type the function expects, as it did.
+        // An argument of a scalar function takes the type the function expects, as it did; and
+        // only a parameter that something passes on, or NULLIF's second argument, has a place
+        // that gives it more now than when it was built.
         if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
-            parameter->m_isInferring || parameter->IsScalarFnArgument())
+            parameter->m_isInferring || parameter->IsScalarFnArgument() || !parameter->MayFollowItsPlace())
         {
             continue;
         }
@@ -1045,6 +1047,21 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
         parameter->m_hasStandInType = true;
         out_retyped.push_back(parameter);
     }
+}
+
+bool AEParameter::MayFollowItsPlace()
+{
+    AENode* holder = FindHolder(this, false);
+    if ((nullptr != holder) && (AE_NT_RENAME != holder->GetNodeType()))
+    {
+        return true;
+    }
+    // NULLIF's second argument: the right operand of the comparison under the NULLIF.
+    AENode* list = GetParent();
+    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
+    return (nullptr != comparison) && (AE_NT_VALUE_LIST == list->GetNodeType()) &&
+           (AE_NT_COMPARISON == comparison->GetNodeType()) && (comparison->GetChild(1) == list) &&
+           (nullptr != comparison->GetParent()) && (AE_NT_NULLIF == comparison->GetParent()->GetNodeType());
 }
 
 void AEParameter::TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataEngineContext* in_context,

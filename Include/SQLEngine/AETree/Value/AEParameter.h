@@ -215,17 +215,21 @@ private:
     // derive their types again before TakePlaceTypes settles them.
     static void TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped);
 
-    // Called once the statement (in_root), or an INSERT or SET clause in it, is whole: a parameter
-    // was typed as it was built, before the values around it, so one whose place then gave it no
-    // type stands in as an INTEGER though the statement may give it one now. Each such parameter
-    // (but an argument of a scalar function, which takes the type the function expects) takes
-    // its type again from its place: the value beside it, failing that the value beside what
-    // passes its value on (a CASE, COALESCE, IFNULL or NULLIF it is a result or argument of:
-    // IFNULL(CASE WHEN c THEN ? END, 'x') is text), and NULLIF's second argument the first's,
-    // a parameter's too. The parameters that no longer stand in go into out_retyped, still
-    // counted as standing in as TakeTargetColumnTypes leaves them; a parameter that follows them
-    // may take its type by another call.
+    // Called once an INSERT or SET clause (in_root) is whole: a parameter was typed as it was
+    // built, before the values around it, so one whose place then gave it no type stands in as an
+    // INTEGER though the statement may give it one now. Each such parameter that may follow its
+    // place (MayFollowItsPlace; but an argument of a scalar function, which takes the type the
+    // function expects) takes its type again from its place: the value beside it, failing that
+    // the value beside what passes its value on (a CASE, COALESCE, IFNULL or NULLIF it is a result
+    // or argument of: IFNULL(CASE WHEN c THEN ? END, 'x') is text), and NULLIF's second argument
+    // the first's, a parameter's too. The parameters that no longer stand in go into
+    // out_retyped, still counted as standing in as TakeTargetColumnTypes leaves them; a parameter
+    // that follows them may take its type by another call.
     static void TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out_retyped);
+
+    // Whether the parameter's place may give it a type once the statement is whole: a value that
+    // a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF's second argument.
+    bool MayFollowItsPlace();
 
     // Whether the parameter (under any signs) is an operand of arithmetic whose other operand
     // holds no parameter, so that its type is that operand's own.
