@@ -9,6 +9,7 @@
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AENullIf.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -434,6 +435,31 @@ bool AEUtils::HasStandInType(AENode* in_node)
     {
         AEValueExpr* value = in_node->GetAsValueExpr()->GetAsNullIf()->GetValue();
         return (AE_NT_NULL != value->GetNodeType()) && HasStandInType(value);
+    }
+    case AE_NT_SCALAR_FN:
+    {
+        // IFNULL passes its arguments on as COALESCE does.
+        AEScalarFn* function = in_node->GetAsValueExpr()->GetAsScalarFn();
+        AEValueList* arguments = function->GetArguments();
+        if ((SE_SCALAR_FN_IFNULL != function->GetScalarFnID()) || (nullptr == arguments))
+        {
+            return false;
+        }
+        bool found = false;
+        for (uint32_t i = 0; i < arguments->GetChildCount(); ++i)
+        {
+            AENode* argument = arguments->GetChild(i);
+            if ((nullptr == argument) || (AE_NT_NULL == argument->GetNodeType()))
+            {
+                continue;
+            }
+            if (!HasStandInType(argument))
+            {
+                return false;
+            }
+            found = true;
+        }
+        return found;
     }
     default:
         return false;

@@ -64,8 +64,8 @@ public:
     static bool IsDynamicParameter(const AENode* in_node);
 
     // Whether the value's type only stands in for that of parameters bound later: a parameter
-    // whose place gave it no type, under minus signs, or every result of a CASE that is not a
-    // NULL such a value.
+    // whose place gave it no type, under minus signs, or every result of a CASE, argument of
+    // COALESCE or IFNULL, or NULLIF's first argument that is not a NULL such a value.
     static bool HasStandInType(AENode* in_node);
 
     // The first node of the type in the subtree, the root first, in pre-order; null if none.

@@ -333,11 +333,8 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
         // A parameter that the value passes on (through CASE, COALESCE, ...) was built before the
         // clause that gives it its column's type.
         std::vector<AENode*> retyped;
-        AEParameter::TakeTargetColumnTypes(setClause.Get(), retyped);
-        if (!retyped.empty())
-        {
-            AETypeDerivation::DeriveAbove(retyped, setClause.Get(), DmlContextOf(in_scope->GetDataEngine()));
-        }
+        AEParameter::TakePlaceTypes(setClause.Get(), setClause.Get(), DmlContextOf(in_scope->GetDataEngine()),
+                                    retyped);
         clauses->AddNode(setClause);
     }
     clauses->Validate();

@@ -33,8 +33,8 @@ namespace
 const char* const INSERTION_TABLE_BUILDER_SOURCE = "AEBuilder/Statement/AEInsertionTableBuilder";
 // Gives a DEFAULT the column's type and a literal one that fits it, and refuses a value the
 // column cannot take ("IncompatibleInsertType", 22018, the column's type then the value's). A
-// parameter marker takes the column's type once the statement holds the table; NULL fits any
-// column.
+// parameter marker, and a value of parameters alone whose type stands in (CASE WHEN c THEN ?
+// END), takes the column's type once the statement holds the table; NULL fits any column.
 void InsertionTypeValue(AEValueExpr* io_value, DSI::IColumn* in_column)
 {
     AEDmlStatementBuilder::RejectAggregates(io_value);
@@ -52,6 +52,12 @@ void InsertionTypeValue(AEValueExpr* io_value, DSI::IColumn* in_column)
         break;
     default:
         break;
+    }
+    if (AEUtils::HasStandInType(io_value))
+    {
+        // A CASE, COALESCE, IFNULL or NULLIF of parameters alone: they take the column's type
+        // with the statement (AEInsert), which checks the value again then.
+        return;
     }
     const int16_t targetType = target->GetSqlType();
     const int16_t valueType = io_value->GetMetadata()->GetSqlType();

@@ -250,12 +250,11 @@ void AEInsert::UpdateDefaultAndLiteralMetadata()
 void AEInsert::TypeSelectedParameters()
 {
     std::vector<AENode*> retyped;
-    AEParameter::TakeTargetColumnTypes(GetSource(), retyped);
+    AEParameter::TakePlaceTypes(GetSource(), this, m_context, retyped);
     if (retyped.empty())
     {
         return;
     }
-    AETypeDerivation::DeriveAbove(retyped, this, m_context);
     // A UNION above them keeps its columns' types where its operands no longer unite: refused
     // here instead, as the same query with values of the columns' types written in is.
     std::set<AEUnion*> unions;

@@ -561,6 +561,12 @@ void AEParameter::InitializeMetadata()
     m_isBesideNumericLiteralOperand = false;
     m_siblingNode = nullptr;
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
+    if (nullptr == sibling)
+    {
+        // Nothing beside the parameter gives a type: what beside the value that passes it on
+        // (a CASE, COALESCE, IFNULL or NULLIF it is a result or argument of) gives one.
+        sibling = GetPassedOnSiblingMetadata();
+    }
     m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
     m_isBesideTextValue = (nullptr != sibling) && !m_isBesideTextLiteral && IsOwnTextValue(m_siblingNode);
     m_siblingNode = nullptr;
@@ -998,10 +1004,90 @@ void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& o
             InferenceScope scope(parameter->m_isInferring);
             if (parameter->AdoptSelectedTargetType())
             {
-                parameter->m_hasStandInType = false;
+                // Still counted as standing in until the nodes above derive their types
+                // (TakePlaceTypes).
                 out_retyped.push_back(parameter);
             }
         }
+    }
+}
+
+void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out_retyped)
+{
+    std::vector<AEParameter*> parameters;
+    for (AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER == node->GetNodeType())
+        {
+            parameters.push_back(node->GetAsValueExpr()->GetAsParameter());
+        }
+    }
+    for (AEParameter* parameter : parameters)
+    {
+        // An argument of a scalar function takes the type the function expects, as it did; and
+        // only a parameter that something passes on, or NULLIF's second argument, has a place
+        // that gives it more now than when it was built.
+        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring || parameter->IsScalarFnArgument() || !parameter->MayFollowItsPlace())
+        {
+            continue;
+        }
+        const int32_t nullable = parameter->m_nullable;
+        parameter->m_isTyped = false;
+        parameter->m_hasStandInType = false;
+        parameter->GetMetadata();
+        if (parameter->m_hasStandInType)
+        {
+            // Still nothing gives it a type: the INTEGER stands in as before.
+            parameter->m_nullable = nullable;
+            continue;
+        }
+        // Counted as standing in until the nodes above derive their types (TakePlaceTypes).
+        parameter->m_hasStandInType = true;
+        out_retyped.push_back(parameter);
+    }
+}
+
+bool AEParameter::MayFollowItsPlace()
+{
+    AENode* holder = FindHolder(this, false);
+    if ((nullptr != holder) && (AE_NT_RENAME != holder->GetNodeType()))
+    {
+        return true;
+    }
+    // NULLIF's second argument: the right operand of the comparison under the NULLIF.
+    AENode* list = GetParent();
+    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
+    return (nullptr != comparison) && (AE_NT_VALUE_LIST == list->GetNodeType()) &&
+           (AE_NT_COMPARISON == comparison->GetNodeType()) && (comparison->GetChild(1) == list) &&
+           (nullptr != comparison->GetParent()) && (AE_NT_NULLIF == comparison->GetParent()->GetNodeType());
+}
+
+void AEParameter::TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataEngineContext* in_context,
+                                 std::vector<AENode*>& out_retyped)
+{
+    std::vector<AENode*> round;
+    TakeTargetColumnTypes(in_values, round);
+    if (round.empty())
+    {
+        TypeStandInsByPlace(in_values, round);
+    }
+    while (!round.empty())
+    {
+        // The nodes above derive their types while the parameters still stand in: a comparison
+        // then takes its new compare type as the one it was prepared with, not as a binding's
+        // that must keep to the old one.
+        AETypeDerivation::DeriveAbove(round, in_root, in_context);
+        for (AENode* node : round)
+        {
+            node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;
+        }
+        out_retyped.insert(out_retyped.end(), round.begin(), round.end());
+        round.clear();
+        // Then the parameters that follow them, each round derived above before the next: a
+        // parameter that no longer stands in never stands in again, so the rounds end.
+        TypeStandInsByPlace(in_values, round);
     }
 }
 
@@ -1026,7 +1112,9 @@ void AEParameter::GetInsertTarget(AEInsert* in_insert, uint32_t in_position,
     }
     DSI::IColumn* column = in_insert->GetTable()->GetColumn(static_cast<uint16_t>(in_position));
     out_type = column->GetMetadata();
-    out_size = column->GetColumnMetadata()->m_columnLength;
+    // The size the column is described with, as a listed column gives it (a number's length is
+    // no part of its column metadata).
+    out_size = column->GetColumnSize();
     out_nullable = column->GetColumnMetadata()->m_nullable;
 }
 
@@ -1057,84 +1145,159 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
     return IsTextOrBinary(GetValueMetadata(node));
 }
 
+AENode* AEParameter::FindHolder(AENode* in_value, bool in_throughJoins)
+{
+    AENode* const value = in_value;
+    AENode* parent = value->GetParent();
+    if (nullptr == parent)
+    {
+        return nullptr;
+    }
+    AENode* holder = nullptr;
+    switch (parent->GetNodeType())
+    {
+    case AE_NT_RENAME:
+        // A select item's name: the value it names lands where the item does.
+        holder = parent;
+        break;
+    case AE_NT_ADD:
+    {
+        // || joins text (+ adds numbers): the joined value holds the operand.
+        if (in_throughJoins && IsTextOrBinary(GetValueMetadata(parent)))
+        {
+            holder = parent;
+        }
+        break;
+    }
+    case AE_NT_VALUE_LIST:
+    {
+        // An argument of COALESCE, IFNULL or CONCAT, or the first of NULLIF (its comparison's
+        // left operand).
+        AENode* owner = parent->GetParent();
+        if (nullptr == owner)
+        {
+            break;
+        }
+        const AEScalarFn* function = (AE_NT_SCALAR_FN == owner->GetNodeType())
+                                         ? owner->GetAsValueExpr()->GetAsScalarFn()
+                                         : nullptr;
+        if ((AE_NT_COALESCE == owner->GetNodeType()) ||
+            ((nullptr != function) &&
+             ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
+              (in_throughJoins && (SE_SCALAR_FN_CONCAT == function->GetScalarFnID())))))
+        {
+            holder = owner;
+        }
+        else if ((AE_NT_COMPARISON == owner->GetNodeType()) && (owner->GetChild(0) == parent) &&
+                 (nullptr != owner->GetParent()) && (AE_NT_NULLIF == owner->GetParent()->GetNodeType()))
+        {
+            holder = owner->GetParent();
+        }
+        break;
+    }
+    case AE_NT_SIMPLE_WHEN_CLAUSE:
+    case AE_NT_SEARCHED_WHEN_CLAUSE:
+        // A THEN result (not a WHEN value or condition): the CASE above its list.
+        if ((parent->GetChild(1) == value) && (nullptr != parent->GetParent()))
+        {
+            holder = parent->GetParent()->GetParent();
+        }
+        break;
+    case AE_NT_SIMPLE_CASE:
+    case AE_NT_SEARCHED_CASE:
+    {
+        // The ELSE (not a simple CASE's operand).
+        AEValueExpr* caseNode = parent->GetAsValueExpr();
+        const bool isElse = (AE_NT_SIMPLE_CASE == parent->GetNodeType())
+                                ? (caseNode->GetAsSimpleCase()->HasElseClause() &&
+                                   (caseNode->GetAsSimpleCase()->GetElseClause() == value))
+                                : (caseNode->GetAsSearchedCase()->HasElseClause() &&
+                                   (caseNode->GetAsSearchedCase()->GetElseClause() == value));
+        holder = isElse ? parent : nullptr;
+        break;
+    }
+    default:
+        break;
+    }
+    return holder;
+}
+
 AENode* AEParameter::FindHoldingValue(AENode* in_value, bool in_throughJoins)
 {
     AENode* value = in_value;
-    for (AENode* parent = value->GetParent(); nullptr != parent; parent = value->GetParent())
+    for (AENode* holder = FindHolder(value, in_throughJoins); nullptr != holder;
+         holder = FindHolder(value, in_throughJoins))
     {
-        AENode* holder = nullptr;
-        switch (parent->GetNodeType())
-        {
-        case AE_NT_RENAME:
-            // A select item's name: the value it names lands where the item does.
-            holder = parent;
-            break;
-        case AE_NT_ADD:
-        {
-            // || joins text (+ adds numbers): the joined value holds the operand.
-            if (in_throughJoins && IsTextOrBinary(GetValueMetadata(parent)))
-            {
-                holder = parent;
-            }
-            break;
-        }
-        case AE_NT_VALUE_LIST:
-        {
-            // An argument of COALESCE, IFNULL or CONCAT, or the first of NULLIF (its comparison's
-            // left operand).
-            AENode* owner = parent->GetParent();
-            if (nullptr == owner)
-            {
-                break;
-            }
-            const AEScalarFn* function = (AE_NT_SCALAR_FN == owner->GetNodeType())
-                                             ? owner->GetAsValueExpr()->GetAsScalarFn()
-                                             : nullptr;
-            if ((AE_NT_COALESCE == owner->GetNodeType()) ||
-                ((nullptr != function) &&
-                 ((SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) ||
-                  (in_throughJoins && (SE_SCALAR_FN_CONCAT == function->GetScalarFnID())))))
-            {
-                holder = owner;
-            }
-            else if ((AE_NT_COMPARISON == owner->GetNodeType()) && (owner->GetChild(0) == parent) &&
-                     (nullptr != owner->GetParent()) && (AE_NT_NULLIF == owner->GetParent()->GetNodeType()))
-            {
-                holder = owner->GetParent();
-            }
-            break;
-        }
-        case AE_NT_SIMPLE_WHEN_CLAUSE:
-        case AE_NT_SEARCHED_WHEN_CLAUSE:
-            // A THEN result (not a WHEN value or condition): the CASE above its list.
-            if ((parent->GetChild(1) == value) && (nullptr != parent->GetParent()))
-            {
-                holder = parent->GetParent()->GetParent();
-            }
-            break;
-        case AE_NT_SIMPLE_CASE:
-        case AE_NT_SEARCHED_CASE:
-        {
-            // The ELSE (not a simple CASE's operand).
-            AEValueExpr* caseNode = parent->GetAsValueExpr();
-            const bool isElse = (AE_NT_SIMPLE_CASE == parent->GetNodeType())
-                                    ? (caseNode->GetAsSimpleCase()->HasElseClause() &&
-                                       (caseNode->GetAsSimpleCase()->GetElseClause() == value))
-                                    : (caseNode->GetAsSearchedCase()->HasElseClause() &&
-                                       (caseNode->GetAsSearchedCase()->GetElseClause() == value));
-            holder = isElse ? parent : nullptr;
-            break;
-        }
-        default:
-            break;
-        }
-        if (nullptr == holder)
-        {
-            break;
-        }
         value = holder;
     }
     return value;
+}
+
+bool AEParameter::IsPassedOnPlace(AENode* in_holder)
+{
+    AENode* place = in_holder->GetParent();
+    if (nullptr == place)
+    {
+        return false;
+    }
+    switch (place->GetNodeType())
+    {
+    case AE_NT_VALUE_LIST:
+    {
+        // Beside the other arguments of COALESCE or IFNULL, or compared.
+        AENode* owner = place->GetParent();
+        if (nullptr == owner)
+        {
+            return false;
+        }
+        switch (owner->GetNodeType())
+        {
+        case AE_NT_COALESCE:
+        case AE_NT_COMPARISON:
+        case AE_NT_IN_PREDICATE:
+        case AE_NT_QUANTIFIED_COMPARISON:
+            return true;
+        case AE_NT_SCALAR_FN:
+            return SE_SCALAR_FN_IFNULL == owner->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID();
+        default:
+            return false;
+        }
+    }
+    case AE_NT_SIMPLE_WHEN_CLAUSE:
+    case AE_NT_SEARCHED_WHEN_CLAUSE:
+        // Among a CASE's results.
+        return place->GetChild(1) == in_holder;
+    case AE_NT_SIMPLE_CASE:
+    case AE_NT_SEARCHED_CASE:
+        // A CASE's ELSE.
+        return (AE_NT_SIMPLE_CASE == place->GetNodeType())
+                   ? (place->GetAsValueExpr()->GetAsSimpleCase()->HasElseClause() &&
+                      (place->GetAsValueExpr()->GetAsSimpleCase()->GetElseClause() == in_holder))
+                   : (place->GetAsValueExpr()->GetAsSearchedCase()->HasElseClause() &&
+                      (place->GetAsValueExpr()->GetAsSearchedCase()->GetElseClause() == in_holder));
+    case AE_NT_LIKE_PREDICATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Support::SqlTypeMetadata* AEParameter::GetPassedOnSiblingMetadata()
+{
+    for (AENode* holder = FindHolder(this, false); nullptr != holder; holder = FindHolder(holder, false))
+    {
+        if (!IsPassedOnPlace(holder))
+        {
+            continue;
+        }
+        m_siblingNode = nullptr;
+        Support::SqlTypeMetadata* type = GetSiblingMetadata(holder->GetParent(), holder);
+        if (nullptr != type)
+        {
+            return type;
+        }
+    }
+    return nullptr;
 }
 
 AENode* AEParameter::FindScalarSubQuery(AENode* in_value)
@@ -1577,20 +1740,35 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             const bool isOutputList = (nullptr != parent) && ((AE_NT_PROJECT == parent->GetNodeType()) ||
                                                               (AE_NT_SELECT == parent->GetNodeType()) ||
                                                               (AE_NT_AGGREGATE == parent->GetNodeType()));
+            // NULLIF's first argument, reached from its second: the second takes its type, a
+            // parameter's too, unless that only stands in.
+            const bool isNullIfValue = (nullptr != parent) && (parent == from) &&
+                                       (AE_NT_COMPARISON == parent->GetNodeType()) &&
+                                       (parent->GetChild(0) == node) && (nullptr != parent->GetParent()) &&
+                                       (AE_NT_NULLIF == parent->GetParent()->GetNodeType());
             if (!isOutputList)
             {
                 const uint32_t count = node->GetChildCount();
                 for (uint32_t i = 0; i < count; ++i)
                 {
                     AENode* child = node->GetChild(i);
-                    if ((nullptr == child) || (child == from) || AEUtils::IsDynamicParameter(child) ||
-                        IsNullResult(child))
+                    if ((nullptr == child) || (child == from) ||
+                        (AEUtils::IsDynamicParameter(child) && !isNullIfValue) || IsNullResult(child))
                     {
                         continue;
                     }
                     // A child still without a type (its own type waits for this parameter's)
-                    // gives none; the next one may.
+                    // gives none; the next one may. Nor does a value whose type stands in for
+                    // parameters' (a CASE of parameters alone).
                     Support::SqlTypeMetadata* type = GetValueMetadata(child);
+                    if ((nullptr != type) && AEUtils::HasStandInType(child))
+                    {
+                        if (isNullIfValue)
+                        {
+                            return nullptr;
+                        }
+                        type = nullptr;
+                    }
                     if (nullptr != type)
                     {
                         NoteLiteralSibling(parent, child);

@@ -154,6 +154,10 @@ bool AEScalarFn::UpdateMetadata(DSIExtDataEngineContext* in_context)
     }
     // Precision and scale count as well: a DECIMAL result whose precision follows an argument's
     // must follow it when the argument's type becomes known.
+    // The arguments are converted to the types expected of them now, whether or not the result's
+    // type changes with them.
+    DeleteMetadata();
+    m_expectedArgMetadata.swap(expected.m_types);
     const SqlTypeMetadata& current = *GetMetadata();
     if ((type->GetSqlType() == current.GetSqlType()) && (type->IsUnsigned() == current.IsUnsigned()) &&
         (type->GetLengthOrIntervalPrecision() == current.GetLengthOrIntervalPrecision()) &&
@@ -167,8 +171,6 @@ bool AEScalarFn::UpdateMetadata(DSIExtDataEngineContext* in_context)
         ColumnMetadata() = *columnMetadata;
     }
     InitializeColumnMetadata();
-    DeleteMetadata();
-    m_expectedArgMetadata.swap(expected.m_types);
     return true;
 }
 

@@ -40,6 +40,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include <sqlext.h>
+
 #include <map>
 #include <set>
 #include <utility>
@@ -592,8 +594,15 @@ AutoPtr<SqlTypeMetadata> ETResultFactory::BoundMetadata(DSI::IParameterSource* i
     {
         // Text or bytes bound without a size (as a parameter described with none is bound) take
         // any length, as the binding's own check of the values does: the types above the
-        // parameter hold every value.
+        // parameter hold every value. Of the kind's long type, as the engine's other values that
+        // nothing bounds: rows that hold them (DISTINCT, a sort) keep them as long data, not in
+        // cells of that length.
         length = ETResultFactoryTables::kUnsizedBoundLength;
+        const int16_t longType = metadata->IsCharacterType()       ? SQL_LONGVARCHAR
+                                 : metadata->IsWideCharacterType() ? SQL_WLONGVARCHAR
+                                                                   : SQL_LONGVARBINARY;
+        metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            longType, in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
     }
     metadata->SetLengthOrIntervalPrecision(length);
     metadata->SetPrecision(in_source->GetPrecision());

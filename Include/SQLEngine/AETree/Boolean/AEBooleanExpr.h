@@ -103,8 +103,8 @@ protected:
     // the conversion that reports a value that does not fit it; a bound value of a type that
     // converts to no value of the prepared type (a number compared with a date) is refused
     // (07006). With in_hadStandIn (an operand's type before only stood in for a parameter's, not
-    // taken from a neighbour) any new compare type is kept: the bound values are compared as
-    // they are. The type an earlier execution took counts for nothing.
+    // taken from a neighbour) any new compare type is kept, and becomes the prepared one: the
+    // bound values are compared as they are. The type an earlier execution took counts for nothing.
     template <typename Retype>
     bool RetypeWithinFamily(Retype in_retype, bool in_hadStandIn = false)
     {
@@ -141,6 +141,18 @@ protected:
             RefuseUnconvertibleBoundValues(*before);
             m_metadata = std::move(before);
             m_columnMetadata = std::move(beforeColumn);
+        }
+        else if (in_hadStandIn)
+        {
+            // The type before was no choice of the statement's: the new one is what later
+            // bindings keep to once no operand stands in (a parameter typed by its place as the
+            // statement is prepared).
+            m_preparedMetadata.Attach(new Support::SqlTypeMetadata(*m_metadata));
+            m_preparedColumnMetadata.Clear();
+            if (!m_columnMetadata.IsNull())
+            {
+                m_preparedColumnMetadata.Attach(new DSI::DSIColumnMetadata(*m_columnMetadata));
+            }
         }
         return kept;
     }

@@ -103,9 +103,10 @@ private:
     AEInsert& operator=(const AEInsert&) = delete;
 
     // The query is built before the INSERT that reads it, so a parameter whose value lands in a
-    // target column had nothing to take its type from then: each takes the column's type now
-    // (AEParameter::TakeTargetColumnTypes), and the values and columns above them derive theirs
-    // again, as a row of VALUES is typed after its target columns.
+    // target column had nothing to take its type from then: each takes the column's type now,
+    // and one that follows it (NULLIF's second argument) or stands beside what passes it on the
+    // type its place gives now (AEParameter::TakePlaceTypes); the values and columns above them
+    // derive theirs again, as a row of VALUES is typed after its target columns.
     void TypeSelectedParameters();
 
     // The type of each target column, in the order the source supplies them.

@@ -165,17 +165,16 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-    // Called once an INSERT (in_root, its query or VALUES) or an UPDATE's SET clause (in_root) is
-    // built: its values are built first, so a parameter whose value lands in a column through a
-    // CASE or COALESCE, or as a select item, had nothing to take its type from then but an
-    // INTEGER standing in, or another such parameter's type. A value that lands in a column (a
-    // select item of the query or a value of a row, of any branch of their set operations, or a
-    // SET value) and whose values are parameters alone (or NULL) through CASE results, COALESCE
-    // and IFNULL arguments and NULLIF's first argument, gives each of those parameters its
-    // column's type, as a parameter alone in a row of VALUES or a SET takes it; a value of its
-    // own beside them (a column, a literal, arithmetic) types them as anywhere else. The
-    // parameters retyped go into out_retyped: the nodes above them then derive their types again.
-    static void TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped);
+
+
+    // Called once an INSERT (in_root, in_values its query or VALUES) or an UPDATE's SET clause
+    // (in_root and in_values) is built, whose values were built and typed before it: the
+    // parameters whose values land in a column take its type (TakeTargetColumnTypes), then those
+    // whose places now give them a type take it (TypeStandInsByPlace), round after round, the
+    // nodes under in_root above each round's parameters deriving their types again
+    // (AETypeDerivation) before the next. The parameters retyped go into out_retyped.
+    static void TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataEngineContext* in_context,
+                               std::vector<AENode*>& out_retyped);
 
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
@@ -202,6 +201,35 @@ public:
 
 private:
     void InitializeMetadata();
+
+    // Called once an INSERT (in_root, its query or VALUES) or an UPDATE's SET clause (in_root) is
+    // built: its values are built first, so a parameter whose value lands in a column through a
+    // CASE or COALESCE, or as a select item, had nothing to take its type from then but an
+    // INTEGER standing in, or another such parameter's type. A value that lands in a column (a
+    // select item of the query or a value of a row, of any branch of their set operations, or a
+    // SET value) and whose values are parameters alone (or NULL) through CASE results, COALESCE
+    // and IFNULL arguments and NULLIF's first argument, gives each of those parameters its
+    // column's type, as a parameter alone in a row of VALUES or a SET takes it; a value of its
+    // own beside them (a column, a literal, arithmetic) types them as anywhere else. The
+    // parameters retyped go into out_retyped, still counted as standing in: the nodes above them
+    // derive their types again before TakePlaceTypes settles them.
+    static void TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped);
+
+    // Called once an INSERT or SET clause (in_root) is whole: a parameter was typed as it was
+    // built, before the values around it, so one whose place then gave it no type stands in as an
+    // INTEGER though the statement may give it one now. Each such parameter that may follow its
+    // place (MayFollowItsPlace; but an argument of a scalar function, which takes the type the
+    // function expects) takes its type again from its place: the value beside it, failing that
+    // the value beside what passes its value on (a CASE, COALESCE, IFNULL or NULLIF it is a result
+    // or argument of: IFNULL(CASE WHEN c THEN ? END, 'x') is text), and NULLIF's second argument
+    // the first's, a parameter's too. The parameters that no longer stand in go into
+    // out_retyped, still counted as standing in as TakeTargetColumnTypes leaves them; a parameter
+    // that follows them may take its type by another call.
+    static void TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out_retyped);
+
+    // Whether the parameter's place may give it a type once the statement is whole: a value that
+    // a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF's second argument.
+    bool MayFollowItsPlace();
 
     // Whether the parameter (under any signs) is an operand of arithmetic whose other operand
     // holds no parameter, so that its type is that operand's own.
@@ -252,6 +280,19 @@ private:
     // itself when it is none of theirs. Without in_throughJoins, || and CONCAT hold nothing: the
     // value passes on as it is, and no type above it is asked for.
     static AENode* FindHoldingValue(AENode* in_value, bool in_throughJoins = true);
+
+    // One step of FindHoldingValue: the value (a CASE, COALESCE, IFNULL, NULLIF, a select item's
+    // name, or || and CONCAT with in_throughJoins) that passes in_value on; null for none.
+    static AENode* FindHolder(AENode* in_value, bool in_throughJoins);
+
+    // Whether the value that passes a parameter's value on stands where the values beside it
+    // give it a type: among the arguments of COALESCE or IFNULL, a CASE's results or its ELSE, or
+    // compared (=, IN, ANY or ALL, LIKE).
+    static bool IsPassedOnPlace(AENode* in_holder);
+
+    // The type of a value beside one of the values that pass the parameter's value on
+    // (FindHolder), the nearest first; null where none gives one.
+    Support::SqlTypeMetadata* GetPassedOnSiblingMetadata();
 
     // The INSERT and the position of its target column where the value lands as a select item of
     // the query the INSERT reads or a value of a row of its VALUES (of any branch of their set

@@ -20,11 +20,12 @@ text functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepare
 longer and longer values: the result column is described the same each time, at a size that holds
 every value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then
 INSERT ... SELECT statements whose select items are parameters, fast_executemany on and off: each is
-described by its target column, so that text is stored as it is ('007' stays '007'). Then
-statements that stop part-way with one value (a division by zero at a row while their rows are
-grouped, sorted or made distinct, 22012) and are executed again with another, as pyodbc does with
-the statement it keeps prepared: each answers as a fresh statement, and a data change makes and
-counts every row."""
+described by its target column, so that text is stored as it is ('007' stays '007'); and
+parameters that IFNULL, NULLIF and CASE pass on, typed by what they are compared with or stand in
+for (NULLIF's second argument by its first), stored as sent. Then statements that stop part-way
+with one value (a division by zero at a row while their rows are grouped, sorted or made distinct,
+22012) and are executed again with another, as pyodbc does with the statement it keeps prepared:
+each answers as a fresh statement, and a data change makes and counts every row."""
 import collections
 import datetime
 import decimal
@@ -493,6 +494,79 @@ if failure is None and queries_run:
                 "CREATE TABLE STORED_LONG (K INTEGER, V LONGVARCHAR(4000))"]:
         cursor.execute(ddl)
     failure = run_stored(True) or run_stored(False)
+
+# Parameters that IFNULL, NULLIF and CASE pass on take the type of what they are compared with or
+# stand in for: NULLIF's second argument the first's, IFNULL's and CASE's arguments the type of the
+# value they give, and that value its column's. fast_executemany, which binds as described, sends
+# text as text (while NULLIF's second argument was described INTEGER, '007' and '7' were compared as
+# numbers and stored NULL, and 'abc' failed with 22018), an IFNULL that an INSERT without a column
+# list reads back from its own table keeps its key (was stored 0), a date or time that CASE or
+# COALESCE passes on prepares (was refused with 22018; the store's dates and times go into MOMENTS, and
+# out again), and the same without fast_executemany.
+PASSED = [
+    ("INSERT INTO PASSED_W SELECT IFNULL(?, ?), V, B FROM PASSED_W WHERE K <= 2", [[6, None], [7, 8]]),
+    ("INSERT INTO PASSED (K, V) SELECT ?, NULLIF(?, ?) FROM ONE",
+     [[1, "007", "7"], [2, "1e3", "1000"], [3, " 12", "12"], [4, "abc", "abd"], [5, "x", "x"], [6, "abc", None]]),
+    ("INSERT INTO PASSED (K, V) VALUES (?, NULLIF(?, ?))", [[7, "007", "7"]]),
+    ("INSERT INTO PASSED (K, V) SELECT ?, CASE WHEN K = 1 THEN NULLIF(?, ?) END FROM ONE", [[8, "007", "7"]]),
+    ("INSERT INTO PASSED (K, V) SELECT ?, NULLIF(COALESCE(?, ?), ?) FROM ONE", [[9, None, "007", "7"]]),
+    ("INSERT INTO PASSED (K, V) SELECT ?, IFNULL(?, NULLIF(?, ?)) FROM ONE", [[10, None, " 12", "12"]]),
+    ("INSERT INTO PASSED (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x'))",
+     [[11, "007"], [12, "abc"], [13, "1e3"]]),
+    ("INSERT INTO PASSED (K, V) VALUES (?, IFNULL(COALESCE(?, ?), 'x'))", [[14, None, "007"], [15, None, None]]),
+    ("INSERT INTO PASSED (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))", [[16, "abc"], [17, "zz"]]),
+    ("UPDATE PASSED SET V = NULLIF(?, ?) WHERE K = ?", [["007", "7", 5]]),
+    ("INSERT INTO PASSED (K, V) SELECT DISTINCT ?, ? FROM ONE", [[18, "007"], [19, ""]]),
+    ("INSERT INTO MOMENTS (ID, DT) VALUES (?, CASE WHEN 1 = 1 THEN ? END)", [[101, datetime.date(2024, 2, 29)]]),
+    ("INSERT INTO MOMENTS (ID, DT, TM, TS) VALUES (?, COALESCE(?, ?), CASE WHEN 1 = 1 THEN ? END, IFNULL(?, ?))",
+     [[102, None, datetime.date(2024, 3, 1), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30),
+       None]]),
+]
+PASSED_EXPECTED = {
+    "SELECT K, V, B FROM PASSED_W ORDER BY K, V": [
+        (1, "t1", b"\x01"), (2, "t2", b"\xde\xad\xbe\xef"), (6, "t1", b"\x01"), (6, "t2", b"\xde\xad\xbe\xef"),
+        (7, "t1", b"\x01"), (7, "t2", b"\xde\xad\xbe\xef")],
+    "SELECT K, V FROM PASSED ORDER BY K": [
+        (1, "007"), (2, "1e3"), (3, " 12"), (4, "abc"), (5, "007"), (6, "abc"), (7, "007"), (8, "007"), (9, "007"),
+        (10, " 12"), (11, "007"), (12, "abc"), (13, "1e3"), (14, "007"), (15, "x"), (16, "abc"), (17, None),
+        (18, "007"), (19, "")],
+    "SELECT ID, DT, TM, TS FROM MOMENTS WHERE ID > 100 ORDER BY ID": [
+        (101, datetime.date(2024, 2, 29), None, None),
+        (102, datetime.date(2024, 3, 1), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30))],
+}
+
+
+def run_passed_on(fast):
+    """Runs the statements with fast_executemany on or off: the failure, or None."""
+    run = connection.cursor()
+    run.fast_executemany = fast
+    mode = f"(fast_executemany {'on' if fast else 'off'})"
+    try:
+        for table in ["PASSED", "PASSED_W"]:
+            run.execute(f"DELETE FROM {table}")
+        run.execute("DELETE FROM MOMENTS WHERE ID > 100")
+        run.execute("INSERT INTO PASSED_W VALUES (1, 't1', CAST('01' AS VARBINARY(6))), "
+                    "(2, 't2', CAST('DEADBEEF' AS VARBINARY(6)))")
+        for sql, rows in PASSED:
+            try:
+                run.executemany(sql, rows)
+            except pyodbc.Error as error:
+                return f"{sql} {mode}: failed with {error.args}"
+        for sql, expected in PASSED_EXPECTED.items():
+            got = [tuple(row) for row in run.execute(sql)]
+            if got != expected:
+                return f"{sql} {mode}: expected {expected}, got {got}"
+        run.execute("DELETE FROM MOMENTS WHERE ID > 100")
+        return None
+    finally:
+        run.close()
+
+
+if failure is None and queries_run:
+    for ddl in ["CREATE TABLE PASSED (K INTEGER, V VARCHAR(40))",
+                "CREATE TABLE PASSED_W (K INTEGER, V VARCHAR(12), B VARBINARY(6))"]:
+        cursor.execute(ddl)
+    failure = run_passed_on(True) or run_passed_on(False)
 
 def outcome(cursor, sql, *values):
     """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""

@@ -35,8 +35,9 @@ enum class BoundKind
     Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
     Text,     // SQL_C_CHAR as SQL_VARCHAR
     WideText, // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
-    Described // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
-              // fast_executemany binds)
+    Described, // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
+               // fast_executemany binds); a null text is SQL_NULL_DATA
+    UnsizedText // SQL_C_CHAR as SQL_VARCHAR of column size 0
 };
 
 struct Bound
@@ -92,6 +93,25 @@ Bound WideText(const char* in_text)
 Bound AsDescribed(const char* in_text)
 {
     return Bound{BoundKind::Described, in_text, 0, 0};
+}
+
+// A NULL bound as its parameter is described.
+Bound DescribedNull()
+{
+    return Bound{BoundKind::Described, nullptr, 0, 0};
+}
+
+// ASCII text bound as SQL_VARCHAR without a column size.
+Bound UnsizedText(const char* in_text)
+{
+    return Bound{BoundKind::UnsizedText, in_text, 0, 0};
+}
+
+// The value as a trace shows it.
+std::string Shown(const Bound& in_bound)
+{
+    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (nullptr == in_bound.m_text);
+    return isNull ? std::string("NULL") : std::string(in_bound.m_text);
 }
 
 // A statement, its parameters and what it gives: the rows ("," between values, "; " between
@@ -214,13 +234,22 @@ protected:
                 {
                     return "describe " + Outcome(rc).m_state;
                 }
-                m_texts[i] = bound.m_text;
-                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i] = (nullptr == bound.m_text) ? "" : bound.m_text;
+                m_indicators[i] =
+                    (nullptr == bound.m_text) ? SQL_NULL_DATA : static_cast<SQLLEN>(m_texts[i].size());
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type, size, digits,
                                       &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
                 break;
             }
+            case BoundKind::UnsizedText:
+                m_texts[i] = bound.m_text;
+                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 0, 0,
+                                      &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()),
+                                      &m_indicators[i]);
+                break;
             case BoundKind::WideText:
                 m_wideTexts[i].assign(bound.m_text, bound.m_text + std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(m_wideTexts[i].size() * sizeof(SQLWCHAR));
@@ -265,8 +294,18 @@ protected:
                 m_doubles[i] = std::stod(bound.m_text);
                 m_indicators[i] = 0;
                 break;
-            case BoundKind::Text:
             case BoundKind::Described:
+                if (nullptr == bound.m_text)
+                {
+                    m_indicators[i] = SQL_NULL_DATA;
+                    break;
+                }
+                ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
+                std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
+                m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
+                break;
+            case BoundKind::Text:
+            case BoundKind::UnsizedText:
                 ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
                 std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
@@ -341,7 +380,7 @@ protected:
             std::string trace = c.m_sql;
             for (const Bound& bound : c.m_params)
             {
-                trace += std::string(" [") + ((BoundKind::Null == bound.m_kind) ? "NULL" : bound.m_text) + "]";
+                trace += " [" + Shown(bound) + "]";
             }
             SCOPED_TRACE(trace);
             const std::string got = Run(c);
@@ -861,13 +900,16 @@ TEST_F(BoundParametersTest, ATextIsConvertedToTheDescribedTypeOfItsParameter)
 
 // A statement that stores its parameters into a table, and the rows the table then holds (as
 // FetchAll gives them, ordered by K), or "prepare", "bind" or "execute" and the SQLSTATE of the
-// call that failed.
+// call that failed. The table's columns read are K and V unless m_columns names others, and the
+// table holds the rows m_rows inserts (when given) before the statement runs.
 struct StoredCase
 {
     const char* m_table;
     const char* m_sql;
     std::vector<Bound> m_params;
     const char* m_expected;
+    const char* m_columns = "K, V";
+    const char* m_rows = nullptr;
 };
 
 class StoredParametersTest : public BoundParametersTest
@@ -887,17 +929,28 @@ protected:
         {
             return "empty " + emptied.m_state;
         }
+        if (nullptr != in_case.m_rows)
+        {
+            const SeededOdbc::Diagnostic filled = Outcome(SQLExecDirect(
+                m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_case.m_rows)), SQL_NTS));
+            if (!SQL_SUCCEEDED(filled.m_rc))
+            {
+                return "fill " + filled.m_state;
+            }
+            SQLFreeStmt(m_statement, SQL_CLOSE);
+        }
         const std::string failed = PrepareBindAndExecute(in_case.m_sql, in_case.m_params);
         if (!failed.empty())
         {
             return failed;
         }
-        return in_read ? Read(table) : std::string();
+        return in_read ? Read(table, in_case.m_columns) : std::string();
     }
 
-    std::string Read(const std::string& in_table)
+    std::string Read(const std::string& in_table, const std::string& in_columns = "K, V")
     {
-        return Run(BoundCase{("SELECT K, V FROM " + in_table + " ORDER BY K").c_str(), {}, ""});
+        const std::string sql = "SELECT " + in_columns + " FROM " + in_table + " ORDER BY " + in_columns;
+        return Run(BoundCase{sql.c_str(), {}, ""});
     }
 };
 
@@ -946,7 +999,7 @@ TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
             std::string trace = c.m_sql;
             for (const Bound& bound : c.m_params)
             {
-                trace += std::string(" [") + ((BoundKind::Null == bound.m_kind) ? "NULL" : bound.m_text) + "]";
+                trace += " [" + Shown(bound) + "]";
             }
             SCOPED_TRACE(trace);
             EXPECT_EQ(c.m_expected, Store(c)) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
@@ -963,6 +1016,117 @@ TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
                 << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
         }
         EXPECT_EQ("1,007; 2, 12; 3,1e3; 4,abc; 5,", Read("P"));
+    }
+}
+
+// A parameter takes the type of what it is compared with or stands in for: NULLIF's second
+// argument the first's, IFNULL's and CASE's arguments the type of the value they give, and that
+// value its column's. Bound as described, each value is stored as sent or refused: text stays text
+// ('007' is not 7, 'abc' no failed number), a key is not lost to a result read at no width (an
+// IFNULL into a table it reads, without a column list), a date passed on by CASE or COALESCE
+// prepares, and text bound without a size goes through DISTINCT; in every engine mode, and kept
+// prepared with one value after another.
+TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
+{
+    const char* const kW = "INSERT INTO W VALUES (1, 't1', CAST('01' AS VARBINARY(6))), "
+                            "(2, 't2', CAST('DEADBEEF' AS VARBINARY(6)))";
+    const char* const kP = "INSERT INTO P VALUES (1, 'a')";
+    const char* const kWRows = "K, V, B";
+    const char* const kP2Rows = "K, D, TM, TS";
+    const char* const kNullIf = "INSERT INTO P (K, V) SELECT ?, NULLIF(?, ?) FROM ONE";
+    const char* const kIfNull = "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2";
+    const StoredCase kCases[] = {
+        {"W", kIfNull, {AsDescribed("6"), DescribedNull()}, "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF",
+         kWRows, kW},
+        {"W", kIfNull, {AsDescribed("6"), AsDescribed("7")}, "1,t1,01; 2,t2,DEADBEEF; 6,t1,01; 6,t2,DEADBEEF",
+         kWRows, kW},
+        {"W",
+         "INSERT INTO W SELECT CASE WHEN 1 = 1 THEN IFNULL(?, ?) END, IFNULL(?, COALESCE(?, ?)), "
+         "CAST(NULL AS VARBINARY(6)) FROM W WHERE K <= 2 GROUP BY K",
+         {AsDescribed("6"), DescribedNull(), DescribedNull(), AsDescribed("007"), AsDescribed("x")},
+         "1,t1,01; 2,t2,DEADBEEF; 6,007,NULL; 6,007,NULL", kWRows, kW},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed("1e3"), AsDescribed("1000")}, "1,1e3"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed(" 12"), AsDescribed("12")}, "1, 12"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed("abc"), AsDescribed("abd")}, "1,abc"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed("x"), AsDescribed("x")}, "1,NULL"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed("abc"), DescribedNull()}, "1,abc"},
+        {"P", kNullIf, {AsDescribed("1"), AsDescribed(""), AsDescribed("0")}, "1,"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(?, ?))",
+         {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", "UPDATE P SET V = NULLIF(?, ?) WHERE K = ?",
+         {AsDescribed("007"), AsDescribed("7"), AsDescribed("1")}, "1,007", "K, V", kP},
+        {"P", "INSERT INTO P (K, V) SELECT ?, CASE WHEN K = 1 THEN NULLIF(?, ?) END FROM ONE",
+         {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, NULLIF(COALESCE(?, ?), ?) FROM ONE",
+         {AsDescribed("1"), DescribedNull(), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) SELECT ?, IFNULL(?, NULLIF(?, ?)) FROM ONE",
+         {AsDescribed("1"), DescribedNull(), AsDescribed("007"), AsDescribed("7")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x'))",
+         {AsDescribed("1"), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x'))",
+         {AsDescribed("1"), AsDescribed(" 12")}, "1, 12"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x'))",
+         {AsDescribed("1"), AsDescribed("1e3")}, "1,1e3"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x'))",
+         {AsDescribed("1"), AsDescribed("abc")}, "1,abc"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(COALESCE(?, ?), 'x'))",
+         {AsDescribed("1"), DescribedNull(), AsDescribed("007")}, "1,007"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(COALESCE(?, ?), 'x'))",
+         {AsDescribed("1"), DescribedNull(), DescribedNull()}, "1,x"},
+        {"P", "UPDATE P SET V = IFNULL(CASE WHEN 1 = 1 THEN ? END, 'x') WHERE K = ?",
+         {AsDescribed("007"), AsDescribed("1")}, "1,007", "K, V", kP},
+        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))",
+         {AsDescribed("1"), AsDescribed("abc")}, "1,abc"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))",
+         {AsDescribed("1"), AsDescribed("zz")}, "1,NULL"},
+        {"P", "INSERT INTO P (K, V) SELECT DISTINCT ?, ? FROM ONE", {Int("1"), UnsizedText("007")}, "1,007"},
+        {"P2", "INSERT INTO P2 (K, D) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("2024-02-29")},
+         "1,2024-02-29,NULL,NULL", kP2Rows},
+        {"P2", "INSERT INTO P2 (K, TM) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("13:45:30")},
+         "1,NULL,13:45:30,NULL", kP2Rows},
+        {"P2", "INSERT INTO P2 (K, TS) VALUES (1, CASE WHEN 1 = 1 THEN ? END)",
+         {AsDescribed("2024-02-29 13:45:30")}, "1,NULL,NULL,2024-02-29 13:45:30", kP2Rows},
+        {"P2",
+         "INSERT INTO P2 (K, D, TM, TS) VALUES (?, COALESCE(?, ?), CASE WHEN 1 = 1 THEN ? END, IFNULL(?, ?))",
+         {AsDescribed("1"), DescribedNull(), AsDescribed("2024-02-29"), AsDescribed("13:45:30"),
+          AsDescribed("2024-02-29 13:45:30"), DescribedNull()},
+         "1,2024-02-29,13:45:30,2024-02-29 13:45:30", kP2Rows},
+        // A value of its own keeps the old rules: a number in arithmetic stays a number.
+        {"P", "INSERT INTO P (K, V) SELECT K + ?, NULLIF(?, ?) FROM ONE",
+         {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},
+    };
+    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.operations=clauses",
+                             "engine.operations=first", "engine.operations=fewersorts",
+                             "engine.operations=notop", "engine.9=Y"})
+    {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        Disconnect();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
+        for (const StoredCase& c : kCases)
+        {
+            std::string trace = c.m_sql;
+            for (const Bound& bound : c.m_params)
+            {
+                trace += " [" + Shown(bound) + "]";
+            }
+            SCOPED_TRACE(trace);
+            EXPECT_EQ(c.m_expected, Store(c))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        }
+        // Kept prepared, bound once as described, executed with one value after another.
+        ASSERT_EQ("",
+                  Store({"P", kNullIf, {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, ""}, false));
+        const char* const kValues[][2] = {
+            {" 12", "12"}, {"1e3", "1000"}, {"abc", "abd"}, {"x", "x"}, {"", "0"}};
+        for (size_t i = 0; i < sizeof(kValues) / sizeof(kValues[0]); ++i)
+        {
+            const std::string key = std::to_string(i + 2);
+            SetValues({AsDescribed(key.c_str()), AsDescribed(kValues[i][0]), AsDescribed(kValues[i][1])});
+            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(m_statement)))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        }
+        EXPECT_EQ("1,007; 2, 12; 3,1e3; 4,abc; 5,NULL; 6,", Read("P"));
     }
 }
 
