@@ -703,7 +703,11 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
         }
         if (m_isCancelable)
         {
-            if (cancelEntry < m_workEntry)
+            // A call of a need-data phase whose execution entered before this cancel goes on in
+            // a phase that this cancel ends, even when the call entered after it.
+            const bool isInPhaseBeforeCancel =
+                (0 != m_workNeedDataEntry) && (m_workNeedDataEntry < cancelEntry);
+            if ((cancelEntry < m_workEntry) && !isInPhaseBeforeCancel)
             {
                 // The work of a call made after this cancel: nothing of this cancel's to stop.
                 return SQL_SUCCESS;
@@ -737,8 +741,9 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
         // (one run here holds it until it returns), and nothing else takes it while a call is
         // inside the statement: another thread holding it is inside a call that this cancel
         // meets, before its cancelable work (which the entry above ends as it begins) or after
-        // it. The cancel waits for nothing: a need-data phase that such a call leads into is
-        // the holder's to end as it lets the mutex go (UnlockTask), which it does under the
+        // it, or a call of a need-data phase that began before the cancel, which it ends. The
+        // cancel waits for nothing: a need-data phase that such a call leads into or goes on in
+        // is the holder's to end as it lets the mutex go (UnlockTask), which it does under the
         // cancel lock, so that it sees this cancel's entry whenever the try fails.
         if (!taskMutex.TryLock())
         {
@@ -756,7 +761,8 @@ SQLRETURN Statement::SQLCancel(const HandleCall& in_call)
         throw;
     }
     // A call that entered before the cancel and has let the task mutex go, but not left the
-    // statement, may have led into a need-data phase: it ends here.
+    // statement, may have led into a need-data phase, and calls that entered after the cancel
+    // may have gone on in a phase begun before it: such a phase ends here.
     UnlockTask();
     return code;
 }
@@ -800,10 +806,16 @@ void Statement::EndCancelledNeedData()
     }
 }
 
-void Statement::EnterNeedData(StatementStateId in_state)
+void Statement::BeginNeedData()
 {
     CriticalSectionGuard cancelGuard(m_cancelLock);
     m_needDataEntry = m_workEntry;
+    m_stateId = STATE_S8;
+}
+
+void Statement::GoOnInNeedData(StatementStateId in_state)
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
     m_stateId = in_state;
 }
 
@@ -861,6 +873,8 @@ void Statement::BeginCancelableWork(const HandleCall& in_call, bool in_isPosted)
     // arrives now ends it as its work begins.
     StepUtilities::SendStepMessage("CancelableWorkBegins");
     const uint64_t entry = in_call.GetEntry();
+    // The state changes only under the task mutex, which this call holds.
+    const bool isInNeedData = IsNeedingData();
     bool isCanceled = false;
     {
         // The data-store statement is made with the statement and lives as long: a cancel
@@ -880,6 +894,7 @@ void Statement::BeginCancelableWork(const HandleCall& in_call, bool in_isPosted)
             m_isWorkPosted = in_isPosted;
             m_worker = std::thread::id();
             m_workEntry = entry;
+            m_workNeedDataEntry = isInNeedData ? m_needDataEntry : 0;
         }
         else
         {
@@ -926,6 +941,15 @@ void Statement::CheckAndThrowCanceledOperation()
 {
     CriticalSectionGuard cancelGuard(m_cancelLock);
     if (m_isCancelable && m_isCanceled)
+    {
+        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
+}
+
+void Statement::CheckAndThrowCanceledNeedData()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if ((m_isCancelable && m_isCanceled) || (m_needDataEntry < m_cancelEntry))
     {
         throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
     }

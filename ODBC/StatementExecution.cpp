@@ -365,7 +365,7 @@ SQLRETURN Statement::StartExecution()
     CheckAndThrowCanceledOperation();
     if (isNeedingData)
     {
-        EnterNeedData(STATE_S8);
+        BeginNeedData();
         return SQL_NEED_DATA;
     }
     return RunExecutor();

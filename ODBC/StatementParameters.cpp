@@ -172,11 +172,14 @@ SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
     }
     try
     {
+        // A cancel that has ended the phase meanwhile ends this call too, before it looks at
+        // the values.
+        CheckAndThrowCanceledNeedData();
         QueryExecutor& executor = GetQueryExecutor();
         const bool isComplete = (STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam();
         // A cancel that came during this call ends the need-data phase: neither the execution
         // runs nor does the phase go on past the call.
-        CheckAndThrowCanceledOperation();
+        CheckAndThrowCanceledNeedData();
         if (isComplete)
         {
             // Every value came: the execution runs and finishes as any execution does.
@@ -188,7 +191,7 @@ SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
         {
             *out_token = token;
         }
-        EnterNeedData(STATE_S9);
+        GoOnInNeedData(STATE_S9);
         return SQL_NEED_DATA;
     }
     catch (ErrorException& e)
@@ -209,11 +212,13 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
     }
     try
     {
+        // A cancel that has ended the phase meanwhile ends this call too: the piece goes nowhere.
+        CheckAndThrowCanceledNeedData();
         GetQueryExecutor().PutData(in_data, in_lengthOrIndicator);
         // A cancel that came during this call ends the need-data phase rather than letting the
         // execution run later.
-        CheckAndThrowCanceledOperation();
-        EnterNeedData(STATE_S10);
+        CheckAndThrowCanceledNeedData();
+        GoOnInNeedData(STATE_S10);
     }
     catch (ErrorException& e)
     {

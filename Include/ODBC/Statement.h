@@ -130,12 +130,15 @@ public:
     // HY008 as it begins; its diagnostics are left alone. A call whose cancelable work is done
     // keeps its result, its records and its cursor, but a need-data phase it leads into ends by
     // the time the call returns (it still answers SQL_NEED_DATA, as a call that returned just
-    // before the cancel would); a call made after the cancel is left whole, need-data phase
-    // included. With no call on the statement a need-data phase ends (back where the execution
-    // began); an ODBC 2 application's statement has its diagnostics cleared and its open cursor
-    // closed as SQLFreeStmt(SQL_CLOSE) would close it (01S05). An ODBC 3 statement keeps its
-    // records: a cancel from another thread cannot tell a statement with nothing running from
-    // one whose call is returning.
+    // before the cancel would). A need-data phase begun by an execution made before the cancel
+    // ends, whichever of its calls (SQLParamData, SQLPutData) runs or enters meanwhile: one
+    // whose work is not done when it meets the cancel ends with HY008, even when it entered
+    // after the cancel. A call made after the cancel is otherwise left whole, the need-data
+    // phase of an execution made after it included. With no call on the statement a need-data
+    // phase ends (back where the execution began); an ODBC 2 application's statement has its
+    // diagnostics cleared and its open cursor closed as SQLFreeStmt(SQL_CLOSE) would close it
+    // (01S05). An ODBC 3 statement keeps its records: a cancel from another thread cannot tell
+    // a statement with nothing running from one whose call is returning.
     SQLRETURN SQLCancel(const HandleCall& in_call);
 
     // Lets the task mutex go, which the caller holds; every holder lets it go through here. A
@@ -278,11 +281,13 @@ private:
     // SQLCancel with no cancelable work running and the task mutex held by the caller: what a
     // cancel does when in_call has been the only call on the statement.
     SQLRETURN CancelAlone(const HandleCall& in_call);
-    // Enters (or goes on in) the need-data phase in_state, led into by the call whose work runs:
-    // a cancel made after that call entered the statement ends the phase.
-    void EnterNeedData(StatementStateId in_state);
-    // Whether the statement awaits data in a phase that a cancel has ended, led into by a call
-    // made before the cancel and whose work is done. Cancel lock held.
+    // Begins the need-data phase (S8), led into by the execution whose work runs: a cancel made
+    // after that execution entered the statement ends the phase.
+    void BeginNeedData();
+    // Goes on in the need-data phase (S9 or S10); the phase stays the one its execution began.
+    void GoOnInNeedData(StatementStateId in_state);
+    // Whether the statement awaits data in a phase that a cancel has ended, begun by an
+    // execution made before the cancel, and no call's work runs. Cancel lock held.
     bool IsNeedDataCancelled() const;
     // Ends the need-data phase that IsNeedDataCancelled names; the task mutex held. Never throws:
     // a phase that cannot be left stays, as after a failed SQLCancel.
@@ -291,6 +296,10 @@ private:
     // (the data store's executor reset) or would end with the statement awaiting data: throws
     // HY008 when the work has been cancelled.
     void CheckAndThrowCanceledOperation();
+    // Inside the work of SQLParamData or SQLPutData, the statement awaiting data: throws HY008
+    // when the work has been cancelled, or when a cancel made after the phase's execution
+    // entered has ended the phase (the call may have entered after the cancel).
+    void CheckAndThrowCanceledNeedData();
 
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
@@ -404,8 +413,14 @@ private:
     // calls that entered before it only.
     uint64_t m_workEntry = 0;
     uint64_t m_cancelEntry = 0;
-    // The entry of the call whose work led into the need-data phase, or went on in it, last.
+    // The entry of the execution whose work began the need-data phase (the latest phase: it
+    // counts only while the statement awaits data). SQLParamData and SQLPutData go on in the
+    // phase and leave it alone, so that a cancel made after the execution ends the phase
+    // whichever of them enters meanwhile.
     uint64_t m_needDataEntry = 0;
+    // The entry of the execution that began the need-data phase the running work goes on in
+    // (read as m_needDataEntry when the work began); 0 when the work began outside one.
+    uint64_t m_workNeedDataEntry = 0;
     // The cancelable work runs on a worker of the pool; the worker, once it started.
     bool m_isWorkPosted = false;
     std::thread::id m_worker;

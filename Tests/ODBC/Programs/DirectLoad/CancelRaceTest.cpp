@@ -3,10 +3,12 @@
 // statement, and not returned) has nothing to stop: it returns SQL_SUCCESS, and the call's
 // result, records and cursor stay its own; a need-data phase the call leads into ends, as it
 // would had the cancel come just after the call returned. A cancel made before the call began
-// changes nothing of it, need-data phase included. A cancel that arrives before the call's work
-// is done, at whatever step, ends the call with HY008. The driver's step points hold each thread
-// exactly where a case needs it. A looping race of executions and cancels on several statements
-// checks every answer, whatever the interleaving.
+// changes nothing of it, the need-data phase of an execution included; but a need-data phase
+// whose execution began before the cancel ends, whichever of its calls enters meanwhile. A
+// cancel that arrives before the call's work is done, at whatever step, ends the call with
+// HY008. The driver's step points hold each thread exactly where a case needs it. A looping race
+// of executions and cancels on several statements checks every answer, whatever the
+// interleaving.
 #include "DirectLoad.h"
 #include "HeldThread.h"
 #include "Watchdog.h"
@@ -456,12 +458,8 @@ TEST(CancelRaceTest, CancelMeetingACallWhoseWorkIsDoneOrNotItsOwnLeavesItWhole)
          CANCEL_ARRIVES_BEFORE_THE_CALL,
          SQL_SUCCESS,
          {},
-         [](GroupedStatement& io_s)
-         {
-             // The need-data phase goes on: the last value runs the statement.
-             EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
-             CursorOpen(io_s);
-         }},
+         // The call keeps its answer; the phase, whose execution began before the cancel, ends.
+         NeedDataEnded},
         {"SQLExecute that awaits data, the cancel made before it began returning while its work runs",
          SQL_OV_ODBC3,
          true,
@@ -660,6 +658,155 @@ TEST(CancelRaceTest, CancelMeetingACallThatLeadsIntoNeedDataEndsThePhase)
                          kPostedWorkCollected, order, SQL_NEED_DATA, {}, NeedDataEnded});
     }
     RunMeetings(cases);
+}
+
+// The rows of the statement's result as text, a row's values joined by '|' (NULL as "-"); the
+// cursor closes.
+std::vector<std::string> ReadRows(SQLHSTMT in_stmt)
+{
+    std::vector<std::string> rows;
+    SQLSMALLINT columns = 0;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLNumResultCols(in_stmt, &columns));
+    while (SQL_SUCCESS == Odbc().SQLFetch(in_stmt))
+    {
+        std::string row;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c)
+        {
+            char value[64] = {};
+            SQLLEN indicator = 0;
+            EXPECT_EQ(SQL_SUCCESS,
+                      Odbc().SQLGetData(in_stmt, c, SQL_C_CHAR, value, sizeof(value), &indicator));
+            row += ((1 < c) ? "|" : "") + std::string((SQL_NULL_DATA == indicator) ? "-" : value);
+        }
+        rows.push_back(row);
+    }
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(in_stmt, SQL_CLOSE));
+    return rows;
+}
+
+// One piece of the age sent as text.
+SQLRETURN PutPiece(GroupedStatement& io_s, const char* in_piece)
+{
+    return Odbc().SQLPutData(io_s.stmt, const_cast<char*>(in_piece), 1);
+}
+
+// The call of a need-data phase that follows a piece of text sent, where a cancel meets it.
+struct NextPieceCall
+{
+    const char* name;
+    // On this thread, before the piece sent ahead of the call.
+    std::function<void(GroupedStatement&)> before;
+    const char* pieceBefore;
+    std::function<SQLRETURN(GroupedStatement&)> call;
+    // Whether the call runs the execution when the cancel does not stop its work.
+    bool isRunningTheExecution;
+};
+
+// Where the next call is held when the cancel goes on (none: it returns first), and the order of
+// the two.
+struct NextPieceMeeting
+{
+    const char* heldAt;
+    Order order;
+    // The call's work is not done when the cancel goes on: the cancel stops it (HY008).
+    bool isWorkStopped;
+};
+
+// The age sent at execution as text in pieces ("3", then "0"). One SQLPutData has left the
+// statement when a cancel arrives; the call that follows it (the next piece, or the SQLParamData
+// that would run the execution) enters after the cancel and is held at each of its steps while
+// the cancel goes on, or returns before it does. The cancel ends the need-data phase all the
+// same: the call ends with HY008 where its work is not done, else answers as it would have; the
+// next SQLParamData is a sequence error (HY010). A cancel made then, with nothing running, does
+// not stop the next execution, which takes its pieces and gives the rows of the age bound as a
+// number.
+TEST(CancelRaceTest, CancelArrivingBetweenTwoPiecesEndsThePhase)
+{
+    std::vector<std::string> expectedRows;
+    {
+        GroupedStatement direct(SQL_OV_ODBC3, false, kRunningAge);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecute(direct.stmt));
+        expectedRows = ReadRows(direct.stmt);
+        EXPECT_FALSE(expectedRows.empty());
+    }
+    const std::vector<NextPieceCall> calls{
+        {"the next piece", AskedForText, "3", [](GroupedStatement& io_s) { return PutPiece(io_s, "0"); },
+         false},
+        {"SQLParamData that would run the execution",
+         [](GroupedStatement& io_s)
+         {
+             AskedForText(io_s);
+             EXPECT_EQ(SQL_SUCCESS, PutPiece(io_s, "3"));
+         },
+         "0", ParamData, true},
+    };
+    const std::vector<NextPieceMeeting> meetings{
+        {kWorkBegins, CANCEL_RETURNS_FIRST, true},   {kWorkRuns, CANCEL_RETURNS_FIRST, true},
+        {kWorkEnded, CANCEL_RETURNS_FIRST, false},   {kWorkEnded, CANCEL_GOES_ON_FIRST, false},
+        {kCallLeaving, CANCEL_RETURNS_FIRST, false}, {kCallLeaving, CANCEL_GOES_ON_FIRST, false},
+        {kCallLeft, CANCEL_RETURNS_FIRST, false},    {nullptr, CALL_RETURNS_FIRST, false},
+    };
+    for (const NextPieceCall& call : calls)
+    {
+        for (const NextPieceMeeting& meeting : meetings)
+        {
+            // An execution that runs to its end has no phase left for the cancel to end.
+            if (call.isRunningTheExecution && !meeting.isWorkStopped)
+            {
+                continue;
+            }
+            SCOPED_TRACE(std::string(call.name) + ", held at " +
+                         ((nullptr == meeting.heldAt) ? "none" : meeting.heldAt));
+            GroupedStatement s(SQL_OV_ODBC3, true, kRunningAge);
+            call.before(s);
+            SQLRETURN pieceResult = SQL_INVALID_HANDLE;
+            SQLRETURN nextResult = SQL_INVALID_HANDLE;
+            SQLRETURN cancelResult = SQL_INVALID_HANDLE;
+            HeldThread caller(
+                [&]
+                {
+                    pieceResult = PutPiece(s, call.pieceBefore);
+                    nextResult = call.call(s);
+                });
+            EXPECT_TRUE(caller.HoldAt(kCallLeft));
+            HeldThread canceller([&] { cancelResult = Odbc().SQLCancel(s.stmt); });
+            EXPECT_TRUE(canceller.HoldAt(kCancelArrived));
+            caller.Release();
+            if (CALL_RETURNS_FIRST == meeting.order)
+            {
+                caller.Finish();
+                canceller.Release();
+                canceller.Finish();
+            }
+            else
+            {
+                EXPECT_TRUE(caller.HoldAt(meeting.heldAt));
+                canceller.Release();
+                if (CANCEL_RETURNS_FIRST == meeting.order)
+                {
+                    canceller.Finish();
+                }
+                caller.Release();
+                caller.Finish();
+                canceller.Finish();
+            }
+            EXPECT_EQ(SQL_SUCCESS, pieceResult);
+            EXPECT_EQ(SQL_SUCCESS, cancelResult);
+            EXPECT_EQ(meeting.isWorkStopped ? SQLRETURN{SQL_ERROR} : SQLRETURN{SQL_SUCCESS}, nextResult);
+            EXPECT_EQ(meeting.isWorkStopped ? std::vector<std::string>{"HY008"} : std::vector<std::string>(),
+                      ReadStates(SQL_HANDLE_STMT, s.stmt));
+            EXPECT_EQ(SQL_ERROR, ParamData(s));
+            EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, s.stmt));
+            // A cancel with nothing running leaves the next execution alone.
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(s.stmt));
+            EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLExecute(s.stmt));
+            EXPECT_EQ(SQL_NEED_DATA, ParamData(s));
+            EXPECT_EQ(SQL_SUCCESS, PutPiece(s, "3"));
+            EXPECT_EQ(SQL_SUCCESS, PutPiece(s, "0"));
+            EXPECT_EQ(SQL_SUCCESS, ParamData(s));
+            EXPECT_EQ(expectedRows, ReadRows(s.stmt));
+        }
+    }
 }
 
 // One statement's executions on a thread of its own and the cancels of another thread, which

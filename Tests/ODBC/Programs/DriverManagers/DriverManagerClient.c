@@ -1887,6 +1887,187 @@ static void CheckCancelMeetingNeedData(SQLHDBC dbc)
     }
 }
 
+/* The grouped query's rows as text (values joined by '|', rows by ';', NULL as "-"), read to the
+ * end; the cursor closes. 0 when a call failed. */
+static int ReadGroupedRows(SQLHSTMT stmt, char* rows, size_t size)
+{
+    SQLRETURN rc;
+    rows[0] = '\0';
+    while ((rc = dm.Fetch(stmt)) == SQL_SUCCESS)
+    {
+        SQLUSMALLINT c;
+        for (c = 1; c <= 2; ++c)
+        {
+            char value[64];
+            SQLLEN indicator = 0;
+            if (dm.GetData(stmt, c, SQL_C_CHAR, value, sizeof(value), &indicator) != SQL_SUCCESS)
+                return 0;
+            snprintf(rows + strlen(rows), size - strlen(rows), "%s%s", c == 1 ? "" : "|",
+                     indicator == SQL_NULL_DATA ? "-" : value);
+        }
+        snprintf(rows + strlen(rows), size - strlen(rows), ";");
+    }
+    return rc == SQL_NO_DATA && dm.FreeStmt(stmt, SQL_CLOSE) == SQL_SUCCESS;
+}
+
+/* One piece of the age sent as text, the last one, and the pieces a thread sends: the piece
+ * before, then the call that follows it. */
+static SQLRETURN PutPiece(SQLHSTMT stmt, const char* piece)
+{
+    return dm.PutData(stmt, (SQLPOINTER)piece, 1);
+}
+
+static SQLRETURN SendLastPiece(SQLHSTMT stmt)
+{
+    return PutPiece(stmt, "0");
+}
+
+struct Pieces
+{
+    SQLHSTMT stmt;
+    const char* pieceBefore;
+    SQLRETURN (*next)(SQLHSTMT);
+    SQLRETURN pieceRc, nextRc;
+};
+
+static void SendPieces(void* argument)
+{
+    struct Pieces* pieces = (struct Pieces*)argument;
+    pieces->pieceRc = PutPiece(pieces->stmt, pieces->pieceBefore);
+    pieces->nextRc = pieces->next(pieces->stmt);
+}
+
+/* The age sent at execution as text in pieces ("3", then "0"), through the manager. One
+ * SQLPutData has left the statement when a cancel arrives; the call that follows it (the next
+ * piece, or the SQLParamData that would run the execution) enters after the cancel and is held at
+ * each of its steps while the cancel returns, or returns before the cancel goes on. The cancel ends
+ * the need-data phase all the same: the call ends with HY008 where its work is not done, else
+ * answers SQL_SUCCESS; the next SQLParamData is a sequence error (HY010). A cancel made then, with
+ * nothing running, does not stop the next execution, which takes its pieces and gives the rows of
+ * the age bound as a number. */
+static void CheckCancelBetweenPieces(SQLHDBC dbc)
+{
+    static const struct
+    {
+        const char* heldAt;
+        enum Meeting meeting;
+        int isWorkStopped;
+    } kMeetings[] = {
+        {"CancelableWorkBegins", CANCEL_RETURNS_FIRST, 1}, {"CancelableWorkRuns", CANCEL_RETURNS_FIRST, 1},
+        {"CancelableWorkEnded", CANCEL_RETURNS_FIRST, 0},  {"CallLeavingHandle", CANCEL_RETURNS_FIRST, 0},
+        {"CallLeftHandle", CANCEL_RETURNS_FIRST, 0},       {NULL, EXECUTION_RETURNS_FIRST, 0},
+    };
+    static const struct
+    {
+        const char* name;
+        /* Pieces sent before the one the thread sends. */
+        int piecesBefore;
+        const char* pieceBefore;
+        SQLRETURN (*next)(SQLHSTMT);
+        /* The call runs the execution when the cancel does not stop its work. */
+        int isRunningTheExecution;
+    } kCalls[] = {
+        {"the next piece", 0, "3", SendLastPiece, 0},
+        {"SQLParamData that would run the execution", 1, "0", AskForValue, 1},
+    };
+    SQLINTEGER age = RUNNING_AGE;
+    char expected[512], rows[512];
+    size_t c, m;
+    SQLHSTMT stmt = PrepareGrouped(dbc, &age);
+    if (stmt == SQL_NULL_HSTMT)
+        return;
+    if (dm.Execute(stmt) != SQL_SUCCESS || !ReadGroupedRows(stmt, expected, sizeof(expected)) || !expected[0])
+        Fail("cancel between pieces", "the grouped query gave no rows");
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+    for (c = 0; c < sizeof(kCalls) / sizeof(kCalls[0]); ++c)
+    {
+        for (m = 0; m < sizeof(kMeetings) / sizeof(kMeetings[0]); ++m)
+        {
+            struct Pieces pieces;
+            struct HeldCall cancel;
+            struct Held sender, canceller;
+            char what[256];
+            char state[6];
+            int records, isHeld;
+            SQLRETURN rc;
+            SQLLEN length = SQL_DATA_AT_EXEC;
+            if (kCalls[c].isRunningTheExecution && !kMeetings[m].isWorkStopped)
+                continue;
+            snprintf(what, sizeof(what), "cancel between pieces, meeting %s held at %s", kCalls[c].name,
+                     kMeetings[m].heldAt ? kMeetings[m].heldAt : "none");
+            stmt = PrepareGrouped(dbc, &age);
+            if (stmt == SQL_NULL_HSTMT)
+                return;
+            if (dm.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, &age, 0, &length) !=
+                    SQL_SUCCESS ||
+                dm.Execute(stmt) != SQL_NEED_DATA || AskForValue(stmt) != SQL_NEED_DATA ||
+                (kCalls[c].piecesBefore && PutPiece(stmt, "3") != SQL_SUCCESS))
+                Fail(what, "the need-data phase did not begin as due");
+            pieces.stmt = stmt;
+            pieces.pieceBefore = kCalls[c].pieceBefore;
+            pieces.next = kCalls[c].next;
+            pieces.pieceRc = pieces.nextRc = SQL_INVALID_HANDLE;
+            cancel.stmt = stmt;
+            cancel.rc = SQL_INVALID_HANDLE;
+            cancel.call = NULL;
+            /* The cancel enters the manager while the piece before is inside the driver. */
+            HeldStart(&sender, SendPieces, &pieces);
+            isHeld = HeldAt(&sender, "CallLeftHandle");
+            HeldStart(&canceller, CancelHeld, &cancel);
+            isHeld = HeldAt(&canceller, "CancelArrived") && isHeld;
+            HeldRelease(&sender);
+            if (kMeetings[m].meeting == EXECUTION_RETURNS_FIRST)
+            {
+                HeldFinish(&sender);
+                HeldRelease(&canceller);
+                HeldFinish(&canceller);
+            }
+            else
+            {
+                isHeld = HeldAt(&sender, kMeetings[m].heldAt) && isHeld;
+                HeldRelease(&canceller);
+                HeldFinish(&canceller);
+                HeldRelease(&sender);
+                HeldFinish(&sender);
+            }
+            records = ReadStates(stmt, state);
+            if (!isHeld)
+                Fail(what, "a thread was not held where it should have been");
+            else if (pieces.pieceRc != SQL_SUCCESS || cancel.rc != SQL_SUCCESS)
+                Fail(what, "the piece before or SQLCancel did not answer SQL_SUCCESS");
+            else if (kMeetings[m].isWorkStopped
+                         ? (pieces.nextRc != SQL_ERROR || records != 1 || strcmp(state, "HY008") != 0)
+                         : (pieces.nextRc != SQL_SUCCESS || records != 0))
+                Fail(what, "the call's answer or records are not the ones due");
+            else if (AskForValue(stmt) != SQL_ERROR || ReadStates(stmt, state) != 1 ||
+                     strcmp(state, "HY010") != 0)
+                Fail(what, "the need-data phase went on after the cancel");
+            /* The manager may answer the SQLParamData above itself: the driver, which has no
+             * need-data phase left, lets the close through. */
+            rc = dm.FreeStmt(stmt, SQL_CLOSE);
+            if (rc == SQL_ERROR && IsManagerRecord(stmt))
+            {
+                /* unixODBC's own need-data state, set again by a call's return after the cancel
+                 * passed it (above): a cancel with no call on the statement ends it there. */
+                if (dm.Cancel(stmt) != SQL_SUCCESS)
+                    Fail(what, "SQLCancel with no call on the statement did not answer SQL_SUCCESS");
+                rc = dm.FreeStmt(stmt, SQL_CLOSE);
+            }
+            if (rc != SQL_SUCCESS)
+                Fail(what, "the statement did not close: its need-data phase went on in the driver");
+            /* A cancel with nothing running leaves the next execution alone. */
+            if (dm.Cancel(stmt) != SQL_SUCCESS || dm.Execute(stmt) != SQL_NEED_DATA ||
+                AskForValue(stmt) != SQL_NEED_DATA || PutPiece(stmt, "3") != SQL_SUCCESS ||
+                PutPiece(stmt, "0") != SQL_SUCCESS || AskForValue(stmt) != SQL_SUCCESS ||
+                !ReadGroupedRows(stmt, rows, sizeof(rows)))
+                Fail(what, "the statement did not run again");
+            else if (strcmp(rows, expected) != 0)
+                Fail(what, "the statement run again gave other rows");
+            dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+    }
+}
+
 /* Rounds of one statement: each execution, failing or running at random, is met by a cancel as
  * it begins, as its work runs, as it ends or once it left the statement, and the two go on in a
  * random order (one returning first, or a random number of turns apart). */
@@ -1965,6 +2146,7 @@ static void RunCancelRace(SQLHENV env, const char* seed, int rounds)
     }
     CheckCancelMeetingAnExecution(dbc);
     CheckCancelMeetingNeedData(dbc);
+    CheckCancelBetweenPieces(dbc);
     memset(pairs, 0, sizeof(pairs));
     for (p = 0; p < CANCEL_PAIRS; ++p)
     {
