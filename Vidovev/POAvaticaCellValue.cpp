@@ -221,6 +221,18 @@ void POAvaticaCellValue::RaiseOutOfRange(const SqlData& in_data, const std::stri
                          params);
 }
 
+void POAvaticaCellValue::RaiseWrongKind(const Support::SqlTypeMetadata& in_type, const std::string& in_kind,
+                                        uint16_t in_column)
+{
+    varav_wstring typeName;
+    VidovevUtils::GetVidovevTypeNameFromSqlType(in_type.GetSqlType(), in_type.IsUnsigned(), typeName);
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(std::to_string(in_column + 1)));
+    params.push_back(varav_wstring(in_kind));
+    params.push_back(typeName);
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POWrongStmtResultError"), params);
+}
+
 void POAvaticaCellValue::StoreInteger(SqlData& io_data, int64_t in_value, uint16_t in_column)
 {
     const bool isNegative = (in_value < 0);

@@ -239,6 +239,27 @@ int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, 
     return value;
 }
 
+// How the message words a cell's kind, as the protobuf result set words it.
+std::string KindOf(const rapidjson::Value& in_value)
+{
+    switch (in_value.GetType())
+    {
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+        return "a boolean";
+    case rapidjson::kStringType:
+        return "text";
+    case rapidjson::kNumberType:
+        return (in_value.IsInt64() || in_value.IsUint64()) ? "an integer" : "a floating-point number";
+    case rapidjson::kArrayType:
+        return "an array";
+    case rapidjson::kObjectType:
+        return "an object";
+    default:
+        return "null";
+    }
+}
+
 [[noreturn]] void ThrowUnknownType(int16_t in_sqlType)
 {
     ThrowError(Support::DIAG_GENERAL_ERROR, "POUnknownType", {"SQL", std::to_string(in_sqlType)});
@@ -662,8 +683,7 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     // would give garbage, so it is refused as the frame check refuses it.
     if (!CanRetrieve(sqlType, value))
     {
-        ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
-                   {std::to_string(sqlType), std::to_string(static_cast<unsigned>(value.GetType()))});
+        POAvaticaCellValue::RaiseWrongKind(*io_data->GetMetadata(), KindOf(value), in_column);
     }
     io_data->SetNull(false);
     uint64_t bits = 0;
@@ -923,7 +943,7 @@ void POAvaticaJSONResultSet::CheckResultSet()
             // frames of newer servers, never the whole frame.
             if (!HasFormOf(sqlType, value) && !(value.IsNumber() && CanRetrieve(sqlType, value)))
             {
-                ReportResultSetDataTypeError(i, sqlType, static_cast<uint16_t>(value.GetType()));
+                ReportResultSetDataTypeError(i, *columns->GetColumn(i)->GetMetadata(), value);
             }
             pending[i] = false;
             if (0 == --remaining)
@@ -934,9 +954,11 @@ void POAvaticaJSONResultSet::CheckResultSet()
     }
 }
 
-void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
-                                                          uint16_t in_jsonKind)
+void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint16_t in_column,
+                                                          const Support::SqlTypeMetadata& in_type,
+                                                          const rapidjson::Value& in_value)
 {
+    const int16_t sqlType = in_type.GetSqlType();
     if (m_log.GetLogLevel() > Support::LOG_FATAL)
     {
         m_log.LogError(
@@ -944,11 +966,10 @@ void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint32_t in_column, in
             "The queryserver sent the wrong data. \n        The data type does not match the metadata "
             "returned by the queryserver. \n            Query: %s \n            Mismatch at column: %u "
             "\n            Expected SQL type: %d \n            Actual json type: %u",
-            m_context->GetQuery().c_str(), in_column, static_cast<int>(in_sqlType),
-            static_cast<unsigned>(in_jsonKind));
+            m_context->GetQuery().c_str(), static_cast<unsigned>(in_column), static_cast<int>(sqlType),
+            static_cast<unsigned>(in_value.GetType()));
     }
-    ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
-               {std::to_string(in_sqlType), std::to_string(in_jsonKind)});
+    POAvaticaCellValue::RaiseWrongKind(in_type, KindOf(in_value), in_column);
 }
 
 } // namespace Vidovev

@@ -24,6 +24,7 @@ namespace Support
 {
 class ErrorException;
 class ILogger;
+class SqlTypeMetadata;
 } // namespace Support
 
 namespace Vidovev
@@ -93,8 +94,9 @@ private:
     bool TakeFetchedFrame();
     void StartDoubleBuffer();
     void StopDoubleBuffer();
-    [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
-                                                   uint16_t in_jsonKind);
+    // Fails the frame for a cell of a kind its column (of the type, counted from 0) cannot hold.
+    [[noreturn]] void ReportResultSetDataTypeError(uint16_t in_column, const Support::SqlTypeMetadata& in_type,
+                                                   const rapidjson::Value& in_value);
 
     VidovevSettings& m_settings;
     rapidjson::Document m_document;

@@ -920,6 +920,46 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
     }
 }
 
+// A cell of a kind its column cannot hold fails with HY000 naming the column, the kind and the
+// column's type, in the words of the protobuf result set's message, whether it is read or an
+// older server's frame is checked.
+TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        const char* kind;
+    };
+    const Case kCases[] = {
+        {"VARCHAR", "11", "an integer"},        {"INTEGER", "\"bee\"", "text"},
+        {"VARCHAR", "1.5", "a floating-point number"}, {"VARCHAR", "true", "a boolean"},
+        {"VARBINARY", "11", "an integer"},      {"BOOLEAN", "1", "an integer"},
+        {"DATE", "\"2024-01-02\"", "text"},   {"TIMESTAMP", "false", "a boolean"},
+        {"VARCHAR", "[1]", "an array"},         {"CHAR", "{}", "an object"},
+    };
+    for (const bool isOlder : {false, true})
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (isOlder ? ", an older server" : ""));
+        m_settings.m_isCalcite13 = isOlder;
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"INTEGER", c.type});
+        const Thrown thrown = Catch(
+            [&]()
+            {
+                POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[1,") + c.cell + "]"), *context,
+                                              m_client, m_settings, m_log);
+                ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                    result.GetSelectColumns()->GetColumn(1)->GetMetadata());
+                result.RetrieveData(1, data.Get(), 0, -1);
+            });
+        EXPECT_EQ("POWrongStmtResultError", thrown.key);
+        EXPECT_EQ(Varav::Support::DIAG_GENERAL_ERROR, thrown.state);
+        EXPECT_EQ((std::vector<std::string>{"2", c.kind, c.type}), thrown.params);
+    }
+}
+
 // An integer cell holds the number the server wrote, or fails: whatever its JSON form (an
 // integer of either sign, past 64 bits, or with a fraction or an exponent), a number the
 // column's type cannot hold is never cut to another, in older servers' checked frames too.
@@ -1339,10 +1379,10 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
          {}},
         // A number of any form passes: the read fails a cell its column cannot hold with 22003.
         {{"INTEGER", "BIGINT", "DATE"}, "[3000000000,0e400,18446744073709551615]", "", {}},
-        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"3", "5"}},
+        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"1", "text", "DECIMAL"}},
         {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[null,7]", "", {}},
         {{"INTEGER", "VARCHAR"}, "[1,\"a\"],[\"x\",7]", "", {}},
-        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[\"x\",7]", "POWrongStmtResultError", {"4", "5"}},
+        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[\"x\",7]", "POWrongStmtResultError", {"1", "text", "INTEGER"}},
         {{"BOOLEAN", "TIMESTAMP", "DECIMAL"}, "[true,5,1.5]", "", {}},
     };
     m_settings.m_isCalcite13 = true;
