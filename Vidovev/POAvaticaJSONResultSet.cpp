@@ -239,24 +239,24 @@ int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, 
     return value;
 }
 
-// How the message words a cell's kind, as the protobuf result set words it.
+// The kind of a cell the message names, as the protobuf result set names it.
 std::string KindOf(const rapidjson::Value& in_value)
 {
     switch (in_value.GetType())
     {
     case rapidjson::kFalseType:
     case rapidjson::kTrueType:
-        return "a boolean";
+        return "BOOLEAN";
     case rapidjson::kStringType:
-        return "text";
+        return "TEXT";
     case rapidjson::kNumberType:
-        return (in_value.IsInt64() || in_value.IsUint64()) ? "an integer" : "a floating-point number";
+        return (in_value.IsInt64() || in_value.IsUint64()) ? "INTEGER" : "DOUBLE";
     case rapidjson::kArrayType:
-        return "an array";
+        return "ARRAY";
     case rapidjson::kObjectType:
-        return "an object";
+        return "OBJECT";
     default:
-        return "null";
+        return "NULL";
     }
 }
 

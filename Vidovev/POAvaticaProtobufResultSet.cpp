@@ -72,26 +72,25 @@ void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uin
     switch (RowReader::HolderOf(in_cell))
     {
     case RowReader::HOLDS_NUMBER:
-        kind = "an integer";
+        kind = "INTEGER";
         break;
     case RowReader::HOLDS_DOUBLE:
-        kind = "a floating-point number";
+        kind = "DOUBLE";
         break;
     case RowReader::HOLDS_TEXT:
-        kind = "text";
+        kind = "TEXT";
         break;
     case RowReader::HOLDS_BOOL:
-        kind = "a boolean";
+        kind = "BOOLEAN";
         break;
     case RowReader::HOLDS_BYTES:
-        kind = "binary data";
+        kind = "BINARY";
         break;
     default:
-        kind = (Protobuf::PRIMITIVE_BOOLEAN == in_cell.type)
-                   ? std::string("a value of several kinds at once")
-                   : "a value of the representation " +
-                         (Protobuf::Rep_IsValid(in_cell.type) ? Protobuf::Rep_Name(Protobuf::Rep(in_cell.type))
-                                                              : std::to_string(in_cell.type));
+        // Fields of several kinds without a representation, or a representation no column reads.
+        kind = (Protobuf::PRIMITIVE_BOOLEAN == in_cell.type) ? std::string("MIXED")
+               : Protobuf::Rep_IsValid(in_cell.type)        ? Protobuf::Rep_Name(Protobuf::Rep(in_cell.type))
+                                                             : std::to_string(in_cell.type);
         break;
     }
     POAvaticaCellValue::RaiseWrongKind(*in_data.GetMetadata(), kind, in_column);

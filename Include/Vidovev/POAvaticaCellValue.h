@@ -59,11 +59,11 @@ public:
 
     // Raises "POWrongStmtResultError" (HY000): the server sent a value of a kind that a column of
     // the type cannot hold (a number in a text column, text in a binary or an integer
-    // column, ...), which read anyway would be another value or none. in_kind words the kind
-    // alike for both serialisations: "text", "an integer", "a floating-point number", "a
-    // boolean", "binary data", ...
-    [[noreturn]] static void RaiseWrongKind(const Support::SqlTypeMetadata& in_type, const std::string& in_kind,
-                                            uint16_t in_column);
+    // column, ...), which read anyway would be another value or none. in_kind names the kind
+    // alike for both serialisations: TEXT, INTEGER, DOUBLE, BOOLEAN, BINARY, ARRAY, OBJECT, or
+    // a protobuf representation's name.
+    [[noreturn]] static void RaiseWrongKind(const Support::SqlTypeMetadata& in_type,
+                                            const std::string& in_kind, uint16_t in_column);
 
     // The doubles a server writes as text, JSON having no number for them: exactly "NaN",
     // "Infinity" and "-Infinity".

@@ -95,7 +95,8 @@ private:
     void StartDoubleBuffer();
     void StopDoubleBuffer();
     // Fails the frame for a cell of a kind its column (of the type, counted from 0) cannot hold.
-    [[noreturn]] void ReportResultSetDataTypeError(uint16_t in_column, const Support::SqlTypeMetadata& in_type,
+    [[noreturn]] void ReportResultSetDataTypeError(uint16_t in_column,
+                                                   const Support::SqlTypeMetadata& in_type,
                                                    const rapidjson::Value& in_value);
 
     VidovevSettings& m_settings;

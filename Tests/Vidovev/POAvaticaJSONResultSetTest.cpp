@@ -932,11 +932,11 @@ TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
         const char* kind;
     };
     const Case kCases[] = {
-        {"VARCHAR", "11", "an integer"},        {"INTEGER", "\"bee\"", "text"},
-        {"VARCHAR", "1.5", "a floating-point number"}, {"VARCHAR", "true", "a boolean"},
-        {"VARBINARY", "11", "an integer"},      {"BOOLEAN", "1", "an integer"},
-        {"DATE", "\"2024-01-02\"", "text"},   {"TIMESTAMP", "false", "a boolean"},
-        {"VARCHAR", "[1]", "an array"},         {"CHAR", "{}", "an object"},
+        {"VARCHAR", "11", "INTEGER"},        {"INTEGER", "\"bee\"", "TEXT"},
+        {"VARCHAR", "1.5", "DOUBLE"},        {"VARCHAR", "true", "BOOLEAN"},
+        {"VARBINARY", "11", "INTEGER"},      {"BOOLEAN", "1", "INTEGER"},
+        {"DATE", "\"2024-01-02\"", "TEXT"}, {"TIMESTAMP", "false", "BOOLEAN"},
+        {"VARCHAR", "[1]", "ARRAY"},         {"CHAR", "{}", "OBJECT"},
     };
     for (const bool isOlder : {false, true})
     for (const Case& c : kCases)
@@ -1379,10 +1379,13 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
          {}},
         // A number of any form passes: the read fails a cell its column cannot hold with 22003.
         {{"INTEGER", "BIGINT", "DATE"}, "[3000000000,0e400,18446744073709551615]", "", {}},
-        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"1", "text", "DECIMAL"}},
+        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"1", "TEXT", "DECIMAL"}},
         {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[null,7]", "", {}},
         {{"INTEGER", "VARCHAR"}, "[1,\"a\"],[\"x\",7]", "", {}},
-        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[\"x\",7]", "POWrongStmtResultError", {"1", "text", "INTEGER"}},
+        {{"INTEGER", "VARCHAR"},
+         "[null,\"a\"],[\"x\",7]",
+         "POWrongStmtResultError",
+         {"1", "TEXT", "INTEGER"}},
         {{"BOOLEAN", "TIMESTAMP", "DECIMAL"}, "[true,5,1.5]", "", {}},
     };
     m_settings.m_isCalcite13 = true;

@@ -838,34 +838,34 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
     };
     const Case kCases[] = {
         // A column of a kept statement whose table was made again with its columns swapped.
-        {"VARCHAR", Number(11), "HY000: an integer"},
-        {"INTEGER", String("bee"), "HY000: text"},
-        {"VARCHAR", Number(11, Protobuf::REP_LONG), "HY000: an integer"},
-        {"VARCHAR", Bytes("\x01\x02"), "HY000: binary data"},
-        {"VARCHAR", Bytes("\x01\x02", Protobuf::PRIMITIVE_BOOLEAN), "HY000: binary data"},
-        {"VARCHAR", Floating(1.5), "HY000: a floating-point number"},
-        {"VARCHAR", Boolean(true), "HY000: a boolean"},
-        {"VARCHAR", Number(0), "HY000: an integer"},
-        {"CHAR", Number(7), "HY000: an integer"},
-        {"VARBINARY", String("bee"), "HY000: text"},
-        {"VARBINARY", String("AQI="), "HY000: text"},
-        {"BINARY", Number(1), "HY000: an integer"},
-        {"VARBINARY", Boolean(false), "HY000: a boolean"},
-        {"BOOLEAN", Number(1), "HY000: an integer"},
-        {"BOOLEAN", String("true"), "HY000: text"},
-        {"BOOLEAN", Bytes("\x01"), "HY000: binary data"},
-        {"DATE", String("2024-01-02"), "HY000: text"},
-        {"TIME", Floating(1000.0), "HY000: a floating-point number"},
-        {"TIMESTAMP", Bytes("\x01"), "HY000: binary data"},
-        {"TIMESTAMP", Boolean(true), "HY000: a boolean"},
-        {"VARCHAR", Number(5, Protobuf::OBJECT), "HY000: a value of the representation OBJECT"},
+        {"VARCHAR", Number(11), "HY000: INTEGER"},
+        {"INTEGER", String("bee"), "HY000: TEXT"},
+        {"VARCHAR", Number(11, Protobuf::REP_LONG), "HY000: INTEGER"},
+        {"VARCHAR", Bytes("\x01\x02"), "HY000: BINARY"},
+        {"VARCHAR", Bytes("\x01\x02", Protobuf::PRIMITIVE_BOOLEAN), "HY000: BINARY"},
+        {"VARCHAR", Floating(1.5), "HY000: DOUBLE"},
+        {"VARCHAR", Boolean(true), "HY000: BOOLEAN"},
+        {"VARCHAR", Number(0), "HY000: INTEGER"},
+        {"CHAR", Number(7), "HY000: INTEGER"},
+        {"VARBINARY", String("bee"), "HY000: TEXT"},
+        {"VARBINARY", String("AQI="), "HY000: TEXT"},
+        {"BINARY", Number(1), "HY000: INTEGER"},
+        {"VARBINARY", Boolean(false), "HY000: BOOLEAN"},
+        {"BOOLEAN", Number(1), "HY000: INTEGER"},
+        {"BOOLEAN", String("true"), "HY000: TEXT"},
+        {"BOOLEAN", Bytes("\x01"), "HY000: BINARY"},
+        {"DATE", String("2024-01-02"), "HY000: TEXT"},
+        {"TIME", Floating(1000.0), "HY000: DOUBLE"},
+        {"TIMESTAMP", Bytes("\x01"), "HY000: BINARY"},
+        {"TIMESTAMP", Boolean(true), "HY000: BOOLEAN"},
+        {"VARCHAR", Number(5, Protobuf::OBJECT), "HY000: OBJECT"},
         {"VARCHAR",
          [](Protobuf::TypedValue& v)
          {
              v.set_string_value("a");
              v.set_number_value(1);
          },
-         "HY000: a value of several kinds at once"},
+         "HY000: MIXED"},
         // What each column holds reads on.
         {"VARCHAR", String("bee"), "bee"},
         {"VARCHAR", String(""), ""},
@@ -891,7 +891,8 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
     for (const Case& c : kCases)
     for (const bool fetched : {false, true})
     {
-        SCOPED_TRACE(std::string(c.type) + " reading " + c.expected + (fetched ? ", fetched" : ", first frame"));
+        SCOPED_TRACE(std::string(c.type) + " reading " + c.expected +
+                     (fetched ? ", fetched" : ", first frame"));
         std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type});
         auto row = [&](Protobuf::ColumnValue& io_cell) { c.cell(*io_cell.mutable_scalar_value()); };
         std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(*context, row, fetched);

@@ -1166,15 +1166,16 @@ std::string CellOrFailure(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLSMAL
     {
         return "failed: " + Described(SQL_HANDLE_STMT, in_statement);
     }
-    return (SQL_NULL_DATA == indicator) ? std::string(NULL_CELL) : std::string(buffer, static_cast<size_t>(indicator));
+    return (SQL_NULL_DATA == indicator) ? std::string(NULL_CELL)
+                                        : std::string(buffer, static_cast<size_t>(indicator));
 }
 
 // The failure a cell of another kind than its column's makes: HY000 with the message that names
 // the column, the kind and the type ("SQLSTATE message", as IsFailureOf looks for it).
 std::string WrongKind(int in_column, const std::string& in_kind, const std::string& in_type)
 {
-    return "HY000 Column " + std::to_string(in_column) + ": the query server sent " + in_kind +
-           ", which a column of the type " + in_type + " cannot hold.";
+    return "HY000 Column " + std::to_string(in_column) + ": the query server sent a value of the kind " +
+           in_kind + ", which a column of the type " + in_type + " cannot hold.";
 }
 
 // Whether the diagnostics of a failure (CellOrFailure's) begin with the expected SQLSTATE and
@@ -1211,7 +1212,7 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
         {
             code = SQLFetch(statement);
         }
-        const std::string textForInteger = WrongKind(1, "text", "INTEGER");
+        const std::string textForInteger = WrongKind(1, "TEXT", "INTEGER");
         if (SQL_SUCCESS != code)
         {
             const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
@@ -1222,7 +1223,7 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
             const std::string first = CellOrFailure(statement, 1, cType);
             EXPECT_TRUE(IsFailureOf(first, textForInteger)) << first;
             const std::string second = CellOrFailure(statement, 2, cType);
-            EXPECT_TRUE(IsFailureOf(second, WrongKind(2, "an integer", "VARCHAR"))) << second;
+            EXPECT_TRUE(IsFailureOf(second, WrongKind(2, "INTEGER", "VARCHAR"))) << second;
         }
         SQLFreeStmt(statement, SQL_CLOSE);
     }
@@ -1232,8 +1233,8 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
 
 void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson)
 {
-    const std::string query = "SELECT CAST('abc' AS VARCHAR(10)), CAST(X'0102' AS VARBINARY(4)), CAST(5 AS INTEGER), "
-                              "CAST(NULL AS VARCHAR(10)) FROM (VALUES(0))";
+    const std::string query = "SELECT CAST('abc' AS VARCHAR(10)), CAST(X'0102' AS VARBINARY(4)), "
+                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)) FROM (VALUES(0))";
     const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_BINARY, SQL_C_CHAR, SQL_C_CHAR};
     const std::vector<std::string> sent = {"abc", "\x01\x02", "5", NULL_CELL};
     struct Case
@@ -1245,10 +1246,10 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
     const Case kCases[] = {
         {"cells:VARBINARY:text", 2,
          in_isJson ? "22018 Column 2: the query server sent binary data that is not valid base64"
-                   : WrongKind(2, "text", "VARBINARY")},
-        {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(1, "binary data", "VARCHAR")},
-        {"cells:VARCHAR:integer", 1, WrongKind(1, "an integer", "VARCHAR")},
-        {"cells:INTEGER:text", 3, WrongKind(3, "text", "INTEGER")},
+                   : WrongKind(2, "TEXT", "VARBINARY")},
+        {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(1, "BINARY", "VARCHAR")},
+        {"cells:VARCHAR:integer", 1, WrongKind(1, "INTEGER", "VARCHAR")},
+        {"cells:INTEGER:text", 3, WrongKind(3, "TEXT", "INTEGER")},
     };
     for (const Case& c : kCases)
     {
