@@ -1234,7 +1234,7 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
 void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson)
 {
     const std::string query = "SELECT CAST('abc' AS VARCHAR(10)), CAST(X'0102' AS VARBINARY(4)), "
-                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)) FROM (VALUES(0))";
+                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)) FROM (VALUES(0), (1))";
     const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_BINARY, SQL_C_CHAR, SQL_C_CHAR};
     const std::vector<std::string> sent = {"abc", "\x01\x02", "5", NULL_CELL};
     struct Case
@@ -1257,20 +1257,16 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
         in_proxy.SetMode(c.mode);
         SQLHSTMT statement = in_connection.NewStatement();
         SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS);
-        if (SQL_SUCCESS == code)
-        {
-            code = SQLFetch(statement);
-        }
         const bool isFailure = (0 == c.expected.find("HY000 ")) || (0 == c.expected.find("22018 "));
-        if (SQL_SUCCESS != code)
+        // The first row comes with the execution, the second with a fetch (frames of one row).
+        for (int row = 0; (row < 2) && (SQL_SUCCESS == code); ++row)
         {
-            // An older server's frame is checked as it arrives: its cell of another kind fails
-            // the execution or the fetch, never read.
-            const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
-            EXPECT_TRUE(isFailure && IsFailureOf(failure, c.expected)) << failure;
-        }
-        else
-        {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            code = SQLFetch(statement);
+            if (SQL_SUCCESS != code)
+            {
+                break;
+            }
             // The NULL cell of a swapped type stays NULL.
             for (SQLUSMALLINT column = 1; column <= 4; ++column)
             {
@@ -1289,6 +1285,17 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
                     EXPECT_EQ(c.expected, read);
                 }
             }
+        }
+        if (SQL_SUCCESS == code)
+        {
+            EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        }
+        else
+        {
+            // An older server's frame is checked as it arrives: its cell of another kind fails
+            // the execution or the fetch, never read.
+            const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
+            EXPECT_TRUE(isFailure && IsFailureOf(failure, c.expected)) << failure;
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }

@@ -162,9 +162,10 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
 // Cells of another kind than their column's (in_proxy, in front of in_connection's server, swaps
 // them in: text into a VARBINARY column, bytes and an integer into a VARCHAR column, text into an
 // INTEGER column) fail with HY000 naming their column, the kind sent and the column's type, and
-// the other cells of the row read as sent; a JSON answer (in_isJson) has no bytes, so text in a
-// VARBINARY column is base64 text that is not valid (22018) and bytes in a VARCHAR column are
-// their base64 text, which is text.
+// the other cells of the row read as sent, in a row that comes with the execution and in one
+// fetched after it (in_connection takes frames of one row); a JSON answer (in_isJson) has no
+// bytes, so text in a VARBINARY column is base64 text that is not valid (22018) and bytes in a
+// VARCHAR column are their base64 text, which is text.
 void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson);
 
 // The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).

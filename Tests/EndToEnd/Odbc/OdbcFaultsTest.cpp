@@ -614,7 +614,9 @@ TEST(OdbcFaultsTest, CellsOfAnotherKindThanTheirColumnFail)
     const std::string url =
         proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     OdbcTestConnection connection;
-    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))));
     Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, false);
 }
 

@@ -889,7 +889,9 @@ TEST_P(OdbcJsonTest, CellsOfAnotherKindThanTheirColumnFail)
     FaultProxy proxy;
     const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
     OdbcTestConnection connection;
-    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
         << Described(SQL_HANDLE_DBC, connection.Handle());
     Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true);
 }
