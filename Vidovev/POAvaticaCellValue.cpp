@@ -221,15 +221,11 @@ void POAvaticaCellValue::RaiseOutOfRange(const SqlData& in_data, const std::stri
                          params);
 }
 
-void POAvaticaCellValue::RaiseWrongKind(const Support::SqlTypeMetadata& in_type, const std::string& in_kind,
-                                        uint16_t in_column)
+void POAvaticaCellValue::RaiseWrongKind(int16_t in_sqlType, int32_t in_kind)
 {
-    varav_wstring typeName;
-    VidovevUtils::GetVidovevTypeNameFromSqlType(in_type.GetSqlType(), in_type.IsUnsigned(), typeName);
     std::vector<varav_wstring> params;
-    params.push_back(varav_wstring(std::to_string(in_column + 1)));
-    params.push_back(varav_wstring(in_kind));
-    params.push_back(typeName);
+    params.push_back(varav_wstring(std::to_string(in_sqlType)));
+    params.push_back(varav_wstring(std::to_string(in_kind)));
     throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POWrongStmtResultError"), params);
 }
 

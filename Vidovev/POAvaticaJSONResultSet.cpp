@@ -239,27 +239,6 @@ int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, 
     return value;
 }
 
-// The kind of a cell the message names, as the protobuf result set names it.
-std::string KindOf(const rapidjson::Value& in_value)
-{
-    switch (in_value.GetType())
-    {
-    case rapidjson::kFalseType:
-    case rapidjson::kTrueType:
-        return "BOOLEAN";
-    case rapidjson::kStringType:
-        return "TEXT";
-    case rapidjson::kNumberType:
-        return (in_value.IsInt64() || in_value.IsUint64()) ? "INTEGER" : "DOUBLE";
-    case rapidjson::kArrayType:
-        return "ARRAY";
-    case rapidjson::kObjectType:
-        return "OBJECT";
-    default:
-        return "NULL";
-    }
-}
-
 [[noreturn]] void ThrowUnknownType(int16_t in_sqlType)
 {
     ThrowError(Support::DIAG_GENERAL_ERROR, "POUnknownType", {"SQL", std::to_string(in_sqlType)});
@@ -683,7 +662,7 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     // would give garbage, so it is refused as the frame check refuses it.
     if (!CanRetrieve(sqlType, value))
     {
-        POAvaticaCellValue::RaiseWrongKind(*io_data->GetMetadata(), KindOf(value), in_column);
+        POAvaticaCellValue::RaiseWrongKind(sqlType, static_cast<int32_t>(value.GetType()));
     }
     io_data->SetNull(false);
     uint64_t bits = 0;
@@ -943,7 +922,7 @@ void POAvaticaJSONResultSet::CheckResultSet()
             // frames of newer servers, never the whole frame.
             if (!HasFormOf(sqlType, value) && !(value.IsNumber() && CanRetrieve(sqlType, value)))
             {
-                ReportResultSetDataTypeError(i, *columns->GetColumn(i)->GetMetadata(), value);
+                ReportResultSetDataTypeError(i, sqlType, static_cast<uint16_t>(value.GetType()));
             }
             pending[i] = false;
             if (0 == --remaining)
@@ -954,11 +933,9 @@ void POAvaticaJSONResultSet::CheckResultSet()
     }
 }
 
-void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint16_t in_column,
-                                                          const Support::SqlTypeMetadata& in_type,
-                                                          const rapidjson::Value& in_value)
+void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
+                                                          uint16_t in_jsonKind)
 {
-    const int16_t sqlType = in_type.GetSqlType();
     if (m_log.GetLogLevel() > Support::LOG_FATAL)
     {
         m_log.LogError(
@@ -966,10 +943,10 @@ void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint16_t in_column,
             "The queryserver sent the wrong data. \n        The data type does not match the metadata "
             "returned by the queryserver. \n            Query: %s \n            Mismatch at column: %u "
             "\n            Expected SQL type: %d \n            Actual json type: %u",
-            m_context->GetQuery().c_str(), static_cast<unsigned>(in_column), static_cast<int>(sqlType),
-            static_cast<unsigned>(in_value.GetType()));
+            m_context->GetQuery().c_str(), in_column, static_cast<int>(in_sqlType),
+            static_cast<unsigned>(in_jsonKind));
     }
-    POAvaticaCellValue::RaiseWrongKind(in_type, KindOf(in_value), in_column);
+    POAvaticaCellValue::RaiseWrongKind(in_sqlType, in_jsonKind);
 }
 
 } // namespace Vidovev

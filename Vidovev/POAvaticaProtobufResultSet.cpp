@@ -64,46 +64,14 @@ void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uin
     }
 }
 
-// A cell whose value is not of a kind the column's type can be read from: read anyway, it
-// would be another value (the field its column reads is empty), so it fails.
-[[noreturn]] void RaiseWrongKind(const SqlData& in_data, const RowReader::Cell& in_cell, uint16_t in_column)
-{
-    std::string kind;
-    switch (RowReader::HolderOf(in_cell))
-    {
-    case RowReader::HOLDS_NUMBER:
-        kind = "INTEGER";
-        break;
-    case RowReader::HOLDS_DOUBLE:
-        kind = "DOUBLE";
-        break;
-    case RowReader::HOLDS_TEXT:
-        kind = "TEXT";
-        break;
-    case RowReader::HOLDS_BOOL:
-        kind = "BOOLEAN";
-        break;
-    case RowReader::HOLDS_BYTES:
-        kind = "BINARY";
-        break;
-    default:
-        // Fields of several kinds without a representation, or a representation no column reads.
-        kind = (Protobuf::PRIMITIVE_BOOLEAN == in_cell.type) ? std::string("MIXED")
-               : Protobuf::Rep_IsValid(in_cell.type)        ? Protobuf::Rep_Name(Protobuf::Rep(in_cell.type))
-                                                             : std::to_string(in_cell.type);
-        break;
-    }
-    POAvaticaCellValue::RaiseWrongKind(*in_data.GetMetadata(), kind, in_column);
-}
-
 // Fails the cell unless it holds its value where the column reads it from, or is blank (every
-// field its default, which each column reads as its own empty value).
-void RequireKind(const SqlData& in_data, const RowReader::Cell& in_cell, RowReader::Holder in_holder,
-                 uint16_t in_column)
+// field its default, which each column reads as its own empty value): read anyway, a cell of
+// another kind would be another value (the field its column reads is empty).
+void RequireKind(int16_t in_sqlType, const RowReader::Cell& in_cell, RowReader::Holder in_holder)
 {
     if ((in_holder != RowReader::HolderOf(in_cell)) && !RowReader::IsBlank(in_cell))
     {
-        RaiseWrongKind(in_data, in_cell, in_column);
+        POAvaticaCellValue::RaiseWrongKind(in_sqlType, in_cell.type);
     }
 }
 
@@ -460,17 +428,17 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        RequireKind(*io_data, value, RowReader::HOLDS_TEXT, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_TEXT);
         return m_cellText.Store(*io_data, value.text, value.textLength,
                                 (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType), column->GetColumnSize(),
                                 in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
-        RequireKind(*io_data, value, RowReader::HOLDS_BYTES, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_BYTES);
         return POAvaticaCellValue::StoreBytes(*io_data, value.bytes, value.bytesLength, in_offset,
                                               in_maxSize);
     case SQL_BIT:
-        RequireKind(*io_data, value, RowReader::HOLDS_BOOL, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_BOOL);
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.boolValue ? 1 : 0;
         return false;
     case SQL_TINYINT:
@@ -490,11 +458,11 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             if (!POAvaticaCellValue::StoreIntegerText(*io_data, std::string(value.text, value.textLength),
                                                       in_column))
             {
-                RaiseWrongKind(*io_data, value, in_column);
+                POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
             }
             return false;
         default:
-            RaiseWrongKind(*io_data, value, in_column);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -502,7 +470,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         const RowReader::Holder holder = RowReader::HolderOf(value);
         if ((RowReader::HOLDS_NUMBER != holder) && (RowReader::HOLDS_DOUBLE != holder))
         {
-            RaiseWrongKind(*io_data, value, in_column);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
         *static_cast<double*>(io_data->GetBuffer()) =
             (RowReader::HOLDS_NUMBER == holder) ? static_cast<double>(value.numberValue) : value.doubleValue;
@@ -532,7 +500,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             text.assign(value.text, value.textLength);
             break;
         default:
-            RaiseWrongKind(*io_data, value, in_column);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
         POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;
@@ -540,7 +508,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_DATE:
     case SQL_TYPE_DATE:
         // Days, milliseconds: integers, as the JSON answer's.
-        RequireKind(*io_data, value, RowReader::HOLDS_NUMBER, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_DAY, LAST_DAY, in_column);
         DriverSupport::DSConversionUtils::ConvertDaysToDate(
             value.numberValue, *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
@@ -548,7 +516,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
-        RequireKind(*io_data, value, RowReader::HOLDS_NUMBER, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         Support::ZOVTimestamp timestamp;
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value.numberValue, timestamp);
@@ -558,7 +526,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        RequireKind(*io_data, value, RowReader::HOLDS_NUMBER, in_column);
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
             value.numberValue, *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));

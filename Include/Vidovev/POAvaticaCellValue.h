@@ -13,7 +13,6 @@ namespace Varav
 namespace Support
 {
 class SqlData;
-class SqlTypeMetadata;
 } // namespace Support
 
 namespace Vidovev
@@ -58,12 +57,11 @@ public:
                                              uint16_t in_column);
 
     // Raises "POWrongStmtResultError" (HY000): the server sent a value of a kind that a column of
-    // the type cannot hold (a number in a text column, text in a binary or an integer
-    // column, ...), which read anyway would be another value or none. in_kind names the kind
-    // alike for both serialisations: TEXT, INTEGER, DOUBLE, BOOLEAN, BINARY, ARRAY, OBJECT, or
-    // a protobuf representation's name.
-    [[noreturn]] static void RaiseWrongKind(const Support::SqlTypeMetadata& in_type,
-                                            const std::string& in_kind, uint16_t in_column);
+    // the SQL type cannot hold (a number in a text column, text in a binary or an integer
+    // column, ...), which read anyway would be another value or none. Its parameters are the SQL
+    // type and in_kind, the cell's kind code (a JSON value's type number, a protobuf cell's
+    // representation), as decimal text.
+    [[noreturn]] static void RaiseWrongKind(int16_t in_sqlType, int32_t in_kind);
 
     // The doubles a server writes as text, JSON having no number for them: exactly "NaN",
     // "Infinity" and "-Infinity".

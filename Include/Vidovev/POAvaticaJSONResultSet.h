@@ -24,7 +24,6 @@ namespace Support
 {
 class ErrorException;
 class ILogger;
-class SqlTypeMetadata;
 } // namespace Support
 
 namespace Vidovev
@@ -94,10 +93,8 @@ private:
     bool TakeFetchedFrame();
     void StartDoubleBuffer();
     void StopDoubleBuffer();
-    // Fails the frame for a cell of a kind its column (of the type, counted from 0) cannot hold.
-    [[noreturn]] void ReportResultSetDataTypeError(uint16_t in_column,
-                                                   const Support::SqlTypeMetadata& in_type,
-                                                   const rapidjson::Value& in_value);
+    [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
+                                                   uint16_t in_jsonKind);
 
     VidovevSettings& m_settings;
     rapidjson::Document m_document;

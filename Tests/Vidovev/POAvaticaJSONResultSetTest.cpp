@@ -920,23 +920,24 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
     }
 }
 
-// A cell of a kind its column cannot hold fails with HY000 naming the column, the kind and the
-// column's type, in the words of the protobuf result set's message, whether it is read or an
-// older server's frame is checked.
+// A cell of a kind its column cannot hold fails with HY000 naming the column's SQL type and the
+// cell's JSON kind (rapidjson's type number), whether it is read or an older server's frame is
+// checked.
 TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
 {
     struct Case
     {
         const char* type;
         const char* cell;
+        const char* sqlType; // the message's parameters
         const char* kind;
     };
     const Case kCases[] = {
-        {"VARCHAR", "11", "INTEGER"},        {"INTEGER", "\"bee\"", "TEXT"},
-        {"VARCHAR", "1.5", "DOUBLE"},        {"VARCHAR", "true", "BOOLEAN"},
-        {"VARBINARY", "11", "INTEGER"},      {"BOOLEAN", "1", "INTEGER"},
-        {"DATE", "\"2024-01-02\"", "TEXT"}, {"TIMESTAMP", "false", "BOOLEAN"},
-        {"VARCHAR", "[1]", "ARRAY"},         {"CHAR", "{}", "OBJECT"},
+        {"VARCHAR", "11", "12", "6"},          {"INTEGER", "\"bee\"", "4", "5"},
+        {"VARCHAR", "1.5", "12", "6"},         {"VARCHAR", "true", "12", "2"},
+        {"VARBINARY", "11", "-3", "6"},        {"BOOLEAN", "1", "-7", "6"},
+        {"DATE", "\"2024-01-02\"", "9", "5"},  {"TIMESTAMP", "false", "11", "1"},
+        {"VARCHAR", "[1]", "12", "4"},         {"CHAR", "{}", "1", "3"},
     };
     for (const bool isOlder : {false, true})
     for (const Case& c : kCases)
@@ -956,7 +957,7 @@ TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
             });
         EXPECT_EQ("POWrongStmtResultError", thrown.key);
         EXPECT_EQ(Varav::Support::DIAG_GENERAL_ERROR, thrown.state);
-        EXPECT_EQ((std::vector<std::string>{"2", c.kind, c.type}), thrown.params);
+        EXPECT_EQ((std::vector<std::string>{c.sqlType, c.kind}), thrown.params);
     }
 }
 
@@ -1379,13 +1380,10 @@ TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns
          {}},
         // A number of any form passes: the read fails a cell its column cannot hold with 22003.
         {{"INTEGER", "BIGINT", "DATE"}, "[3000000000,0e400,18446744073709551615]", "", {}},
-        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"1", "TEXT", "DECIMAL"}},
+        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"3", "5"}},
         {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[null,7]", "", {}},
         {{"INTEGER", "VARCHAR"}, "[1,\"a\"],[\"x\",7]", "", {}},
-        {{"INTEGER", "VARCHAR"},
-         "[null,\"a\"],[\"x\",7]",
-         "POWrongStmtResultError",
-         {"1", "TEXT", "INTEGER"}},
+        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[\"x\",7]", "POWrongStmtResultError", {"4", "5"}},
         {{"BOOLEAN", "TIMESTAMP", "DECIMAL"}, "[true,5,1.5]", "", {}},
     };
     m_settings.m_isCalcite13 = true;

@@ -822,11 +822,11 @@ std::string ValueText(SqlData& in_data)
 } // namespace
 
 // A cell holds its value in the field of its kind; one of a kind its column cannot hold (a
-// number in a text column, text in a binary one, ...) fails with HY000 naming the column, the
-// kind and the column's type, as a JSON answer's cell does, never read from the empty field its
-// column reads. The kinds a column holds read on: text of any representation of it, bytes with
-// or without one, booleans, dates and times from any integer, and a cell that sets no field,
-// every field's default, as the column's empty value.
+// number in a text column, text in a binary one, ...) fails with HY000 naming the column's SQL
+// type and the cell's representation, as a JSON answer's cell names its type and JSON kind,
+// never read from the empty field its column reads. The kinds a column holds read on: text of
+// any representation of it, bytes with or without one, booleans, dates and times from any
+// integer, and a cell that sets no field, every field's default, as the column's empty value.
 TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
 {
     const auto blank = [](Protobuf::TypedValue&) {};
@@ -834,38 +834,40 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
     {
         const char* type;
         Setter cell;
-        std::string expected; // the value read, or "HY000: " and the kind the message names
+        // The value read, or "HY000: " and the message's parameters: the column's SQL type and
+        // the cell's representation.
+        std::string expected;
     };
     const Case kCases[] = {
         // A column of a kept statement whose table was made again with its columns swapped.
-        {"VARCHAR", Number(11), "HY000: INTEGER"},
-        {"INTEGER", String("bee"), "HY000: TEXT"},
-        {"VARCHAR", Number(11, Protobuf::REP_LONG), "HY000: INTEGER"},
-        {"VARCHAR", Bytes("\x01\x02"), "HY000: BINARY"},
-        {"VARCHAR", Bytes("\x01\x02", Protobuf::PRIMITIVE_BOOLEAN), "HY000: BINARY"},
-        {"VARCHAR", Floating(1.5), "HY000: DOUBLE"},
-        {"VARCHAR", Boolean(true), "HY000: BOOLEAN"},
-        {"VARCHAR", Number(0), "HY000: INTEGER"},
-        {"CHAR", Number(7), "HY000: INTEGER"},
-        {"VARBINARY", String("bee"), "HY000: TEXT"},
-        {"VARBINARY", String("AQI="), "HY000: TEXT"},
-        {"BINARY", Number(1), "HY000: INTEGER"},
-        {"VARBINARY", Boolean(false), "HY000: BOOLEAN"},
-        {"BOOLEAN", Number(1), "HY000: INTEGER"},
-        {"BOOLEAN", String("true"), "HY000: TEXT"},
-        {"BOOLEAN", Bytes("\x01"), "HY000: BINARY"},
-        {"DATE", String("2024-01-02"), "HY000: TEXT"},
-        {"TIME", Floating(1000.0), "HY000: DOUBLE"},
-        {"TIMESTAMP", Bytes("\x01"), "HY000: BINARY"},
-        {"TIMESTAMP", Boolean(true), "HY000: BOOLEAN"},
-        {"VARCHAR", Number(5, Protobuf::OBJECT), "HY000: OBJECT"},
+        {"VARCHAR", Number(11), "HY000: 12, 12"},
+        {"INTEGER", String("bee"), "HY000: 4, 21"},
+        {"VARCHAR", Number(11, Protobuf::REP_LONG), "HY000: 12, 13"},
+        {"VARCHAR", Bytes("\x01\x02"), "HY000: 12, 20"},
+        {"VARCHAR", Bytes("\x01\x02", Protobuf::PRIMITIVE_BOOLEAN), "HY000: 12, 0"},
+        {"VARCHAR", Floating(1.5), "HY000: 12, 15"},
+        {"VARCHAR", Boolean(true), "HY000: 12, 8"},
+        {"VARCHAR", Number(0), "HY000: 12, 12"},
+        {"CHAR", Number(7), "HY000: 1, 12"},
+        {"VARBINARY", String("bee"), "HY000: -3, 21"},
+        {"VARBINARY", String("AQI="), "HY000: -3, 21"},
+        {"BINARY", Number(1), "HY000: -2, 12"},
+        {"VARBINARY", Boolean(false), "HY000: -3, 8"},
+        {"BOOLEAN", Number(1), "HY000: -7, 12"},
+        {"BOOLEAN", String("true"), "HY000: -7, 21"},
+        {"BOOLEAN", Bytes("\x01"), "HY000: -7, 20"},
+        {"DATE", String("2024-01-02"), "HY000: 9, 21"},
+        {"TIME", Floating(1000.0), "HY000: 10, 15"},
+        {"TIMESTAMP", Bytes("\x01"), "HY000: 11, 20"},
+        {"TIMESTAMP", Boolean(true), "HY000: 11, 8"},
+        {"VARCHAR", Number(5, Protobuf::OBJECT), "HY000: 12, 23"},
         {"VARCHAR",
          [](Protobuf::TypedValue& v)
          {
              v.set_string_value("a");
              v.set_number_value(1);
          },
-         "HY000: MIXED"},
+         "HY000: 12, 0"},
         // What each column holds reads on.
         {"VARCHAR", String("bee"), "bee"},
         {"VARCHAR", String(""), ""},
@@ -911,11 +913,9 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
             actual = std::string(Varav::Support::SQLState(e.GetStateKey()).c_str()) + ": ";
             EXPECT_EQ("POWrongStmtResultError", e.GetMessageKeyOrText().GetAsUTF8());
             const auto& params = e.GetMessageParams();
-            if (3 == params.size())
+            for (size_t i = 0; i < params.size(); ++i)
             {
-                actual += params[1].GetAsUTF8();
-                EXPECT_EQ("1", params[0].GetAsUTF8());
-                EXPECT_EQ(c.type, params[2].GetAsUTF8());
+                actual += ((0 == i) ? "" : ", ") + params[i].GetAsUTF8();
             }
         }
         EXPECT_EQ(c.expected, actual);

@@ -1171,12 +1171,20 @@ std::string CellOrFailure(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLSMAL
 }
 
 // The failure a cell of another kind than its column's makes: HY000 with the message that names
-// the column, the kind and the type ("SQLSTATE message", as IsFailureOf looks for it).
-std::string WrongKind(int in_column, const std::string& in_kind, const std::string& in_type)
+// the column's SQL type and the cell's kind code, a JSON value's type number or a protobuf
+// cell's representation ("SQLSTATE message", as IsFailureOf looks for it).
+std::string WrongKind(int in_sqlType, int in_kind)
 {
-    return "HY000 Column " + std::to_string(in_column) + ": the query server sent a value of the kind " +
-           in_kind + ", which a column of the type " + in_type + " cannot hold.";
+    return "HY000 Wrong statement result error: " + std::to_string(in_sqlType) + ", " + std::to_string(in_kind) +
+           ".";
 }
+
+// The kind codes of the cells swapped in: rapidjson's type numbers and protobuf's representations.
+const int JSON_STRING = 5;
+const int JSON_NUMBER = 6;
+const int REP_INTEGER = 12;
+const int REP_BYTE_STRING = 20;
+const int REP_STRING = 21;
 
 // Whether the diagnostics of a failure (CellOrFailure's) begin with the expected SQLSTATE and
 // hold its message (after the driver's prefixes).
@@ -1188,7 +1196,8 @@ bool IsFailureOf(const std::string& in_failure, const std::string& in_expected)
 
 } // namespace
 
-void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table)
+void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table,
+                                           bool in_isJson)
 {
     in_connection.Run("CREATE TABLE " + in_table + " (A INTEGER, B VARCHAR(10))");
     SQLHSTMT statement = in_connection.NewStatement();
@@ -1212,7 +1221,7 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
         {
             code = SQLFetch(statement);
         }
-        const std::string textForInteger = WrongKind(1, "TEXT", "INTEGER");
+        const std::string textForInteger = WrongKind(SQL_INTEGER, in_isJson ? JSON_STRING : REP_STRING);
         if (SQL_SUCCESS != code)
         {
             const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
@@ -1223,7 +1232,8 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
             const std::string first = CellOrFailure(statement, 1, cType);
             EXPECT_TRUE(IsFailureOf(first, textForInteger)) << first;
             const std::string second = CellOrFailure(statement, 2, cType);
-            EXPECT_TRUE(IsFailureOf(second, WrongKind(2, "INTEGER", "VARCHAR"))) << second;
+            EXPECT_TRUE(IsFailureOf(second, WrongKind(SQL_VARCHAR, in_isJson ? JSON_NUMBER : REP_INTEGER)))
+                << second;
         }
         SQLFreeStmt(statement, SQL_CLOSE);
     }
@@ -1246,10 +1256,10 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
     const Case kCases[] = {
         {"cells:VARBINARY:text", 2,
          in_isJson ? "22018 Column 2: the query server sent binary data that is not valid base64"
-                   : WrongKind(2, "TEXT", "VARBINARY")},
-        {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(1, "BINARY", "VARCHAR")},
-        {"cells:VARCHAR:integer", 1, WrongKind(1, "INTEGER", "VARCHAR")},
-        {"cells:INTEGER:text", 3, WrongKind(3, "TEXT", "INTEGER")},
+                   : WrongKind(SQL_VARBINARY, REP_STRING)},
+        {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(SQL_VARCHAR, REP_BYTE_STRING)},
+        {"cells:VARCHAR:integer", 1, WrongKind(SQL_VARCHAR, in_isJson ? JSON_NUMBER : REP_INTEGER)},
+        {"cells:INTEGER:text", 3, WrongKind(SQL_INTEGER, in_isJson ? JSON_STRING : REP_STRING)},
     };
     for (const Case& c : kCases)
     {

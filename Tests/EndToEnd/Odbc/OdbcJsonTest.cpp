@@ -400,7 +400,7 @@ TEST_P(OdbcJsonTest, DecimalTextIntoShortBuffers)
 // of another kind than its column fails with HY000.
 TEST_P(OdbcJsonTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"));
+    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.

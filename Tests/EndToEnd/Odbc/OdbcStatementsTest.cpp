@@ -319,7 +319,7 @@ TEST_F(OdbcStatementsTest, DecimalTextIntoShortBuffers)
 // of another kind than its column fails with HY000, never reads as empty text.
 TEST_F(OdbcStatementsTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"));
+    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), false);
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
