@@ -221,6 +221,14 @@ void POAvaticaCellValue::RaiseOutOfRange(const SqlData& in_data, const std::stri
                          params);
 }
 
+void POAvaticaCellValue::RaiseWrongKind(int16_t in_sqlType, int32_t in_kind)
+{
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(std::to_string(in_sqlType)));
+    params.push_back(varav_wstring(std::to_string(in_kind)));
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POWrongStmtResultError"), params);
+}
+
 void POAvaticaCellValue::StoreInteger(SqlData& io_data, int64_t in_value, uint16_t in_column)
 {
     const bool isNegative = (in_value < 0);

@@ -662,8 +662,7 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     // would give garbage, so it is refused as the frame check refuses it.
     if (!CanRetrieve(sqlType, value))
     {
-        ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
-                   {std::to_string(sqlType), std::to_string(static_cast<unsigned>(value.GetType()))});
+        POAvaticaCellValue::RaiseWrongKind(sqlType, static_cast<int32_t>(value.GetType()));
     }
     io_data->SetNull(false);
     uint64_t bits = 0;
@@ -947,8 +946,7 @@ void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint32_t in_column, in
             m_context->GetQuery().c_str(), in_column, static_cast<int>(in_sqlType),
             static_cast<unsigned>(in_jsonKind));
     }
-    ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
-               {std::to_string(in_sqlType), std::to_string(in_jsonKind)});
+    POAvaticaCellValue::RaiseWrongKind(in_sqlType, in_jsonKind);
 }
 
 } // namespace Vidovev

@@ -64,13 +64,15 @@ void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uin
     }
 }
 
-// A cell whose value is not of a kind the column's type can be read from.
-[[noreturn]] void RaiseWrongKind(int16_t in_sqlType, const POAvaticaProtobufRowReader::Cell& in_cell)
+// Fails the cell unless it holds its value where the column reads it from, or is blank (every
+// field its default, which each column reads as its own empty value): read anyway, a cell of
+// another kind would be another value (the field its column reads is empty).
+void RequireKind(int16_t in_sqlType, const RowReader::Cell& in_cell, RowReader::Holder in_holder)
 {
-    std::vector<varav_wstring> params;
-    params.push_back(varav_wstring(std::to_string(in_sqlType)));
-    params.push_back(varav_wstring(std::to_string(in_cell.type)));
-    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POWrongStmtResultError"), params);
+    if ((in_holder != RowReader::HolderOf(in_cell)) && !RowReader::IsBlank(in_cell))
+    {
+        POAvaticaCellValue::RaiseWrongKind(in_sqlType, in_cell.type);
+    }
 }
 
 // A row of a fetched frame that is not an Avatica row.
@@ -426,14 +428,17 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
+        RequireKind(sqlType, value, RowReader::HOLDS_TEXT);
         return m_cellText.Store(*io_data, value.text, value.textLength,
                                 (SQL_CHAR == sqlType) || (SQL_WCHAR == sqlType), column->GetColumnSize(),
                                 in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
+        RequireKind(sqlType, value, RowReader::HOLDS_BYTES);
         return POAvaticaCellValue::StoreBytes(*io_data, value.bytes, value.bytesLength, in_offset,
                                               in_maxSize);
     case SQL_BIT:
+        RequireKind(sqlType, value, RowReader::HOLDS_BOOL);
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value.boolValue ? 1 : 0;
         return false;
     case SQL_TINYINT:
@@ -453,11 +458,11 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             if (!POAvaticaCellValue::StoreIntegerText(*io_data, std::string(value.text, value.textLength),
                                                       in_column))
             {
-                RaiseWrongKind(sqlType, value);
+                POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
             }
             return false;
         default:
-            RaiseWrongKind(sqlType, value);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -465,7 +470,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         const RowReader::Holder holder = RowReader::HolderOf(value);
         if ((RowReader::HOLDS_NUMBER != holder) && (RowReader::HOLDS_DOUBLE != holder))
         {
-            RaiseWrongKind(sqlType, value);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
         *static_cast<double*>(io_data->GetBuffer()) =
             (RowReader::HOLDS_NUMBER == holder) ? static_cast<double>(value.numberValue) : value.doubleValue;
@@ -495,13 +500,15 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
             text.assign(value.text, value.textLength);
             break;
         default:
-            RaiseWrongKind(sqlType, value);
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
         }
         POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
+        // Days, milliseconds: integers, as the JSON answer's.
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_DAY, LAST_DAY, in_column);
         DriverSupport::DSConversionUtils::ConvertDaysToDate(
             value.numberValue, *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
@@ -509,6 +516,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         Support::ZOVTimestamp timestamp;
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value.numberValue, timestamp);
@@ -518,6 +526,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
+        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
         CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
             value.numberValue, *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));

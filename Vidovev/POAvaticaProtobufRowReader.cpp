@@ -292,7 +292,13 @@ POAvaticaProtobufRowReader::Holder POAvaticaProtobufRowReader::HolderOf(const Ce
         return HOLDS_DOUBLE;
     case Protobuf::STRING:
     case Protobuf::BIG_DECIMAL:
+    case Protobuf::PRIMITIVE_CHAR:
+    case Protobuf::CHARACTER:
         return HOLDS_TEXT;
+    case Protobuf::REP_BOOLEAN:
+        return HOLDS_BOOL;
+    case Protobuf::BYTE_STRING:
+        return HOLDS_BYTES;
     case Protobuf::PRIMITIVE_BOOLEAN:
         break;
     default:
@@ -314,7 +320,19 @@ POAvaticaProtobufRowReader::Holder POAvaticaProtobufRowReader::HolderOf(const Ce
     {
         return HOLDS_TEXT;
     }
-    return (in_cell.boolValue || (0 != in_cell.bytesLength)) ? HOLDS_OTHER : HOLDS_NUMBER;
+    if (in_cell.boolValue)
+    {
+        return HOLDS_BOOL;
+    }
+    return (0 != in_cell.bytesLength) ? HOLDS_BYTES : HOLDS_NUMBER;
+}
+
+bool POAvaticaProtobufRowReader::IsBlank(const Cell& in_cell)
+{
+    uint64_t doubleBits = 0;
+    memcpy(&doubleBits, &in_cell.doubleValue, sizeof(doubleBits));
+    return (Protobuf::PRIMITIVE_BOOLEAN == in_cell.type) && (0 == in_cell.numberValue) && (0 == doubleBits) &&
+           (0 == in_cell.textLength) && !in_cell.boolValue && (0 == in_cell.bytesLength);
 }
 
 } // namespace Vidovev

@@ -56,6 +56,13 @@ public:
     [[noreturn]] static void RaiseOutOfRange(const Support::SqlData& in_data, const std::string& in_value,
                                              uint16_t in_column);
 
+    // Raises "POWrongStmtResultError" (HY000): the server sent a value of a kind that a column of
+    // the SQL type cannot hold (a number in a text column, text in a binary or an integer
+    // column, ...), which read anyway would be another value or none. Its parameters are the SQL
+    // type and in_kind, the cell's kind code (a JSON value's type number, a protobuf cell's
+    // representation), as decimal text.
+    [[noreturn]] static void RaiseWrongKind(int16_t in_sqlType, int32_t in_kind);
+
     // The doubles a server writes as text, JSON having no number for them: exactly "NaN",
     // "Infinity" and "-Infinity".
     static bool ReadSpecialDouble(const char* in_text, size_t in_length, double& out_value);

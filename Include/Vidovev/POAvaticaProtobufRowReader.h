@@ -62,12 +62,19 @@ public:
     {
         HOLDS_NUMBER, // number_value (the integers, the numbers and the dates and times)
         HOLDS_DOUBLE, // double_value
-        HOLDS_TEXT,   // string_value (text and decimals)
-        HOLDS_OTHER   // a boolean, bytes, another kind, or fields that contradict each other
+        HOLDS_TEXT,   // string_value (text, characters and decimals)
+        HOLDS_BOOL,   // bool_value
+        HOLDS_BYTES,  // bytes_values
+        HOLDS_OTHER   // another kind, or fields that contradict each other
     };
     // A cell without a representation (the default, which is also the first boolean one) holds
     // its value in the one field it sets; one that sets none is the number zero.
     static Holder HolderOf(const Cell& in_cell);
+
+    // Whether a value cell sets no field at all, not even its representation: protobuf reads it
+    // as the default of every field (zero, false, empty text and bytes), so that it is the
+    // empty value of whatever kind a column holds.
+    static bool IsBlank(const Cell& in_cell);
 
 private:
     bool DecodeCell(size_t in_column, Cell& out_cell) const;

@@ -920,6 +920,47 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
     }
 }
 
+// A cell of a kind its column cannot hold fails with HY000 naming the column's SQL type and the
+// cell's JSON kind (rapidjson's type number), whether it is read or an older server's frame is
+// checked.
+TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        const char* sqlType; // the message's parameters
+        const char* kind;
+    };
+    const Case kCases[] = {
+        {"VARCHAR", "11", "12", "6"},          {"INTEGER", "\"bee\"", "4", "5"},
+        {"VARCHAR", "1.5", "12", "6"},         {"VARCHAR", "true", "12", "2"},
+        {"VARBINARY", "11", "-3", "6"},        {"BOOLEAN", "1", "-7", "6"},
+        {"DATE", "\"2024-01-02\"", "9", "5"},  {"TIMESTAMP", "false", "11", "1"},
+        {"VARCHAR", "[1]", "12", "4"},         {"CHAR", "{}", "1", "3"},
+    };
+    for (const bool isOlder : {false, true})
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (isOlder ? ", an older server" : ""));
+        m_settings.m_isCalcite13 = isOlder;
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"INTEGER", c.type});
+        const Thrown thrown = Catch(
+            [&]()
+            {
+                POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[1,") + c.cell + "]"), *context,
+                                              m_client, m_settings, m_log);
+                ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+                AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                    result.GetSelectColumns()->GetColumn(1)->GetMetadata());
+                result.RetrieveData(1, data.Get(), 0, -1);
+            });
+        EXPECT_EQ("POWrongStmtResultError", thrown.key);
+        EXPECT_EQ(Varav::Support::DIAG_GENERAL_ERROR, thrown.state);
+        EXPECT_EQ((std::vector<std::string>{c.sqlType, c.kind}), thrown.params);
+    }
+}
+
 // An integer cell holds the number the server wrote, or fails: whatever its JSON form (an
 // integer of either sign, past 64 bits, or with a fraction or an exponent), a number the
 // column's type cannot hold is never cut to another, in older servers' checked frames too.

@@ -18,6 +18,8 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufFetchBuffer.h"
@@ -766,6 +768,155 @@ TEST_F(POAvaticaProtobufResultSetTest, NumbersAreTheServersOrRefused)
             actual = Varav::Support::SQLState(e.GetStateKey()).c_str();
             EXPECT_EQ((RANGE == c.expected) ? "POCellValueOutOfRange" : "POWrongStmtResultError",
                       e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        EXPECT_EQ(c.expected, actual);
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+namespace
+{
+
+Setter Bytes(const std::string& in_bytes, Protobuf::Rep in_rep = Protobuf::BYTE_STRING)
+{
+    return [=](Protobuf::TypedValue& v)
+    {
+        v.set_type(in_rep);
+        v.set_bytes_values(in_bytes);
+    };
+}
+
+Setter Boolean(bool in_value, Protobuf::Rep in_rep = Protobuf::REP_BOOLEAN)
+{
+    return [=](Protobuf::TypedValue& v)
+    {
+        v.set_type(in_rep);
+        v.set_bool_value(in_value);
+    };
+}
+
+// A value read from a cell, as text: text and bytes as they are, a boolean 0 or 1, a date or
+// time as its text.
+std::string ValueText(SqlData& in_data)
+{
+    switch (in_data.GetMetadata()->GetSqlType())
+    {
+    case SQL_BIT:
+        return std::to_string(*static_cast<uint8_t*>(in_data.GetBuffer()));
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        return static_cast<Varav::Support::ZOVDate*>(in_data.GetBuffer())->ToString();
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        return static_cast<Varav::Support::ZOVTime*>(in_data.GetBuffer())->ToString(3);
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        return static_cast<Varav::Support::ZOVTimestamp*>(in_data.GetBuffer())->ToString(3);
+    case SQL_INTEGER:
+        return VaravTest::IntegerCellText(in_data);
+    default:
+        return std::string(static_cast<const char*>(in_data.GetBuffer()), in_data.GetLength());
+    }
+}
+
+} // namespace
+
+// A cell holds its value in the field of its kind; one of a kind its column cannot hold (a
+// number in a text column, text in a binary one, ...) fails with HY000 naming the column's SQL
+// type and the cell's representation, as a JSON answer's cell names its type and JSON kind,
+// never read from the empty field its column reads. The kinds a column holds read on: text of
+// any representation of it, bytes with or without one, booleans, dates and times from any
+// integer, and a cell that sets no field, every field's default, as the column's empty value.
+TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
+{
+    const auto blank = [](Protobuf::TypedValue&) {};
+    struct Case
+    {
+        const char* type;
+        Setter cell;
+        // The value read, or "HY000: " and the message's parameters: the column's SQL type and
+        // the cell's representation.
+        std::string expected;
+    };
+    const Case kCases[] = {
+        // A column of a kept statement whose table was made again with its columns swapped.
+        {"VARCHAR", Number(11), "HY000: 12, 12"},
+        {"INTEGER", String("bee"), "HY000: 4, 21"},
+        {"VARCHAR", Number(11, Protobuf::REP_LONG), "HY000: 12, 13"},
+        {"VARCHAR", Bytes("\x01\x02"), "HY000: 12, 20"},
+        {"VARCHAR", Bytes("\x01\x02", Protobuf::PRIMITIVE_BOOLEAN), "HY000: 12, 0"},
+        {"VARCHAR", Floating(1.5), "HY000: 12, 15"},
+        {"VARCHAR", Boolean(true), "HY000: 12, 8"},
+        {"VARCHAR", Number(0), "HY000: 12, 12"},
+        {"CHAR", Number(7), "HY000: 1, 12"},
+        {"VARBINARY", String("bee"), "HY000: -3, 21"},
+        {"VARBINARY", String("AQI="), "HY000: -3, 21"},
+        {"BINARY", Number(1), "HY000: -2, 12"},
+        {"VARBINARY", Boolean(false), "HY000: -3, 8"},
+        {"BOOLEAN", Number(1), "HY000: -7, 12"},
+        {"BOOLEAN", String("true"), "HY000: -7, 21"},
+        {"BOOLEAN", Bytes("\x01"), "HY000: -7, 20"},
+        {"DATE", String("2024-01-02"), "HY000: 9, 21"},
+        {"TIME", Floating(1000.0), "HY000: 10, 15"},
+        {"TIMESTAMP", Bytes("\x01"), "HY000: 11, 20"},
+        {"TIMESTAMP", Boolean(true), "HY000: 11, 8"},
+        {"VARCHAR", Number(5, Protobuf::OBJECT), "HY000: 12, 23"},
+        {"VARCHAR",
+         [](Protobuf::TypedValue& v)
+         {
+             v.set_string_value("a");
+             v.set_number_value(1);
+         },
+         "HY000: 12, 0"},
+        // What each column holds reads on.
+        {"VARCHAR", String("bee"), "bee"},
+        {"VARCHAR", String(""), ""},
+        {"VARCHAR", String("x", Protobuf::CHARACTER), "x"},
+        {"VARCHAR", String("y", Protobuf::PRIMITIVE_CHAR), "y"},
+        {"VARCHAR", [](Protobuf::TypedValue& v) { v.set_string_value("z"); }, "z"},
+        {"VARCHAR", blank, ""},
+        {"VARBINARY", Bytes("\x01\x02"), "\x01\x02"},
+        {"VARBINARY", Bytes(""), ""},
+        {"VARBINARY", Bytes("\x03", Protobuf::PRIMITIVE_BOOLEAN), "\x03"},
+        {"VARBINARY", blank, ""},
+        {"BOOLEAN", Boolean(true), "1"},
+        {"BOOLEAN", Boolean(false), "0"},
+        {"BOOLEAN", Boolean(true, Protobuf::PRIMITIVE_BOOLEAN), "1"},
+        {"BOOLEAN", blank, "0"},
+        {"DATE", Number(1, Protobuf::JAVA_SQL_DATE), "1970-01-02"},
+        {"DATE", Number(2), "1970-01-03"},
+        {"TIME", Number(1000, Protobuf::JAVA_SQL_TIME), "00:00:01"},
+        {"TIMESTAMP", Number(1005, Protobuf::REP_LONG), "1970-01-01 00:00:01.005"},
+        {"TIMESTAMP", blank, "1970-01-01 00:00:00"},
+        {"INTEGER", blank, "0"},
+    };
+    for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " reading " + c.expected +
+                     (fetched ? ", fetched" : ", first frame"));
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type});
+        auto row = [&](Protobuf::ColumnValue& io_cell) { c.cell(*io_cell.mutable_scalar_value()); };
+        std::unique_ptr<POAvaticaProtobufResultSet> result = OneCellResult(*context, row, fetched);
+        Varav::DSI::IColumn* column = result->GetSelectColumns()->GetColumn(0);
+        AutoPtr<SqlData> data =
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        std::string actual;
+        try
+        {
+            result->RetrieveData(0, data.Get(), 0, -1);
+            EXPECT_FALSE(data->IsNull());
+            actual = ValueText(*data);
+        }
+        catch (const ErrorException& e)
+        {
+            actual = std::string(Varav::Support::SQLState(e.GetStateKey()).c_str()) + ": ";
+            EXPECT_EQ("POWrongStmtResultError", e.GetMessageKeyOrText().GetAsUTF8());
+            const auto& params = e.GetMessageParams();
+            for (size_t i = 0; i < params.size(); ++i)
+            {
+                actual += ((0 == i) ? "" : ", ") + params[i].GetAsUTF8();
+            }
         }
         EXPECT_EQ(c.expected, actual);
         m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));

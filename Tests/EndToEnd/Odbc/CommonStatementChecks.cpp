@@ -1211,6 +1211,166 @@ void CheckNullSentAtExecution(OdbcTestConnection& in_connection, const std::stri
 namespace
 {
 
+// A cell of the fetched row read whole with SQLGetData as text (SQL_C_CHAR) or bytes
+// (SQL_C_BINARY): its value, or the diagnostics of the call when it fails.
+std::string CellOrFailure(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLSMALLINT in_cType)
+{
+    char buffer[256] = {0};
+    SQLLEN indicator = 0;
+    const SQLRETURN code = SQLGetData(in_statement, in_column, in_cType, buffer, sizeof(buffer), &indicator);
+    if (SQL_SUCCESS != code)
+    {
+        return "failed: " + Described(SQL_HANDLE_STMT, in_statement);
+    }
+    return (SQL_NULL_DATA == indicator) ? std::string(NULL_CELL)
+                                        : std::string(buffer, static_cast<size_t>(indicator));
+}
+
+// The failure a cell of another kind than its column's makes: HY000 with the message that names
+// the column's SQL type and the cell's kind code, a JSON value's type number or a protobuf
+// cell's representation ("SQLSTATE message", as IsFailureOf looks for it).
+std::string WrongKind(int in_sqlType, int in_kind)
+{
+    return "HY000 Wrong statement result error: " + std::to_string(in_sqlType) + ", " + std::to_string(in_kind) +
+           ".";
+}
+
+// The kind codes of the cells swapped in: rapidjson's type numbers and protobuf's representations.
+const int JSON_STRING = 5;
+const int JSON_NUMBER = 6;
+const int REP_INTEGER = 12;
+const int REP_BYTE_STRING = 20;
+const int REP_STRING = 21;
+
+// Whether the diagnostics of a failure (CellOrFailure's) begin with the expected SQLSTATE and
+// hold its message (after the driver's prefixes).
+bool IsFailureOf(const std::string& in_failure, const std::string& in_expected)
+{
+    return (0 == in_failure.find("failed: " + in_expected.substr(0, 6))) &&
+           (std::string::npos != in_failure.find(in_expected.substr(6)));
+}
+
+} // namespace
+
+void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table,
+                                           bool in_isJson)
+{
+    in_connection.Run("CREATE TABLE " + in_table + " (A INTEGER, B VARCHAR(10))");
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string query = "SELECT * FROM " + in_table;
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+    SQLFreeStmt(statement, SQL_CLOSE);
+    in_connection.Run("DROP TABLE " + in_table);
+    in_connection.Run("CREATE TABLE " + in_table + " (B VARCHAR(10), A INTEGER)");
+    in_connection.Run("UPSERT INTO " + in_table + " VALUES ('bee', 11)");
+    // Narrow and wide, each from an execution of its own.
+    for (const SQLSMALLINT cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SCOPED_TRACE("C type " + std::to_string(cType));
+        // An older server's frame is checked as it arrives: its first cell of another kind fails
+        // the execution or the fetch. Otherwise each cell fails as it is read.
+        SQLRETURN code = SQLExecute(statement);
+        if (SQL_SUCCESS == code)
+        {
+            code = SQLFetch(statement);
+        }
+        const std::string textForInteger = WrongKind(SQL_INTEGER, in_isJson ? JSON_STRING : REP_STRING);
+        if (SQL_SUCCESS != code)
+        {
+            const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
+            EXPECT_TRUE(IsFailureOf(failure, textForInteger)) << failure;
+        }
+        else
+        {
+            const std::string first = CellOrFailure(statement, 1, cType);
+            EXPECT_TRUE(IsFailureOf(first, textForInteger)) << first;
+            const std::string second = CellOrFailure(statement, 2, cType);
+            EXPECT_TRUE(IsFailureOf(second, WrongKind(SQL_VARCHAR, in_isJson ? JSON_NUMBER : REP_INTEGER)))
+                << second;
+        }
+        SQLFreeStmt(statement, SQL_CLOSE);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    in_connection.Run("DROP TABLE " + in_table);
+}
+
+void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson)
+{
+    const std::string query = "SELECT CAST('abc' AS VARCHAR(10)), CAST(X'0102' AS VARBINARY(4)), "
+                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)) FROM (VALUES(0), (1))";
+    const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_BINARY, SQL_C_CHAR, SQL_C_CHAR};
+    const std::vector<std::string> sent = {"abc", "\x01\x02", "5", NULL_CELL};
+    struct Case
+    {
+        const char* mode;
+        SQLUSMALLINT column; // the column of the swapped cell
+        std::string expected; // its value, or the failure its read makes ("SQLSTATE message")
+    };
+    const Case kCases[] = {
+        {"cells:VARBINARY:text", 2,
+         in_isJson ? "22018 Column 2: the query server sent binary data that is not valid base64"
+                   : WrongKind(SQL_VARBINARY, REP_STRING)},
+        {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(SQL_VARCHAR, REP_BYTE_STRING)},
+        {"cells:VARCHAR:integer", 1, WrongKind(SQL_VARCHAR, in_isJson ? JSON_NUMBER : REP_INTEGER)},
+        {"cells:INTEGER:text", 3, WrongKind(SQL_INTEGER, in_isJson ? JSON_STRING : REP_STRING)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        in_proxy.SetMode(c.mode);
+        SQLHSTMT statement = in_connection.NewStatement();
+        SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS);
+        const bool isFailure = (0 == c.expected.find("HY000 ")) || (0 == c.expected.find("22018 "));
+        // The first row comes with the execution, the second with a fetch (frames of one row).
+        for (int row = 0; (row < 2) && (SQL_SUCCESS == code); ++row)
+        {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            code = SQLFetch(statement);
+            if (SQL_SUCCESS != code)
+            {
+                break;
+            }
+            // The NULL cell of a swapped type stays NULL.
+            for (SQLUSMALLINT column = 1; column <= 4; ++column)
+            {
+                SCOPED_TRACE("column " + std::to_string(column));
+                const std::string read = CellOrFailure(statement, column, kTypes[column - 1]);
+                if (column != c.column)
+                {
+                    EXPECT_EQ(sent[column - 1], read);
+                }
+                else if (isFailure)
+                {
+                    EXPECT_TRUE(IsFailureOf(read, c.expected)) << read;
+                }
+                else
+                {
+                    EXPECT_EQ(c.expected, read);
+                }
+            }
+        }
+        if (SQL_SUCCESS == code)
+        {
+            EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        }
+        else
+        {
+            // An older server's frame is checked as it arrives: its cell of another kind fails
+            // the execution or the fetch, never read.
+            const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
+            EXPECT_TRUE(isFailure && IsFailureOf(failure, c.expected)) << failure;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    in_proxy.SetMode("forward");
+}
+
+namespace
+{
+
 // Executes the prepared statement of (ID, value) with the value bound whole (in_piece 0) or sent
 // at execution in pieces of in_piece bytes; "" when it succeeded, else the first SQLSTATE.
 std::string ExecuteWithValue(SQLHSTMT in_statement, SQLINTEGER& io_id, SQLSMALLINT in_cType,

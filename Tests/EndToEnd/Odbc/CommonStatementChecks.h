@@ -158,6 +158,25 @@ void CheckCancelBeforeTheExecuteIsSent(OdbcTestConnection& in_connection, const 
 // (1E-2047 and 1E-5000 among the values).
 void CheckUndeclaredDecimalsReadWhole(OdbcTestConnection& in_connection, FaultProxy& in_proxy);
 
+// A statement prepared over a table of (A INTEGER, B VARCHAR(10)), in_table its name, and
+// executed, then executed again after the table was dropped and made again as (B VARCHAR(10),
+// A INTEGER) with the row ('bee', 11): the server sends text for the column the statement
+// describes as INTEGER and an integer for the one it describes as VARCHAR, and each cell fails
+// with HY000 naming the column's SQL type and the kind code of the cell sent, a JSON type number
+// (in_isJson) or a protobuf representation (never the empty text with SQL_SUCCESS). The check
+// makes and drops the table.
+void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table,
+                                           bool in_isJson);
+
+// Cells of another kind than their column's (in_proxy, in front of in_connection's server, swaps
+// them in: text into a VARBINARY column, bytes and an integer into a VARCHAR column, text into an
+// INTEGER column) fail with HY000 naming the column's SQL type and the cell's kind code, and
+// the other cells of the row read as sent, in a row that comes with the execution and in one
+// fetched after it (in_connection takes frames of one row); a JSON answer (in_isJson) has no
+// bytes, so text in a VARBINARY column is base64 text that is not valid (22018) and bytes in a
+// VARCHAR column are their base64 text, which is text.
+void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson);
+
 // The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
 uint64_t ResidentKiB(const char* in_field);
 

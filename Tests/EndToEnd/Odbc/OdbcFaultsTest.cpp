@@ -604,6 +604,22 @@ TEST(OdbcFaultsTest, DecimalsWithoutDigitsReadWhole)
     Varav::EndToEnd::CheckUndeclaredDecimalsReadWhole(connection, proxy);
 }
 
+// A server in protobuf whose cells are of another kind than their columns' (text in a
+// VARBINARY column, bytes and an integer in a VARCHAR column, text in an INTEGER column): each
+// fails with HY000, never reads as an empty value.
+TEST(OdbcFaultsTest, CellsOfAnotherKindThanTheirColumnFail)
+{
+    TemporaryDirectory folder("varav-odbc-kinds");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))));
+    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, false);
+}
+
 // A result ends only at the server's last frame, through unixODBC in both serialisations and
 // with and without the fetch thread: a fetch answered with a frame that has no rows and is not
 // the last is fetched past (the rows after it arrive), a run of such answers fails with 08S01,

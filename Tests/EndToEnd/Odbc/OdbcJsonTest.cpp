@@ -396,6 +396,13 @@ TEST_P(OdbcJsonTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
+// A kept statement executed again over a table made again with its columns swapped: each cell
+// of another kind than its column fails with HY000.
+TEST_P(OdbcJsonTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+{
+    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_P(OdbcJsonTest, NullSentAtExecutionIsNull)
 {
@@ -879,6 +886,21 @@ TEST_P(OdbcJsonTest, DecimalsWithoutDigitsReadWhole)
     ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
         << Described(SQL_HANDLE_DBC, connection.Handle());
     Varav::EndToEnd::CheckUndeclaredDecimalsReadWhole(connection, proxy);
+}
+
+// A server in JSON whose cells are of another kind than their columns': each fails with HY000,
+// as in protobuf, where JSON can tell the kinds apart.
+TEST_P(OdbcJsonTest, CellsOfAnotherKindThanTheirColumnFail)
+{
+    TemporaryDirectory folder("varav-odbc-json-kinds");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true);
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails

@@ -315,6 +315,13 @@ TEST_F(OdbcStatementsTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
+// A kept statement executed again over a table made again with its columns swapped: each cell
+// of another kind than its column fails with HY000, never reads as empty text.
+TEST_F(OdbcStatementsTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+{
+    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), false);
+}
+
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
 TEST_F(OdbcStatementsTest, NullSentAtExecutionIsNull)
 {

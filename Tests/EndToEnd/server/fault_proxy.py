@@ -46,6 +46,14 @@ MODE is one of:
                          the answer (protobuf or JSON: a prepare, execute or catalog answer)
                          given precision P and scale S (e.g. 0 and 0, as for a DECIMAL
                          declared without digits; S may be negative)
+    cells:TYPE:KIND      forward, and answer with every cell that is not NULL of each column
+                         whose type is named TYPE (VARCHAR, VARBINARY, INTEGER, ...) replaced
+                         by a cell of KIND, as a server whose cells are not of their columns'
+                         kind sends it: text ("bee"), bytes (01 02; their base64 text "AQI="
+                         in JSON, which has no bytes), integer (11); in the first frames of
+                         execute and catalog answers (the column types from their signatures)
+                         and in fetch answers (from the signature of the fetched statement's
+                         prepare or execute answer that went through this mode before)
     deep:N               answer 200 with a JSON answer nested N arrays deep:
                          {"response":"openConnection","x":[[...]]}
     headers              answer 200 with header lines without end
@@ -148,6 +156,9 @@ class Proxy:
         self.matched = {}
         self.url = None
         self.overtaken = []
+        # The column types of each statement (connection id, statement id) that the mode "cells"
+        # saw a signature of.
+        self.columns = {}
         self.log_path = os.path.join(args.state_dir, "requests.jsonl")
         self.mode_path = os.path.join(args.state_dir, "mode")
 
@@ -171,6 +182,14 @@ class Proxy:
             seen = self.matched.get(mode.text, 0)
             self.matched[mode.text] = seen + 1
         return seen >= mode.after and (mode.times is None or seen < mode.after + mode.times)
+
+    def remember_columns(self, connection, statement, types):
+        with self.lock:
+            self.columns[(str(connection), int(statement))] = types
+
+    def columns_of(self, connection, statement):
+        with self.lock:
+            return self.columns.get((str(connection), int(statement)), [])
 
     def hold(self, method, path, headers, body):
         with self.lock:
@@ -258,15 +277,15 @@ def varint(value):
 
 
 def fields(data):
-    """The (number, wire type, raw bytes of the field, payload) of a protobuf message's fields."""
+    """The (number, wire type, raw bytes of the field, payload) of a protobuf message's fields; the
+    payload of a varint is its value."""
     at = 0
     while at < len(data):
         start = at
         tag, at = read_varint(data, at)
         number, wire = tag >> 3, tag & 7
         if wire == 0:
-            _, at = read_varint(data, at)
-            payload = None
+            payload, at = read_varint(data, at)
         elif wire == 1:
             at += 8
             payload = None
@@ -341,6 +360,162 @@ def set_protobuf_decimal_digits(body, precision, scale):
     return rebuild(body, path, column) if path else body
 
 
+CELL_TEXT = "bee"
+CELL_BYTES = b"\x01\x02"
+CELL_INTEGER = 11
+
+
+def protobuf_signature_types(signature):
+    """The type name (ColumnMetaData 20: type, AvaticaType 2: name) of each column (1) of a
+    Signature."""
+    types = []
+    for number, wire, _, column in fields(signature):
+        if number == 1 and wire == 2:
+            kinds = [payload for n, w, _, payload in fields(column) if n == 20 and w == 2]
+            names = [payload for n, w, _, payload in fields(kinds[0]) if n == 2 and w == 2] if kinds else []
+            types.append(names[0].decode("utf-8", "replace") if names else "")
+    return types
+
+
+def protobuf_cell(kind):
+    """A ColumnValue of the kind, in the value list (1) and as the scalar value (4), as Avatica
+    writes it: TypedValue 1: type (STRING 21, BYTE_STRING 20, INTEGER 12), 3: string_value,
+    5: bytes_value, 4: number_value (sint64)."""
+    if kind == "text":
+        value = varint(1 << 3) + varint(21) + delimited(3, CELL_TEXT.encode())
+    elif kind == "bytes":
+        value = varint(1 << 3) + varint(20) + delimited(5, CELL_BYTES)
+    elif kind == "integer":
+        value = varint(1 << 3) + varint(12) + varint(4 << 3) + varint(CELL_INTEGER * 2)
+    else:
+        raise ValueError("unknown cell kind " + kind)
+    return delimited(1, value) + delimited(4, value)
+
+
+def protobuf_cell_is_null(cell):
+    """Whether a ColumnValue holds no value: no scalar value (4) nor value list (1), or a value
+    whose null flag (7) is set or whose type (1) is NULL (24)."""
+    values = [payload for number, wire, _, payload in fields(cell) if wire == 2 and number in (1, 4)]
+    if not values:
+        return True
+    for number, wire, _, payload in fields(values[-1]):
+        if wire == 0 and ((number == 7 and payload) or (number == 1 and payload == 24)):
+            return True
+    return False
+
+
+def swap_protobuf_frame(frame, types, type_name, kind):
+    """The Frame with the cells of the TYPE columns of each row (3: rows, Row 1: value) swapped."""
+    targets = {i for i, name in enumerate(types) if name == type_name}
+    if not targets:
+        return frame
+
+    def row(data):
+        out = bytearray()
+        column = 0
+        for number, wire, raw, payload in fields(data):
+            if number == 1 and wire == 2:
+                swap = column in targets and not protobuf_cell_is_null(payload)
+                out += delimited(1, protobuf_cell(kind)) if swap else raw
+                column += 1
+            else:
+                out += raw
+        return bytes(out)
+
+    return rebuild(frame, [3], row)
+
+
+def swap_protobuf_cells(proxy, request, body, type_name, kind):
+    """A protobuf answer with its cells swapped (see the mode cells); the column types of a
+    statement come from the signature of a PrepareResponse (1: statement, StatementHandle 1:
+    connection_id, 2: id, 3: signature) or of a ResultSetResponse (1: connection_id,
+    2: statement_id, 4: signature, 5: first_frame), alone or in an ExecuteResponse (1: results);
+    a FetchResponse (1: frame) takes those of its FetchRequest's statement (1: connection_id,
+    2: statement_id)."""
+    def values(data):
+        found = {}
+        for number, _, _, payload in fields(data):
+            found.setdefault(number, payload)
+        return found
+
+    def result(data):
+        found = values(data)
+        if 4 in found:
+            types = protobuf_signature_types(found[4])
+            proxy.remember_columns(found.get(1, b"").decode(), found.get(2, 0), types)
+        else:
+            types = proxy.columns_of(found.get(1, b"").decode(), found.get(2, 0))
+        return rebuild(data, [5], lambda frame: swap_protobuf_frame(frame, types, type_name, kind))
+
+    name = wrapped_name(body)
+    if name.endswith(b"PrepareResponse"):
+        wrapped = values(body).get(2, b"")
+        handle = values(wrapped).get(1, b"")
+        found = values(handle)
+        if 3 in found:
+            proxy.remember_columns(found.get(1, b"").decode(), found.get(2, 0), protobuf_signature_types(found[3]))
+        return body
+    if name.endswith(b"ExecuteResponse"):
+        return rebuild(body, [2, 1], result)
+    if name.endswith(b"ResultSetResponse"):
+        return rebuild(body, [2], result)
+    if name.endswith(b"FetchResponse"):
+        asked = values(values(request).get(2, b""))
+        types = proxy.columns_of(asked.get(1, b"").decode(), asked.get(2, 0))
+        return rebuild(body, [2, 1], lambda frame: swap_protobuf_frame(frame, types, type_name, kind))
+    return body
+
+
+def load_json(body):
+    # Numbers with a fraction or an exponent keep the digits the server wrote (a float would
+    # make 1E-5000 a zero): each stands in the document as a marked string, and is written back
+    # as it came.
+    return json.loads(body, parse_float=lambda text: RAW_NUMBER + text)
+
+
+def dump_json(answer):
+    text = json.dumps(answer, separators=(",", ":"))
+    return re.sub(r'"\\u0000number:([^"]*)"', r"\1", text).encode()
+
+
+def swap_json_cells(proxy, request, body, type_name, kind):
+    """A JSON answer with its cells swapped (see the mode cells): every object with a
+    "signature" (a prepare answer's statement, with "id", or a result set, with "statementId")
+    gives its statement's column types, and its "firstFrame" is swapped; a fetch answer's
+    "frame" takes those of the statement its request names."""
+    answer = load_json(body)
+    cell = {"text": CELL_TEXT, "bytes": "AQI=", "integer": CELL_INTEGER}[kind]
+
+    def swap(frame, types):
+        targets = [i for i, name in enumerate(types) if name == type_name]
+        for row in (frame.get("rows") or []) if isinstance(frame, dict) else []:
+            for i in targets:
+                if isinstance(row, list) and i < len(row) and row[i] is not None:
+                    row[i] = cell
+
+    def visit(node):
+        if isinstance(node, dict):
+            signature = node.get("signature")
+            if isinstance(signature, dict):
+                types = [column["type"].get("name") if isinstance(column, dict) and isinstance(column.get("type"), dict)
+                         else None for column in signature.get("columns") or []]
+                statement = node.get("statementId", node.get("id"))
+                if statement is not None:
+                    proxy.remember_columns(node.get("connectionId"), statement, types)
+                swap(node.get("firstFrame"), types)
+            for value in node.values():
+                visit(value)
+        elif isinstance(node, list):
+            for item in node:
+                visit(item)
+
+    visit(answer)
+    if isinstance(answer, dict) and answer.get("response") == "fetch":
+        asked = json.loads(request)
+        swap(answer.get("frame"), proxy.columns_of(asked.get("connectionId"), asked.get("statementId", 0)))
+    return dump_json(answer)
+
+
 def set_json_decimal_digits(body, precision, scale):
     def visit(node):
         if isinstance(node, dict):
@@ -356,13 +531,9 @@ def set_json_decimal_digits(body, precision, scale):
             for item in node:
                 visit(item)
 
-    # Numbers with a fraction or an exponent keep the digits the server wrote (a float would
-    # make 1E-5000 a zero): each stands in the document as a marked string, and is written back
-    # as it came.
-    answer = json.loads(body, parse_float=lambda text: RAW_NUMBER + text)
+    answer = load_json(body)
     visit(answer)
-    text = json.dumps(answer, separators=(",", ":"))
-    return re.sub(r'"\\u0000number:([^"]*)"', r"\1", text).encode()
+    return dump_json(answer)
 
 
 def repeat_json_rows(body, count):
@@ -491,6 +662,17 @@ def make_handler(proxy):
                         data = (set_json_decimal_digits(data, int(precision), int(scale)) if data[:1] == b"{"
                                 else set_protobuf_decimal_digits(data, int(precision), int(scale)))
                     except (ValueError, IndexError):
+                        pass
+                    self.send(status, reason, back, data)
+                elif kind == "cells":
+                    status, reason, back, data = proxy.forward(self.command, self.path,
+                                                               self.headers, body)
+                    type_name, _, cell_kind = arg.partition(":")
+                    request = body or (self.headers.get("request") or "").encode()
+                    try:
+                        data = (swap_json_cells(proxy, request, data, type_name, cell_kind) if data[:1] == b"{"
+                                else swap_protobuf_cells(proxy, request, data, type_name, cell_kind))
+                    except (ValueError, IndexError, KeyError, TypeError, AttributeError):
                         pass
                     self.send(status, reason, back, data)
                 elif kind == "deep":
