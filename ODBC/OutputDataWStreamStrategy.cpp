@@ -90,6 +90,18 @@ SQLLEN OutputDataWStreamStrategy::TruncatedLength(int32_t in_written)
     return (0 <= m_wholeLength) ? static_cast<SQLLEN>(m_wholeLength - m_delivered) : SQL_NO_TOTAL;
 }
 
+bool OutputDataWStreamStrategy::ReportWhatRemains(SQLLEN* out_length)
+{
+    m_target->SetNull(false);
+    m_target->SetConvertedLength(0);
+    m_hasMoreData = true;
+    if (nullptr != out_length)
+    {
+        AppBuffer::Write(out_length, TruncatedLength(0));
+    }
+    return true;
+}
+
 bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator)
 {
     if (!m_isBound && (m_wholeLength < 0) && (0 == m_sourceOffset) && m_adaptor.IsValueWhole())
@@ -115,14 +127,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
         // Converted data waits for a buffer with room, which this one is not: it only learns
         // what remains. The converter's target is still the last call's buffer, which nothing
         // may be written into (nor counted as delivered).
-        m_target->SetNull(false);
-        m_target->SetConvertedLength(0);
-        m_hasMoreData = true;
-        if (nullptr != out_length)
-        {
-            AppBuffer::Write(out_length, TruncatedLength(0));
-        }
-        return true;
+        return ReportWhatRemains(out_length);
     }
     for (;;)
     {
@@ -153,14 +158,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
             if (!hasRoom)
             {
                 // Nothing can be written: report what the value holds.
-                m_target->SetNull(false);
-                m_target->SetConvertedLength(0);
-                m_hasMoreData = true;
-                if (nullptr != out_length)
-                {
-                    AppBuffer::Write(out_length, TruncatedLength(0));
-                }
-                return true;
+                return ReportWhatRemains(out_length);
             }
         }
         const int written = m_streamConverter->Convert(false);

@@ -47,23 +47,31 @@ namespace
     throw ErrorException(DIAG_INVALID_ATTR_OPT_ID, ODBC_COMPONENT_ID, L"InvalidAttrIdent", params);
 }
 
-// Whether the data store's connection describes parameters itself.
-bool IsAutoIpdSupported(Connection& in_connection)
+// A property of the data store's connection; null where there is no connection or the store does
+// not know the property.
+const AttributeData* ConnectionProperty(Connection& in_connection, DSI::DSIConnPropertyKey in_key)
 {
     DSI::IConnection* connection = in_connection.GetDSIConnection();
     if (nullptr == connection)
     {
-        return false;
+        return nullptr;
     }
     try
     {
-        const AttributeData* value = connection->GetProperty(DSI::DSI_CONN_AUTO_IPD);
-        return (nullptr != value) && (1 == value->GetUInt32Value());
+        return connection->GetProperty(in_key);
     }
     catch (ErrorException&)
     {
-        return false;
+        return nullptr;
     }
+}
+
+// Whether the data store's connection describes parameters itself.
+bool IsAutoIpdSupported(Connection& in_connection)
+{
+    const AttributeData* value = ConnectionProperty(in_connection, DSI::DSI_CONN_AUTO_IPD);
+    return (nullptr != value) && ((ATTR_UINT32 == value->GetType()) || (ATTR_UINT16 == value->GetType())) &&
+           (1 == value->GetUInt32Value());
 }
 
 // Whether the data store runs statements asynchronously at all (SQL_ASYNC_MODE not
@@ -246,30 +254,18 @@ constexpr SubstitutedValue kSubstitutedValues[] = {
 
 bool StatementAttributes::AreCursorsInsensitive(Connection& in_connection)
 {
-    DSI::IConnection* connection = in_connection.GetDSIConnection();
-    if (nullptr == connection)
+    const AttributeData* value = ConnectionProperty(in_connection, DSI::DSI_CONN_CURSOR_SENSITIVITY);
+    if (nullptr == value)
     {
         return false;
     }
-    try
+    switch (value->GetType())
     {
-        const AttributeData* value = connection->GetProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY);
-        if (nullptr == value)
-        {
-            return false;
-        }
-        switch (value->GetType())
-        {
-        case ATTR_UINT_NATIVE:
-            return SQL_INSENSITIVE == value->GetUIntNativeValue();
-        case ATTR_UINT32:
-            return SQL_INSENSITIVE == value->GetUInt32Value();
-        default:
-            return false;
-        }
-    }
-    catch (ErrorException&)
-    {
+    case ATTR_UINT_NATIVE:
+        return SQL_INSENSITIVE == value->GetUIntNativeValue();
+    case ATTR_UINT32:
+        return SQL_INSENSITIVE == value->GetUInt32Value();
+    default:
         return false;
     }
 }

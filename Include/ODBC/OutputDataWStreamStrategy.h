@@ -40,6 +40,10 @@ private:
     // call for a measured value, SQL_NO_TOTAL otherwise.
     SQLLEN TruncatedLength(int32_t in_written);
 
+    // A call whose buffer has no room for a code unit: nothing is written, the length is what
+    // remains of the value, and more is to come (true).
+    bool ReportWhatRemains(SQLLEN* out_length);
+
     Support::AutoPtr<Support::IWStreamConverter> m_streamConverter;
     int32_t m_chunkSize;
     Support::EncodingType m_sourceEncoding;
