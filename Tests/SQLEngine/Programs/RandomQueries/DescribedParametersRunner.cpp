@@ -106,7 +106,8 @@ public:
             if (in_described)
             {
                 SQLSMALLINT nullable = 0;
-                const Diagnostic described = m_session.Outcome(SQLDescribeParam(statement, i, &type, &size, &digits, &nullable));
+                const Diagnostic described =
+                    m_session.Outcome(SQLDescribeParam(statement, i, &type, &size, &digits, &nullable));
                 if (!SQL_SUCCEEDED(described.m_rc))
                 {
                     PrintError("prepare-error", described);
