@@ -40,6 +40,7 @@ import datetime
 import os
 import random
 import re
+import sqlite3
 import subprocess
 import sys
 from decimal import Decimal, InvalidOperation
@@ -396,6 +397,39 @@ def render(expression):
     return f"CASE WHEN {condition_sql} THEN {render(a)}" + (f" ELSE {render(b)}" if b else "") + " END"
 
 
+def render_numbered(expression):
+    """The expression with each parameter named by its place (:pN), for SQLite."""
+    kind = expression[0]
+    if kind == "param":
+        return f":p{expression[1]}"
+    if kind in ("lit", "col"):
+        return expression[1]
+    if kind == "coalesce":
+        return "COALESCE(" + ", ".join(render_numbered(e) for e in expression[1]) + ")"
+    if kind in ("ifnull", "nullif"):
+        return f"{kind.upper()}({render_numbered(expression[1])}, {render_numbered(expression[2])})"
+    _, condition_sql, _, a, b = expression
+    return (f"CASE WHEN {condition_sql} THEN {render_numbered(a)}" + (f" ELSE {render_numbered(b)}" if b else "")
+            + " END")
+
+
+class TextReference:
+    """SQLite's answers for the expressions into the VARCHAR column, which it computes as the
+    engine must (text compared as text): a check of the evaluator below."""
+
+    def __init__(self):
+        self.db = sqlite3.connect(":memory:")
+        self.db.execute("CREATE TABLE S (K INTEGER, V TEXT)")
+        self.db.executemany("INSERT INTO S VALUES (?, ?)", [(row["K"], row.get("V")) for row in S_ROWS])
+
+    def value(self, expression, alias, key, values):
+        sql = f"SELECT {render_numbered(expression)} FROM S AS {alias} WHERE {alias}.K = {key}"
+        return self.db.execute(sql, {f"p{i}": v for i, v in enumerate(values)}).fetchone()[0]
+
+
+TEXT_REFERENCE = None
+
+
 def evaluate(expression, values, row):
     kind = expression[0]
     if kind == "param":
@@ -507,7 +541,27 @@ class Check:
                 rows = [row for row, _ in unique]
         if any(isinstance(v, Untakeable) for row in rows for v in row):
             return True, True, None
+        self.compare_with_sqlite(values)
         return may_fail, must_fail, sorted(rows, key=lambda r: [shown(v) for v in r])
+
+    def compare_with_sqlite(self, values):
+        """Raises when SQLite computes an expression into the VARCHAR column otherwise."""
+        global TEXT_REFERENCE
+        if any(isinstance(v, Untakeable) for v in values):
+            return
+        if TEXT_REFERENCE is None:
+            TEXT_REFERENCE = TextReference()
+        alias = "T" if self.kind == "update" else "S"
+        sources = self.sources if self.kind != "insert" or self.sources[0] != {"K": 1} else [S_ROWS[0]]
+        for family, expression in zip(self.targets, self.expressions):
+            if family.column != "V":
+                continue
+            for row in sources:
+                ours = evaluate(expression, values, row)
+                theirs = TEXT_REFERENCE.value(expression, alias, row["K"], values)
+                if ours != theirs:
+                    raise RuntimeError(f"check {self.number}: {render(expression)} with {values} on row {row['K']}: "
+                                       f"{ours!r}, SQLite {theirs!r}")
 
     def input_lines(self):
         lines = [f"check {self.number}"] + [f"exec {s}" for s in self.setup]
