@@ -247,7 +247,7 @@ class Generator:
     def chance(self, p):
         return self.rnd.random() < p
 
-    def expression(self, family, _depth, columns, params):
+    def expression(self, family, columns, params):
         """An expression of the family's type holding at least one parameter."""
         if self.forms == "bare":
             if family.column == "V" and self.chance(0.4):
@@ -315,7 +315,9 @@ class Generator:
         return self.rnd.choice(texts)
 
     def check(self):
-        """(statement, setup statements, values [(family or None, text)], kind, targets, rows function)."""
+        """(statement, setup statements, the family of each parameter (None for a key), target families,
+        their expressions, the rows the values come from, the keys (a list, the key's expression, or an
+        UPDATE's condition), and the kind: insert, distinct, distinct-all or update)."""
         # In the table's order, the order their parameters come in the statement.
         targets = sorted(self.rnd.sample(FAMILIES, self.rnd.choice([1, 1, 1, 2])), key=FAMILIES.index)
         if self.forms == "bare":
@@ -328,8 +330,8 @@ class Generator:
             if key_param:
                 params.append(None)
             elif self.forms == "all" and self.chance(0.3):
-                key_expression = self.expression(KEY, 0, None, params)
-            expressions = [self.expression(f, 0, None, params) for f in targets]
+                key_expression = self.expression(KEY, None, params)
+            expressions = [self.expression(f, None, params) for f in targets]
             key_sql = "?" if key_param else render(key_expression) if key_expression else "1"
             if shape == "values":
                 sql = (f"INSERT INTO T (K, {', '.join(f.column for f in targets)}) VALUES ({key_sql}, "
@@ -348,9 +350,9 @@ class Generator:
             if key_form == "?":
                 params.append(None)
             elif self.forms == "all" and self.chance(0.3):
-                key_expression = self.expression(KEY, 0, "S", params)
+                key_expression = self.expression(KEY, "S", params)
                 key_form = render(key_expression)
-            expressions = [self.expression(f, 0, "S", params) for f in targets]
+            expressions = [self.expression(f, "S", params) for f in targets]
             distinct = "DISTINCT " if self.chance(0.2) else ""
             grouped = not distinct and self.chance(0.2)
             if shape == "select":
@@ -371,7 +373,7 @@ class Generator:
                 return sql, setup, params, targets, expressions, sources, keys, (
                     "distinct-all" if shape == "select-all" else "distinct")
         else:
-            expressions = [self.expression(f, 0, "T", params) for f in targets]
+            expressions = [self.expression(f, "T", params) for f in targets]
             condition = self.rnd.choice(["K = ?", "K <= ?", "K >= ?"])
             params.append(None)
             sql = ("UPDATE T SET " + ", ".join(f"{f.column} = {render(e)}" for f, e in zip(targets, expressions))
@@ -381,35 +383,19 @@ class Generator:
         return sql, setup, params, targets, expressions, sources, keys, "insert"
 
 
-def render(expression):
+def render(expression, marker=lambda index: "?"):
+    """The expression's SQL, each parameter written by the marker of its place."""
     kind = expression[0]
     if kind == "param":
-        return "?"
-    if kind == "lit":
-        return expression[1]
-    if kind == "col":
-        return expression[1]
-    if kind == "coalesce":
-        return "COALESCE(" + ", ".join(render(e) for e in expression[1]) + ")"
-    if kind in ("ifnull", "nullif"):
-        return f"{kind.upper()}({render(expression[1])}, {render(expression[2])})"
-    _, condition_sql, _, a, b = expression
-    return f"CASE WHEN {condition_sql} THEN {render(a)}" + (f" ELSE {render(b)}" if b else "") + " END"
-
-
-def render_numbered(expression):
-    """The expression with each parameter named by its place (:pN), for SQLite."""
-    kind = expression[0]
-    if kind == "param":
-        return f":p{expression[1]}"
+        return marker(expression[1])
     if kind in ("lit", "col"):
         return expression[1]
     if kind == "coalesce":
-        return "COALESCE(" + ", ".join(render_numbered(e) for e in expression[1]) + ")"
+        return "COALESCE(" + ", ".join(render(e, marker) for e in expression[1]) + ")"
     if kind in ("ifnull", "nullif"):
-        return f"{kind.upper()}({render_numbered(expression[1])}, {render_numbered(expression[2])})"
+        return f"{kind.upper()}({render(expression[1], marker)}, {render(expression[2], marker)})"
     _, condition_sql, _, a, b = expression
-    return (f"CASE WHEN {condition_sql} THEN {render_numbered(a)}" + (f" ELSE {render_numbered(b)}" if b else "")
+    return (f"CASE WHEN {condition_sql} THEN {render(a, marker)}" + (f" ELSE {render(b, marker)}" if b else "")
             + " END")
 
 
@@ -423,7 +409,7 @@ class TextReference:
         self.db.executemany("INSERT INTO S VALUES (?, ?)", [(row["K"], row.get("V")) for row in S_ROWS])
 
     def value(self, expression, alias, key, values):
-        sql = f"SELECT {render_numbered(expression)} FROM S AS {alias} WHERE {alias}.K = {key}"
+        sql = f"SELECT {render(expression, lambda index: f':p{index}')} FROM S AS {alias} WHERE {alias}.K = {key}"
         return self.db.execute(sql, {f"p{i}": v for i, v in enumerate(values)}).fetchone()[0]
 
 
@@ -495,7 +481,7 @@ class Check:
     def expect(self):
         """(may fail, must fail, rows): the rows as sorted tuples of (K, target values...)."""
         values = []
-        may_fail = must_fail = False
+        may_fail = False
         for family, text in zip(self.params, self.texts):
             if text is None:
                 values.append(None)
@@ -542,7 +528,7 @@ class Check:
         if any(isinstance(v, Untakeable) for row in rows for v in row):
             return True, True, None
         self.compare_with_sqlite(values)
-        return may_fail, must_fail, sorted(rows, key=lambda r: [shown(v) for v in r])
+        return may_fail, False, sorted(rows, key=lambda r: [shown(v) for v in r])
 
     def compare_with_sqlite(self, values):
         """Raises when SQLite computes an expression into the VARCHAR column otherwise."""
