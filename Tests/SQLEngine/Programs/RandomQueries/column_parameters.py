@@ -199,6 +199,18 @@ NUMERIC = ("K", "I", "SI", "BI", "N", "F")
 KEY_TYPE = "INTEGER"
 # The key column K, now and then the target of an expression too (the first column of a table).
 KEY = Family("K", KEY_TYPE, FAMILIES[0].convert, int, FAMILIES[0].literals, FAMILIES[0].texts)
+# Values equal in a column's type, or near one another, in other spellings.
+_INTEGERS = [["7", "007"], ["12", " 12"], ["1000", "1e3"], ["-3", "-3"]]
+EQUAL_SPELLINGS = {
+    "K": _INTEGERS, "I": _INTEGERS, "SI": _INTEGERS, "BI": _INTEGERS + [["9007199254740993", "9007199254740992"]],
+    "N": [["12.5", "12.50"], ["7", "007"], ["1000", "1e3"], ["0.07", "0.07"]],
+    "F": [["1000", "1e3", "1.0E3"], ["2.5", "2.5"], ["7", "007"]],
+    "V": [["007", "7"], ["1e3", "1000"], [" 12", "12"], ["007", "7", "7.0"], ["abc", "abd"], ["t1", "t1"], ["", "x"]],
+    "B": [["DEADBEEF", "deadbeef"], ["01", "01"], ["", "01"]],
+    "D": [["2001-02-03", "{d '2001-02-03'}"], ["1999-12-31", "2001-02-03"]],
+    "TM": [["04:05:06", "{t '04:05:06'}"], ["00:00:00", "23:59:59"]],
+    "TS": [["2001-02-03 04:05:06", "{ts '2001-02-03 04:05:06'}"], ["2001-02-03", "2001-02-03 00:00:00"]],
+}
 
 # The source table S: rows of valid values of each column, the third all NULL beside its key.
 S_ROWS = [
@@ -243,6 +255,7 @@ class Generator:
         self.rnd = random.Random(seed)
         self.forms = forms
         self.avoid = set(avoid)
+        self.theme = {}
 
     def chance(self, p):
         return self.rnd.random() < p
@@ -253,7 +266,7 @@ class Generator:
             if family.column == "V" and self.chance(0.4):
                 return ("coalesce", [self.param(family, params), self.param(family, params)])
             return self.param(family, params)
-        return self.node(family, self.rnd.choice([0, 1, 1, 2, 2, 3]), columns, params, need_param=True)
+        return self.node(family, self.rnd.choice([0, 1, 1, 1, 2, 2, 3]), columns, params, need_param=True)
 
     def param(self, family, params):
         params.append(family)
@@ -307,19 +320,22 @@ class Generator:
         if valid and self.chance(0.15):
             return None
         texts = [t for t in family.texts if (family.convert(t)[0] == ERROR) != valid]
-        if valid and self.chance(0.3):
-            # Values equal in the type but spelled otherwise ('007' and '7'), for NULLIF to meet.
-            texts = [t for t in texts if t in ("7", "007", "12", " 12", "1e3", "1000", "12.5", "12.50",
-                                               "DEADBEEF", "deadbeef", "2001-02-03", "{d '2001-02-03'}",
-                                               "04:05:06", "2001-02-03 04:05:06")] or texts
+        if valid and self.chance(0.7):
+            # One of the check's values equal in the type but spelled otherwise ('007' and '7'),
+            # for NULLIF to meet: the same class for every parameter of the family.
+            texts = self.theme.setdefault(family.column, self.rnd.choice(EQUAL_SPELLINGS[family.column]))
         return self.rnd.choice(texts)
 
     def check(self):
         """(statement, setup statements, the family of each parameter (None for a key), target families,
         their expressions, the rows the values come from, the keys (a list, the key's expression, or an
         UPDATE's condition), and the kind: insert, distinct, distinct-all or update)."""
-        # In the table's order, the order their parameters come in the statement.
-        targets = sorted(self.rnd.sample(FAMILIES, self.rnd.choice([1, 1, 1, 2])), key=FAMILIES.index)
+        # In the table's order, the order their parameters come in the statement; the text column
+        # three times as often as another, where values changed on the way show most.
+        targets = set()
+        for _ in range(self.rnd.choice([1, 1, 1, 1, 2])):
+            targets.add(self.rnd.choice(FAMILIES + [BY_COLUMN["V"]] * 2))
+        targets = sorted(targets, key=FAMILIES.index)
         if self.forms == "bare":
             targets = [self.rnd.choice(FAMILIES)]
         shape = self.rnd.choice(["values", "values-all", "select", "select-all", "update"])
@@ -461,6 +477,7 @@ class Check:
         self.number = number
         (self.sql, self.setup, self.params, self.targets, self.expressions, self.sources, self.keys,
          self.kind) = generator.check()
+        generator.theme = {}
         # One check in five sends one value its type cannot take.
         typed = [i for i, family in enumerate(self.params) if family is not None]
         invalid = generator.rnd.choice(typed) if typed and generator.chance(0.2) else None
