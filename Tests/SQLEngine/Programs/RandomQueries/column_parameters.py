@@ -20,10 +20,14 @@ The expected row follows from the values: a parameter takes the type of the colu
 in, wherever it stands (NULLIF's second argument the first's, IFNULL's, COALESCE's and CASE's
 arguments the type of the value they give); each value sent is converted to that type as the
 column would take it; COALESCE and IFNULL give the first value that is not NULL, NULLIF NULL when
-its two values are equal in that type, CASE the branch taken. A value the type cannot take must
-fail the statement with an error, never be stored as another value; a statement that prepares must
-execute; a value the conversion rules leave open (' 12' into a number, '1e3' into an integer) may
-be stored as its number or refused.
+its two values are equal in that type, CASE the branch taken (the values into the VARCHAR column
+are checked against SQLite's too). A value the type cannot take that would be stored must fail the
+statement with an error, never be stored as another value (one only compared may be refused or
+not); a statement that prepares must execute; a value the conversion rules leave open (' 12' into
+a number, '1e3' into an integer) may be stored as its number or refused. The engine compares no
+binary values, so NULLIF never takes VARBINARY ones, and reads no binary literal; --avoid
+literal-param leaves out numeric literals beside parameters, which the engine types after the
+literal (as the oracles' --avoid does).
 
 The same seed gives the same checks. The output folder gets the seed file, the runner's input and
 output, and findings.txt, one finding a line group (statement, values, description, stored against
