@@ -11,7 +11,7 @@ VARCHAR(12), VARBINARY(6), DATE, TIME and TIMESTAMP.
 
 DescribedParametersRunner runs the checks: it binds each parameter as pyodbc's fast_executemany
 does, SQLDescribeParam and then the value as SQL_C_CHAR text at the described type, column size and
-digits; one check in eight into a VARCHAR column binds the values as a plain client does instead,
+digits; one check in four into a VARCHAR column binds the values as a plain client does instead,
 SQL_VARCHAR of the value's length (0 for '' and NULL). The values are texts such as '007', ' 12',
 '1e3', 'abc', '', 't1', numbers, NULL, dates and times in their ODBC literal forms, and texts the
 column cannot take.
@@ -270,7 +270,48 @@ class Generator:
             if family.column == "V" and self.chance(0.4):
                 return ("coalesce", [self.param(family, params), self.param(family, params)])
             return self.param(family, params)
+        if self.chance(0.35):
+            return self.short_form(family, columns, params)
         return self.node(family, self.rnd.choice([0, 1, 1, 1, 2, 2, 3]), columns, params, need_param=True)
+
+    def short_form(self, family, columns, params):
+        """One of the short forms clients write, its other values a literal or column of the type."""
+        def p():
+            return self.param(family, params)
+
+        def other():
+            if columns and (self.chance(0.5) or not family.literals):
+                return ("col", family.column)
+            if family.literals and not ("literal-param" in self.avoid and family.column in NUMERIC):
+                sql, value = self.rnd.choice(family.literals)
+                return ("lit", sql, value)
+            return p()
+
+        def when(a, b=None):
+            return ("case", "1 = 1", lambda row: True, a, b)
+
+        form = self.rnd.randrange(11)
+        if form == 0:
+            return ("ifnull", p(), p())
+        if form == 1:
+            return ("nullif", p(), p())
+        if form == 2:
+            return ("nullif", ("coalesce", [p(), p()]), p())
+        if form == 3:
+            return when(("ifnull", p(), other()))
+        if form == 4:
+            return ("coalesce", [p(), other()])
+        if form == 5:
+            return ("ifnull", when(p()), other())
+        if form == 6:
+            return ("nullif", when(p()), other())
+        if form == 7:
+            return ("ifnull", p(), ("nullif", p(), p()))
+        if form == 8:
+            return when(p())
+        if form == 9:
+            return ("ifnull", p(), ("coalesce", [p(), p()]))
+        return ("nullif", p(), other())
 
     def param(self, family, params):
         params.append(family)
@@ -373,7 +414,7 @@ class Generator:
                 key_expression = self.expression(KEY, "S", params)
                 key_form = render(key_expression)
             expressions = [self.expression(f, "S", params) for f in targets]
-            distinct = "DISTINCT " if self.chance(0.2) else ""
+            distinct = "DISTINCT " if self.chance(0.25) else ""
             grouped = not distinct and self.chance(0.2)
             if shape == "select":
                 items = [key_form] + [render(e) for e in expressions]
@@ -491,10 +532,10 @@ class Check:
                 self.texts.append(str(generator.rnd.choice([1, 2, 3])))
             else:
                 self.texts.append(generator.text(family, i != invalid))
-        # One check in eight into VARCHAR alone binds as a plain client does, values that fit.
+        # One check in four into VARCHAR alone binds as a plain client does, values that fit.
         self.binding = "described"
         if (generator.forms == "all" and all(f is None or f.column == "V" for f in self.params)
-                and generator.chance(0.125)
+                and generator.chance(0.25)
                 and all(t is None or len(t) <= 12 for t in self.texts)):
             self.binding = "text"
         self.expected = self.expect()
