@@ -290,7 +290,8 @@ class Generator:
         def when(a, b=None):
             return ("case", "1 = 1", lambda row: True, a, b)
 
-        form = self.rnd.randrange(11)
+        # No NULLIF over binary values (above).
+        form = self.rnd.choice([0, 3, 4, 5, 8, 9] if family.column == "B" else range(11))
         if form == 0:
             return ("ifnull", p(), p())
         if form == 1:
