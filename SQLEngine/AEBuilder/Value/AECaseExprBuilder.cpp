@@ -7,6 +7,7 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AENullIf.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -173,6 +174,13 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
         AERowValueListBuilder rowBuilder(m_queryScope);
         left = rowBuilder.Build(in_node->GetChild(0));
         right = rowBuilder.Build(in_node->GetChild(1));
+    }
+    // Parameters that a CASE (or the like) passes on, typed by nothing within it, take the type of
+    // the value beside it: the second argument the first's, the first the second's.
+    if ((1 == left->GetChildCount()) && (1 == right->GetChildCount()))
+    {
+        AEParameter::TypeStandInsBeside(right->GetElement(0), left->GetElement(0), CaseContextOf(m_queryScope));
+        AEParameter::TypeStandInsBeside(left->GetElement(0), right->GetElement(0), CaseContextOf(m_queryScope));
     }
     AutoPtr<AEComparison> equal(
         new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));

@@ -1049,6 +1049,56 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
     }
 }
 
+void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_other,
+                                     DSIExtDataEngineContext* in_context)
+{
+    if ((nullptr == in_value) || (nullptr == in_other) || (AE_NT_NULL == in_other->GetNodeType()) ||
+        AEUtils::IsDynamicParameter(in_value) || AEUtils::IsDynamicParameter(in_other))
+    {
+        // A parameter alone takes its type from its place once that is whole: typed here, it
+        // would find nothing beside it yet.
+        return;
+    }
+    // Typed first: whether a type stands in shows once it is inferred.
+    const Support::SqlTypeMetadata* type = in_other->GetMetadata();
+    if ((nullptr == type) || (nullptr == in_value->GetMetadata()) || !AEUtils::HasStandInType(in_value) ||
+        AEUtils::HasStandInType(in_other))
+    {
+        return;
+    }
+    // The parameters the value passes on, each the value itself through CASE results, COALESCE
+    // and IFNULL arguments and NULLIF's first argument (the value is no part of a tree yet).
+    std::vector<AENode*> retyped;
+    for (AETreeWalker walker(in_value); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER != node->GetNodeType())
+        {
+            continue;
+        }
+        AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring || (FindHoldingValue(parameter, false) != in_value))
+        {
+            continue;
+        }
+        parameter->AdoptWidenedType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());
+        parameter->m_isBesideTextLiteral = IsTextLiteralValue(in_other);
+        parameter->m_isBesideTextValue = !parameter->m_isBesideTextLiteral && IsOwnTextValue(in_other);
+        retyped.push_back(parameter);
+    }
+    if (retyped.empty())
+    {
+        return;
+    }
+    // Derived above while the parameters still stand in, as TakePlaceTypes has it.
+    AETypeDerivation::DeriveAbove(retyped, in_value, in_context);
+    for (AENode* node : retyped)
+    {
+        node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;
+    }
+}
+
 bool AEParameter::MayFollowItsPlace()
 {
     AENode* holder = FindHolder(this, false);
@@ -1128,6 +1178,16 @@ bool AEParameter::IsOwnTextValue(AENode* in_node)
     }
     return (nullptr != node) && node->IsValueExpr() && !AEUtils::IsDynamicParameter(node) &&
            IsTextOrBinary(GetValueMetadata(node));
+}
+
+AENode* AEParameter::ShownValue(AENode* in_node)
+{
+    if ((nullptr != in_node) && ((AE_NT_SIMPLE_WHEN_CLAUSE == in_node->GetNodeType()) ||
+                                 (AE_NT_SEARCHED_WHEN_CLAUSE == in_node->GetNodeType())))
+    {
+        return in_node->GetChild(1);
+    }
+    return in_node;
 }
 
 bool AEParameter::IsTextLiteralValue(AENode* in_node)
@@ -1761,7 +1821,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     // gives none; the next one may. Nor does a value whose type stands in for
                     // parameters' (a CASE of parameters alone).
                     Support::SqlTypeMetadata* type = GetValueMetadata(child);
-                    if ((nullptr != type) && AEUtils::HasStandInType(child))
+                    if ((nullptr != type) && AEUtils::HasStandInType(ShownValue(child)))
                     {
                         if (isNullIfValue)
                         {
@@ -1880,8 +1940,14 @@ Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_c
     Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
     if ((nullptr == type) && (nullptr != elseClause) && !IsNullResult(elseClause))
     {
+        // Nor does an ELSE whose type stands in for parameters' (known once it is typed).
         m_siblingNode = elseClause;
         type = GetValueMetadata(elseClause);
+        if (AEUtils::HasStandInType(elseClause))
+        {
+            m_siblingNode = nullptr;
+            type = nullptr;
+        }
     }
     return type;
 }
