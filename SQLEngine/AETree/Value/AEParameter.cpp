@@ -1049,8 +1049,35 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
     }
 }
 
+void AEParameter::TypeStandInsAmong(const std::vector<AEValueExpr*>& in_values,
+                                    const std::vector<AENode*>& in_roots, DSIExtDataEngineContext* in_context)
+{
+    // The first value with a type of its own (a parameter alone has none yet).
+    AEValueExpr* typed = nullptr;
+    for (AEValueExpr* value : in_values)
+    {
+        if ((nullptr != value) && (AE_NT_NULL != value->GetNodeType()) && !AEUtils::IsDynamicParameter(value) &&
+            (nullptr != value->GetMetadata()) && !AEUtils::HasStandInType(value))
+        {
+            typed = value;
+            break;
+        }
+    }
+    if (nullptr == typed)
+    {
+        return;
+    }
+    for (size_t i = 0; i < in_values.size(); ++i)
+    {
+        if (in_values[i] != typed)
+        {
+            TypeStandInsBeside(in_values[i], typed, in_context, (i < in_roots.size()) ? in_roots[i] : nullptr);
+        }
+    }
+}
+
 void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_other,
-                                     DSIExtDataEngineContext* in_context)
+                                     DSIExtDataEngineContext* in_context, AENode* in_root)
 {
     if ((nullptr == in_value) || (nullptr == in_other) || (AE_NT_NULL == in_other->GetNodeType()) ||
         AEUtils::IsDynamicParameter(in_value) || AEUtils::IsDynamicParameter(in_other))
@@ -1092,7 +1119,7 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
         return;
     }
     // Derived above while the parameters still stand in, as TakePlaceTypes has it.
-    AETypeDerivation::DeriveAbove(retyped, in_value, in_context);
+    AETypeDerivation::DeriveAbove(retyped, (nullptr == in_root) ? in_value : in_root, in_context);
     for (AENode* node : retyped)
     {
         node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;

@@ -181,9 +181,15 @@ public:
     // a CASE, COALESCE, IFNULL or NULLIF whose values are parameters alone whose types stand in
     // (nothing within it gave them one), and in_other has a type of its own, those parameters take
     // in_other's type (IFNULL(CASE WHEN c THEN ? END, {d '2001-02-03'}) is a DATE), and the nodes
-    // from them up to in_value derive their types again.
+    // from them up to in_value (or in_root, a node above it) derive their types again.
     static void TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_other,
-                                   DSIExtDataEngineContext* in_context);
+                                   DSIExtDataEngineContext* in_context, AENode* in_root = nullptr);
+
+    // As TypeStandInsBeside, among the values a CASE or COALESCE gives (in_values, NULL and
+    // absent ones among them; in_roots the node above each, or null, to derive up to): the
+    // first with a type of its own gives it to the others.
+    static void TypeStandInsAmong(const std::vector<AEValueExpr*>& in_values, const std::vector<AENode*>& in_roots,
+                                  DSIExtDataEngineContext* in_context);
 
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
