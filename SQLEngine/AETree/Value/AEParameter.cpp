@@ -317,6 +317,15 @@ bool AEParameter::IsScalarFnArgument() const
     return (nullptr != node) && (AE_NT_SCALAR_FN == node->GetNodeType());
 }
 
+bool AEParameter::IsIfNullArgument() const
+{
+    const AENode* list = GetParent();
+    const AENode* function = (nullptr == list) ? nullptr : list->GetParent();
+    return (nullptr != function) && (AE_NT_VALUE_LIST == list->GetNodeType()) &&
+           (AE_NT_SCALAR_FN == function->GetNodeType()) &&
+           (SE_SCALAR_FN_IFNULL == static_cast<const AEScalarFn*>(function)->GetScalarFnID());
+}
+
 bool AEParameter::IsArithmeticOperand()
 {
     AENode* from = this;
@@ -520,6 +529,12 @@ void AEParameter::InitializeMetadata()
         switch (grandParent->GetNodeType())
         {
         case AE_NT_SCALAR_FN:
+            if (SE_SCALAR_FN_IFNULL == grandParent->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())
+            {
+                // IFNULL passes its arguments on: the value beside, or beside the IFNULL, types
+                // them, as it does while the function is built.
+                break;
+            }
             InitializeScalarFnArgument(grandParent->GetAsValueExpr()->GetAsScalarFn());
             return;
         case AE_NT_PROCEDURE:
@@ -1029,7 +1044,8 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
         // only a parameter that something passes on, or NULLIF's second argument, has a place
         // that gives it more now than when it was built.
         if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
-            parameter->m_isInferring || parameter->IsScalarFnArgument() || !parameter->MayFollowItsPlace())
+            parameter->m_isInferring || (parameter->IsScalarFnArgument() && !parameter->IsIfNullArgument()) ||
+            !parameter->MayFollowItsPlace())
         {
             continue;
         }
@@ -1699,6 +1715,38 @@ bool AEParameter::FindBesideTextLiteralSize(uint32_t& out_size)
     return true;
 }
 
+bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
+{
+    if (!m_isTyped || m_isTypedByBinding || !IsTextOrBinary(AEValueExpr::GetMetadata()))
+    {
+        return false;
+    }
+    AENode* list = GetParent();
+    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
+    AENode* nullIf = (nullptr == comparison) ? nullptr : comparison->GetParent();
+    if ((nullptr == nullIf) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        (AE_NT_COMPARISON != comparison->GetNodeType()) || (comparison->GetChild(1) != list) ||
+        (AE_NT_NULLIF != nullIf->GetNodeType()))
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
+    uint32_t size = current.GetLengthOrIntervalPrecision();
+    AENode* first = comparison->GetChild(0)->GetChild(0);
+    const Support::SqlTypeMetadata* firstType = (nullptr == first) ? nullptr : GetValueMetadata(first);
+    if ((nullptr != firstType) && IsTextOrBinary(firstType))
+    {
+        size = std::max(size, firstType->GetLengthOrIntervalPrecision());
+    }
+    uint32_t target = 0;
+    if (FindTargetSize(FindHoldingValue(nullIf), current, target))
+    {
+        size = std::max(size, target);
+    }
+    out_size = size;
+    return true;
+}
+
 void AEParameter::AdoptBesideTextLiteralSize(uint32_t in_size)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
@@ -1744,6 +1792,30 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
     for (AEParameter* parameter : sized)
     {
         parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
+    }
+    // NULLIF's second argument is only compared with the first: text or bytes took the first's
+    // length as it was then, which binds no longer values than that; it holds the first's length
+    // as it is now, at least the length of the column the NULLIF's value lands in.
+    for (AEParameter* parameter : in_parameters)
+    {
+        uint32_t size = 0;
+        if (parameter->FindComparedOnlySize(size))
+        {
+            if (sizes.end() == sizes.find(parameter->GetIndex()))
+            {
+                sized.push_back(parameter);
+            }
+            uint32_t& largest = sizes[parameter->GetIndex()];
+            largest = std::max(largest, size);
+        }
+    }
+    for (AEParameter* parameter : sized)
+    {
+        const Support::SqlTypeMetadata& current = *parameter->AEValueExpr::GetMetadata();
+        if (sizes[parameter->GetIndex()] > current.GetLengthOrIntervalPrecision())
+        {
+            parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
+        }
     }
     // Everything above them derives its type again, as an execution's binding has it: the values
     // they are part of, and what shows those (a UNION's column, a scalar sub-query, a derived

@@ -253,6 +253,14 @@ private:
     // The value a node shows: a WHEN clause's result, any other node itself.
     static AENode* ShownValue(AENode* in_node);
 
+    // Whether the parameter is an argument of IFNULL.
+    bool IsIfNullArgument() const;
+
+    // For text or bytes as NULLIF's second argument, typed by its place: the length that binds
+    // every value it may be compared with, the larger of the first argument's and of the column
+    // the NULLIF's value lands in (SizeBesideTextLiterals).
+    bool FindComparedOnlySize(uint32_t& out_size);
+
     // Whether the parameter is an argument of a built-in scalar function.
     bool IsScalarFnArgument() const;
 
