@@ -263,7 +263,7 @@ void AEScalarOrAggrFnBuilder::BuildScalarFn(PSNonTerminalParseNode* in_node)
     DSIExtDataEngineContext* context = m_queryScope->GetDataEngine()->GetContext().Get();
     AutoPtr<SqlTypeMetadata> metadata;
     AutoPtr<DSI::DSIColumnMetadata> columnMetadata;
-    if ((SE_SCALAR_FN_IFNULL == id) && (2 == heldArguments->GetChildCount()))
+    if ((SE_SCALAR_FN_IFNULL == id) && (nullptr != heldArguments) && (2 == heldArguments->GetChildCount()))
     {
         // Parameters that a CASE (or the like) passes on, typed by nothing within it, take the
         // type of the other argument.

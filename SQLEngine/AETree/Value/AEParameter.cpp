@@ -1731,17 +1731,25 @@ bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
         return false;
     }
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
-    uint32_t size = current.GetLengthOrIntervalPrecision();
+    uint32_t size = 0;
+    if (!FindTargetSize(FindHoldingValue(nullIf), current, size))
+    {
+        // Nothing stores the value: sized as beside a text literal (FindBesideTextLiteralSize).
+        return false;
+    }
     AENode* first = comparison->GetChild(0)->GetChild(0);
     const Support::SqlTypeMetadata* firstType = (nullptr == first) ? nullptr : GetValueMetadata(first);
     if ((nullptr != firstType) && IsTextOrBinary(firstType))
     {
         size = std::max(size, firstType->GetLengthOrIntervalPrecision());
     }
-    uint32_t target = 0;
-    if (FindTargetSize(FindHoldingValue(nullIf), current, target))
+    // Settled once, as FindBesideTextLiteralSize settles it; a length that holds the column's
+    // already stays.
+    m_isBesideTextLiteral = false;
+    m_isBesideTextValue = false;
+    if (size <= current.GetLengthOrIntervalPrecision())
     {
-        size = std::max(size, target);
+        return false;
     }
     out_size = size;
     return true;
@@ -1782,7 +1790,7 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
     for (AEParameter* parameter : in_parameters)
     {
         uint32_t size = 0;
-        if (parameter->FindBesideTextLiteralSize(size))
+        if (parameter->FindComparedOnlySize(size) || parameter->FindBesideTextLiteralSize(size))
         {
             sized.push_back(parameter);
             uint32_t& largest = sizes[parameter->GetIndex()];
@@ -1792,30 +1800,6 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
     for (AEParameter* parameter : sized)
     {
         parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
-    }
-    // NULLIF's second argument is only compared with the first: text or bytes took the first's
-    // length as it was then, which binds no longer values than that; it holds the first's length
-    // as it is now, at least the length of the column the NULLIF's value lands in.
-    for (AEParameter* parameter : in_parameters)
-    {
-        uint32_t size = 0;
-        if (parameter->FindComparedOnlySize(size))
-        {
-            if (sizes.end() == sizes.find(parameter->GetIndex()))
-            {
-                sized.push_back(parameter);
-            }
-            uint32_t& largest = sizes[parameter->GetIndex()];
-            largest = std::max(largest, size);
-        }
-    }
-    for (AEParameter* parameter : sized)
-    {
-        const Support::SqlTypeMetadata& current = *parameter->AEValueExpr::GetMetadata();
-        if (sizes[parameter->GetIndex()] > current.GetLengthOrIntervalPrecision())
-        {
-            parameter->AdoptBesideTextLiteralSize(sizes[parameter->GetIndex()]);
-        }
     }
     // Everything above them derives its type again, as an execution's binding has it: the values
     // they are part of, and what shows those (a UNION's column, a scalar sub-query, a derived

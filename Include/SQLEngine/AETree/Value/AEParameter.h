@@ -256,9 +256,10 @@ private:
     // Whether the parameter is an argument of IFNULL.
     bool IsIfNullArgument() const;
 
-    // For text or bytes as NULLIF's second argument, typed by its place: the length that binds
-    // every value it may be compared with, the larger of the first argument's and of the column
-    // the NULLIF's value lands in (SizeBesideTextLiterals).
+    // For text or bytes as NULLIF's second argument (only compared with the first) whose NULLIF's
+    // value lands in a column of its kind: a length that takes every value of that column, the
+    // largest of the column's, the first argument's and its own (SizeBesideTextLiterals). Without
+    // such a column it is sized as beside a text literal.
     bool FindComparedOnlySize(uint32_t& out_size);
 
     // Whether the parameter is an argument of a built-in scalar function.
