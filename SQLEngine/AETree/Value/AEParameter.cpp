@@ -1732,7 +1732,25 @@ bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
     }
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
     uint32_t size = 0;
-    if (!FindTargetSize(FindHoldingValue(nullIf), current, size))
+    // A NULLIF that is itself another's second argument is compared with that one's first
+    // argument, and so on up to the NULLIF whose value lands in a column.
+    bool isStored = false;
+    for (AENode* outer = nullIf; (nullptr != outer) && !isStored;)
+    {
+        AENode* value = FindHoldingValue(outer);
+        isStored = FindTargetSize(value, current, size);
+        AENode* outerList = value->GetParent();
+        AENode* outerComparison = (nullptr == outerList) ? nullptr : outerList->GetParent();
+        outer = nullptr;
+        if ((nullptr != outerComparison) && (AE_NT_VALUE_LIST == outerList->GetNodeType()) &&
+            (AE_NT_COMPARISON == outerComparison->GetNodeType()) && (outerComparison->GetChild(1) == outerList) &&
+            (nullptr != outerComparison->GetParent()) &&
+            (AE_NT_NULLIF == outerComparison->GetParent()->GetNodeType()))
+        {
+            outer = outerComparison->GetParent();
+        }
+    }
+    if (!isStored)
     {
         // Nothing stores the value: sized as beside a text literal (FindBesideTextLiteralSize).
         return false;
