@@ -1104,9 +1104,13 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
     }
     // Typed first: whether a type stands in shows once it is inferred.
     const Support::SqlTypeMetadata* type = in_other->GetMetadata();
-    if ((nullptr == type) || (nullptr == in_value->GetMetadata()) || !AEUtils::HasStandInType(in_value) ||
-        AEUtils::HasStandInType(in_other))
+    const Support::SqlTypeMetadata* standIn = in_value->GetMetadata();
+    if ((nullptr == type) || (nullptr == standIn) || !AEUtils::HasStandInType(in_value) ||
+        AEUtils::HasStandInType(in_other) ||
+        ((AE_NT_LITERAL == in_other->GetNodeType()) && IsSameValueFamily(*standIn, *type)))
     {
+        // A number literal beside the INTEGER standing in types the parameters later as a
+        // parameter beside a literal, by the literal's kind.
         return;
     }
     // The parameters the value passes on, each the value itself through CASE results, COALESCE
