@@ -1103,7 +1103,9 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          {AsDescribed("13:45:30"), AsDescribed("1")}, "1,NULL,13:45:30,NULL", kP2Rows, kP2},
         {"P2", "INSERT INTO P2 (K, D) VALUES (1, CASE WHEN 1 = 0 THEN ? ELSE ? END)",
          {AsDescribed("2001-02-03"), AsDescribed("2024-02-29")}, "1,2024-02-29,NULL,NULL", kP2Rows},
-        {"P", "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN CASE WHEN 1 = 1 THEN ? END ELSE ? END, 'x'))",
+        {"P",
+         "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN CASE WHEN 1 = 1 THEN ? END ELSE ? END, "
+         "'x'))",
          {AsDescribed("1"), AsDescribed("1e3"), AsDescribed("abc")}, "1,1e3"},
         {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(?, IFNULL(?, ?)))",
          {AsDescribed("1"), AsDescribed("007"), DescribedNull(), AsDescribed("7")}, "1,007"},
