@@ -7,6 +7,7 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Value/AECoalesce.h"
 #include "SQLEngine/AETree/Value/AENullIf.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -19,6 +20,7 @@
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 
 #include <utility>
+#include <vector>
 
 using Varav::Support::AutoPtr;
 using Varav::Support::SharedPtr;
@@ -117,6 +119,7 @@ void AECaseExprBuilder::BuildSearchedCase(PSNonTerminalParseNode* in_node)
         whenClauses = listBuilder.Build(in_node->GetChild(0));
     }
     SharedPtr<AEValueExpr> elseClause = BuildElseClause(in_node->GetChild(1));
+    TypeStandInResults(whenClauses.Get(), elseClause.Get());
     SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
     m_result = built;
 }
@@ -134,6 +137,7 @@ void AECaseExprBuilder::BuildSimpleCase(PSNonTerminalParseNode* in_node)
         whenClauses = listBuilder.Build(in_node->GetChild(1));
     }
     SharedPtr<AEValueExpr> elseClause = BuildElseClause(in_node->GetChild(2));
+    TypeStandInResults(whenClauses.Get(), elseClause.Get());
     SharedPtr<AEValueExpr> built(
         new AESimpleCase(operand, std::move(whenClauses), elseClause, GetCoercionHandler()));
     m_result = built;
@@ -156,6 +160,16 @@ void AECaseExprBuilder::BuildCoalesce(PSNonTerminalParseNode* in_node)
     {
         values->AddNode(BuildValue(CaseArgumentExpression(arguments->GetChild(i))));
     }
+    {
+        // Parameters that an argument passes on, typed by nothing within it, take the type of
+        // the first argument with a type of its own.
+        std::vector<AEValueExpr*> arguments;
+        for (uint32_t i = 0; i < values->GetChildCount(); ++i)
+        {
+            arguments.push_back(values->GetElement(i));
+        }
+        AEParameter::TypeStandInsAmong(arguments, std::vector<AENode*>(), CaseContextOf(m_queryScope));
+    }
     SharedPtr<AEValueExpr> built(new AECoalesce(std::move(values), GetCoercionHandler()));
     m_result = built;
 }
@@ -174,10 +188,42 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
         left = rowBuilder.Build(in_node->GetChild(0));
         right = rowBuilder.Build(in_node->GetChild(1));
     }
+    // Parameters that a CASE (or the like) passes on, typed by nothing within it, take the type of
+    // the value beside it: the second argument the first's, the first the second's.
+    if ((1 == left->GetChildCount()) && (1 == right->GetChildCount()))
+    {
+        AEParameter::TypeStandInsBeside(right->GetElement(0), left->GetElement(0), CaseContextOf(m_queryScope));
+        AEParameter::TypeStandInsBeside(left->GetElement(0), right->GetElement(0), CaseContextOf(m_queryScope));
+    }
     AutoPtr<AEComparison> equal(
         new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
     SharedPtr<AEValueExpr> built(new AENullIf(std::move(equal), GetCoercionHandler()));
     m_result = built;
+}
+
+void AECaseExprBuilder::TypeStandInResults(AEValueList* in_whenClauses, AEValueExpr* in_elseClause)
+{
+    // Parameters that a result passes on, typed by nothing within it, take the type of the first
+    // result with a type of its own; each WHEN clause derives its type again with its result.
+    std::vector<AEValueExpr*> results;
+    std::vector<AENode*> roots;
+    const uint32_t count = (nullptr == in_whenClauses) ? 0 : in_whenClauses->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        AENode* clause = in_whenClauses->GetChild(i);
+        AENode* result = (nullptr == clause) ? nullptr : clause->GetChild(1);
+        if ((nullptr != result) && result->IsValueExpr())
+        {
+            results.push_back(result->GetAsValueExpr());
+            roots.push_back(clause);
+        }
+    }
+    if (nullptr != in_elseClause)
+    {
+        results.push_back(in_elseClause);
+        roots.push_back(nullptr);
+    }
+    AEParameter::TypeStandInsAmong(results, roots, CaseContextOf(m_queryScope));
 }
 
 SharedPtr<AEValueExpr> AECaseExprBuilder::BuildElseClause(PSParseNode* in_node)

@@ -115,6 +115,22 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
         // The octet length follows the length, so that a value of the second argument's length
         // finds room in the buffers described.
         const uint32_t length = second.GetLengthOrIntervalPrecision();
+        const int16_t secondType = second.GetSqlType();
+        if (((SQL_LONGVARCHAR == secondType) || (SQL_WLONGVARCHAR == secondType) ||
+             (SQL_LONGVARBINARY == secondType)) &&
+            (static_cast<uint32_t>(INT32_MAX) <= length))
+        {
+            // A value that nothing bounds (text bound without a size, of the long type at the
+            // largest length) makes the result the long type of the first's kind, as rows that
+            // hold it (DISTINCT, a sort) keep it: no fixed length of that many characters.
+            const int16_t longType = result->IsCharacterType()       ? SQL_LONGVARCHAR
+                                     : result->IsWideCharacterType() ? SQL_WLONGVARCHAR
+                                                                     : SQL_LONGVARBINARY;
+            AutoPtr<SqlTypeMetadata> unbounded = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                longType, result->IsUnsigned(), Support::ZOV_BUFFER_OWNED);
+            unbounded->SetOctetLength(result->GetOctetLength());
+            result = std::move(unbounded);
+        }
         result->SetLengthOrIntervalPrecision(length);
         result->SetOctetLength(std::max(result->GetOctetLength(), SystemFnOctetLength(*result, length)));
     }

@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
 #include "SQLEngine/AETree/Value/AECustomScalarFn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtAggregateFunction.h"
@@ -262,6 +263,13 @@ void AEScalarOrAggrFnBuilder::BuildScalarFn(PSNonTerminalParseNode* in_node)
     DSIExtDataEngineContext* context = m_queryScope->GetDataEngine()->GetContext().Get();
     AutoPtr<SqlTypeMetadata> metadata;
     AutoPtr<DSI::DSIColumnMetadata> columnMetadata;
+    if ((SE_SCALAR_FN_IFNULL == id) && (nullptr != heldArguments) && (2 == heldArguments->GetChildCount()))
+    {
+        // Parameters that a CASE (or the like) passes on, typed by nothing within it, take the
+        // type of the other argument.
+        AEParameter::TypeStandInsBeside(heldArguments->GetElement(0), heldArguments->GetElement(1), context);
+        AEParameter::TypeStandInsBeside(heldArguments->GetElement(1), heldArguments->GetElement(0), context);
+    }
     FnBuilderExpectedTypes expected;
     AEScalarFnMetadataFactory::MakeNewMetadata(context, name, id, heldArguments, metadata, columnMetadata,
                                                expected.m_types);

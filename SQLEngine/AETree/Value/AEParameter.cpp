@@ -317,6 +317,15 @@ bool AEParameter::IsScalarFnArgument() const
     return (nullptr != node) && (AE_NT_SCALAR_FN == node->GetNodeType());
 }
 
+bool AEParameter::IsIfNullArgument() const
+{
+    const AENode* list = GetParent();
+    const AENode* function = (nullptr == list) ? nullptr : list->GetParent();
+    return (nullptr != function) && (AE_NT_VALUE_LIST == list->GetNodeType()) &&
+           (AE_NT_SCALAR_FN == function->GetNodeType()) &&
+           (SE_SCALAR_FN_IFNULL == static_cast<const AEScalarFn*>(function)->GetScalarFnID());
+}
+
 bool AEParameter::IsArithmeticOperand()
 {
     AENode* from = this;
@@ -520,6 +529,12 @@ void AEParameter::InitializeMetadata()
         switch (grandParent->GetNodeType())
         {
         case AE_NT_SCALAR_FN:
+            if (SE_SCALAR_FN_IFNULL == grandParent->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())
+            {
+                // IFNULL passes its arguments on: the value beside, or beside the IFNULL, types
+                // them, as it does while the function is built.
+                break;
+            }
             InitializeScalarFnArgument(grandParent->GetAsValueExpr()->GetAsScalarFn());
             return;
         case AE_NT_PROCEDURE:
@@ -1029,7 +1044,8 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
         // only a parameter that something passes on, or NULLIF's second argument, has a place
         // that gives it more now than when it was built.
         if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
-            parameter->m_isInferring || parameter->IsScalarFnArgument() || !parameter->MayFollowItsPlace())
+            parameter->m_isInferring || (parameter->IsScalarFnArgument() && !parameter->IsIfNullArgument()) ||
+            !parameter->MayFollowItsPlace())
         {
             continue;
         }
@@ -1046,6 +1062,87 @@ void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out
         // Counted as standing in until the nodes above derive their types (TakePlaceTypes).
         parameter->m_hasStandInType = true;
         out_retyped.push_back(parameter);
+    }
+}
+
+void AEParameter::TypeStandInsAmong(const std::vector<AEValueExpr*>& in_values,
+                                    const std::vector<AENode*>& in_roots, DSIExtDataEngineContext* in_context)
+{
+    // The first value with a type of its own (a parameter alone has none yet).
+    AEValueExpr* typed = nullptr;
+    for (AEValueExpr* value : in_values)
+    {
+        if ((nullptr != value) && (AE_NT_NULL != value->GetNodeType()) && !AEUtils::IsDynamicParameter(value) &&
+            (nullptr != value->GetMetadata()) && !AEUtils::HasStandInType(value))
+        {
+            typed = value;
+            break;
+        }
+    }
+    if (nullptr == typed)
+    {
+        return;
+    }
+    for (size_t i = 0; i < in_values.size(); ++i)
+    {
+        if (in_values[i] != typed)
+        {
+            TypeStandInsBeside(in_values[i], typed, in_context, (i < in_roots.size()) ? in_roots[i] : nullptr);
+        }
+    }
+}
+
+void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_other,
+                                     DSIExtDataEngineContext* in_context, AENode* in_root)
+{
+    if ((nullptr == in_value) || (nullptr == in_other) || (AE_NT_NULL == in_other->GetNodeType()) ||
+        AEUtils::IsDynamicParameter(in_value) || AEUtils::IsDynamicParameter(in_other))
+    {
+        // A parameter alone takes its type from its place once that is whole: typed here, it
+        // would find nothing beside it yet.
+        return;
+    }
+    // Typed first: whether a type stands in shows once it is inferred.
+    const Support::SqlTypeMetadata* type = in_other->GetMetadata();
+    const Support::SqlTypeMetadata* standIn = in_value->GetMetadata();
+    if ((nullptr == type) || (nullptr == standIn) || !AEUtils::HasStandInType(in_value) ||
+        AEUtils::HasStandInType(in_other) ||
+        ((AE_NT_LITERAL == in_other->GetNodeType()) && IsSameValueFamily(*standIn, *type)))
+    {
+        // A number literal beside the INTEGER standing in types the parameters later as a
+        // parameter beside a literal, by the literal's kind.
+        return;
+    }
+    // The parameters the value passes on, each the value itself through CASE results, COALESCE
+    // and IFNULL arguments and NULLIF's first argument (the value is no part of a tree yet).
+    std::vector<AENode*> retyped;
+    for (AETreeWalker walker(in_value); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER != node->GetNodeType())
+        {
+            continue;
+        }
+        AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring || (FindHoldingValue(parameter, false) != in_value))
+        {
+            continue;
+        }
+        parameter->AdoptWidenedType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());
+        parameter->m_isBesideTextLiteral = IsTextLiteralValue(in_other);
+        parameter->m_isBesideTextValue = !parameter->m_isBesideTextLiteral && IsOwnTextValue(in_other);
+        retyped.push_back(parameter);
+    }
+    if (retyped.empty())
+    {
+        return;
+    }
+    // Derived above while the parameters still stand in, as TakePlaceTypes has it.
+    AETypeDerivation::DeriveAbove(retyped, (nullptr == in_root) ? in_value : in_root, in_context);
+    for (AENode* node : retyped)
+    {
+        node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;
     }
 }
 
@@ -1128,6 +1225,16 @@ bool AEParameter::IsOwnTextValue(AENode* in_node)
     }
     return (nullptr != node) && node->IsValueExpr() && !AEUtils::IsDynamicParameter(node) &&
            IsTextOrBinary(GetValueMetadata(node));
+}
+
+AENode* AEParameter::ShownValue(AENode* in_node)
+{
+    if ((nullptr != in_node) && ((AE_NT_SIMPLE_WHEN_CLAUSE == in_node->GetNodeType()) ||
+                                 (AE_NT_SEARCHED_WHEN_CLAUSE == in_node->GetNodeType())))
+    {
+        return in_node->GetChild(1);
+    }
+    return in_node;
 }
 
 bool AEParameter::IsTextLiteralValue(AENode* in_node)
@@ -1612,6 +1719,64 @@ bool AEParameter::FindBesideTextLiteralSize(uint32_t& out_size)
     return true;
 }
 
+bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
+{
+    if (!m_isTyped || m_isTypedByBinding || !IsTextOrBinary(AEValueExpr::GetMetadata()))
+    {
+        return false;
+    }
+    AENode* list = GetParent();
+    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
+    AENode* nullIf = (nullptr == comparison) ? nullptr : comparison->GetParent();
+    if ((nullptr == nullIf) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        (AE_NT_COMPARISON != comparison->GetNodeType()) || (comparison->GetChild(1) != list) ||
+        (AE_NT_NULLIF != nullIf->GetNodeType()))
+    {
+        return false;
+    }
+    const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
+    uint32_t size = 0;
+    // A NULLIF that is itself another's second argument is compared with that one's first
+    // argument, and so on up to the NULLIF whose value lands in a column.
+    bool isStored = false;
+    for (AENode* outer = nullIf; (nullptr != outer) && !isStored;)
+    {
+        AENode* value = FindHoldingValue(outer);
+        isStored = FindTargetSize(value, current, size);
+        AENode* outerList = value->GetParent();
+        AENode* outerComparison = (nullptr == outerList) ? nullptr : outerList->GetParent();
+        outer = nullptr;
+        if ((nullptr != outerComparison) && (AE_NT_VALUE_LIST == outerList->GetNodeType()) &&
+            (AE_NT_COMPARISON == outerComparison->GetNodeType()) && (outerComparison->GetChild(1) == outerList) &&
+            (nullptr != outerComparison->GetParent()) &&
+            (AE_NT_NULLIF == outerComparison->GetParent()->GetNodeType()))
+        {
+            outer = outerComparison->GetParent();
+        }
+    }
+    if (!isStored)
+    {
+        // Nothing stores the value: sized as beside a text literal (FindBesideTextLiteralSize).
+        return false;
+    }
+    AENode* first = comparison->GetChild(0)->GetChild(0);
+    const Support::SqlTypeMetadata* firstType = (nullptr == first) ? nullptr : GetValueMetadata(first);
+    if ((nullptr != firstType) && IsTextOrBinary(firstType))
+    {
+        size = std::max(size, firstType->GetLengthOrIntervalPrecision());
+    }
+    // Settled once, as FindBesideTextLiteralSize settles it; a length that holds the column's
+    // already stays.
+    m_isBesideTextLiteral = false;
+    m_isBesideTextValue = false;
+    if (size <= current.GetLengthOrIntervalPrecision())
+    {
+        return false;
+    }
+    out_size = size;
+    return true;
+}
+
 void AEParameter::AdoptBesideTextLiteralSize(uint32_t in_size)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type = AEUtils::CloneMetadata(*AEValueExpr::GetMetadata());
@@ -1647,7 +1812,7 @@ void AEParameter::SizeBesideTextLiterals(const std::vector<AEParameter*>& in_par
     for (AEParameter* parameter : in_parameters)
     {
         uint32_t size = 0;
-        if (parameter->FindBesideTextLiteralSize(size))
+        if (parameter->FindComparedOnlySize(size) || parameter->FindBesideTextLiteralSize(size))
         {
             sized.push_back(parameter);
             uint32_t& largest = sizes[parameter->GetIndex()];
@@ -1761,7 +1926,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     // gives none; the next one may. Nor does a value whose type stands in for
                     // parameters' (a CASE of parameters alone).
                     Support::SqlTypeMetadata* type = GetValueMetadata(child);
-                    if ((nullptr != type) && AEUtils::HasStandInType(child))
+                    if ((nullptr != type) && AEUtils::HasStandInType(ShownValue(child)))
                     {
                         if (isNullIfValue)
                         {
@@ -1880,8 +2045,14 @@ Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_c
     Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
     if ((nullptr == type) && (nullptr != elseClause) && !IsNullResult(elseClause))
     {
+        // Nor does an ELSE whose type stands in for parameters' (known once it is typed).
         m_siblingNode = elseClause;
         type = GetValueMetadata(elseClause);
+        if (AEUtils::HasStandInType(elseClause))
+        {
+            m_siblingNode = nullptr;
+            type = nullptr;
+        }
     }
     return type;
 }

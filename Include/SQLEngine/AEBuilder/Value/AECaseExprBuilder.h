@@ -18,6 +18,8 @@ class ICoercionHandler;
 class PSNonTerminalParseNode;
 class PSParseNode;
 
+class AEValueList;
+
 class AECaseExprBuilder : public AEBuilderBaseT<AEValueExpr, Support::SharedPtr<AEValueExpr>>
 {
 public:
@@ -52,6 +54,11 @@ private:
     // The ELSE expression: empty for the null parse node, the built child of a one-child
     // PS_NT_ELSE_CLAUSE, else SEInvalidParseTreeException.
     Support::SharedPtr<AEValueExpr> BuildElseClause(PSParseNode* in_node);
+
+    // Gives the parameters that the results (the WHEN clauses' and the ELSE, which may be null)
+    // pass on, typed by nothing within their result, the type of the first result with a type
+    // of its own (AEParameter::TypeStandInsAmong).
+    void TypeStandInResults(AEValueList* in_whenClauses, AEValueExpr* in_elseClause);
 
     // The value of a node through a fresh value-expression builder on the scope.
     Support::SharedPtr<AEValueExpr> BuildValue(PSParseNode* in_node);

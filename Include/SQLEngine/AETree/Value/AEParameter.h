@@ -176,6 +176,21 @@ public:
     static void TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataEngineContext* in_context,
                                std::vector<AENode*>& out_retyped);
 
+    // Called as a value (in_value) is set beside another (in_other) whose type it takes, before
+    // either is part of the node that joins them: IFNULL's arguments, NULLIF's. When in_value is
+    // a CASE, COALESCE, IFNULL or NULLIF whose values are parameters alone whose types stand in
+    // (nothing within it gave them one), and in_other has a type of its own, those parameters take
+    // in_other's type (IFNULL(CASE WHEN c THEN ? END, {d '2001-02-03'}) is a DATE), and the nodes
+    // from them up to in_value (or in_root, a node above it) derive their types again.
+    static void TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_other,
+                                   DSIExtDataEngineContext* in_context, AENode* in_root = nullptr);
+
+    // As TypeStandInsBeside, among the values a CASE or COALESCE gives (in_values, NULL and
+    // absent ones among them; in_roots the node above each, or null, to derive up to): the
+    // first with a type of its own gives it to the others.
+    static void TypeStandInsAmong(const std::vector<AEValueExpr*>& in_values, const std::vector<AENode*>& in_roots,
+                                  DSIExtDataEngineContext* in_context);
+
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
     // COALESCE, NULLIF (its first argument), a CASE result or IFNULL, or joined with it by || or
@@ -234,6 +249,18 @@ private:
     // Whether the parameter (under any signs) is an operand of arithmetic whose other operand
     // holds no parameter, so that its type is that operand's own.
     bool IsArithmeticOperand();
+
+    // The value a node shows: a WHEN clause's result, any other node itself.
+    static AENode* ShownValue(AENode* in_node);
+
+    // Whether the parameter is an argument of IFNULL.
+    bool IsIfNullArgument() const;
+
+    // For text or bytes as NULLIF's second argument (only compared with the first) whose NULLIF's
+    // value lands in a column of its kind: a length that takes every value of that column, the
+    // largest of the column's, the first argument's and its own (SizeBesideTextLiterals). Without
+    // such a column it is sized as beside a text literal.
+    bool FindComparedOnlySize(uint32_t& out_size);
 
     // Whether the parameter is an argument of a built-in scalar function.
     bool IsScalarFnArgument() const;

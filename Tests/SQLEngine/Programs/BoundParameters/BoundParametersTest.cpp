@@ -1033,6 +1033,7 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
     const char* const kP = "INSERT INTO P VALUES (1, 'a')";
     const char* const kWRows = "K, V, B";
     const char* const kP2Rows = "K, D, TM, TS";
+    const char* const kP2 = "INSERT INTO P2 (K) VALUES (1)";
     const char* const kNullIf = "INSERT INTO P (K, V) SELECT ?, NULLIF(?, ?) FROM ONE";
     const char* const kIfNull = "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2";
     const StoredCase kCases[] = {
@@ -1092,6 +1093,26 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          {AsDescribed("1"), DescribedNull(), AsDescribed("2024-02-29"), AsDescribed("13:45:30"),
           AsDescribed("2024-02-29 13:45:30"), DescribedNull()},
          "1,2024-02-29,13:45:30,2024-02-29 13:45:30", kP2Rows},
+        // However deep a CASE, COALESCE or IFNULL of parameters alone sits, the value beside it
+        // types its parameters (a date or time column's too, neither refused while prepared), an
+        // IFNULL of parameters alone that NULLIF compares takes the first argument's type, and
+        // text that NULLIF only compares is as long as its column.
+        {"P2", "UPDATE P2 SET D = IFNULL(CASE WHEN 1 = 1 THEN ? END, D) WHERE K = ?",
+         {AsDescribed("2024-02-29"), AsDescribed("1")}, "1,2024-02-29,NULL,NULL", kP2Rows, kP2},
+        {"P2", "UPDATE P2 SET TM = NULLIF(CASE WHEN 1 = 1 THEN ? END, TM) WHERE K = ?",
+         {AsDescribed("13:45:30"), AsDescribed("1")}, "1,NULL,13:45:30,NULL", kP2Rows, kP2},
+        {"P2", "INSERT INTO P2 (K, D) VALUES (1, CASE WHEN 1 = 0 THEN ? ELSE ? END)",
+         {AsDescribed("2001-02-03"), AsDescribed("2024-02-29")}, "1,2024-02-29,NULL,NULL", kP2Rows},
+        {"P",
+         "INSERT INTO P (K, V) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN CASE WHEN 1 = 1 THEN ? END ELSE ? END, "
+         "'x'))",
+         {AsDescribed("1"), AsDescribed("1e3"), AsDescribed("abc")}, "1,1e3"},
+        {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(?, IFNULL(?, ?)))",
+         {AsDescribed("1"), AsDescribed("007"), DescribedNull(), AsDescribed("7")}, "1,007"},
+        {"P", "UPDATE P SET V = NULLIF(NULLIF('x', ?), NULLIF(?, ?)) WHERE K = ?",
+         {AsDescribed("1e3"), AsDescribed("x"), AsDescribed("abc"), AsDescribed("1")}, "1,NULL", "K, V", kP},
+        {"P", "INSERT INTO P (K, V) SELECT DISTINCT 1, IFNULL(?, NULLIF(?, ?)) FROM ONE",
+         {Text("abd"), UnsizedText(""), UnsizedText("")}, "1,abd"},
         // A value of its own keeps the old rules: a number in arithmetic stays a number.
         {"P", "INSERT INTO P (K, V) SELECT K + ?, NULLIF(?, ?) FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},
