@@ -29,6 +29,7 @@ namespace SQLEngine
 
 using Support::AutoPtr;
 using Support::SqlTypeMetadata;
+using Support::SqlTypeMetadataFactory;
 using Support::varav_wstring;
 
 namespace
