@@ -1340,11 +1340,18 @@ bool AEParameter::IsNumberLiteralValue(AENode* in_node)
         {
             continue;
         }
-        // Only what the value passes on (not a WHEN condition, nor NULLIF's second argument).
+        // Only what the value passes on (not a WHEN condition, nor NULLIF's second argument), and
+        // of IFNULL only the first argument, whose type IFNULL takes.
         AENode* holder = node;
         while ((nullptr != holder) && (value != holder))
         {
-            holder = FindHolder(holder, false);
+            AENode* const from = holder;
+            holder = FindHolder(from, false);
+            if ((nullptr != holder) && (AE_NT_SCALAR_FN == holder->GetNodeType()) &&
+                (from->GetParent()->GetChild(0) != from))
+            {
+                holder = nullptr;
+            }
         }
         if (nullptr == holder)
         {

@@ -1133,6 +1133,8 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          {AsDescribed("1"), AsDescribed("-3"), AsDescribed("-4")}, "1,-3", kPNSmall},
         {"PN", "INSERT INTO PN (K, SI) VALUES (?, NULLIF(COALESCE(7, ?), ?))",
          {AsDescribed("1"), AsDescribed("-3"), AsDescribed("-3")}, "1,7", kPNSmall},
+        {"PN", "INSERT INTO PN (K, SI) SELECT ?, IFNULL(IFNULL(0, K), ?) FROM ONE",
+         {AsDescribed("1"), AsDescribed("-3")}, "1,0", kPNSmall},
         // A value of its own keeps the old rules: a number in arithmetic stays a number.
         {"P", "INSERT INTO P (K, V) SELECT K + ?, NULLIF(?, ?) FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},
