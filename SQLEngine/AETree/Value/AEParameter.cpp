@@ -93,8 +93,9 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
       m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
-      m_isValueRead(false), m_siblingNode(nullptr), m_isBesideTextLiteral(false), m_isBesideTextValue(false),
-      m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
+      m_isValueRead(false), m_isTypedByNumberLiteral(false), m_siblingNode(nullptr),
+      m_isBesideTextLiteral(false), m_isBesideTextValue(false), m_literalOperation(AE_NT_ADD),
+      m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -129,8 +130,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isInferring(false), m_isBesideNumericLiteral(in_other.m_isBesideNumericLiteral),
       m_isBesideNumericLiteralOperand(in_other.m_isBesideNumericLiteralOperand),
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
-      m_isValueRead(in_other.m_isValueRead), m_siblingNode(nullptr),
-      m_isBesideTextLiteral(in_other.m_isBesideTextLiteral),
+      m_isValueRead(in_other.m_isValueRead), m_isTypedByNumberLiteral(in_other.m_isTypedByNumberLiteral),
+      m_siblingNode(nullptr), m_isBesideTextLiteral(in_other.m_isBesideTextLiteral),
       m_isBesideTextValue(in_other.m_isBesideTextValue), m_literalOperation(in_other.m_literalOperation),
       m_literalOperandType(in_other.m_literalOperandType)
 {
@@ -521,6 +522,7 @@ Support::SqlTypeMetadata* AEParameter::GetValueMetadata(AENode* in_node)
 void AEParameter::InitializeMetadata()
 {
     SECheckStackLeft();
+    m_isTypedByNumberLiteral = false;
     AENode* parent = GetParent();
     if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) &&
         (nullptr != parent->GetParent()))
@@ -584,6 +586,7 @@ void AEParameter::InitializeMetadata()
     }
     m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
     m_isBesideTextValue = (nullptr != sibling) && !m_isBesideTextLiteral && IsOwnTextValue(m_siblingNode);
+    const bool isBesideNumberLiteral = (nullptr != sibling) && IsNumberLiteralValue(m_siblingNode);
     m_siblingNode = nullptr;
     if (nullptr == sibling)
     {
@@ -609,6 +612,7 @@ void AEParameter::InitializeMetadata()
         return;
     }
     AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
+    m_isTypedByNumberLiteral = isBesideNumberLiteral;
 }
 
 void AEParameter::NoteLiteralSibling(AENode* in_predicate, AENode* in_sibling)
@@ -978,6 +982,13 @@ void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& o
             break;
         case AE_NT_NULL:
             break;
+        case AE_NT_LITERAL:
+            // A number literal beside parameters in a number column stands for a value of the
+            // column as they do: they take the column's type, and the literal is converted to it.
+            items[value].m_hasOwnValue = items[value].m_hasOwnValue ||
+                                         !AEUtils::IsTypeNumeric(*GetValueMetadata(node)) ||
+                                         !AEUtils::IsTypeNumeric(*type);
+            break;
         case AE_NT_RENAME:
         case AE_NT_SEARCHED_CASE:
         case AE_NT_SIMPLE_CASE:
@@ -999,32 +1010,93 @@ void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& o
     }
     for (const std::pair<AENode* const, Item>& item : items)
     {
+        const Support::SqlTypeMetadata* type = nullptr;
+        uint32_t columnSize = 0;
+        int32_t nullable = 1;
+        const bool isNumberColumn =
+            FindLandingColumn(item.first, type, columnSize, nullable) && AEUtils::IsTypeNumeric(*type);
         // Parameters none of which stands in took their types from their places already (a SET
-        // value alone, a value alone in a row of VALUES) or take them when asked.
+        // value alone, a value alone in a row of VALUES) or take them when asked. A number
+        // literal's type is none of a number column's: the parameters typed by one take the
+        // column's, beside a value of its own too.
         bool hasStandIn = false;
         for (const AEParameter* parameter : item.second.m_parameters)
         {
-            hasStandIn = hasStandIn || (parameter->m_isTyped && parameter->m_hasStandInType);
+            hasStandIn = hasStandIn ||
+                         (parameter->m_isTyped && (parameter->m_hasStandInType ||
+                                                   (isNumberColumn && parameter->m_isTypedByNumberLiteral)));
         }
-        if (item.second.m_hasOwnValue || !hasStandIn)
-        {
-            continue;
-        }
+        const bool isEachRetyped = !item.second.m_hasOwnValue && hasStandIn;
         for (AEParameter* parameter : item.second.m_parameters)
         {
-            if (parameter->m_isTypedByBinding || parameter->m_isInferring)
+            if (parameter->m_isTypedByBinding || parameter->m_isInferring ||
+                (!isEachRetyped &&
+                 !(isNumberColumn && parameter->m_isTyped && parameter->m_isTypedByNumberLiteral)))
             {
                 continue;
             }
             InferenceScope scope(parameter->m_isInferring);
             if (parameter->AdoptSelectedTargetType())
             {
-                // Still counted as standing in until the nodes above derive their types
+                // Counted as standing in until the nodes above derive their types
                 // (TakePlaceTypes).
+                parameter->m_hasStandInType = true;
+                parameter->m_isTypedByNumberLiteral = false;
                 out_retyped.push_back(parameter);
             }
         }
+        if (!isNumberColumn)
+        {
+            continue;
+        }
+        // NULLIF's second argument takes the first's type: one typed by number literals, beside
+        // a value that lands in the column, takes the column's, however deep the NULLIFs are.
+        const uint32_t length = type->IsIntervalType() ? type->GetLengthOrIntervalPrecision() : columnSize;
+        for (AETreeWalker walker(item.first); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_PARAMETER != node->GetNodeType())
+            {
+                continue;
+            }
+            AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+            if (!parameter->m_isTyped || !parameter->m_isTypedByNumberLiteral ||
+                parameter->m_isTypedByBinding || parameter->m_isInferring)
+            {
+                continue;
+            }
+            AENode* value = FindHoldingValue(parameter, false);
+            for (AENode* nullIf = FindComparingNullIf(value); (item.first != value) && (nullptr != nullIf);
+                 nullIf = FindComparingNullIf(value))
+            {
+                value = FindHoldingValue(nullIf, false);
+            }
+            if ((item.first != value) || (FindHoldingValue(parameter, false) == item.first))
+            {
+                continue;
+            }
+            InferenceScope scope(parameter->m_isInferring);
+            parameter->m_nullable = 1;
+            parameter->AdoptWidenedType(*type, length, columnSize);
+            parameter->m_hasStandInType = true;
+            parameter->m_isTypedByNumberLiteral = false;
+            out_retyped.push_back(parameter);
+        }
     }
+}
+
+AENode* AEParameter::FindComparingNullIf(AENode* in_value)
+{
+    // NULLIF's second argument: the right operand of the comparison under the NULLIF.
+    AENode* list = in_value->GetParent();
+    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
+    if ((nullptr == comparison) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
+        (AE_NT_COMPARISON != comparison->GetNodeType()) || (comparison->GetChild(1) != list) ||
+        (nullptr == comparison->GetParent()) || (AE_NT_NULLIF != comparison->GetParent()->GetNodeType()))
+    {
+        return nullptr;
+    }
+    return comparison->GetParent();
 }
 
 void AEParameter::TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out_retyped)
@@ -1132,6 +1204,7 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
         parameter->AdoptWidenedType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());
         parameter->m_isBesideTextLiteral = IsTextLiteralValue(in_other);
         parameter->m_isBesideTextValue = !parameter->m_isBesideTextLiteral && IsOwnTextValue(in_other);
+        parameter->m_isTypedByNumberLiteral = IsNumberLiteralValue(in_other);
         retyped.push_back(parameter);
     }
     if (retyped.empty())
@@ -1250,6 +1323,74 @@ bool AEParameter::IsTextLiteralValue(AENode* in_node)
         return false;
     }
     return IsTextOrBinary(GetValueMetadata(node));
+}
+
+bool AEParameter::IsNumberLiteralValue(AENode* in_node)
+{
+    AENode* const value = ShownValue(in_node);
+    if ((nullptr == value) || !value->IsValueExpr())
+    {
+        return false;
+    }
+    bool hasLiteral = false;
+    for (AETreeWalker walker(value); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (!node->IsValueExpr())
+        {
+            continue;
+        }
+        // Only what the value passes on (not a WHEN condition, nor NULLIF's second argument), and
+        // of IFNULL only the first argument, whose type IFNULL takes.
+        AENode* holder = node;
+        while ((nullptr != holder) && (value != holder))
+        {
+            AENode* const from = holder;
+            holder = FindHolder(from, false);
+            if ((nullptr != holder) && (AE_NT_SCALAR_FN == holder->GetNodeType()) &&
+                (from->GetParent()->GetChild(0) != from))
+            {
+                holder = nullptr;
+            }
+        }
+        if (nullptr == holder)
+        {
+            continue;
+        }
+        switch (node->GetNodeType())
+        {
+        case AE_NT_LITERAL:
+            if (!AEUtils::IsTypeNumeric(*GetValueMetadata(node)))
+            {
+                return false;
+            }
+            hasLiteral = true;
+            break;
+        case AE_NT_PARAMETER:
+            if (!node->GetAsValueExpr()->GetAsParameter()->m_isTypedByNumberLiteral)
+            {
+                return false;
+            }
+            hasLiteral = true;
+            break;
+        case AE_NT_NULL:
+        case AE_NT_RENAME:
+        case AE_NT_SEARCHED_CASE:
+        case AE_NT_SIMPLE_CASE:
+        case AE_NT_COALESCE:
+        case AE_NT_NULLIF:
+            break;
+        case AE_NT_SCALAR_FN:
+            if (SE_SCALAR_FN_IFNULL == node->GetAsValueExpr()->GetAsScalarFn()->GetScalarFnID())
+            {
+                break;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+    return hasLiteral;
 }
 
 AENode* AEParameter::FindHolder(AENode* in_value, bool in_throughJoins)

@@ -298,6 +298,15 @@ private:
     // Whether the node is a character or binary literal, or a WHEN clause whose result is one.
     static bool IsTextLiteralValue(AENode* in_node);
 
+    // Whether the value a node shows (ShownValue) holds number literals alone, with NULLs and
+    // parameters typed by such literals, through what passes values on (CASE results, COALESCE
+    // and IFNULL arguments, NULLIF's first argument): its type is a literal's, which says nothing
+    // of the values beside it.
+    static bool IsNumberLiteralValue(AENode* in_node);
+
+    // The NULLIF whose second argument the value is, or null.
+    static AENode* FindComparingNullIf(AENode* in_value);
+
     // Whether the node is a value of a character or binary type that no parameter is (a column,
     // an expression), or a WHEN clause whose result is one.
     static bool IsOwnTextValue(AENode* in_node);
@@ -422,6 +431,11 @@ private:
     bool m_isTypedByBinding;
     bool m_hasStandInType;
     mutable bool m_isValueRead;
+
+    // Whether the value beside the parameter that gave it its type holds number literals alone
+    // (and parameters so typed): the literal's narrowest type, no type of a column
+    // (IsNumberLiteralValue).
+    bool m_isTypedByNumberLiteral;
 
     // The node whose type the sibling search gave the parameter (while it infers), and whether
     // that was a character or binary literal, or another such value of its own

@@ -1024,8 +1024,9 @@ TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
 // value its column's. Bound as described, each value is stored as sent or refused: text stays text
 // ('007' is not 7, 'abc' no failed number), a key is not lost to a result read at no width (an
 // IFNULL into a table it reads, without a column list), a date passed on by CASE or COALESCE
-// prepares, and text bound without a size goes through DISTINCT; in every engine mode, and kept
-// prepared with one value after another.
+// prepares, text bound without a size goes through DISTINCT, and a number beside a number literal
+// is not held to the literal's type; in every engine mode, and kept prepared with one value after
+// another.
 TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
 {
     const char* const kW = "INSERT INTO W VALUES (1, 't1', CAST('01' AS VARBINARY(6))), "
@@ -1034,6 +1035,8 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
     const char* const kWRows = "K, V, B";
     const char* const kP2Rows = "K, D, TM, TS";
     const char* const kP2 = "INSERT INTO P2 (K) VALUES (1)";
+    const char* const kPN = "INSERT INTO PN (K) VALUES (1)";
+    const char* const kPNSmall = "K, SI";
     const char* const kNullIf = "INSERT INTO P (K, V) SELECT ?, NULLIF(?, ?) FROM ONE";
     const char* const kIfNull = "INSERT INTO W SELECT IFNULL(?, ?), V, B FROM W WHERE K <= 2";
     const StoredCase kCases[] = {
@@ -1113,6 +1116,25 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
          {AsDescribed("1e3"), AsDescribed("x"), AsDescribed("abc"), AsDescribed("1")}, "1,NULL", "K, V", kP},
         {"P", "INSERT INTO P (K, V) SELECT DISTINCT 1, IFNULL(?, NULLIF(?, ?)) FROM ONE",
          {Text("abd"), UnsizedText(""), UnsizedText("")}, "1,abd"},
+        // A number literal beside them is a value of the column as they are: they take the
+        // column's type (a signed SMALLINT, a BIGINT, a DECIMAL of its scale), not the literal's
+        // narrowest one, and so do the parameters NULLIF compares with them.
+        {"PN", "INSERT INTO PN (K, SI) VALUES (?, IFNULL(CASE WHEN 1 = 1 THEN ? END, 7))",
+         {AsDescribed("1"), AsDescribed("-3")}, "1,-3", kPNSmall},
+        {"PN", "INSERT INTO PN (K, SI) VALUES (?, COALESCE(?, 7))", {AsDescribed("1"), DescribedNull()},
+         "1,7", kPNSmall},
+        {"PN", "INSERT INTO PN (K, BI) SELECT ?, COALESCE(?, 12) FROM ONE",
+         {AsDescribed("1"), AsDescribed("9007199254740993")}, "1,9007199254740993", "K, BI"},
+        {"PN", "INSERT INTO PN (K, N) VALUES (?, CASE WHEN 1 = 1 THEN ? ELSE 12.50 END)",
+         {AsDescribed("1"), AsDescribed("-123456.78")}, "1,-123456.78", "K, N"},
+        {"PN", "UPDATE PN SET SI = NULLIF(IFNULL(0, ?), COALESCE(?, ?)) WHERE K = ?",
+         {AsDescribed("-3"), AsDescribed("-4"), DescribedNull(), AsDescribed("1")}, "1,0", kPNSmall, kPN},
+        {"PN", "INSERT INTO PN (K, SI) SELECT ?, NULLIF(NULLIF(?, ?), IFNULL(7, 7)) FROM ONE",
+         {AsDescribed("1"), AsDescribed("-3"), AsDescribed("-4")}, "1,-3", kPNSmall},
+        {"PN", "INSERT INTO PN (K, SI) VALUES (?, NULLIF(COALESCE(7, ?), ?))",
+         {AsDescribed("1"), AsDescribed("-3"), AsDescribed("-3")}, "1,7", kPNSmall},
+        {"PN", "INSERT INTO PN (K, SI) SELECT ?, IFNULL(IFNULL(0, K), ?) FROM ONE",
+         {AsDescribed("1"), AsDescribed("-3")}, "1,0", kPNSmall},
         // A value of its own keeps the old rules: a number in arithmetic stays a number.
         {"P", "INSERT INTO P (K, V) SELECT K + ?, NULLIF(?, ?) FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},

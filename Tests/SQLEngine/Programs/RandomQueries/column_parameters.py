@@ -26,8 +26,8 @@ statement with an error, never be stored as another value (one only compared may
 not); a statement that prepares must execute; a value the conversion rules leave open (' 12' into
 a number, '1e3' into an integer) may be stored as its number or refused. The engine compares no
 binary values, so NULLIF never takes VARBINARY ones, and reads no binary literal; --avoid
-literal-param leaves out numeric literals beside parameters, which the engine types after the
-literal (as the oracles' --avoid does).
+literal-param leaves out numeric literals beside parameters, which the engine once typed after the
+literal instead of the column (as the oracles' --avoid does).
 
 The same seed gives the same checks. The output folder gets the seed file, the runner's input and
 output, and findings.txt, one finding a line group (statement, values, description, stored against
