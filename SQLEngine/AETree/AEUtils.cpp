@@ -362,6 +362,26 @@ bool AEUtils::HasStandInType(AENode* in_node)
     {
         return false;
     }
+    // Whether the values of a list that are not NULL all have stand-in types, one at least.
+    const auto areStandInsOnly = [](AENode* in_list)
+    {
+        bool found = false;
+        const uint32_t count = (nullptr == in_list) ? 0 : in_list->GetChildCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            AENode* value = in_list->GetChild(i);
+            if ((nullptr == value) || (AE_NT_NULL == value->GetNodeType()))
+            {
+                continue;
+            }
+            if (!HasStandInType(value))
+            {
+                return false;
+            }
+            found = true;
+        }
+        return found;
+    };
     switch (in_node->GetNodeType())
     {
     case AE_NT_PARAMETER:
@@ -413,23 +433,7 @@ bool AEUtils::HasStandInType(AENode* in_node)
     case AE_NT_COALESCE:
     {
         // As the CASE it abbreviates: its arguments are its results.
-        bool found = false;
-        AENode* arguments = in_node->GetChild(0);
-        const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            AENode* argument = arguments->GetChild(i);
-            if ((nullptr == argument) || (AE_NT_NULL == argument->GetNodeType()))
-            {
-                continue;
-            }
-            if (!HasStandInType(argument))
-            {
-                return false;
-            }
-            found = true;
-        }
-        return found;
+        return areStandInsOnly(in_node->GetChild(0));
     }
     case AE_NT_NULLIF:
     {
@@ -441,25 +445,7 @@ bool AEUtils::HasStandInType(AENode* in_node)
         // IFNULL passes its arguments on as COALESCE does.
         AEScalarFn* function = in_node->GetAsValueExpr()->GetAsScalarFn();
         AEValueList* arguments = function->GetArguments();
-        if ((SE_SCALAR_FN_IFNULL != function->GetScalarFnID()) || (nullptr == arguments))
-        {
-            return false;
-        }
-        bool found = false;
-        for (uint32_t i = 0; i < arguments->GetChildCount(); ++i)
-        {
-            AENode* argument = arguments->GetChild(i);
-            if ((nullptr == argument) || (AE_NT_NULL == argument->GetNodeType()))
-            {
-                continue;
-            }
-            if (!HasStandInType(argument))
-            {
-                return false;
-            }
-            found = true;
-        }
-        return found;
+        return (SE_SCALAR_FN_IFNULL == function->GetScalarFnID()) && areStandInsOnly(arguments);
     }
     default:
         return false;

@@ -627,8 +627,18 @@ ETCancelledRun ETQueryHarness::ExecuteAndCancel(std::chrono::milliseconds in_del
         });
     std::this_thread::sleep_for(in_delay);
     run.m_wasDoneBeforeCancel = isDone.load();
-    Executor()->CancelExecute();
     const std::chrono::steady_clock::time_point cancelled = std::chrono::steady_clock::now();
+    // A cancel that comes before the execution has begun is cleared as it begins (a cancel with
+    // nothing running ends no later execution): on a busy machine the runner may not have begun
+    // yet, so the cancel goes again until the execution has ended.
+    while (!isDone.load())
+    {
+        Executor()->CancelExecute();
+        for (int i = 0; (i < 20) && !isDone.load(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     runner.join();
     run.m_afterCancel = std::chrono::steady_clock::now() - cancelled;
     return run;

@@ -123,7 +123,8 @@ public:
     ETQueryOutcome Execute(const std::vector<ETQueryParameterSet>& in_sets = {});
 
     // Executes the prepared statement without parameters on another thread, cancels it after
-    // in_delay and waits for the execution to end.
+    // in_delay (again until it has ended, should it not have begun by then) and waits for the
+    // execution to end.
     ETCancelledRun ExecuteAndCancel(std::chrono::milliseconds in_delay);
 
     // Prepare, execute and fetch, with a refusal at any step returned as the outcome.

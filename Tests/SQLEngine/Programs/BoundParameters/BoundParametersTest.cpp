@@ -912,9 +912,37 @@ struct StoredCase
     const char* m_rows = nullptr;
 };
 
+// The engine modes the stored cases run in: the default, the pass-down modes and the index mode.
+const char* const kStoredModes[] = {"",
+                                    "engine.3=Y;engine.operations=all",
+                                    "engine.operations=clauses",
+                                    "engine.operations=first",
+                                    "engine.operations=fewersorts",
+                                    "engine.operations=notop",
+                                    "engine.9=Y"};
+
 class StoredParametersTest : public BoundParametersTest
 {
 protected:
+    // Reconnects in the engine mode (the default, a pass-down or the index mode) and stores each
+    // case, expecting what it says.
+    template <size_t N>
+    void ExpectEachStored(const char* in_mode, const StoredCase (&in_cases)[N])
+    {
+        Disconnect();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + in_mode)));
+        for (const StoredCase& c : in_cases)
+        {
+            std::string trace = c.m_sql;
+            for (const Bound& bound : c.m_params)
+            {
+                trace += " [" + Shown(bound) + "]";
+            }
+            SCOPED_TRACE(trace);
+            EXPECT_EQ(c.m_expected, Store(c)) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        }
+    }
+
     // Empties the table, runs the statement with its values bound, and reads the table back
     // (without in_read, leaves the statement prepared and bound, and gives "").
     std::string Store(const StoredCase& in_case, bool in_read = true)
@@ -987,23 +1015,10 @@ TEST_F(StoredParametersTest, AStoredParameterIsDescribedByItsTargetColumn)
         // The integer column's parameter is a number: text that is none is refused.
         {"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE", {AsDescribed("x"), AsDescribed("007")}, "execute 22018"},
     };
-    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.operations=clauses",
-                             "engine.operations=first", "engine.operations=fewersorts", "engine.operations=notop",
-                             "engine.9=Y"})
+    for (const char* mode : kStoredModes)
     {
         SCOPED_TRACE(std::string("mode ") + mode);
-        Disconnect();
-        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
-        for (const StoredCase& c : kCases)
-        {
-            std::string trace = c.m_sql;
-            for (const Bound& bound : c.m_params)
-            {
-                trace += " [" + Shown(bound) + "]";
-            }
-            SCOPED_TRACE(trace);
-            EXPECT_EQ(c.m_expected, Store(c)) << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
-        }
+        ExpectEachStored(mode, kCases);
         // Kept prepared, bound once as described, executed with one value after another.
         ASSERT_EQ("", Store({"P", "INSERT INTO P (K, V) SELECT ?, ? FROM ONE",
                              {AsDescribed("1"), AsDescribed("007")}, ""}, false));
@@ -1139,24 +1154,10 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
         {"P", "INSERT INTO P (K, V) SELECT K + ?, NULLIF(?, ?) FROM ONE",
          {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, "2,007"},
     };
-    for (const char* mode : {"", "engine.3=Y;engine.operations=all", "engine.operations=clauses",
-                             "engine.operations=first", "engine.operations=fewersorts",
-                             "engine.operations=notop", "engine.9=Y"})
+    for (const char* mode : kStoredModes)
     {
         SCOPED_TRACE(std::string("mode ") + mode);
-        Disconnect();
-        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded;") + mode)));
-        for (const StoredCase& c : kCases)
-        {
-            std::string trace = c.m_sql;
-            for (const Bound& bound : c.m_params)
-            {
-                trace += " [" + Shown(bound) + "]";
-            }
-            SCOPED_TRACE(trace);
-            EXPECT_EQ(c.m_expected, Store(c))
-                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
-        }
+        ExpectEachStored(mode, kCases);
         // Kept prepared, bound once as described, executed with one value after another.
         ASSERT_EQ("",
                   Store({"P", kNullIf, {AsDescribed("1"), AsDescribed("007"), AsDescribed("7")}, ""}, false));
