@@ -273,6 +273,13 @@ int64_t ReadNumberProperty(DSIExtDataEngineContext* in_context, Varav::DSI::DSIC
 
 } // namespace
 
+int16_t AEUtils::LongTypeOfKind(const SqlTypeMetadata& in_metadata)
+{
+    return in_metadata.IsCharacterType()       ? SQL_LONGVARCHAR
+           : in_metadata.IsWideCharacterType() ? SQL_WLONGVARCHAR
+                                               : SQL_LONGVARBINARY;
+}
+
 bool AEUtils::IsTypeNumeric(const SqlTypeMetadata& in_metadata)
 {
     return in_metadata.IsIntegerType() || in_metadata.IsExactNumericType() ||

@@ -45,6 +45,10 @@ public:
     // Integer, exact or approximate numeric, or BIT.
     static bool IsTypeNumeric(const Support::SqlTypeMetadata& in_metadata);
 
+    // The long type of a character, wide character or binary type's kind: SQL_LONGVARCHAR,
+    // SQL_WLONGVARCHAR or SQL_LONGVARBINARY.
+    static int16_t LongTypeOfKind(const Support::SqlTypeMetadata& in_metadata);
+
     // For the integer types: whether both operands are unsigned; for every other type true.
     static bool IsCoercedTypeUnsigned(int16_t in_sqlType, bool in_isLeftUnsigned, bool in_isRightUnsigned);
 

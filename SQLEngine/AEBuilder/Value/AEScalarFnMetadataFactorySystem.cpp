@@ -124,11 +124,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
             // A value that nothing bounds (text bound without a size, of the long type at the
             // largest length) makes the result the long type of the first's kind, as rows that
             // hold it (DISTINCT, a sort) keep it: no fixed length of that many characters.
-            const int16_t longType = result->IsCharacterType()       ? SQL_LONGVARCHAR
-                                     : result->IsWideCharacterType() ? SQL_WLONGVARCHAR
-                                                                     : SQL_LONGVARBINARY;
             AutoPtr<SqlTypeMetadata> unbounded = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-                longType, result->IsUnsigned(), Support::ZOV_BUFFER_OWNED);
+                AEUtils::LongTypeOfKind(*result), result->IsUnsigned(), Support::ZOV_BUFFER_OWNED);
             unbounded->SetOctetLength(result->GetOctetLength());
             result = std::move(unbounded);
         }

@@ -72,6 +72,17 @@ bool IsUnboundedTextType(const Support::SqlTypeMetadata* in_type)
            (AE_PARAMETER_LARGEST_LENGTH <= in_type->GetLengthOrIntervalPrecision());
 }
 
+// Whether the value is the ELSE of the CASE (simple or searched; not a simple CASE's operand).
+bool IsCaseElse(AENode* in_case, AENode* in_value)
+{
+    AEValueExpr* caseNode = in_case->GetAsValueExpr();
+    return (AE_NT_SIMPLE_CASE == in_case->GetNodeType())
+               ? (caseNode->GetAsSimpleCase()->HasElseClause() &&
+                  (caseNode->GetAsSimpleCase()->GetElseClause() == in_value))
+               : (caseNode->GetAsSearchedCase()->HasElseClause() &&
+                  (caseNode->GetAsSearchedCase()->GetElseClause() == in_value));
+}
+
 // Marks the parameter's inference as under way for as long as it runs.
 class InferenceScope
 {
@@ -1211,9 +1222,17 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
     {
         return;
     }
-    // Derived above while the parameters still stand in, as TakePlaceTypes has it.
-    AETypeDerivation::DeriveAbove(retyped, (nullptr == in_root) ? in_value : in_root, in_context);
-    for (AENode* node : retyped)
+    DeriveAboveStandIns(retyped, (nullptr == in_root) ? in_value : in_root, in_context);
+}
+
+void AEParameter::DeriveAboveStandIns(const std::vector<AENode*>& in_retyped, AENode* in_root,
+                                      DSIExtDataEngineContext* in_context)
+{
+    // The nodes above derive their types while the parameters still stand in: a comparison
+    // then takes its new compare type as the one it was prepared with, not as a binding's
+    // that must keep to the old one.
+    AETypeDerivation::DeriveAbove(in_retyped, in_root, in_context);
+    for (AENode* node : in_retyped)
     {
         node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;
     }
@@ -1226,12 +1245,7 @@ bool AEParameter::MayFollowItsPlace()
     {
         return true;
     }
-    // NULLIF's second argument: the right operand of the comparison under the NULLIF.
-    AENode* list = GetParent();
-    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
-    return (nullptr != comparison) && (AE_NT_VALUE_LIST == list->GetNodeType()) &&
-           (AE_NT_COMPARISON == comparison->GetNodeType()) && (comparison->GetChild(1) == list) &&
-           (nullptr != comparison->GetParent()) && (AE_NT_NULLIF == comparison->GetParent()->GetNodeType());
+    return nullptr != FindComparingNullIf(this);
 }
 
 void AEParameter::TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataEngineContext* in_context,
@@ -1245,14 +1259,7 @@ void AEParameter::TakePlaceTypes(AENode* in_values, AENode* in_root, DSIExtDataE
     }
     while (!round.empty())
     {
-        // The nodes above derive their types while the parameters still stand in: a comparison
-        // then takes its new compare type as the one it was prepared with, not as a binding's
-        // that must keep to the old one.
-        AETypeDerivation::DeriveAbove(round, in_root, in_context);
-        for (AENode* node : round)
-        {
-            node->GetAsValueExpr()->GetAsParameter()->m_hasStandInType = false;
-        }
+        DeriveAboveStandIns(round, in_root, in_context);
         out_retyped.insert(out_retyped.end(), round.begin(), round.end());
         round.clear();
         // Then the parameters that follow them, each round derived above before the next: a
@@ -1453,17 +1460,9 @@ AENode* AEParameter::FindHolder(AENode* in_value, bool in_throughJoins)
         break;
     case AE_NT_SIMPLE_CASE:
     case AE_NT_SEARCHED_CASE:
-    {
         // The ELSE (not a simple CASE's operand).
-        AEValueExpr* caseNode = parent->GetAsValueExpr();
-        const bool isElse = (AE_NT_SIMPLE_CASE == parent->GetNodeType())
-                                ? (caseNode->GetAsSimpleCase()->HasElseClause() &&
-                                   (caseNode->GetAsSimpleCase()->GetElseClause() == value))
-                                : (caseNode->GetAsSearchedCase()->HasElseClause() &&
-                                   (caseNode->GetAsSearchedCase()->GetElseClause() == value));
-        holder = isElse ? parent : nullptr;
+        holder = IsCaseElse(parent, value) ? parent : nullptr;
         break;
-    }
     default:
         break;
     }
@@ -1518,11 +1517,7 @@ bool AEParameter::IsPassedOnPlace(AENode* in_holder)
     case AE_NT_SIMPLE_CASE:
     case AE_NT_SEARCHED_CASE:
         // A CASE's ELSE.
-        return (AE_NT_SIMPLE_CASE == place->GetNodeType())
-                   ? (place->GetAsValueExpr()->GetAsSimpleCase()->HasElseClause() &&
-                      (place->GetAsValueExpr()->GetAsSimpleCase()->GetElseClause() == in_holder))
-                   : (place->GetAsValueExpr()->GetAsSearchedCase()->HasElseClause() &&
-                      (place->GetAsValueExpr()->GetAsSearchedCase()->GetElseClause() == in_holder));
+        return IsCaseElse(place, in_holder);
     case AE_NT_LIKE_PREDICATE:
         return true;
     default:
@@ -1866,15 +1861,12 @@ bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
     {
         return false;
     }
-    AENode* list = GetParent();
-    AENode* comparison = (nullptr == list) ? nullptr : list->GetParent();
-    AENode* nullIf = (nullptr == comparison) ? nullptr : comparison->GetParent();
-    if ((nullptr == nullIf) || (AE_NT_VALUE_LIST != list->GetNodeType()) ||
-        (AE_NT_COMPARISON != comparison->GetNodeType()) || (comparison->GetChild(1) != list) ||
-        (AE_NT_NULLIF != nullIf->GetNodeType()))
+    AENode* nullIf = FindComparingNullIf(this);
+    if (nullptr == nullIf)
     {
         return false;
     }
+    AENode* comparison = GetParent()->GetParent();
     const Support::SqlTypeMetadata& current = *AEValueExpr::GetMetadata();
     uint32_t size = 0;
     // A NULLIF that is itself another's second argument is compared with that one's first
@@ -1884,16 +1876,7 @@ bool AEParameter::FindComparedOnlySize(uint32_t& out_size)
     {
         AENode* value = FindHoldingValue(outer);
         isStored = FindTargetSize(value, current, size);
-        AENode* outerList = value->GetParent();
-        AENode* outerComparison = (nullptr == outerList) ? nullptr : outerList->GetParent();
-        outer = nullptr;
-        if ((nullptr != outerComparison) && (AE_NT_VALUE_LIST == outerList->GetNodeType()) &&
-            (AE_NT_COMPARISON == outerComparison->GetNodeType()) && (outerComparison->GetChild(1) == outerList) &&
-            (nullptr != outerComparison->GetParent()) &&
-            (AE_NT_NULLIF == outerComparison->GetParent()->GetNodeType()))
-        {
-            outer = outerComparison->GetParent();
-        }
+        outer = FindComparingNullIf(value);
     }
     if (!isStored)
     {

@@ -5,6 +5,7 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/AETypeDerivation.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
@@ -598,11 +599,8 @@ AutoPtr<SqlTypeMetadata> ETResultFactory::BoundMetadata(DSI::IParameterSource* i
         // nothing bounds: rows that hold them (DISTINCT, a sort) keep them as long data, not in
         // cells of that length.
         length = ETResultFactoryTables::kUnsizedBoundLength;
-        const int16_t longType = metadata->IsCharacterType()       ? SQL_LONGVARCHAR
-                                 : metadata->IsWideCharacterType() ? SQL_WLONGVARCHAR
-                                                                   : SQL_LONGVARBINARY;
         metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            longType, in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
+            AEUtils::LongTypeOfKind(*metadata), in_source->IsUnsigned(), ZOV_BUFFER_OWNED);
     }
     metadata->SetLengthOrIntervalPrecision(length);
     metadata->SetPrecision(in_source->GetPrecision());

@@ -165,8 +165,6 @@ public:
     // in for the type of the value it will be bound with.
     bool HasStandInType() const { return m_hasStandInType; }
 
-
-
     // Called once an INSERT (in_root, in_values its query or VALUES) or an UPDATE's SET clause
     // (in_root and in_values) is built, whose values were built and typed before it: the
     // parameters whose values land in a column take its type (TakeTargetColumnTypes), then those
@@ -241,6 +239,11 @@ private:
     // out_retyped, still counted as standing in as TakeTargetColumnTypes leaves them; a parameter
     // that follows them may take its type by another call.
     static void TypeStandInsByPlace(AENode* in_root, std::vector<AENode*>& out_retyped);
+
+    // The nodes under in_root above the parameters retyped (still counted as standing in) derive
+    // their types again; then the parameters no longer stand in.
+    static void DeriveAboveStandIns(const std::vector<AENode*>& in_retyped, AENode* in_root,
+                                    DSIExtDataEngineContext* in_context);
 
     // Whether the parameter's place may give it a type once the statement is whole: a value that
     // a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF's second argument.
