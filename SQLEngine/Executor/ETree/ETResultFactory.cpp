@@ -486,9 +486,9 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             continue;
         }
         DSI::IParameterSource* source = GetParameterSource(in_inputs, parameter->GetIndex());
-        if (in_isFirstSet && source->HasBindingChanged())
+        if (in_isFirstSet && IsRebound(source, parameter))
         {
-            const bool converts = parameter->ConvertsBinding(*BoundMetadata(source));
+            const bool converts = parameter->ConvertsBinding(*BoundMetadata(source), IsBoundNull(source));
             const std::map<uint16_t, bool>::iterator found = converted.find(parameter->GetIndex());
             if (converted.end() == found)
             {
@@ -511,11 +511,11 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
         if ((DSI::PARAM_INPUT == kind) || (DSI::PARAM_INPUT_OUTPUT == kind))
         {
             DSI::IParameterSource* source = GetParameterSource(in_inputs, number);
-            if (in_isFirstSet && source->HasBindingChanged())
+            if (in_isFirstSet && IsRebound(source, parameter))
             {
                 if (DSI::PARAM_INPUT == kind)
                 {
-                    parameter->TakeBinding(BoundMetadata(source), converted[number]);
+                    parameter->TakeBinding(BoundMetadata(source), converted[number], IsBoundNull(source));
                 }
                 else
                 {
@@ -570,6 +570,19 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             parameter->SetOutputData(source->GetSqlDataForOutput());
         }
     }
+}
+
+bool ETResultFactory::IsBoundNull(DSI::IParameterSource* in_source)
+{
+    return !in_source->IsPushedValue() && !in_source->IsInputDefaultValue() && in_source->IsNull();
+}
+
+bool ETResultFactory::IsRebound(DSI::IParameterSource* in_source, AEParameter* in_parameter)
+{
+    // A NULL's binding types nothing: a value after one (or a NULL after a value) in the same
+    // binding takes its type anew.
+    return in_source->HasBindingChanged() || ((DSI::PARAM_INPUT == in_parameter->GetParameterType()) &&
+                                              (in_parameter->IsBoundNull() != IsBoundNull(in_source)));
 }
 
 DSI::IParameterSource* ETResultFactory::GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,

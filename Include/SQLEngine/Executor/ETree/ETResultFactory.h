@@ -146,6 +146,11 @@ private:
                             bool in_isFirstSet);
     static DSI::IParameterSource* GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,
                                                      uint16_t in_number);
+    // Whether the source's value is a NULL bound as such (not sent at execution, not the default).
+    static bool IsBoundNull(DSI::IParameterSource* in_source);
+    // Whether the parameter takes the source's binding anew: its binding changed, or an input's
+    // value is NULL where the binding it took was taken with a value, or the other way round.
+    static bool IsRebound(DSI::IParameterSource* in_source, AEParameter* in_parameter);
     // The type of the source's binding: its SQL type, sign, length, precision and scale.
     static Support::AutoPtr<Support::SqlTypeMetadata> BoundMetadata(DSI::IParameterSource* in_source);
     void UpdateAETrees();

@@ -133,6 +133,7 @@ public:
         {
             std::cout << "execute-ok" << ((SQL_SUCCESS_WITH_INFO == executed.m_rc) ? " " + executed.m_state : "")
                       << "\n";
+            PrintRows("fetch-error");
         }
         else
         {
@@ -154,8 +155,22 @@ public:
             PrintError("read-error", outcome);
             return;
         }
+        PrintRows("read-error");
+        SQLFreeStmt(statement, SQL_CLOSE);
+    }
+
+private:
+    // Prints the rows of the statement's result, if it has one ("row <value>\t<value>...", NULL
+    // written \N); a failed fetch prints in_error with its state and ends the rows.
+    void PrintRows(const char* in_error)
+    {
+        SQLHSTMT statement = m_session.m_statement;
         SQLSMALLINT columns = 0;
         SQLNumResultCols(statement, &columns);
+        if (0 >= columns)
+        {
+            return;
+        }
         for (;;)
         {
             const SQLRETURN fetched = SQLFetch(statement);
@@ -165,7 +180,7 @@ public:
             }
             if (!SQL_SUCCEEDED(fetched))
             {
-                PrintError("read-error", m_session.Outcome(fetched));
+                PrintError(in_error, m_session.Outcome(fetched));
                 break;
             }
             std::string row = "row";
@@ -188,10 +203,8 @@ public:
             }
             std::cout << row << "\n";
         }
-        SQLFreeStmt(statement, SQL_CLOSE);
     }
 
-private:
     Session& m_session;
 };
 
