@@ -1415,8 +1415,21 @@ std::vector<AEParameter*> AEParameter::FindStandIns(AEValueExpr* in_value)
             continue;
         }
         AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
-        if (parameter->m_isTyped && parameter->m_hasStandInType && !parameter->m_isTypedByBinding &&
-            !parameter->m_isInferring && (FindHoldingValue(parameter, false) == in_value))
+        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring)
+        {
+            continue;
+        }
+        // Through what passes its value on, and NULLIF's second argument, compared with the first
+        // in the first's type.
+        AENode* value = parameter;
+        for (AENode* holder = value; nullptr != holder;)
+        {
+            value = holder;
+            holder = FindHolder(value, false);
+            holder = (nullptr == holder) ? FindComparingNullIf(value) : holder;
+        }
+        if (value == in_value)
         {
             parameters.push_back(parameter);
         }

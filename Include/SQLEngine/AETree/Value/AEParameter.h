@@ -279,8 +279,9 @@ private:
                                     DSIExtDataEngineContext* in_context);
 
     // The parameters whose values in_value passes on (through CASE results, COALESCE and IFNULL
-    // arguments and NULLIF's first argument) and whose types stand in, when in_value is no
-    // parameter and its type stands in for theirs (AEUtils::HasStandInType); else none.
+    // arguments and NULLIF's first argument), or compares with one (NULLIF's second argument), and
+    // whose types stand in, when in_value is no parameter and its type stands in for theirs
+    // (AEUtils::HasStandInType); else none.
     static std::vector<AEParameter*> FindStandIns(AEValueExpr* in_value);
 
     // Whether the parameter's place may give it a type once the statement is whole: a value that
