@@ -439,14 +439,15 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool
     {
         return false;
     }
-    if (in_isNull)
-    {
-        // A NULL says nothing of the values its place takes (a client binds it one character or
-        // digit wide): it keeps the place's type, so that the values beside it keep theirs.
-        return true;
-    }
     const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
     const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
+    if (in_isNull && isConvertible)
+    {
+        // A NULL says nothing of the values its place takes (a client binds it one character or
+        // digit wide): it keeps the place's type, so that the values beside it keep theirs. A
+        // type that never converts to the place's is refused by its binding, as a value's is.
+        return true;
+    }
     // A value bound where nothing bounds the text (text, or a number, a date or a time that joins as
     // its text) keeps the place's type, of any length, so that the types above the parameter (a
     // function's result column) do not follow what one execution binds: an application that bound

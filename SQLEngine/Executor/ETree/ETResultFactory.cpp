@@ -572,17 +572,33 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
     }
 }
 
+bool ETResultFactory::GetConvertedValue(uint16_t in_number, const void*& out_data, uint32_t& out_length)
+{
+    AEParameter* parameter = ETResultFactoryParameters::Find(
+        m_context->GetDataEngineContext()->GetNonDefaultParameters(), in_number);
+    if ((nullptr == parameter) || !parameter->IsBoundValueConverted())
+    {
+        return false;
+    }
+    out_data = parameter->GetConvertedInputData(out_length);
+    out_length = (nullptr == out_data) ? 0 : out_length;
+    return true;
+}
+
 bool ETResultFactory::IsBoundNull(DSI::IParameterSource* in_source)
 {
     return !in_source->IsPushedValue() && !in_source->IsInputDefaultValue() && in_source->IsNull();
 }
 
+bool ETResultFactory::IsNullTurned(DSI::IParameterSource* in_source, AEParameter* in_parameter)
+{
+    return (DSI::PARAM_INPUT == in_parameter->GetParameterType()) &&
+           (in_parameter->IsBoundNull() != IsBoundNull(in_source));
+}
+
 bool ETResultFactory::IsRebound(DSI::IParameterSource* in_source, AEParameter* in_parameter)
 {
-    // A NULL's binding types nothing: a value after one (or a NULL after a value) in the same
-    // binding takes its type anew.
-    return in_source->HasBindingChanged() || ((DSI::PARAM_INPUT == in_parameter->GetParameterType()) &&
-                                              (in_parameter->IsBoundNull() != IsBoundNull(in_source)));
+    return in_source->HasBindingChanged() || IsNullTurned(in_source, in_parameter);
 }
 
 DSI::IParameterSource* ETResultFactory::GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,

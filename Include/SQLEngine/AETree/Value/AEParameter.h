@@ -155,6 +155,14 @@ public:
     // Whether the bound values are converted to the parameter's own type (TakeBinding).
     bool IsBoundValueConverted() const { return !m_boundValueType.IsNull(); }
 
+    // The value converted last (SetConvertedInputData; null for NULL) and its length, without
+    // counting as a read of the value (IsValueRead): what a tree built before reads in its place.
+    const void* GetConvertedInputData(uint32_t& out_length) const
+    {
+        out_length = m_inputLength;
+        return m_inputData;
+    }
+
     // Converts the value as bound (in_data of in_length bytes, of in_sourceType or, when that is
     // null, of the bound type TakeBinding kept) to the parameter's own type into a value the
     // parameter holds, and takes that as its input data. A value that is no value of the type

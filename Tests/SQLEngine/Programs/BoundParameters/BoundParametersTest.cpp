@@ -37,7 +37,10 @@ enum class BoundKind
     WideText, // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
     Described, // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
                // fast_executemany binds); a null text is SQL_NULL_DATA
-    UnsizedText // SQL_C_CHAR as SQL_VARCHAR of column size 0
+    UnsizedText, // SQL_C_CHAR as SQL_VARCHAR of column size 0
+    None         // SQL_NULL_DATA as pyodbc binds None: SQL_C_DEFAULT at the type SQLDescribeParam
+                 // gives, column size 1 and 0 digits; as a later value (SetValues), a NULL in
+                 // whatever binding the slot has
 };
 
 struct Bound
@@ -101,6 +104,12 @@ Bound DescribedNull()
     return Bound{BoundKind::Described, nullptr, 0, 0};
 }
 
+// A NULL bound as pyodbc binds None.
+Bound PyNone()
+{
+    return Bound{BoundKind::None, nullptr, 0, 0};
+}
+
 // ASCII text bound as SQL_VARCHAR without a column size.
 Bound UnsizedText(const char* in_text)
 {
@@ -110,7 +119,8 @@ Bound UnsizedText(const char* in_text)
 // The value as a trace shows it.
 std::string Shown(const Bound& in_bound)
 {
-    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (nullptr == in_bound.m_text);
+    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (BoundKind::None == in_bound.m_kind) ||
+                        (nullptr == in_bound.m_text);
     return isNull ? std::string("NULL") : std::string(in_bound.m_text);
 }
 
@@ -242,6 +252,23 @@ protected:
                                       &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
                 break;
             }
+            case BoundKind::None:
+            {
+                SQLSMALLINT type = 0;
+                SQLULEN size = 0;
+                SQLSMALLINT digits = 0;
+                SQLSMALLINT nullable = 0;
+                rc = SQLDescribeParam(m_statement, number, &type, &size, &digits, &nullable);
+                if (!SQL_SUCCEEDED(rc))
+                {
+                    return "describe " + Outcome(rc).m_state;
+                }
+                m_texts[i].assign(kTextCapacity, '\0');
+                m_indicators[i] = SQL_NULL_DATA;
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DEFAULT, type, 1, 0, &m_texts[i][0],
+                                      0, &m_indicators[i]);
+                break;
+            }
             case BoundKind::UnsizedText:
                 m_texts[i] = bound.m_text;
                 m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
@@ -303,6 +330,9 @@ protected:
                 ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
                 std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
+                break;
+            case BoundKind::None:
+                m_indicators[i] = SQL_NULL_DATA;
                 break;
             case BoundKind::Text:
             case BoundKind::UnsizedText:
@@ -1200,7 +1230,8 @@ TEST_F(BoundParametersTest, ABoundNumberIsNotReadAsADatetime)
         {"SELECT ID FROM T1 WHERE DT < ?", {Int("5")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT < ?", {Dbl("2.5")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE ? > TS", {Num("1.5", 5, 1)}, "execute 07006"},
-        {"SELECT ID FROM T1 WHERE DT < -?", {Int("5")}, "execute 07006"},
+        // A negated number is refused where a date is compared, as -5 is.
+        {"SELECT ID FROM T1 WHERE DT < -?", {Int("5")}, "prepare 42000"},
         {"SELECT ID FROM T1 WHERE DT IN (?, ?)", {Int("1"), Int("2")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT BETWEEN ? AND ?", {Int("1"), Int("2")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT < ?", {Null()}, "execute 07006"},
@@ -1651,3 +1682,60 @@ TEST_F(ReexecutionTest, AnExecutionAfterAPartReadCursorARowLimitOrAValueSentAtEx
 }
 
 } // namespace
+
+// A value bound where its place converts it to another type (text where arithmetic wants a
+// number, a NULL bound narrower than its place), the statement executed again with new values in
+// the same buffers: each execution reads its own value converted, never the bytes as bound read
+// as the place's type, from a tree kept from the execution before.
+TEST_F(ReexecutionTest, AConvertedValueIsConvertedAtEveryExecution)
+{
+    RunSteps("SELECT ? + 1 FROM ONE", {
+                                          Rebind({Text("5")}, "6"),
+                                          Values({Text("7")}, "8"),
+                                          Values({Text("-9")}, "-8"),
+                                      });
+    RunSteps("SELECT ID FROM T1 WHERE B < ? * 1 ORDER BY ID", {
+                                                                  Rebind({Text("6")}, "1"),
+                                                                  Values({Text("7")}, "1; 2"),
+                                                                  Values({Text("5")}, ""),
+                                                              });
+}
+
+// A NULL bound narrower than its place (as pyodbc binds None: the described DECIMAL one digit
+// wide, no scale) keeps the place's type: IFNULL gives the literal beside it with its digits, in
+// the same binding after a value too. A value bound narrow (7 as a DECIMAL of one digit) gives
+// IFNULL its kind, and the literal's digits stay: the value is read with them, and the literal
+// whole where a CASE passes on NULL.
+TEST_F(ReexecutionTest, ANullOrAValueBoundNarrowNarrowsNothingBesideIt)
+{
+    RunSteps("SELECT {fn IFNULL(?, -1.50)} FROM ONE", {
+                                                          Rebind({PyNone()}, "-1.50"),
+                                                          Rebind({Dec("7", 1, 0)}, "7.00"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Values({Dec("8", 1, 0)}, "8.00"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Rebind({Dec("2.255", 4, 3)}, "2.255"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Rebind({Int("9")}, "9"),
+                                                      });
+    RunSteps("SELECT IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) FROM ONE", {
+                                                                              Rebind({PyNone()}, "-1.50"),
+                                                                              Rebind({Dec("7", 1, 0)}, "-1.50"),
+                                                                              Values({PyNone()}, "-1.50"),
+                                                                              Rebind({Int("7")}, "-1.50"),
+                                                                          });
+}
+
+// A negated parameter is a number: a date bound to it is refused as the statement runs (42000,
+// as a negated date written in is while it is prepared), never negated into a year before 1; text
+// that is a number is that number.
+TEST_F(BoundParametersTest, ANegatedParameterIsANumber)
+{
+    RunAll({
+        {"SELECT -? FROM ONE", {Day("2024-02-29")}, "execute 42000"},
+        {"SELECT {fn IFNULL(-?, 1.5)} FROM ONE", {Day("2024-02-29")}, "execute 42000"},
+        {"SELECT -? FROM ONE", {AsDescribed("7")}, "-7"},
+        {"SELECT {fn IFNULL(-?, 1.5)} FROM ONE", {Text("2.5")}, "-2.5"},
+        {"SELECT -CAST(? AS DATE) FROM ONE", {AsDescribed("2024-02-29")}, "prepare 42000"},
+    });
+}
