@@ -469,7 +469,9 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool
     {
         return isConvertible || !IsScalarFnArgument();
     }
-    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible && IsSubQueryResult();
+    // So is a value that a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF compares, whose
+    // values meet the others' in one type there (a str bound beside a date).
+    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible && (IsSubQueryResult() || MayFollowItsPlace());
 }
 
 void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted,

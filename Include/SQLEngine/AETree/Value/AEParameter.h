@@ -130,15 +130,17 @@ public:
     // gave it, which SQLDescribeParam gave, and has each value converted to it: a value bound where
     // nothing bounds the text (a character type of the largest length) that converts to text and is no
     // binary value, so that what the statement describes above the parameter is the same at every
-    // execution whatever is bound; a text bound where arithmetic wants a number; and a value of a
-    // sub-query's result (IsSubQueryResult) of another kind than the place's that converts to it (a
-    // number where text stands); except for an argument of a scalar function bound with a type that
-    // does not convert to the place's, so that the function refuses it as it does anywhere else. Any
-    // other value keeps the type it was bound with, in a sub-query's result as at the top level: the
-    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps its
-    // length).
-    // A NULL value (in_isNull) keeps the place's type whatever it is bound with: the type a client
-    // binds a NULL with (one character or digit wide) says nothing of the values the place takes.
+    // execution whatever is bound; a text bound where arithmetic or a negation wants a number; and a
+    // value of a sub-query's result (IsSubQueryResult), or one a CASE, COALESCE, IFNULL or NULLIF
+    // passes on or NULLIF compares (MayFollowItsPlace), of another kind than the place's that
+    // converts to it (a number where text stands, text where a date does), whose values meet the
+    // others' in one type; except for an argument of a scalar function bound with a type that does
+    // not convert to the place's, so that the function refuses it as it does anywhere else. A NULL
+    // (in_isNull) bound with a type that converts to the place's keeps the place's type: the type a
+    // client binds a NULL with (one character or digit wide) says nothing of the values the place
+    // takes. Any other value keeps the type it was bound with, in a sub-query's result as at the top
+    // level: the statement's types above it follow (a bound DECIMAL is computed exactly, a bound text
+    // keeps its length).
     bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool in_isNull);
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
