@@ -1739,3 +1739,18 @@ TEST_F(BoundParametersTest, ANegatedParameterIsANumber)
         {"SELECT -CAST(? AS DATE) FROM ONE", {AsDescribed("2024-02-29")}, "prepare 42000"},
     });
 }
+
+// A value that COALESCE or CASE passes on, bound as text (a str, as pyodbc binds one without
+// fast_executemany) where its place gives a date, is that date beside the dates there (a NULL the
+// place keeps a date too), not text that no date unites with.
+TEST_F(BoundParametersTest, ATextPassedOnBesideADateIsADate)
+{
+    RunAll({
+        {"SELECT CAST(COALESCE(?, ?) AS DATE) FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024-02-29"},
+        {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {WideText("2024-02-29")}, "2024-02-29"},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE DT END FROM T1 ORDER BY ID", {Text("2024-02-29")},
+         "2024-02-29; 2001-02-03"},
+        {"SELECT {fn YEAR(COALESCE(?, ?))} FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024"},
+        {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {Text("abc")}, "execute 22018"},
+    });
+}
