@@ -66,6 +66,12 @@ Bound Dec(const char* in_text, SQLULEN in_precision, SQLSMALLINT in_scale)
     return Bound{BoundKind::Decimal, in_text, in_precision, in_scale};
 }
 
+// A NULL bound as a DECIMAL of the precision and scale, whose buffers take a value later.
+Bound DecNull(SQLULEN in_precision, SQLSMALLINT in_scale)
+{
+    return Bound{BoundKind::Decimal, nullptr, in_precision, in_scale};
+}
+
 Bound Day(const char* in_text)
 {
     return Bound{BoundKind::Date, in_text, 10, 0};
@@ -209,16 +215,17 @@ protected:
             case BoundKind::Decimal:
             case BoundKind::Date:
             {
-                m_texts[i] = bound.m_text;
-                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i] = (nullptr == bound.m_text) ? "" : bound.m_text;
+                m_indicators[i] =
+                    (nullptr == bound.m_text) ? SQL_NULL_DATA : static_cast<SQLLEN>(m_texts[i].size());
                 // Room for the later values SetValues writes.
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 const SQLSMALLINT type = (BoundKind::Numeric == bound.m_kind)   ? SQL_NUMERIC
                                          : (BoundKind::Decimal == bound.m_kind) ? SQL_DECIMAL
                                                                                 : SQL_TYPE_DATE;
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type,
-                                      bound.m_precision, bound.m_scale, &m_texts[i][0], m_indicators[i],
-                                      &m_indicators[i]);
+                                      bound.m_precision, bound.m_scale, &m_texts[i][0],
+                                      std::max<SQLLEN>(m_indicators[i], 0), &m_indicators[i]);
                 break;
             }
             case BoundKind::Double:
@@ -1718,6 +1725,13 @@ TEST_F(ReexecutionTest, ANullOrAValueBoundNarrowNarrowsNothingBesideIt)
                                                           Values({PyNone()}, "-1.50"),
                                                           Rebind({Int("9")}, "9"),
                                                       });
+    // A NULL and a value in one binding, in turn, beside a number whose type the NULL keeps.
+    RunSteps("SELECT ? + 1.5 FROM ONE", {
+                                            Rebind({DecNull(1, 0)}, "NULL"),
+                                            Values({Dec("8", 1, 0)}, "9.5"),
+                                            Values({PyNone()}, "NULL"),
+                                            Values({Dec("7", 1, 0)}, "8.5"),
+                                        });
     RunSteps("SELECT IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) FROM ONE", {
                                                                               Rebind({PyNone()}, "-1.50"),
                                                                               Rebind({Dec("7", 1, 0)}, "-1.50"),
