@@ -421,7 +421,8 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
             }
             if (1 == row)
             {
-                const std::vector<AEParameter*>& parameters = m_context->GetDataEngineContext()->GetNonDefaultParameters();
+                const std::vector<AEParameter*>& parameters =
+                    m_context->GetDataEngineContext()->GetNonDefaultParameters();
                 for (DSI::IParameterSource* source : inputs)
                 {
                     hasBindingChanged = hasBindingChanged || source->HasBindingChanged();

@@ -102,8 +102,10 @@ void AEPredicateBuilderUtils::TypeStandInsCompared(AEValueList* in_left, AEValue
     const uint32_t count = std::min(in_left->GetChildCount(), in_right->GetChildCount());
     for (uint32_t i = 0; i < count; ++i)
     {
-        AEParameter::TypeStandInsAtPlace(in_left->GetElement(i), AE_NT_COMPARISON, in_right->GetElement(i), 0, context);
-        AEParameter::TypeStandInsAtPlace(in_right->GetElement(i), AE_NT_COMPARISON, in_left->GetElement(i), 0, context);
+        AEParameter::TypeStandInsAtPlace(in_left->GetElement(i), AE_NT_COMPARISON, in_right->GetElement(i), 0,
+                                         context);
+        AEParameter::TypeStandInsAtPlace(in_right->GetElement(i), AE_NT_COMPARISON, in_left->GetElement(i), 0,
+                                         context);
     }
 }
 

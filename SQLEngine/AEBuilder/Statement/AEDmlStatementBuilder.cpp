@@ -60,11 +60,12 @@ bool DmlIsNullParseNode(PSParseNode* in_node)
 // column's type then the value's) while the statement is prepared, as an insert's value is, not at
 // the first row it would change. NULL and DEFAULT fit any column; a parameter marker, and a value of
 // parameters alone whose type stands in, take the column's type with the clause.
-void DmlCheckSetValueType(Varav::SQLEngine::AEValueExpr* in_value, const Varav::Support::SqlTypeMetadata* in_target)
+void DmlCheckSetValueType(Varav::SQLEngine::AEValueExpr* in_value,
+                          const Varav::Support::SqlTypeMetadata* in_target)
 {
     const AENodeType kind = in_value->GetNodeType();
-    if ((nullptr == in_target) || (AE_NT_NULL == kind) || (AE_NT_DEFAULT == kind) || (AE_NT_PARAMETER == kind) ||
-        AEUtils::HasStandInType(in_value))
+    if ((nullptr == in_target) || (AE_NT_NULL == kind) || (AE_NT_DEFAULT == kind) ||
+        (AE_NT_PARAMETER == kind) || AEUtils::HasStandInType(in_value))
     {
         return;
     }

@@ -85,7 +85,8 @@ bool SystemFnFollowsBinding(AEValueExpr* in_value)
     for (AETreeWalker walker(in_value); walker.HasMore();)
     {
         AENode* node = walker.GetNext();
-        if ((AE_NT_PARAMETER == node->GetNodeType()) && node->GetAsValueExpr()->GetAsParameter()->IsTypedByBinding())
+        if ((AE_NT_PARAMETER == node->GetNodeType()) &&
+            node->GetAsValueExpr()->GetAsParameter()->IsTypedByBinding())
         {
             return true;
         }
@@ -169,10 +170,9 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
         const int16_t precision = std::min<int16_t>(SYSTEM_FN_MAX_EXACT_PRECISION, whole + scale);
         if ((scale != result->GetScale()) || (precision != result->GetPrecision()))
         {
-            AutoPtr<SqlTypeMetadata> widened =
-                SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-                    (SQL_NUMERIC == result->GetSqlType()) ? SQL_NUMERIC : SQL_DECIMAL, false,
-                    Support::ZOV_BUFFER_OWNED);
+            AutoPtr<SqlTypeMetadata> widened = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                (SQL_NUMERIC == result->GetSqlType()) ? SQL_NUMERIC : SQL_DECIMAL, false,
+                Support::ZOV_BUFFER_OWNED);
             widened->SetPrecision(precision);
             widened->SetScale(std::min(scale, precision));
             widened->SetLengthOrIntervalPrecision(static_cast<uint32_t>(precision));

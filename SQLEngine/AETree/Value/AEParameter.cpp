@@ -128,7 +128,8 @@ public:
 class ArgumentRestorer
 {
 public:
-    ArgumentRestorer(AEValueList* io_arguments, uint32_t in_index, Support::SharedPtr<AEValueExpr> in_argument)
+    ArgumentRestorer(AEValueList* io_arguments, uint32_t in_index,
+                     Support::SharedPtr<AEValueExpr> in_argument)
         : m_arguments(io_arguments), m_index(in_index), m_argument(std::move(in_argument))
     {
     }
@@ -465,13 +466,15 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool
     // function gave it (a number where a date/time function wants a timestamp) is typed as bound
     // wherever it stands: the function then refuses it as it does at the top level, instead of
     // each value failing to convert.
-    if (isText && AEUtils::IsTypeNumeric(*m_placeType) && (IsArithmeticOperand() || (nullptr != FindNegation())))
+    if (isText && AEUtils::IsTypeNumeric(*m_placeType) &&
+        (IsArithmeticOperand() || (nullptr != FindNegation())))
     {
         return isConvertible || !IsScalarFnArgument();
     }
     // So is a value that a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF compares, whose
     // values meet the others' in one type there (a str bound beside a date).
-    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible && (IsSubQueryResult() || MayFollowItsPlace());
+    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible &&
+           (IsSubQueryResult() || MayFollowItsPlace());
 }
 
 void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted,
@@ -901,8 +904,8 @@ void AEParameter::AdoptScalarFnArgumentType(SEScalarFnID in_id, AEValueList* in_
     {
         for (uint32_t j = 0; j < in_arguments->GetChildCount(); ++j)
         {
-            m_isBesideTextLiteral =
-                m_isBesideTextLiteral || ((j != in_position) && IsTextLiteralValue(in_arguments->GetElement(j)));
+            m_isBesideTextLiteral = m_isBesideTextLiteral ||
+                                    ((j != in_position) && IsTextLiteralValue(in_arguments->GetElement(j)));
         }
     }
 }
@@ -1405,8 +1408,8 @@ std::vector<AEParameter*> AEParameter::FindStandIns(AEValueExpr* in_value)
     // A parameter alone takes its type from its place once that is whole: asked here, it would
     // find nothing beside it yet. Any other value is typed first: whether its type stands in
     // shows once its parameters are inferred.
-    if ((nullptr == in_value) || AEUtils::IsDynamicParameter(in_value) || (nullptr == in_value->GetMetadata()) ||
-        !AEUtils::HasStandInType(in_value))
+    if ((nullptr == in_value) || AEUtils::IsDynamicParameter(in_value) ||
+        (nullptr == in_value->GetMetadata()) || !AEUtils::HasStandInType(in_value))
     {
         return parameters;
     }
@@ -1453,7 +1456,8 @@ void AEParameter::TypeStandInsAtPlace(AEValueExpr* in_value, AENodeType in_place
     {
         // IN, ANY or ALL over a sub-query: its column at the value's place.
         AERelationalExpr* relation = in_other->GetAsRelationalExpr();
-        type = (in_column < relation->GetColumnCount()) ? relation->GetColumn(in_column)->GetMetadata() : nullptr;
+        type = (in_column < relation->GetColumnCount()) ? relation->GetColumn(in_column)->GetMetadata()
+                                                        : nullptr;
     }
     else if (in_other->IsValueExpr() && !AEUtils::IsDynamicParameter(in_other))
     {
@@ -1494,7 +1498,8 @@ void AEParameter::TypeStandInsAtPlace(AEValueExpr* in_value, AENodeType in_place
     }
 }
 
-void AEParameter::TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other, DSIExtDataEngineContext* in_context)
+void AEParameter::TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other,
+                                     DSIExtDataEngineContext* in_context)
 {
     std::vector<AENode*> retyped;
     for (AEParameter* parameter : FindStandIns(in_value))
@@ -1510,15 +1515,16 @@ void AEParameter::TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other, DS
 }
 
 void AEParameter::TypeStandInArguments(AEValueList* in_arguments, SEScalarFnID in_id,
-                                       const Support::varav_wstring& in_name, DSIExtDataEngineContext* in_context)
+                                       const Support::varav_wstring& in_name,
+                                       DSIExtDataEngineContext* in_context)
 {
     if ((nullptr == in_arguments) || (SE_SCALAR_FN_IFNULL == in_id))
     {
         return;
     }
     const bool isConversion = (SE_SCALAR_FN_CAST == in_id) || (SE_SCALAR_FN_CONVERT == in_id);
-    const uint32_t count = isConversion ? std::min<uint32_t>(1, in_arguments->GetChildCount())
-                                        : in_arguments->GetChildCount();
+    const uint32_t count =
+        isConversion ? std::min<uint32_t>(1, in_arguments->GetChildCount()) : in_arguments->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
         const std::vector<AEParameter*> standIns = FindStandIns(in_arguments->GetElement(i));
@@ -1535,8 +1541,8 @@ void AEParameter::TypeStandInArguments(AEValueList* in_arguments, SEScalarFnID i
             Support::AutoPtr<Support::SqlTypeMetadata> result;
             Support::AutoPtr<DSI::DSIColumnMetadata> column;
             ExpectedArgumentTypes expected;
-            AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments, result, column,
-                                                       expected.m_types);
+            AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments, result,
+                                                       column, expected.m_types);
             if (!probe->m_isTyped && (i < expected.m_types.size()) && (nullptr != expected.m_types[i]))
             {
                 probe->AdoptScalarFnArgumentType(in_id, in_arguments, *expected.m_types[i], i);
@@ -2397,7 +2403,8 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     }
                     if (nullptr != type)
                     {
-                        NoteLiteralSibling((nullptr == parent) ? AE_NT_VALUE_LIST : parent->GetNodeType(), child);
+                        NoteLiteralSibling((nullptr == parent) ? AE_NT_VALUE_LIST : parent->GetNodeType(),
+                                           child);
                         m_siblingNode = child;
                         return type;
                     }

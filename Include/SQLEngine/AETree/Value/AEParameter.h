@@ -148,7 +148,8 @@ public:
     // holds for every copy of the parameter that reads one value): then the type stays the
     // place's, and SetConvertedInputData converts each value to it. in_isNull: the value the
     // binding was taken with is NULL (IsBoundNull).
-    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted, bool in_isNull);
+    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted,
+                     bool in_isNull);
 
     // Whether the binding the parameter took last was taken with a NULL value: a value in the same
     // binding then takes the type anew, as a NULL after a value does.
@@ -221,7 +222,8 @@ public:
 
     // As TypeStandInsAtPlace for an operand of || (in_value) joined with in_other: the parameters
     // take the type of text joined with it, as a parameter there does (TakeJoinedTextType).
-    static void TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other, DSIExtDataEngineContext* in_context);
+    static void TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other,
+                                   DSIExtDataEngineContext* in_context);
 
     // Called as a built-in scalar function (in_id, named in_name) is built over in_arguments,
     // before its type is made: an argument that is a CASE, COALESCE, IFNULL or NULLIF of
@@ -230,7 +232,8 @@ public:
     // from them up to the argument derive their types again. IFNULL passes its arguments on
     // (TypeStandInsBeside), and CAST and CONVERT take a value as their first argument only.
     static void TypeStandInArguments(AEValueList* in_arguments, SEScalarFnID in_id,
-                                     const Support::varav_wstring& in_name, DSIExtDataEngineContext* in_context);
+                                     const Support::varav_wstring& in_name,
+                                     DSIExtDataEngineContext* in_context);
 
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in

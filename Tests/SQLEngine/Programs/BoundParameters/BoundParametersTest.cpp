@@ -27,16 +27,16 @@ namespace SeededOdbc = Varav::Tests::SeededOdbc;
 // How a value is bound.
 enum class BoundKind
 {
-    Integer, // SQL_C_SLONG as SQL_INTEGER
-    Numeric, // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
-    Decimal, // SQL_C_CHAR text as SQL_DECIMAL(precision, scale)
-    Date,    // SQL_C_CHAR text as SQL_TYPE_DATE
-    Double,  // SQL_C_DOUBLE as SQL_DOUBLE
-    Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
-    Text,     // SQL_C_CHAR as SQL_VARCHAR
-    WideText, // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
-    Described, // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
-               // fast_executemany binds); a null text is SQL_NULL_DATA
+    Integer,     // SQL_C_SLONG as SQL_INTEGER
+    Numeric,     // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
+    Decimal,     // SQL_C_CHAR text as SQL_DECIMAL(precision, scale)
+    Date,        // SQL_C_CHAR text as SQL_TYPE_DATE
+    Double,      // SQL_C_DOUBLE as SQL_DOUBLE
+    Null,        // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
+    Text,        // SQL_C_CHAR as SQL_VARCHAR
+    WideText,    // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
+    Described,   // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
+                 // fast_executemany binds); a null text is SQL_NULL_DATA
     UnsizedText, // SQL_C_CHAR as SQL_VARCHAR of column size 0
     None         // SQL_NULL_DATA as pyodbc binds None: SQL_C_DEFAULT at the type SQLDescribeParam
                  // gives, column size 1 and 0 digits; as a later value (SetValues), a NULL in
@@ -272,8 +272,8 @@ protected:
                 }
                 m_texts[i].assign(kTextCapacity, '\0');
                 m_indicators[i] = SQL_NULL_DATA;
-                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DEFAULT, type, 1, 0, &m_texts[i][0],
-                                      0, &m_indicators[i]);
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DEFAULT, type, 1, 0,
+                                      &m_texts[i][0], 0, &m_indicators[i]);
                 break;
             }
             case BoundKind::UnsizedText:
@@ -1732,12 +1732,13 @@ TEST_F(ReexecutionTest, ANullOrAValueBoundNarrowNarrowsNothingBesideIt)
                                             Values({PyNone()}, "NULL"),
                                             Values({Dec("7", 1, 0)}, "8.5"),
                                         });
-    RunSteps("SELECT IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) FROM ONE", {
-                                                                              Rebind({PyNone()}, "-1.50"),
-                                                                              Rebind({Dec("7", 1, 0)}, "-1.50"),
-                                                                              Values({PyNone()}, "-1.50"),
-                                                                              Rebind({Int("7")}, "-1.50"),
-                                                                          });
+    RunSteps("SELECT IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) FROM ONE",
+             {
+                 Rebind({PyNone()}, "-1.50"),
+                 Rebind({Dec("7", 1, 0)}, "-1.50"),
+                 Values({PyNone()}, "-1.50"),
+                 Rebind({Int("7")}, "-1.50"),
+             });
 }
 
 // A negated parameter is a number: a date bound to it is refused as the statement runs (42000,
@@ -1762,7 +1763,8 @@ TEST_F(BoundParametersTest, ATextPassedOnBesideADateIsADate)
     RunAll({
         {"SELECT CAST(COALESCE(?, ?) AS DATE) FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024-02-29"},
         {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {WideText("2024-02-29")}, "2024-02-29"},
-        {"SELECT CASE WHEN ID = 1 THEN ? ELSE DT END FROM T1 ORDER BY ID", {Text("2024-02-29")},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE DT END FROM T1 ORDER BY ID",
+         {Text("2024-02-29")},
          "2024-02-29; 2001-02-03"},
         {"SELECT {fn YEAR(COALESCE(?, ?))} FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024"},
         {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {Text("abc")}, "execute 22018"},

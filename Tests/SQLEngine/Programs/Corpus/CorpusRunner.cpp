@@ -765,8 +765,8 @@ private:
 
     static bool IsNullValue(const Varav::Tests::Corpus::QueryParameter& in_parameter, const std::string& in_value)
     {
-        return ("none" == in_parameter.m_type) ||
-               (("NULL" == in_value) && ("char" != in_parameter.m_type) && ("described" != in_parameter.m_type));
+        return ("none" == in_parameter.m_type) || (("NULL" == in_value) && ("char" != in_parameter.m_type) &&
+                                                   ("described" != in_parameter.m_type));
     }
 
     // Binds the parameters with room for every value the executions give them: text as long as the

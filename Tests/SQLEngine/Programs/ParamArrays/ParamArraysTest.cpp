@@ -177,8 +177,8 @@ TEST_F(ParamArraysTest, EverySetConvertsItsValueToThePlacesType)
     SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, m_statuses, 0);
     SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, ids, kNameSize,
                      idLengths);
-    SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, m_names, kNameSize,
-                     m_nameLengths);
+    SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, m_names,
+                     kNameSize, m_nameLengths);
     const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
     ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
     EXPECT_EQ("2:n; 44:nn; 666:nnn", Rows());

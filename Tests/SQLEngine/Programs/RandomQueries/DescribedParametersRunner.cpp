@@ -131,9 +131,9 @@ public:
             buffers[i - 1].assign(value.m_text.begin(), value.m_text.end());
             buffers[i - 1].push_back('\0');
             indicators[i - 1] = value.m_null ? SQL_NULL_DATA : static_cast<SQLLEN>(value.m_text.size());
-            const Diagnostic bound = m_session.Outcome(
-                SQLBindParameter(statement, i, SQL_PARAM_INPUT, valueType, type, size, digits, buffers[i - 1].data(),
-                                 static_cast<SQLLEN>(buffers[i - 1].size()), &indicators[i - 1]));
+            const Diagnostic bound = m_session.Outcome(SQLBindParameter(
+                statement, i, SQL_PARAM_INPUT, valueType, type, size, digits, buffers[i - 1].data(),
+                static_cast<SQLLEN>(buffers[i - 1].size()), &indicators[i - 1]));
             if (!SQL_SUCCEEDED(bound.m_rc))
             {
                 PrintError("bind-error", bound);
