@@ -542,11 +542,11 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                     data = const_cast<void*>(source->GetInputData(length));
                     length = (nullptr == data) ? 0 : length;
                 }
-                if (parameter->IsBoundValueConverted())
+                if (parameter->IsBoundValueConverted() && (nullptr != data))
                 {
                     // The value as bound, converted to the type the parameter's place gives it. A
                     // value sent at execution came in pieces of the bound type, which the
-                    // parameter kept.
+                    // parameter kept. A NULL is NULL in any type.
                     SqlData* bound = isPushed ? nullptr : source->GetInputSqlData();
                     const SqlTypeMetadata* boundType = (nullptr == bound) ? nullptr : bound->GetMetadata();
                     parameter->SetConvertedInputData(boundType, data, length,
