@@ -243,14 +243,14 @@ TEST(POAvaticaCellValueTest, TextThatIsNoDecimalIsQuotedWithItsControlsEscaped)
     const Case kCases[] = {
         {"bee", "bee"},
         {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m"},
-        {std::string("1\0" "2", 3), "1\\x002"},
+        {std::string("1\0002", 3), "1\\x002"},
         {"\x07ring", "\\x07ring"},
         {"one\r\ntwo", "one\\x0D\\x0Atwo"},
         {"\x7f\xc2\x85", "\\x7F\\xC2\\x85"},
-        {"abc\xe2\x80\xae" "def", "abc\\xE2\\x80\\xAEdef"},
+        {"abc\342\200\256def", "abc\\xE2\\x80\\xAEdef"},
         {"\xe2\x80\x8b\xe2\x80\xa8", "\\xE2\\x80\\x8B\\xE2\\x80\\xA8"},
         {"caf\xc3\xa9 \xf0\x9f\x90\x9d", "caf\xc3\xa9 \xf0\x9f\x90\x9d"},
-        {"\xff" "1", "\\xFF1"},
+        {"\3771", "\\xFF1"},
     };
     for (const Case& c : kCases)
     {

@@ -652,10 +652,10 @@ std::string JsonColumns(const std::vector<std::string>& in_columns)
         int precision = 0;
         int scale = 0;
         sscanf(column.c_str(), "%15s %15s %d %d %d", name, type, &size, &precision, &scale);
-        list += std::string(list.empty() ? "" : ",") + "{\"columnName\":\"" + name + "\",\"label\":\"" + name +
-                "\",\"displaySize\":" + std::to_string(size) + ",\"precision\":" + std::to_string(precision) +
-                ",\"scale\":" + std::to_string(scale) + ",\"type\":{\"type\":\"scalar\",\"name\":\"" + type +
-                "\"}}";
+        list += std::string(list.empty() ? "" : ",") + "{\"columnName\":\"" + name + "\",\"label\":\"" +
+                name + "\",\"displaySize\":" + std::to_string(size) +
+                ",\"precision\":" + std::to_string(precision) + ",\"scale\":" + std::to_string(scale) +
+                ",\"type\":{\"type\":\"scalar\",\"name\":\"" + type + "\"}}";
     }
     return list;
 }
@@ -666,7 +666,8 @@ std::string JsonRowAnswer(const std::string& in_signature, int in_number, const 
 {
     return "{\"response\":\"executeResults\",\"results\":[{\"response\":\"resultSet\",\"statementId\":7," +
            (in_signature.empty() ? std::string() : "\"signature\":{" + in_signature + "},") +
-           "\"firstFrame\":{\"done\":true,\"rows\":[[" + std::to_string(in_number) + ",\"" + in_text + "\"]]}}]}";
+           "\"firstFrame\":{\"done\":true,\"rows\":[[" + std::to_string(in_number) + ",\"" + in_text +
+           "\"]]}}]}";
 }
 
 } // namespace
@@ -692,7 +693,8 @@ TEST_F(POAvaticaJSONClientTest, AnAnswerThatDescribesOtherColumnsDescribesTheRes
         {"as prepared", "\"columns\":[" + prepared + "]", asPrepared},
         {"no signature", "", asPrepared},
         {"no list of columns", "\"sql\":\"SELECT * FROM T\"", asPrepared},
-        {"a size", "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 60 60 0"}) + "]",
+        {"a size",
+         "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 60 60 0"}) + "]",
          {"K 4 10 0", "A 12 60 0"}},
         {"names and order", swapped, {"A 4 10 0", "K 12 5 0"}},
         {"a column dropped", "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0"}) + "]", {"K 4 10 0"}},
@@ -706,8 +708,8 @@ TEST_F(POAvaticaJSONClientTest, AnAnswerThatDescribesOtherColumnsDescribesTheRes
         std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
         client->Then(PrepareAnswer("SELECT * FROM T", {}, prepared.c_str()));
         std::unique_ptr<POQueryExecutor> executor(new POQueryExecutor("SELECT * FROM T", *client, m_log));
-        EXPECT_EQ(asPrepared,
-                  VaravTest::DescribedColumns(executor->GetResults()->GetCurrentResult()->GetSelectColumns()));
+        EXPECT_EQ(asPrepared, VaravTest::DescribedColumns(
+                                  executor->GetResults()->GetCurrentResult()->GetSelectColumns()));
         client->Then(JsonRowAnswer(c.signature, 11, "bee"));
         std::vector<POParamSetStatus> statuses;
         executor->Execute({}, statuses);
@@ -731,7 +733,9 @@ TEST_F(POAvaticaJSONClientTest, AnAnswerThatDescribesOtherColumnsDescribesTheRes
     Value value(SQL_INTEGER);
     value.Set<int32_t>(1);
     const std::string wider = "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 60 60 0"}) + "]";
-    client->Then(JsonRowAnswer(wider, 1, "a")).Then(JsonRowAnswer(swapped, 2, "b")).Then(JsonRowAnswer(wider, 3, "c"));
+    client->Then(JsonRowAnswer(wider, 1, "a"))
+        .Then(JsonRowAnswer(swapped, 2, "b"))
+        .Then(JsonRowAnswer(wider, 3, "c"));
     std::vector<POParamSetStatus> statuses;
     executor->Execute({{value.Parameter()}, {value.Parameter()}, {value.Parameter()}}, statuses);
     EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS}),
@@ -760,7 +764,8 @@ TEST_F(POAvaticaJSONClientTest, AnAnswerThatDescribesOtherColumnsDescribesTheRes
     client->Then(fresh).Then(answer);
     executor->Execute({{value.Parameter()}}, statuses);
     Varav::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
-    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}), VaravTest::DescribedColumns(result->GetSelectColumns()));
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              VaravTest::DescribedColumns(result->GetSelectColumns()));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ((std::vector<std::string>{"4", "d"}), VaravTest::RowCells(*result));
     client->Then(CLOSED);

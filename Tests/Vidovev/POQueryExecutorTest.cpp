@@ -665,7 +665,8 @@ std::string QueryPrepareAnswer(const std::vector<SignatureColumn>& in_columns, s
 
 // The answer to an execution: a result whose signature describes the columns (none: no
 // signature) and whose first frame holds one row of an integer and a text cell.
-std::string ExecuteRowAnswer(const std::vector<SignatureColumn>& in_columns, int64_t in_number, const std::string& in_text)
+std::string ExecuteRowAnswer(const std::vector<SignatureColumn>& in_columns, int64_t in_number,
+                             const std::string& in_text)
 {
     Protobuf::ExecuteResponse answer;
     Protobuf::ResultSetResponse* result = answer.add_results();
@@ -680,7 +681,8 @@ std::string ExecuteRowAnswer(const std::vector<SignatureColumn>& in_columns, int
     return Answer(answer, "ExecuteResponse");
 }
 
-const std::vector<SignatureColumn> kPreparedColumns = {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 5, 5, 0}};
+const std::vector<SignatureColumn> kPreparedColumns = {{"K", "INTEGER", 11, 32, 0},
+                                                       {"A", "VARCHAR", 5, 5, 0}};
 
 } // namespace
 
@@ -700,7 +702,9 @@ TEST_F(POQueryExecutorTest, AnAnswerThatDescribesOtherColumnsDescribesTheResult)
         {"as prepared", kPreparedColumns, {"K 4 10 0", "A 12 5 0"}},
         {"no signature", {}, {"K 4 10 0", "A 12 5 0"}},
         {"a size", {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 60, 60, 0}}, {"K 4 10 0", "A 12 60 0"}},
-        {"names and order", {{"A", "INTEGER", 11, 32, 0}, {"K", "VARCHAR", 5, 5, 0}}, {"A 4 10 0", "K 12 5 0"}},
+        {"names and order",
+         {{"A", "INTEGER", 11, 32, 0}, {"K", "VARCHAR", 5, 5, 0}},
+         {"A 4 10 0", "K 12 5 0"}},
         {"a column dropped", {{"K", "INTEGER", 11, 32, 0}}, {"K 4 10 0"}},
         {"a column added",
          {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 5, 5, 0}, {"D", "DECIMAL", 14, 12, 4}},
@@ -759,7 +763,8 @@ TEST_F(POQueryExecutorTest, ALaterSetAnsweredWithOtherColumnsFails)
     {
         SCOPED_TRACE(text);
         Varav::DSI::IResult* result = results->GetCurrentResult();
-        EXPECT_EQ((std::vector<std::string>{"K 4 10 0", "A 12 60 0"}), DescribedColumns(result->GetSelectColumns()));
+        EXPECT_EQ((std::vector<std::string>{"K 4 10 0", "A 12 60 0"}),
+                  DescribedColumns(result->GetSelectColumns()));
         ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
         EXPECT_EQ(text, RowCells(*result)[1]);
         results->Next();
@@ -767,7 +772,8 @@ TEST_F(POQueryExecutorTest, ALaterSetAnsweredWithOtherColumnsFails)
     m_client.Then(ExecuteRowAnswer(swapped, 4, "d"));
     executor.Execute({set}, statuses);
     Varav::DSI::IResult* result = executor.GetResults()->GetCurrentResult();
-    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}), DescribedColumns(result->GetSelectColumns()));
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              DescribedColumns(result->GetSelectColumns()));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ((std::vector<std::string>{"4", "d"}), RowCells(*result));
 }
@@ -788,7 +794,8 @@ TEST_F(POQueryExecutorTest, AFreshStatementWithOtherColumnsIsTaken)
     executor.Execute({}, statuses);
     EXPECT_EQ((std::vector<std::string>{"Prepare", "Execute 6"}), RequestsSince(m_client, sent));
     Varav::DSI::IResult* result = executor.GetResults()->GetCurrentResult();
-    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}), DescribedColumns(result->GetSelectColumns()));
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              DescribedColumns(result->GetSelectColumns()));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ((std::vector<std::string>{"7", "e"}), RowCells(*result));
 }

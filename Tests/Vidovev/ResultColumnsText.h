@@ -28,8 +28,8 @@ inline std::vector<std::string> DescribedColumns(Varav::DSI::IColumns* in_column
         Varav::DSI::IColumn* column = in_columns->GetColumn(i);
         Varav::Support::varav_wstring name;
         column->GetName(name);
-        described.push_back(name.GetAsUTF8() + " " + std::to_string(column->GetMetadata()->GetSqlType()) + " " +
-                            std::to_string(column->GetColumnSize()) + " " +
+        described.push_back(name.GetAsUTF8() + " " + std::to_string(column->GetMetadata()->GetSqlType()) +
+                            " " + std::to_string(column->GetColumnSize()) + " " +
                             std::to_string(column->GetMetadata()->GetScale()));
     }
     return described;
@@ -43,7 +43,8 @@ inline std::vector<std::string> RowCells(Varav::DSI::IResult& in_result)
     for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
     {
         Varav::Support::AutoPtr<Varav::Support::SqlData> data =
-            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(i)->GetMetadata());
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                columns->GetColumn(i)->GetMetadata());
         in_result.RetrieveData(i, data.Get(), 0, -1);
         cells.push_back((SQL_VARCHAR == data->GetMetadata()->GetSqlType())
                             ? std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength())

@@ -1326,7 +1326,8 @@ namespace
 std::vector<std::string> DescribedResultColumns(SQLHSTMT in_statement)
 {
     SQLSMALLINT count = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count)) << Described(SQL_HANDLE_STMT, in_statement);
+    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count))
+        << Described(SQL_HANDLE_STMT, in_statement);
     std::vector<std::string> described;
     for (SQLUSMALLINT column = 1; column <= count; ++column)
     {
@@ -1336,8 +1337,8 @@ std::vector<std::string> DescribedResultColumns(SQLHSTMT in_statement)
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
-        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(in_statement, column, name, sizeof(name), &nameLength, &type, &size,
-                                              &digits, &nullable))
+        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(in_statement, column, name, sizeof(name), &nameLength, &type,
+                                              &size, &digits, &nullable))
             << Described(SQL_HANDLE_STMT, in_statement);
         described.push_back(std::string(reinterpret_cast<char*>(name)) + " " + std::to_string(type) + " " +
                             std::to_string(size) + " " + std::to_string(digits));
@@ -1347,7 +1348,8 @@ std::vector<std::string> DescribedResultColumns(SQLHSTMT in_statement)
 
 } // namespace
 
-void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table)
+void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection,
+                                                const std::string& in_table)
 {
     const std::string sixty = "Sixty characters of text, more than the five it had before!!";
     ASSERT_EQ(60u, sixty.size());
@@ -1357,33 +1359,76 @@ void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connectio
         const char* columns; // of the table at the prepare
         const char* row;
         std::vector<std::string> read; // each cell of that row as text
-        const char* madeAgain; // the columns of the table made again
+        const char* madeAgain;         // the columns of the table made again
         std::string rowMadeAgain;
         std::vector<std::string> described; // "NAME type size digits" each
         std::vector<std::string> readAgain;
     };
     const Case kCases[] = {
-        {"columns swapped", "A INTEGER PRIMARY KEY, B INTEGER", "1, 2", {"1", "2"},
-         "B INTEGER PRIMARY KEY, A INTEGER", "3, 4", {"B 4 10 0", "A 4 10 0"}, {"3", "4"}},
-        {"TIMESTAMP made DATE", "K INTEGER PRIMARY KEY, A TIMESTAMP", "1, TIMESTAMP '2024-02-29 13:45:30'",
-         {"1", "2024-02-29 13:45:30"}, "K INTEGER PRIMARY KEY, A DATE", "1, DATE '2024-02-29'",
-         {"K 4 10 0", "A 91 10 0"}, {"1", "2024-02-29"}},
-        {"TIME made TIMESTAMP", "K INTEGER PRIMARY KEY, A TIME", "1, TIME '13:45:30'", {"1", "13:45:30"},
-         "K INTEGER PRIMARY KEY, A TIMESTAMP", "1, TIMESTAMP '2024-02-29 13:45:30'", {"K 4 10 0", "A 93 23 3"},
+        {"columns swapped",
+         "A INTEGER PRIMARY KEY, B INTEGER",
+         "1, 2",
+         {"1", "2"},
+         "B INTEGER PRIMARY KEY, A INTEGER",
+         "3, 4",
+         {"B 4 10 0", "A 4 10 0"},
+         {"3", "4"}},
+        {"TIMESTAMP made DATE",
+         "K INTEGER PRIMARY KEY, A TIMESTAMP",
+         "1, TIMESTAMP '2024-02-29 13:45:30'",
+         {"1", "2024-02-29 13:45:30"},
+         "K INTEGER PRIMARY KEY, A DATE",
+         "1, DATE '2024-02-29'",
+         {"K 4 10 0", "A 91 10 0"},
+         {"1", "2024-02-29"}},
+        {"TIME made TIMESTAMP",
+         "K INTEGER PRIMARY KEY, A TIME",
+         "1, TIME '13:45:30'",
+         {"1", "13:45:30"},
+         "K INTEGER PRIMARY KEY, A TIMESTAMP",
+         "1, TIMESTAMP '2024-02-29 13:45:30'",
+         {"K 4 10 0", "A 93 23 3"},
          {"1", "2024-02-29 13:45:30"}},
-        {"DECIMAL made VARCHAR", "K INTEGER PRIMARY KEY, A DECIMAL(5,2)", "1, 123.45", {"1", "123.45"},
-         "K INTEGER PRIMARY KEY, A VARCHAR(20)", "1, 'not a number'", {"K 4 10 0", "A 12 20 0"},
+        {"DECIMAL made VARCHAR",
+         "K INTEGER PRIMARY KEY, A DECIMAL(5,2)",
+         "1, 123.45",
+         {"1", "123.45"},
+         "K INTEGER PRIMARY KEY, A VARCHAR(20)",
+         "1, 'not a number'",
+         {"K 4 10 0", "A 12 20 0"},
          {"1", "not a number"}},
-        {"a size", "K INTEGER PRIMARY KEY, A VARCHAR(5)", "1, 'abcde'", {"1", "abcde"},
-         "K INTEGER PRIMARY KEY, A VARCHAR(60)", "1, '" + sixty + "'", {"K 4 10 0", "A 12 60 0"}, {"1", sixty}},
-        {"digits", "K INTEGER PRIMARY KEY, A DECIMAL(5,2)", "1, 123.45", {"1", "123.45"},
-         "K INTEGER PRIMARY KEY, A DECIMAL(12,4)", "1, 12345678.1234", {"K 4 10 0", "A 3 12 4"},
+        {"a size",
+         "K INTEGER PRIMARY KEY, A VARCHAR(5)",
+         "1, 'abcde'",
+         {"1", "abcde"},
+         "K INTEGER PRIMARY KEY, A VARCHAR(60)",
+         "1, '" + sixty + "'",
+         {"K 4 10 0", "A 12 60 0"},
+         {"1", sixty}},
+        {"digits",
+         "K INTEGER PRIMARY KEY, A DECIMAL(5,2)",
+         "1, 123.45",
+         {"1", "123.45"},
+         "K INTEGER PRIMARY KEY, A DECIMAL(12,4)",
+         "1, 12345678.1234",
+         {"K 4 10 0", "A 3 12 4"},
          {"1", "12345678.1234"}},
-        {"a column added", "K INTEGER PRIMARY KEY, A INTEGER", "1, 2", {"1", "2"},
-         "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)", "1, 2, 'cee'", {"K 4 10 0", "A 4 10 0", "C 12 10 0"},
+        {"a column added",
+         "K INTEGER PRIMARY KEY, A INTEGER",
+         "1, 2",
+         {"1", "2"},
+         "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)",
+         "1, 2, 'cee'",
+         {"K 4 10 0", "A 4 10 0", "C 12 10 0"},
          {"1", "2", "cee"}},
-        {"a column dropped", "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)", "1, 2, 'cee'", {"1", "2", "cee"},
-         "K INTEGER PRIMARY KEY, A INTEGER", "1, 5", {"K 4 10 0", "A 4 10 0"}, {"1", "5"}},
+        {"a column dropped",
+         "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)",
+         "1, 2, 'cee'",
+         {"1", "2", "cee"},
+         "K INTEGER PRIMARY KEY, A INTEGER",
+         "1, 5",
+         {"K 4 10 0", "A 4 10 0"},
+         {"1", "5"}},
     };
     const std::string query = "SELECT * FROM " + in_table;
     for (const Case& c : kCases)

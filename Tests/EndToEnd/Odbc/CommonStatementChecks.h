@@ -178,7 +178,8 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
 // ones: SQLNumResultCols, SQLDescribeCol and the row descriptor describe them (after the statement
 // is closed too), the columns still bound read the new values (a bound column past the new ones
 // fails the fetch with 07009), and SQLGetData reads every new value.
-void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table);
+void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection,
+                                                const std::string& in_table);
 
 // Cells of another kind than their column's (in_proxy, in front of in_connection's server, swaps
 // them in: text into a VARBINARY column, bytes and an integer into a VARCHAR column, text into an

@@ -283,8 +283,8 @@ TEST_F(JsonDialect, AKeptStatementAnswersByItsTableAsItIsNow)
     rapidjson::StringBuffer handle;
     rapidjson::Writer<rapidjson::StringBuffer> writer(handle);
     m_client->Answer()["statement"].Accept(writer);
-    const std::string execute = std::string("{\"request\":\"execute\",\"statementHandle\":") + handle.GetString() +
-                                ",\"parameterValues\":[],\"maxRowCount\":10}";
+    const std::string execute = std::string("{\"request\":\"execute\",\"statementHandle\":") +
+                                handle.GetString() + ",\"parameterValues\":[],\"maxRowCount\":10}";
     const auto labels = [&]()
     {
         std::vector<std::string> out;
