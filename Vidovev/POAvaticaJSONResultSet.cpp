@@ -353,6 +353,13 @@ void POAvaticaJSONResultSet::ParseCurrentFrame()
             ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtIDError",
                        {std::to_string(m_context->GetStatementId()), std::to_string(statementId)});
         }
+        const rapidjson::Value* signature = nullptr;
+        if (!m_isCatalogResult && Utils::GetMemberElementValue(element, "signature", &signature))
+        {
+            // The rows are the server's as it describes them now: a table made again since the
+            // prepare has other columns, which the statement's are from now on.
+            m_context->AdoptResultColumns(*signature);
+        }
     }
     else
     {

@@ -922,6 +922,12 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     {
         return new POAvaticaProtobufRowCountResult(result->update_count(), ChangesRows(context.GetQuery()), m_log);
     }
+    if (result->has_signature() && (0 != result->signature().columns_size()))
+    {
+        // The rows are the server's as it describes them now: a table made again since the
+        // prepare has other columns, which the statement's are from now on.
+        context.AdoptResultColumns(result->signature());
+    }
     return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
 }
 

@@ -396,11 +396,18 @@ TEST_P(OdbcJsonTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
-// A kept statement executed again over a table made again with its columns swapped: each cell
-// of another kind than its column fails with HY000.
-TEST_P(OdbcJsonTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+// A kept statement executed again over a table made again with other columns, types, sizes or
+// digits answers by the columns the server describes now, never by those of its prepare. An
+// older server's answer describes none: each cell of another kind than its column fails with
+// HY000.
+TEST_P(OdbcJsonTest, AKeptStatementFollowsItsTableMadeAgain)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
+    if (Is13())
+    {
+        Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
+        return;
+    }
+    Varav::EndToEnd::CheckKeptStatementFollowsItsTableMadeAgain(m_connection, Own("SWP"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
@@ -900,7 +907,7 @@ TEST_P(OdbcJsonTest, CellsOfAnotherKindThanTheirColumnFail)
     ASSERT_TRUE(
         SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
         << Described(SQL_HANDLE_DBC, connection.Handle());
-    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true);
+    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true, Is13());
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails

@@ -315,11 +315,12 @@ TEST_F(OdbcStatementsTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
-// A kept statement executed again over a table made again with its columns swapped: each cell
-// of another kind than its column fails with HY000, never reads as empty text.
-TEST_F(OdbcStatementsTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+// A kept statement executed again over a table made again with other columns, types, sizes or
+// digits answers by the columns the server describes now, bound and read with SQLGetData, never
+// by those of its prepare.
+TEST_F(OdbcStatementsTest, AKeptStatementFollowsItsTableMadeAgain)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), false);
+    Varav::EndToEnd::CheckKeptStatementFollowsItsTableMadeAgain(m_connection, Own("SWP"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.

@@ -5,7 +5,8 @@ fetches every column type as Python values (decimals of more than 38 digits, and
 pyodbc's first buffer holds, in both of its decimal modes, and of columns whose server gives
 no digits), writes DECIMAL(50,10) parameters with
 fast_executemany off and on, sees the server's error raised as pyodbc.Error with
-its message, column names as cursor.description and pandas.read_sql show them, a server that
+its message, column names as cursor.description and pandas.read_sql show them, a statement pyodbc
+keeps read by its table made again, a server that
 goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
 off, which a server without transactions keeps on)."""
 import datetime
@@ -216,6 +217,29 @@ cursor.execute(f"UPSERT INTO {table}_D VALUES (?, ?)", 200, D(big))
 row = cursor.execute(f"SELECT I FROM {table}_D WHERE D = ? ORDER BY I", D(big)).fetchall()
 check("a decimal of more than 38 digits by execute", [tuple(r) for r in row] == [(50,), (200,)], row)
 cursor.execute(f"DROP TABLE {table}_D")
+# pyodbc keeps the statement of a text with parameters that a cursor executes again: over its
+# table made again (by another cursor) with its columns swapped and of other types, it reads the
+# table as it is now, and cursor.description names the new columns.
+kept = f"SELECT * FROM {table}_K WHERE 1 = ?"
+other = connection.cursor()
+other.execute(f"CREATE TABLE {table}_K (A INTEGER PRIMARY KEY, B TIMESTAMP)")
+other.execute(f"UPSERT INTO {table}_K VALUES (1, TIMESTAMP '2024-02-29 13:45:30')")
+for made_again in (False, True):
+    if made_again:
+        other.execute(f"DROP TABLE {table}_K")
+        other.execute(f"CREATE TABLE {table}_K (B DATE PRIMARY KEY, A VARCHAR(10))")
+        other.execute(f"UPSERT INTO {table}_K VALUES (DATE '2024-02-29', 'bee')")
+    rows = [tuple(r) for r in cursor.execute(kept, 1).fetchall()]
+    described = [(column[0], column[1]) for column in cursor.description]
+    if made_again:
+        check("a kept statement over its table made again: described", described == [("B", datetime.date), ("A", str)],
+              described)
+        check("a kept statement over its table made again: rows", rows == [(datetime.date(2024, 2, 29), "bee")], rows)
+    else:
+        check("a kept statement: described", described == [("A", int), ("B", datetime.datetime)], described)
+        check("a kept statement: rows", rows == [(1, datetime.datetime(2024, 2, 29, 13, 45, 30))], rows)
+other.execute(f"DROP TABLE {table}_K")
+other.close()
 try:
     import pandas
 except ImportError as error:

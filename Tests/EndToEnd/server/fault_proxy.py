@@ -50,7 +50,8 @@ MODE is one of:
                          whose type is named TYPE (VARCHAR, VARBINARY, INTEGER, ...) replaced
                          by a cell of KIND, as a server whose cells are not of their columns'
                          kind sends it: text ("bee"), bytes (01 02; their base64 text "AQI="
-                         in JSON, which has no bytes), integer (11); in the first frames of
+                         in JSON, which has no bytes), integer (11), controls (text that holds
+                         ESC [31m, NUL, BEL, CR LF and U+202E); in the first frames of
                          execute and catalog answers (the column types from their signatures)
                          and in fetch answers (from the signature of the fetched statement's
                          prepare or execute answer that went through this mode before)
@@ -361,6 +362,8 @@ def set_protobuf_decimal_digits(body, precision, scale):
 
 
 CELL_TEXT = "bee"
+# Text that a terminal or a viewer of the message would act on, were it shown as sent.
+CELL_CONTROLS = "\x1b[31mred\x00\x07\r\n\u202eder"
 CELL_BYTES = b"\x01\x02"
 CELL_INTEGER = 11
 
@@ -381,8 +384,9 @@ def protobuf_cell(kind):
     """A ColumnValue of the kind, in the value list (1) and as the scalar value (4), as Avatica
     writes it: TypedValue 1: type (STRING 21, BYTE_STRING 20, INTEGER 12), 3: string_value,
     5: bytes_value, 4: number_value (sint64)."""
-    if kind == "text":
-        value = varint(1 << 3) + varint(21) + delimited(3, CELL_TEXT.encode())
+    if kind in ("text", "controls"):
+        text = CELL_TEXT if kind == "text" else CELL_CONTROLS
+        value = varint(1 << 3) + varint(21) + delimited(3, text.encode())
     elif kind == "bytes":
         value = varint(1 << 3) + varint(20) + delimited(5, CELL_BYTES)
     elif kind == "integer":
@@ -484,7 +488,7 @@ def swap_json_cells(proxy, request, body, type_name, kind):
     gives its statement's column types, and its "firstFrame" is swapped; a fetch answer's
     "frame" takes those of the statement its request names."""
     answer = load_json(body)
-    cell = {"text": CELL_TEXT, "bytes": "AQI=", "integer": CELL_INTEGER}[kind]
+    cell = {"text": CELL_TEXT, "bytes": "AQI=", "integer": CELL_INTEGER, "controls": CELL_CONTROLS}[kind]
 
     def swap(frame, types):
         targets = [i for i, name in enumerate(types) if name == type_name]
