@@ -32,8 +32,14 @@ bool IsLeap(int64_t in_year)
     return (0 == in_year % 400) || ((0 == in_year % 4) && (0 != in_year % 100));
 }
 
-// Days since 1970-01-01 of a date with a non-negative year; the month must be 1 to 12.
-int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
+// The first day that the server's calendar counts in the Gregorian calendar, 1582-10-15: it
+// counts as Java's GregorianCalendar does (and Avatica's own clients convert back the same
+// way), in the Julian calendar before it, where 1582-10-04 is the day before.
+const int64_t GREGORIAN_CUTOVER_DAY = -141427;
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar with a non-negative year;
+// the month must be 1 to 12.
+int64_t DaysFromGregorian(int64_t in_year, uint16_t in_month, uint16_t in_day)
 {
     const int leap = IsLeap(in_year) ? 1 : 0;
     const uint16_t month = ((in_month >= 1) && (in_month <= 12)) ? in_month : 1;
@@ -41,7 +47,7 @@ int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
            (in_year / 4 + in_year / 400 - in_year / 100 - leap);
 }
 
-void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+void GregorianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
 {
     const int64_t z = in_days + 719468;
     const int64_t era = FloorDiv(z, 146097);
@@ -52,6 +58,56 @@ void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint
     out_day = static_cast<uint16_t>(doy - (153 * mp + 2) / 5 + 1);
     out_month = static_cast<uint16_t>((mp < 10) ? mp + 3 : mp - 9);
     out_year = yoe + era * 400 + ((out_month <= 2) ? 1 : 0);
+}
+
+// The Julian calendar counted the same way: years of March to February, in cycles of four years
+// (1,461 days) whose last day is the leap day. Its 0000-03-01 is day -719470.
+const int64_t JULIAN_MARCH_OF_YEAR_0 = -719470;
+
+int64_t DaysFromJulian(int64_t in_year, uint16_t in_month, uint16_t in_day)
+{
+    const uint16_t month = ((in_month >= 1) && (in_month <= 12)) ? in_month : 1;
+    const int64_t year = (month <= 2) ? in_year - 1 : in_year;
+    const int64_t cycle = FloorDiv(year, 4);
+    const int64_t yearOfCycle = year - cycle * 4;
+    const int64_t monthFromMarch = (month + 9) % 12;
+    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + in_day - 1;
+    return cycle * 1461 + yearOfCycle * 365 + dayOfYear + JULIAN_MARCH_OF_YEAR_0;
+}
+
+void JulianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+{
+    const int64_t z = in_days - JULIAN_MARCH_OF_YEAR_0;
+    const int64_t cycle = FloorDiv(z, 1461);
+    const int64_t dayOfCycle = z - cycle * 1461;
+    const int64_t yearOfCycle = (dayOfCycle - dayOfCycle / 1460) / 365;
+    const int64_t dayOfYear = dayOfCycle - 365 * yearOfCycle;
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    out_day = static_cast<uint16_t>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    out_month = static_cast<uint16_t>((mp < 10) ? mp + 3 : mp - 9);
+    out_year = yearOfCycle + cycle * 4 + ((out_month <= 2) ? 1 : 0);
+}
+
+// Days since 1970-01-01 as the server counts them: a date before 1582-10-15 in the Julian
+// calendar (a date of the ten days that calendar skipped, 1582-10-05 to 1582-10-14, too, as a
+// lenient Java calendar reads it: it lands on 1582-10-15 to 1582-10-24).
+int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
+{
+    const bool isGregorian = (in_year > 1582) || ((1582 == in_year) && ((in_month > 10) ||
+                                                                         ((10 == in_month) && (in_day >= 15))));
+    return isGregorian ? DaysFromGregorian(in_year, in_month, in_day) : DaysFromJulian(in_year, in_month, in_day);
+}
+
+void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+{
+    if (in_days >= GREGORIAN_CUTOVER_DAY)
+    {
+        GregorianFromDays(in_days, out_year, out_month, out_day);
+    }
+    else
+    {
+        JulianFromDays(in_days, out_year, out_month, out_day);
+    }
 }
 
 int64_t TimestampMs(int64_t in_year, uint16_t in_month, uint16_t in_day, uint16_t in_hour, uint16_t in_minute,

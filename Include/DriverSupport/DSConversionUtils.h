@@ -1,6 +1,7 @@
 // Conversions between the Avatica wire counts (days since 1970-01-01, milliseconds since
-// 1970-01-01 00:00:00 UTC) and the date and time value types; proleptic Gregorian, no time
-// zone. Also lower-case hex encoding.
+// 1970-01-01 00:00:00 UTC) and the date and time value types, counted as the server counts them
+// (Java's calendar): in the Gregorian calendar from 1582-10-15 on, in the Julian calendar
+// before it; no time zone. Also lower-case hex encoding.
 #ifndef VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
 #define VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
 
