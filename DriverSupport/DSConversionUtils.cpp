@@ -32,14 +32,9 @@ bool IsLeap(int64_t in_year)
     return (0 == in_year % 400) || ((0 == in_year % 4) && (0 != in_year % 100));
 }
 
-// The first day that the server's calendar counts in the Gregorian calendar, 1582-10-15: it
-// counts as Java's GregorianCalendar does (and Avatica's own clients convert back the same
-// way), in the Julian calendar before it, where 1582-10-04 is the day before.
-const int64_t GREGORIAN_CUTOVER_DAY = -141427;
-
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar with a non-negative year;
 // the month must be 1 to 12.
-int64_t DaysFromGregorian(int64_t in_year, uint16_t in_month, uint16_t in_day)
+int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
 {
     const int leap = IsLeap(in_year) ? 1 : 0;
     const uint16_t month = ((in_month >= 1) && (in_month <= 12)) ? in_month : 1;
@@ -64,17 +59,6 @@ void GregorianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, 
 // (1,461 days) whose last day is the leap day. Its 0000-03-01 is day -719470.
 const int64_t JULIAN_MARCH_OF_YEAR_0 = -719470;
 
-int64_t DaysFromJulian(int64_t in_year, uint16_t in_month, uint16_t in_day)
-{
-    const uint16_t month = ((in_month >= 1) && (in_month <= 12)) ? in_month : 1;
-    const int64_t year = (month <= 2) ? in_year - 1 : in_year;
-    const int64_t cycle = FloorDiv(year, 4);
-    const int64_t yearOfCycle = year - cycle * 4;
-    const int64_t monthFromMarch = (month + 9) % 12;
-    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + in_day - 1;
-    return cycle * 1461 + yearOfCycle * 365 + dayOfYear + JULIAN_MARCH_OF_YEAR_0;
-}
-
 void JulianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
 {
     const int64_t z = in_days - JULIAN_MARCH_OF_YEAR_0;
@@ -88,15 +72,10 @@ void JulianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uin
     out_year = yearOfCycle + cycle * 4 + ((out_month <= 2) ? 1 : 0);
 }
 
-// Days since 1970-01-01 as the server counts them: a date before 1582-10-15 in the Julian
-// calendar (a date of the ten days that calendar skipped, 1582-10-05 to 1582-10-14, too, as a
-// lenient Java calendar reads it: it lands on 1582-10-15 to 1582-10-24).
-int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
-{
-    const bool isGregorian = (in_year > 1582) || ((1582 == in_year) && ((in_month > 10) ||
-                                                                         ((10 == in_month) && (in_day >= 15))));
-    return isGregorian ? DaysFromGregorian(in_year, in_month, in_day) : DaysFromJulian(in_year, in_month, in_day);
-}
+// The first day of the Gregorian calendar, 1582-10-15: the server counts the days of its
+// results as Java's calendar does (and Avatica's own clients read them back the same way), in
+// the Julian calendar before it, where 1582-10-04 is the day before.
+const int64_t GREGORIAN_CUTOVER_DAY = -141427;
 
 void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
 {

@@ -1,7 +1,9 @@
 // Conversions between the Avatica wire counts (days since 1970-01-01, milliseconds since
-// 1970-01-01 00:00:00 UTC) and the date and time value types, counted as the server counts them
-// (Java's calendar): in the Gregorian calendar from 1582-10-15 on, in the Julian calendar
-// before it; no time zone. Also lower-case hex encoding.
+// 1970-01-01 00:00:00 UTC) and the date and time value types, no time zone, each way as the
+// server counts: the counts of its results as Java's calendar counts them, in the Julian
+// calendar before 1582-10-15 (1000-01-01 is day -354280), and the counts it reads from
+// parameters in the proleptic Gregorian calendar (1000-01-01 is day -354285). Also lower-case
+// hex encoding.
 #ifndef VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
 #define VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
 
@@ -20,12 +22,15 @@ namespace DriverSupport
 class DSConversionUtils
 {
 public:
+    // A count of a result: in the Julian calendar before 1582-10-15.
     static void ConvertDaysToDate(int64_t in_days, Support::ZOVDate& out_date);
 
-    // False (output untouched) for a negative year.
+    // The count of a parameter, proleptic Gregorian. False (output untouched) for a negative
+    // year.
     static bool ConvertDateToDays(const Support::ZOVDate& in_date, int64_t& out_days);
 
-    // False (output untouched) for a negative year; the fraction is cut to milliseconds.
+    // The count of a parameter, proleptic Gregorian. False (output untouched) for a negative
+    // year; the fraction is cut to milliseconds.
     static bool ConvertTimestampToMsManually(const Support::ZOVTimestamp& in_timestamp, int64_t& out_ms);
 
     // Milliseconds since midnight; an invalid time throws the timestamp's error.
@@ -34,6 +39,7 @@ public:
     // Through the text form; false when it does not parse.
     static bool ConvertTimestampToMs(const Support::ZOVTimestamp& in_timestamp, int64_t& out_ms);
 
+    // A count of a result: in the Julian calendar before 1582-10-15.
     static void ConvertMsToTimestamp(int64_t in_ms, Support::ZOVTimestamp& out_timestamp);
 
     // Two lower-case digits per byte, high half first; an empty input leaves out_hex alone.

@@ -10,6 +10,10 @@ using Varav::Support::ZOVTimestamp;
 namespace
 {
 
+// The days of a result count as Java's calendar counts them, in the Julian calendar before
+// 1582-10-15 (whose day before is 1582-10-04: 1000-01-01 is day -354280, 1000-02-29 a day of
+// it); the days of a parameter in the proleptic Gregorian calendar, as the server reads them
+// (1000-01-01 is day -354285). From 1582-10-15 on the two agree.
 TEST(DSConversionUtilsTest, DaysAndDates)
 {
     struct Case
@@ -19,23 +23,31 @@ TEST(DSConversionUtilsTest, DaysAndDates)
         uint16_t month;
         uint16_t day;
     };
-    // The server counts as Java's calendar does: in the Julian calendar before 1582-10-15, whose
-    // day before is 1582-10-04 (1000-01-01 is day -354280, 1000-02-29 a day of it).
-    const Case kCases[] = {
-        {0, 1970, 1, 1},          {-1, 1969, 12, 31},       {11016, 2000, 2, 29},    {2932896, 9999, 12, 31},
-        {-25508, 1900, 3, 1},     {-25509, 1900, 2, 28},    {47541, 2100, 3, 1},     {47540, 2100, 2, 28},
-        {-141427, 1582, 10, 15},  {-141428, 1582, 10, 4},   {-135081, 1600, 2, 29},  {-141349, 1583, 1, 1},
-        {-354280, 1000, 1, 1},    {-354221, 1000, 2, 29},   {-171596, 1500, 2, 29},  {-718010, 4, 2, 29},
-        {-719164, 1, 1, 1},       {-719162, 1, 1, 3},       {-719165, 0, 12, 31},
+    const Case kBothWays[] = {
+        {0, 1970, 1, 1},     {-1, 1969, 12, 31},   {11016, 2000, 2, 29},    {2932896, 9999, 12, 31},
+        {-25508, 1900, 3, 1}, {-25509, 1900, 2, 28}, {47541, 2100, 3, 1},    {47540, 2100, 2, 28},
+        {-141427, 1582, 10, 15}, {-135081, 1600, 2, 29}, {-141349, 1583, 1, 1},
     };
-    for (const Case& c : kCases)
+    const Case kResults[] = {
+        {-141428, 1582, 10, 4}, {-354280, 1000, 1, 1}, {-354221, 1000, 2, 29}, {-171596, 1500, 2, 29},
+        {-718010, 4, 2, 29},    {-719164, 1, 1, 1},    {-719162, 1, 1, 3},     {-719165, 0, 12, 31},
+    };
+    const Case kParameters[] = {
+        {-141438, 1582, 10, 4}, {-354285, 1000, 1, 1}, {-719528, 0, 1, 1}, {-719162, 1, 1, 1},
+        {-141433, 1582, 10, 9},
+    };
+    const auto read = [](const Case& c)
     {
-        SCOPED_TRACE(c.days);
+        SCOPED_TRACE("result " + std::to_string(c.days));
         ZOVDate date;
         DSConversionUtils::ConvertDaysToDate(c.days, date);
         EXPECT_EQ(c.year, date.year);
         EXPECT_EQ(c.month, date.month);
         EXPECT_EQ(c.day, date.day);
+    };
+    const auto sent = [](const Case& c)
+    {
+        SCOPED_TRACE("parameter " + std::to_string(c.days));
         int64_t days = 12345;
         ZOVDate given;
         given.year = c.year;
@@ -43,6 +55,19 @@ TEST(DSConversionUtilsTest, DaysAndDates)
         given.day = c.day;
         EXPECT_TRUE(DSConversionUtils::ConvertDateToDays(given, days));
         EXPECT_EQ(c.days, days);
+    };
+    for (const Case& c : kBothWays)
+    {
+        read(c);
+        sent(c);
+    }
+    for (const Case& c : kResults)
+    {
+        read(c);
+    }
+    for (const Case& c : kParameters)
+    {
+        sent(c);
     }
 }
 
@@ -82,26 +107,10 @@ TEST(DSConversionUtilsTest, EveryDayFollowsTheDayBeforeInTheCalendarOfItsTime)
     }
 }
 
-// A date of the ten days that the Julian calendar skipped, which no count reads as, is counted as
-// a lenient Java calendar counts it: in the Julian calendar, landing on 1582-10-15 to 1582-10-24.
-TEST(DSConversionUtilsTest, TheTenSkippedDaysCountAsJavaCountsThem)
-{
-    for (uint16_t day = 5; day <= 14; ++day)
-    {
-        SCOPED_TRACE(day);
-        ZOVDate date;
-        date.year = 1582;
-        date.month = 10;
-        date.day = day;
-        int64_t days = 0;
-        ASSERT_TRUE(DSConversionUtils::ConvertDateToDays(date, days));
-        EXPECT_EQ(-141428 + (day - 4), days);
-    }
-}
-
+// From 1582-10-15 on, where results and parameters count alike.
 TEST(DSConversionUtilsTest, DaysRoundTripOverEveryDateOfTheCalendar)
 {
-    for (int64_t days = -719528; days <= 2932896; days += 1)
+    for (int64_t days = -141427; days <= 2932896; days += 1)
     {
         ZOVDate date;
         DSConversionUtils::ConvertDaysToDate(days, date);
@@ -133,22 +142,25 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
     {
         int64_t ms;
         ZOVTimestamp timestamp;
+        // The count of the timestamp as a parameter, where it is not ms: before 1582-10-15.
+        int64_t parameterMs;
     };
+    const int64_t SAME = INT64_MIN;
     const Case kCases[] = {
-        {0, ZOVTimestamp(1970, 1, 1, 0, 0, 0, 0)},
-        {-1, ZOVTimestamp(1969, 12, 31, 23, 59, 59, 999000000)},
-        {-1000, ZOVTimestamp(1969, 12, 31, 23, 59, 59, 0)},
-        {2147483647, ZOVTimestamp(1970, 1, 25, 20, 31, 23, 647000000)},
-        {2147483648LL, ZOVTimestamp(1970, 1, 25, 20, 31, 23, 648000000)},
-        {951782400000LL, ZOVTimestamp(2000, 2, 29, 0, 0, 0, 0)},
-        {-62135769600000LL, ZOVTimestamp(1, 1, 1, 0, 0, 0, 0)},
-        {-62135596800000LL, ZOVTimestamp(1, 1, 3, 0, 0, 0, 0)},
-        {-30609792000000LL + 43200000LL, ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0)},
-        {-12219292800001LL, ZOVTimestamp(1582, 10, 4, 23, 59, 59, 999000000)},
-        {-12219292800000LL, ZOVTimestamp(1582, 10, 15, 0, 0, 0, 0)},
-        {-11670998400000LL, ZOVTimestamp(1600, 2, 29, 0, 0, 0, 0)},
-        {253402300799999LL, ZOVTimestamp(9999, 12, 31, 23, 59, 59, 999000000)},
-        {-86400001, ZOVTimestamp(1969, 12, 30, 23, 59, 59, 999000000)},
+        {0, ZOVTimestamp(1970, 1, 1, 0, 0, 0, 0), SAME},
+        {-1, ZOVTimestamp(1969, 12, 31, 23, 59, 59, 999000000), SAME},
+        {-1000, ZOVTimestamp(1969, 12, 31, 23, 59, 59, 0), SAME},
+        {2147483647, ZOVTimestamp(1970, 1, 25, 20, 31, 23, 647000000), SAME},
+        {2147483648LL, ZOVTimestamp(1970, 1, 25, 20, 31, 23, 648000000), SAME},
+        {951782400000LL, ZOVTimestamp(2000, 2, 29, 0, 0, 0, 0), SAME},
+        {-62135769600000LL, ZOVTimestamp(1, 1, 1, 0, 0, 0, 0), -62135596800000LL},
+        {-62135596800000LL, ZOVTimestamp(1, 1, 3, 0, 0, 0, 0), -62135424000000LL},
+        {-30609792000000LL + 43200000LL, ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0), -30610224000000LL + 43200000LL},
+        {-12219292800001LL, ZOVTimestamp(1582, 10, 4, 23, 59, 59, 999000000), -12220156800001LL},
+        {-12219292800000LL, ZOVTimestamp(1582, 10, 15, 0, 0, 0, 0), SAME},
+        {-11670998400000LL, ZOVTimestamp(1600, 2, 29, 0, 0, 0, 0), SAME},
+        {253402300799999LL, ZOVTimestamp(9999, 12, 31, 23, 59, 59, 999000000), SAME},
+        {-86400001, ZOVTimestamp(1969, 12, 30, 23, 59, 59, 999000000), SAME},
     };
     for (const Case& c : kCases)
     {
@@ -157,13 +169,11 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
         DSConversionUtils::ConvertMsToTimestamp(c.ms, timestamp);
         EXPECT_EQ(c.timestamp.ToString(9), timestamp.ToString(9));
         int64_t ms = 0;
-        if (c.ms >= -62135769600000LL)
-        {
-            EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms));
-            EXPECT_EQ(c.ms, ms);
-            EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMs(c.timestamp, ms));
-            EXPECT_EQ(c.ms, ms);
-        }
+        const int64_t parameterMs = (SAME == c.parameterMs) ? c.ms : c.parameterMs;
+        EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms));
+        EXPECT_EQ(parameterMs, ms);
+        EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMs(c.timestamp, ms));
+        EXPECT_EQ(parameterMs, ms);
     }
 }
 
