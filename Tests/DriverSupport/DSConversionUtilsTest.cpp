@@ -12,8 +12,9 @@ namespace
 
 // The days of a result count as Java's calendar counts them, in the Julian calendar before
 // 1582-10-15 (whose day before is 1582-10-04: 1000-01-01 is day -354280, 1000-02-29 a day of
-// it); the days of a parameter in the proleptic Gregorian calendar, as the server reads them
-// (1000-01-01 is day -354285). From 1582-10-15 on the two agree.
+// it); the days of a parameter in the calendar the server reads them in, the proleptic
+// Gregorian one (1000-01-01 is day -354285) or Java's, as a result's. From 1582-10-15 on they
+// agree.
 TEST(DSConversionUtilsTest, DaysAndDates)
 {
     struct Case
@@ -45,29 +46,65 @@ TEST(DSConversionUtilsTest, DaysAndDates)
         EXPECT_EQ(c.month, date.month);
         EXPECT_EQ(c.day, date.day);
     };
-    const auto sent = [](const Case& c)
+    const auto sent = [](const Case& c, DSConversionUtils::Calendar in_calendar)
     {
-        SCOPED_TRACE("parameter " + std::to_string(c.days));
+        SCOPED_TRACE("parameter " + std::to_string(c.days) + " in calendar " + std::to_string(in_calendar));
         int64_t days = 12345;
         ZOVDate given;
         given.year = c.year;
         given.month = c.month;
         given.day = c.day;
-        EXPECT_TRUE(DSConversionUtils::ConvertDateToDays(given, days));
+        EXPECT_TRUE(DSConversionUtils::ConvertDateToDays(given, days, in_calendar));
         EXPECT_EQ(c.days, days);
     };
     for (const Case& c : kBothWays)
     {
         read(c);
-        sent(c);
+        sent(c, DSConversionUtils::PROLEPTIC_GREGORIAN);
+        sent(c, DSConversionUtils::JAVA_CALENDAR);
     }
     for (const Case& c : kResults)
     {
         read(c);
+        sent(c, DSConversionUtils::JAVA_CALENDAR);
     }
     for (const Case& c : kParameters)
     {
-        sent(c);
+        sent(c, DSConversionUtils::PROLEPTIC_GREGORIAN);
+    }
+}
+
+// A date of the ten days that the Julian calendar skipped, which no count of Java's calendar
+// reads as, is counted as a lenient Java calendar counts it: in the Julian calendar, landing on
+// 1582-10-15 to 1582-10-24.
+TEST(DSConversionUtilsTest, TheTenSkippedDaysCountAsJavaCountsThem)
+{
+    for (uint16_t day = 5; day <= 14; ++day)
+    {
+        SCOPED_TRACE(day);
+        ZOVDate date;
+        date.year = 1582;
+        date.month = 10;
+        date.day = day;
+        int64_t days = 0;
+        ASSERT_TRUE(DSConversionUtils::ConvertDateToDays(date, days, DSConversionUtils::JAVA_CALENDAR));
+        EXPECT_EQ(-141428 + (day - 4), days);
+        ZOVDate read;
+        DSConversionUtils::ConvertDaysToDate(days, read);
+        EXPECT_EQ("1582-10-" + std::to_string(day + 10), read.ToString());
+    }
+}
+
+// Every count of Java's calendar reads as a date that counts back to it.
+TEST(DSConversionUtilsTest, JavaCalendarDaysRoundTripOverEveryDate)
+{
+    for (int64_t days = -719164; days <= 2932896; days += 1)
+    {
+        ZOVDate date;
+        DSConversionUtils::ConvertDaysToDate(days, date);
+        int64_t back = 0;
+        ASSERT_TRUE(DSConversionUtils::ConvertDateToDays(date, back, DSConversionUtils::JAVA_CALENDAR));
+        ASSERT_EQ(days, back);
     }
 }
 
@@ -142,7 +179,8 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
     {
         int64_t ms;
         ZOVTimestamp timestamp;
-        // The count of the timestamp as a parameter, where it is not ms: before 1582-10-15.
+        // The count of the timestamp as a parameter in the proleptic Gregorian calendar, where
+        // it is not ms (before 1582-10-15); in Java's calendar it is ms.
         int64_t parameterMs;
     };
     const int64_t SAME = INT64_MIN;
@@ -172,6 +210,9 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
         const int64_t parameterMs = (SAME == c.parameterMs) ? c.ms : c.parameterMs;
         EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms));
         EXPECT_EQ(parameterMs, ms);
+        EXPECT_TRUE(
+            DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms, DSConversionUtils::JAVA_CALENDAR));
+        EXPECT_EQ(c.ms, ms);
         EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMs(c.timestamp, ms));
         EXPECT_EQ(parameterMs, ms);
     }

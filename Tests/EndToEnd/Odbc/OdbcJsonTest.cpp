@@ -6,6 +6,7 @@
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/ColumnTypeChecks.h"
 #include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
@@ -102,6 +103,22 @@ TEST_P(OdbcJsonTest, EveryColumnTypeValueByValue)
     {
         CheckTypedDataCase(m_connection, c, -1);
     }
+}
+
+// Every column type the server's database holds and sends over JSON, in every C type.
+TEST_P(OdbcJsonTest, EveryColumnTypeInEveryCType)
+{
+    if (Is13())
+    {
+        GTEST_SKIP() << "the same database as the current server's, behind an older Avatica";
+    }
+    Varav::EndToEnd::CheckEveryColumnTypeInEveryCType(m_connection, Own("EVERY_TYPE"), true);
+}
+
+// Dates and timestamps before, at and after the Gregorian reform, from literals and parameters.
+TEST_P(OdbcJsonTest, DatesAroundTheGregorianReformReadAsStored)
+{
+    Varav::EndToEnd::CheckDatesAroundTheReform(m_connection, Own("REFORM"));
 }
 
 // Unsigned columns say so in the row descriptor.

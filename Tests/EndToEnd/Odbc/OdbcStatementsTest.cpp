@@ -7,6 +7,7 @@
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/ColumnTypeChecks.h"
 #include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
@@ -128,6 +129,18 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
     {
         CheckTypedDataCase(m_connection, c, 3);
     }
+}
+
+// Every column type the server's database holds and sends, in every C type.
+TEST_F(OdbcStatementsTest, EveryColumnTypeInEveryCType)
+{
+    Varav::EndToEnd::CheckEveryColumnTypeInEveryCType(m_connection, Own("EVERY_TYPE"), false);
+}
+
+// Dates and timestamps before, at and after the Gregorian reform, from literals and parameters.
+TEST_F(OdbcStatementsTest, DatesAroundTheGregorianReformReadAsStored)
+{
+    Varav::EndToEnd::CheckDatesAroundTheReform(m_connection, Own("REFORM"));
 }
 
 // Column types and sizes as SQLDescribeCol reports them: text and binary sizes from the
