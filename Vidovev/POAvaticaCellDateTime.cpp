@@ -11,6 +11,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,23 +261,45 @@ POAvaticaCellDateTime::TextOutcome POAvaticaCellDateTime::ReadText(int16_t in_sq
     {
         return TEXT_NOT_DATE_TIME;
     }
-    if (fields.hasDate && (fields.isYearNegative || (0 == fields.year) || (fields.year > 9999)))
+    // The year 0 of the proleptic Gregorian calendar is the last days of the Julian year 1 BC
+    // and, at its end, the first of the Julian year 1.
+    if (fields.hasDate && (fields.isYearNegative || (fields.year > 9999)))
     {
         return TEXT_OUT_OF_RANGE;
     }
-    const int16_t year = fields.hasDate ? static_cast<int16_t>(fields.year) : 1970;
-    const uint16_t month = static_cast<uint16_t>(fields.hasDate ? fields.month : 1);
-    const uint16_t day = static_cast<uint16_t>(fields.hasDate ? fields.day : 1);
-    const bool isDateValid = Support::ZOVDate::Validate(year, month, day);
+    const uint32_t year = fields.hasDate ? static_cast<uint32_t>(fields.year) : 1970;
+    const uint32_t month = fields.hasDate ? fields.month : 1;
+    const uint32_t day = fields.hasDate ? fields.day : 1;
+    const bool isLeap = (0 == year % 4) && ((0 != year % 100) || (0 == year % 400));
+    const uint32_t MONTH_DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool isDateValid = (month >= 1) && (month <= 12) && (day >= 1) &&
+                             (day <= MONTH_DAYS[(month >= 1) && (month <= 12) ? month - 1 : 0] +
+                                         (((2 == month) && isLeap) ? 1 : 0));
     // A leap second is no time a server's clock writes.
     const bool isTimeValid = (fields.hour <= 23) && (fields.minute <= 59) && (fields.second <= 59);
     if (!isDateValid || !isTimeValid || !fields.isOffsetValid)
     {
         return TEXT_INVALID;
     }
-    out_value.year = year;
-    out_value.month = month;
-    out_value.day = day;
+    // The text counts in the proleptic Gregorian calendar, as ISO 8601 (and java.time, which
+    // writes the values Avatica sends as text) does; the server's dates before 1582-10-15 are
+    // Julian, as its counts are: the same day takes its Julian date, so that a value reads as
+    // the date the database holds (TIMESTAMP '1000-01-01 12:00:00+00:00' is written
+    // 1000-01-06T12:00Z).
+    Support::ZOVDate date;
+    date.year = static_cast<int16_t>(year);
+    date.month = static_cast<uint16_t>(month);
+    date.day = static_cast<uint16_t>(day);
+    int64_t days = 0;
+    DriverSupport::DSConversionUtils::ConvertDateToDays(date, days);
+    if ((days < FIRST_DAY) || (days > LAST_DAY))
+    {
+        return TEXT_OUT_OF_RANGE;
+    }
+    DriverSupport::DSConversionUtils::ConvertDaysToDate(days, date);
+    out_value.year = date.year;
+    out_value.month = date.month;
+    out_value.day = date.day;
     out_value.hour = static_cast<uint16_t>(fields.hour);
     out_value.minute = static_cast<uint16_t>(fields.minute);
     out_value.second = static_cast<uint16_t>(fields.second);
@@ -321,6 +344,13 @@ void POAvaticaCellDateTime::StoreText(SqlData& io_data, int16_t in_sqlType, cons
     {
         *static_cast<Support::ZOVTimestamp*>(buffer) = value;
     }
+}
+
+int16_t POAvaticaCellDateTime::FractionDigits(bool in_isText, int32_t in_scale)
+{
+    const int32_t MILLISECOND_DIGITS = 3;
+    return static_cast<int16_t>(in_isText ? std::min<int32_t>(std::max<int32_t>(in_scale, 0), static_cast<int32_t>(MAX_FRACTION_DIGITS))
+                                          : MILLISECOND_DIGITS);
 }
 
 void POAvaticaCellDateTime::StoreCount(SqlData& io_data, int16_t in_sqlType, int64_t in_count, uint16_t in_column)

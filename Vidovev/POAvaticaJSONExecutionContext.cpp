@@ -10,6 +10,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POParameterDescriber.h"
@@ -76,6 +77,7 @@ struct AvaticaColumnMetaData
     std::string columnClassName;
     std::string typeName;
     std::string typeKind;
+    std::string typeRep;
 
     explicit AvaticaColumnMetaData(const rapidjson::Value& in_column)
     {
@@ -103,6 +105,7 @@ struct AvaticaColumnMetaData
         {
             Utils::GetStringElementValue(*type, "name", typeName);
             Utils::GetStringElementValue(*type, "type", typeKind);
+            Utils::GetStringElementValue(*type, "rep", typeRep);
         }
     }
 };
@@ -351,7 +354,7 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(3);
+            type->SetPrecision(POAvaticaCellDateTime::FractionDigits("STRING" == column.typeRep, column.scale));
         }
         m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }

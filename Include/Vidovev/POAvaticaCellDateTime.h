@@ -1,8 +1,9 @@
 // A server's cell in a DATE, TIME or TIMESTAMP column, shared by the protobuf and JSON result
 // sets: a count (days, or milliseconds since 1970-01-01 00:00:00) as the server's calendar
 // counts it, or text as a server writes a value it does not count (a TIMESTAMP WITH TIME ZONE,
-// say), read as written: the date and the time of day of the text, never moved by its offset
-// from UTC, which names the zone the value is written in.
+// say), read as written: the day and the time of day of the text, never moved by its offset
+// from UTC, which names the zone the value is written in. Either way a day before 1582-10-15
+// takes its date in the Julian calendar, as the server's database holds it.
 #ifndef VARAV_VIDOVEV_POAVATICACELLDATETIME_H
 #define VARAV_VIDOVEV_POAVATICACELLDATETIME_H
 
@@ -45,8 +46,11 @@ public:
     // digits]], a date and a time apart by 'T' or a blank, and after a time an offset from UTC
     // ("Z", +HH, +HH:MM, +HHMM or +HH:MM:SS, at most 18 hours), which names the zone and is not
     // applied. A DATE or TIMESTAMP column (in_sqlType, of either ODBC version) needs the date, a
-    // TIME column the time; each takes the fields it holds, and a date alone is at midnight.
-    // out_value holds the fields read when the outcome is TEXT_VALUE.
+    // TIME column the time; each takes the fields it holds, and a date alone is at midnight. The
+    // text's date is of the proleptic Gregorian calendar, as ISO 8601 counts: before 1582-10-15
+    // the same day is given its Julian date (1000-01-06 is 1000-01-01), and the years 1 to 9999
+    // are those of the dates given. out_value holds the fields read when the outcome is
+    // TEXT_VALUE.
     static TextOutcome ReadText(int16_t in_sqlType, const char* in_text, size_t in_length,
                                 Support::ZOVTimestamp& out_value);
 
@@ -57,6 +61,11 @@ public:
     // time, which holds no character but digits, signs, separators and 'T' and 'Z'.
     static void StoreText(Support::SqlData& io_data, int16_t in_sqlType, const char* in_text, size_t in_length,
                           uint16_t in_column);
+
+    // The digits of a second's fraction a TIME or TIMESTAMP column holds: three where the server
+    // counts its values in milliseconds, the scale the signature declares (0 to 9) where it sends
+    // them as text (in_isText: the signature's representation STRING).
+    static int16_t FractionDigits(bool in_isText, int32_t in_scale);
 
     // Stores a count (days for a DATE column, milliseconds for TIME and TIMESTAMP, of which a
     // TIME takes the time of day) into the column's value; one outside FIRST_DAY to LAST_DAY or

@@ -1,6 +1,6 @@
 // Server cells of DATE, TIME and TIMESTAMP columns as the columns' values hold them: text in the
 // forms servers write dates and times (ISO 8601 with an offset, JDBC's), read as written and
-// never moved by the offset, text that is no date or time refused as a conversion refuses it,
+// never moved by the offset, a day before the Gregorian reform in the Julian calendar, text that is no date or time refused as a conversion refuses it,
 // and counts of days and milliseconds as the server's calendar counts them, within the years 1
 // to 9999.
 #include "Vidovev/POAvaticaCellDateTime.h"
@@ -120,13 +120,19 @@ TEST(POAvaticaCellDateTimeTest, TextReadsAsWrittenWhateverItsOffset)
         {SQL_TYPE_TIMESTAMP, "2024-02-29 13:45:30.5", "2024-02-29 13:45:30.500000000"},
         {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30", "2024-02-29 13:45:30.000000000"},
         {SQL_TYPE_TIMESTAMP, "2024-02-29", "2024-02-29 00:00:00.000000000"},
-        {SQL_TYPE_TIMESTAMP, "0001-01-01T00:00Z", "0001-01-01 00:00:00.000000000"},
+        {SQL_TYPE_TIMESTAMP, "0001-01-01T00:00Z", "0001-01-03 00:00:00.000000000"},
         {SQL_TYPE_TIMESTAMP, "9999-12-31T23:59:59.999999999-18:00", "9999-12-31 23:59:59.999999999"},
-        {SQL_TIMESTAMP, "1000-01-01 12:00:00", "1000-01-01 12:00:00.000000000"},
+        // A day before 1582-10-15 takes its Julian date, as the server's database holds it.
+        {SQL_TIMESTAMP, "1000-01-06T12:00Z", "1000-01-01 12:00:00.000000000"},
+        {SQL_TYPE_TIMESTAMP, "1582-10-14 23:59:59.999", "1582-10-04 23:59:59.999000000"},
+        {SQL_TYPE_TIMESTAMP, "1582-10-15T00:00Z", "1582-10-15 00:00:00.000000000"},
+        {SQL_TYPE_DATE, "1600-02-29", "1600-02-29"},
+        {SQL_TYPE_DATE, "0000-12-30", "0001-01-01"},
+        {SQL_TYPE_DATE, "0000-02-29", "22008 PODateTimeValueOutOfRange 5 0000-02-29"},
         // A DATE column takes the date, a TIME column the time of day.
         {SQL_TYPE_DATE, "2024-02-29", "2024-02-29"},
         {SQL_TYPE_DATE, "2024-02-29T13:45:30+02:00", "2024-02-29"},
-        {SQL_DATE, "1582-10-10", "1582-10-10"},
+        {SQL_DATE, "1582-10-10", "1582-09-30"},
         {SQL_TYPE_TIME, "13:45:30+02:00", "13:45:30.000000000"},
         {SQL_TYPE_TIME, "13:45:30.25", "13:45:30.250000000"},
         {SQL_TYPE_TIME, "13:45Z", "13:45:00.000000000"},
@@ -168,9 +174,10 @@ TEST(POAvaticaCellDateTimeTest, TextReadsAsWrittenWhateverItsOffset)
         {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30+02:60", "22007 PODateTimeTextInvalid 5 2024-02-29T13:45:30+02:60"},
         // Years outside 1 to 9999, as Java writes them.
         {SQL_TYPE_TIMESTAMP, "+10000-01-01T00:00Z", "22008 PODateTimeValueOutOfRange 5 +10000-01-01T00:00Z"},
-        {SQL_TYPE_DATE, "0000-12-31", "22008 PODateTimeValueOutOfRange 5 0000-12-31"},
+        {SQL_TYPE_DATE, "0000-12-29", "22008 PODateTimeValueOutOfRange 5 0000-12-29"},
         {SQL_TYPE_DATE, "-0001-12-31", "22008 PODateTimeValueOutOfRange 5 -0001-12-31"},
-        {SQL_TYPE_TIME, "0000-12-31T10:00:00", "22008 PODateTimeValueOutOfRange 5 0000-12-31T10:00:00"},
+        {SQL_TYPE_TIME, "0000-12-29T10:00:00", "22008 PODateTimeValueOutOfRange 5 0000-12-29T10:00:00"},
+        {SQL_TYPE_TIME, "0000-02-30T10:00:00", "22007 PODateTimeTextInvalid 5 0000-02-30T10:00:00"},
     };
     for (const Case& c : kCases)
     {

@@ -1042,7 +1042,8 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
 
 // A date, time or timestamp column reads the server's count as its calendar counts it (the
 // Julian calendar before 1582-10-15) and the text of a value it does not count as written, the
-// offset not applied; in the first frame and a fetched one, and in an older server's checked
+// offset not applied, the proleptic Gregorian day of the text before the reform in the Julian
+// calendar too; in the first frame and a fetched one, and in an older server's checked
 // frames.
 TEST_F(POAvaticaJSONResultSetTest, DatesAndTimesOfCountsAndText)
 {
@@ -1055,7 +1056,7 @@ TEST_F(POAvaticaJSONResultSetTest, DatesAndTimesOfCountsAndText)
     const Case kCases[] = {
         {"DATE", "-354280", "1000-01-01"},
         {"DATE", "-141428", "1582-10-04"},
-        {"DATE", "\"1000-01-01\"", "1000-01-01"},
+        {"DATE", "\"1000-01-06\"", "1000-01-01"},
         {"TIMESTAMP", "-30609748800000", "1000-01-01 12:00:00"},
         {"TIMESTAMP", "\"2024-02-29T13:45:30.25+02:00\"", "2024-02-29 13:45:30.250000000"},
         {"TIMESTAMP", "\"2024-02-29 13:45:30\"", "2024-02-29 13:45:30"},
