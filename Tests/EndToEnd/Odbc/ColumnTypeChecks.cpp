@@ -706,8 +706,75 @@ void CheckDatesAroundTheReform(OdbcTestConnection& in_connection, const std::str
 
 void CheckDateTimeTextCells(OdbcTestConnection& in_connection, FaultProxy& in_proxy)
 {
-    (void)in_connection;
-    (void)in_proxy;
+    const std::string query = "SELECT DATE '2020-01-01', TIME '01:02:03', TIMESTAMP '2020-01-01 01:02:03', "
+                              "CAST('x' AS VARCHAR(5)) FROM (VALUES(0), (1))";
+    const SQLSMALLINT kOwnTypes[] = {SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, SQL_C_CHAR};
+    const char* const kSent[] = {"2020-01-01", "01:02:03", "2020-01-01 01:02:03.000000000", "x"};
+    struct Case
+    {
+        const char* mode;       // the proxy's mode: the text (percent-encoded) swapped in
+        SQLUSMALLINT column;    // the column of the swapped cells
+        const char* asText;     // the cell read as SQL_C_CHAR, or "!" and the SQLSTATE
+        const char* asOwnType;  // the cell read as the column's own C type
+    };
+    const Case kCases[] = {
+        // Dates and times as servers write them, read as written: the offset is not applied, a
+        // day before 1582-10-15 (of ISO's proleptic Gregorian calendar) takes its Julian date.
+        {"cells:DATE:text=2024-02-29", 1, "2024-02-29", "2024-02-29"},
+        {"cells:DATE:text=1000-01-06", 1, "1000-01-01", "1000-01-01"},
+        {"cells:TIME:text=13:45:30-05:00", 2, "13:45:30", "13:45:30"},
+        {"cells:TIMESTAMP:text=2024-02-29T13:45:30.5%2B02:00", 3, "2024-02-29 13:45:30.500",
+         "2024-02-29 13:45:30.500000000"},
+        {"cells:TIMESTAMP:text=2024-02-29", 3, "2024-02-29 00:00:00", "2024-02-29 00:00:00.000000000"},
+        // Text that is no date or time of the column's kind, an impossible one, one of a year past
+        // 9999.
+        {"cells:TIMESTAMP:text=bee", 3, "!22018", "!22018"},
+        {"cells:TIMESTAMP:text=%1B[31m%07%0D%0A%E2%80%AE", 3, "!22018", "!22018"},
+        {"cells:TIME:text=2024-02-29", 2, "!22018", "!22018"},
+        {"cells:DATE:text=2024-02-30", 1, "!22007", "!22007"},
+        {"cells:TIMESTAMP:text=%2B10000-01-01T00:00Z", 3, "!22008", "!22008"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        in_proxy.SetMode(c.mode);
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        // The first row comes with the execution and is read as text, the second with a fetch
+        // (frames of one row) and is read in the column's own C type.
+        for (int row = 0; row < 2; ++row)
+        {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+            for (SQLUSMALLINT column = 1; column <= 4; ++column)
+            {
+                const SQLSMALLINT cType = (0 == row) ? SQL_C_CHAR : kOwnTypes[column - 1];
+                std::string read = ReadAs(statement, column, cType);
+                if (column == c.column)
+                {
+                    EXPECT_EQ((0 == row) ? c.asText : c.asOwnType, read);
+                    if ('!' == read[0])
+                    {
+                        // The message names the column and quotes no text that is no date.
+                        const std::string message = Described(SQL_HANDLE_STMT, statement);
+                        EXPECT_NE(std::string::npos, message.find("Column " + std::to_string(column))) << message;
+                        EXPECT_EQ(std::string::npos, message.find("bee")) << message;
+                        EXPECT_EQ(std::string::npos, message.find('\x1b')) << message;
+                    }
+                }
+                else
+                {
+                    // The other cells of the row read as sent.
+                    const std::string sent = (0 == row) ? std::string(kSent[column - 1]).substr(0, (3 == column) ? 19 : std::string::npos) : kSent[column - 1];
+                    EXPECT_EQ(sent, read);
+                }
+            }
+        }
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    in_proxy.SetMode("forward");
 }
 
 } // namespace EndToEnd

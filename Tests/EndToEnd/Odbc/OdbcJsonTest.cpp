@@ -920,6 +920,21 @@ TEST_P(OdbcJsonTest, CellsOfAnotherKindThanTheirColumnFail)
     Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true);
 }
 
+// A JSON server that sends text in DATE, TIME and TIMESTAMP columns: a date or time reads as
+// written, text that is none fails as a conversion does.
+TEST_P(OdbcJsonTest, DateAndTimeTextCellsReadAsWrittenOrFail)
+{
+    TemporaryDirectory folder("varav-odbc-json-datetext");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    Varav::EndToEnd::CheckDateTimeTextCells(connection, proxy);
+}
+
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails
 // its cell with 22003, text that is not UTF-8 with HY000, at SQLGetData, and the rows after
 // read on; a text cell keeps its escaped NUL. Every number that JSON allows is its value, the
