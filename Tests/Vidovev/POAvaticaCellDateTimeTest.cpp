@@ -222,3 +222,15 @@ TEST(POAvaticaCellDateTimeTest, CountsAsTheServersCalendarCountsThem)
         EXPECT_EQ(c.expected, StoredCount(c.sqlType, c.count));
     }
 }
+
+// A column of counts of milliseconds holds three digits of a second; one of text the digits its
+// signature declares, 0 to 9.
+TEST(POAvaticaCellDateTimeTest, DigitsOfASecondOfCountsAndOfText)
+{
+    EXPECT_EQ(3, POAvaticaCellDateTime::FractionDigits(false, 6));
+    EXPECT_EQ(3, POAvaticaCellDateTime::FractionDigits(false, 0));
+    EXPECT_EQ(6, POAvaticaCellDateTime::FractionDigits(true, 6));
+    EXPECT_EQ(0, POAvaticaCellDateTime::FractionDigits(true, 0));
+    EXPECT_EQ(0, POAvaticaCellDateTime::FractionDigits(true, -4));
+    EXPECT_EQ(9, POAvaticaCellDateTime::FractionDigits(true, 12));
+}
