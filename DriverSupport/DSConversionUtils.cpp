@@ -105,15 +105,16 @@ void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint
 // 1582-10-14, too, as a lenient Java calendar counts it: it lands on 1582-10-15 to 1582-10-24).
 int64_t DaysIn(DSConversionUtils::Calendar in_calendar, int64_t in_year, uint16_t in_month, uint16_t in_day)
 {
-    const bool isGregorian = (in_year > 1582) || ((1582 == in_year) && ((in_month > 10) ||
-                                                                         ((10 == in_month) && (in_day >= 15))));
+    const bool isGregorian =
+        (in_year > 1582) || ((1582 == in_year) && ((in_month > 10) || ((10 == in_month) && (in_day >= 15))));
     return ((DSConversionUtils::JAVA_CALENDAR == in_calendar) && !isGregorian)
                ? DaysFromJulian(in_year, in_month, in_day)
                : DaysFromCivil(in_year, in_month, in_day);
 }
 
-int64_t TimestampMs(DSConversionUtils::Calendar in_calendar, int64_t in_year, uint16_t in_month, uint16_t in_day,
-                    uint16_t in_hour, uint16_t in_minute, uint16_t in_second, uint32_t in_fraction)
+int64_t TimestampMs(DSConversionUtils::Calendar in_calendar, int64_t in_year, uint16_t in_month,
+                    uint16_t in_day, uint16_t in_hour, uint16_t in_minute, uint16_t in_second,
+                    uint32_t in_fraction)
 {
     const int64_t days = DaysIn(in_calendar, in_year, in_month, in_day);
     return (days * 86400 + in_hour * 3600 + in_minute * 60 + in_second) * 1000 + in_fraction / 1000000;
@@ -145,8 +146,8 @@ bool DSConversionUtils::ConvertTimestampToMsManually(const ZOVTimestamp& in_time
     {
         return false;
     }
-    out_ms = TimestampMs(in_calendar, in_timestamp.year, in_timestamp.month, in_timestamp.day, in_timestamp.hour,
-                         in_timestamp.minute, in_timestamp.second, in_timestamp.fraction);
+    out_ms = TimestampMs(in_calendar, in_timestamp.year, in_timestamp.month, in_timestamp.day,
+                         in_timestamp.hour, in_timestamp.minute, in_timestamp.second, in_timestamp.fraction);
     return true;
 }
 

@@ -143,7 +143,8 @@ bool ReadDate(Reader& io_reader, Fields& io_fields)
 
 bool ReadTime(Reader& io_reader, Fields& io_fields)
 {
-    if (!io_reader.Digits(2, io_fields.hour) || !io_reader.Take(':') || !io_reader.Digits(2, io_fields.minute))
+    if (!io_reader.Digits(2, io_fields.hour) || !io_reader.Take(':') ||
+        !io_reader.Digits(2, io_fields.minute))
     {
         return false;
     }
@@ -205,8 +206,8 @@ bool ReadOffset(Reader& io_reader, Fields& io_fields)
         }
     }
     io_fields.isOffsetValid =
-        (minutes <= 59) && (seconds <= 59) && ((hours < MAX_OFFSET_HOURS) || ((MAX_OFFSET_HOURS == hours) &&
-                                                                             (0 == minutes) && (0 == seconds)));
+        (minutes <= 59) && (seconds <= 59) &&
+        ((hours < MAX_OFFSET_HOURS) || ((MAX_OFFSET_HOURS == hours) && (0 == minutes) && (0 == seconds)));
     return true;
 }
 
@@ -239,7 +240,7 @@ bool ReadFields(const char* in_text, size_t in_length, Fields& out_fields)
 }
 
 [[noreturn]] void RaiseForColumn(Support::DiagState in_state, const char* in_key, uint16_t in_column,
-                    const std::string& in_value = std::string())
+                                 const std::string& in_value = std::string())
 {
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(std::to_string(in_column + 1)));
@@ -257,7 +258,8 @@ POAvaticaCellDateTime::TextOutcome POAvaticaCellDateTime::ReadText(int16_t in_sq
                                                                    Support::ZOVTimestamp& out_value)
 {
     Fields fields;
-    if (!ReadFields(in_text, in_length, fields) || (IsTimeType(in_sqlType) ? !fields.hasTime : !fields.hasDate))
+    if (!ReadFields(in_text, in_length, fields) ||
+        (IsTimeType(in_sqlType) ? !fields.hasTime : !fields.hasDate))
     {
         return TEXT_NOT_DATE_TIME;
     }
@@ -307,8 +309,8 @@ POAvaticaCellDateTime::TextOutcome POAvaticaCellDateTime::ReadText(int16_t in_sq
     return TEXT_VALUE;
 }
 
-void POAvaticaCellDateTime::StoreText(SqlData& io_data, int16_t in_sqlType, const char* in_text, size_t in_length,
-                                      uint16_t in_column)
+void POAvaticaCellDateTime::StoreText(SqlData& io_data, int16_t in_sqlType, const char* in_text,
+                                      size_t in_length, uint16_t in_column)
 {
     Support::ZOVTimestamp value;
     switch (ReadText(in_sqlType, in_text, in_length, value))
@@ -349,11 +351,13 @@ void POAvaticaCellDateTime::StoreText(SqlData& io_data, int16_t in_sqlType, cons
 int16_t POAvaticaCellDateTime::FractionDigits(bool in_isText, int32_t in_scale)
 {
     const int32_t MILLISECOND_DIGITS = 3;
-    return static_cast<int16_t>(in_isText ? std::min<int32_t>(std::max<int32_t>(in_scale, 0), static_cast<int32_t>(MAX_FRACTION_DIGITS))
+    return static_cast<int16_t>(in_isText ? std::min<int32_t>(std::max<int32_t>(in_scale, 0),
+                                                              static_cast<int32_t>(MAX_FRACTION_DIGITS))
                                           : MILLISECOND_DIGITS);
 }
 
-void POAvaticaCellDateTime::StoreCount(SqlData& io_data, int16_t in_sqlType, int64_t in_count, uint16_t in_column)
+void POAvaticaCellDateTime::StoreCount(SqlData& io_data, int16_t in_sqlType, int64_t in_count,
+                                       uint16_t in_column)
 {
     const bool isDate = IsDateType(in_sqlType);
     if ((in_count < (isDate ? FIRST_DAY : FIRST_MS)) || (in_count > (isDate ? LAST_DAY : LAST_MS)))
@@ -364,7 +368,8 @@ void POAvaticaCellDateTime::StoreCount(SqlData& io_data, int16_t in_sqlType, int
     void* const buffer = io_data.GetBuffer();
     if (isDate)
     {
-        DriverSupport::DSConversionUtils::ConvertDaysToDate(in_count, *static_cast<Support::ZOVDate*>(buffer));
+        DriverSupport::DSConversionUtils::ConvertDaysToDate(in_count,
+                                                            *static_cast<Support::ZOVDate*>(buffer));
     }
     else if (IsTimeType(in_sqlType))
     {

@@ -354,7 +354,8 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(POAvaticaCellDateTime::FractionDigits("STRING" == column.typeRep, column.scale));
+            type->SetPrecision(
+                POAvaticaCellDateTime::FractionDigits("STRING" == column.typeRep, column.scale));
         }
         m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }

@@ -265,8 +265,8 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(
-                POAvaticaCellDateTime::FractionDigits(Protobuf::STRING == column.type().rep(), column.scale()));
+            type->SetPrecision(POAvaticaCellDateTime::FractionDigits(Protobuf::STRING == column.type().rep(),
+                                                                     column.scale()));
         }
         m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }

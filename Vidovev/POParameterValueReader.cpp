@@ -52,8 +52,8 @@ int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlDat
     {
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        isHeld = DriverSupport::DSConversionUtils::ConvertDateToDays(*static_cast<const Support::ZOVDate*>(buffer),
-                                                                     number, in_calendar);
+        isHeld = DriverSupport::DSConversionUtils::ConvertDateToDays(
+            *static_cast<const Support::ZOVDate*>(buffer), number, in_calendar);
         break;
     case SQL_TIME:
     case SQL_TYPE_TIME:

@@ -59,8 +59,8 @@ public:
     // (22007) and "PODateTimeValueOutOfRange" (22008), naming the column (counted from 0 here,
     // from 1 in the message); a message quotes the text only once it has the form of a date or
     // time, which holds no character but digits, signs, separators and 'T' and 'Z'.
-    static void StoreText(Support::SqlData& io_data, int16_t in_sqlType, const char* in_text, size_t in_length,
-                          uint16_t in_column);
+    static void StoreText(Support::SqlData& io_data, int16_t in_sqlType, const char* in_text,
+                          size_t in_length, uint16_t in_column);
 
     // The digits of a second's fraction a TIME or TIMESTAMP column holds: three where the server
     // counts its values in milliseconds, the scale the signature declares (0 to 9) where it sends
@@ -70,7 +70,8 @@ public:
     // Stores a count (days for a DATE column, milliseconds for TIME and TIMESTAMP, of which a
     // TIME takes the time of day) into the column's value; one outside FIRST_DAY to LAST_DAY or
     // FIRST_MS to LAST_MS raises "PODateTimeValueOutOfRange" (22008), never wraps.
-    static void StoreCount(Support::SqlData& io_data, int16_t in_sqlType, int64_t in_count, uint16_t in_column);
+    static void StoreCount(Support::SqlData& io_data, int16_t in_sqlType, int64_t in_count,
+                           uint16_t in_column);
 };
 
 } // namespace Vidovev
