@@ -124,7 +124,8 @@ TEST(DSConversionUtilsTest, EveryDayFollowsTheDayBeforeInTheCalendarOfItsTime)
         ASSERT_EQ(expected.ToString(), date.ToString()) << days;
         const bool isJulian = (date.year < 1582) || ((1582 == date.year) && (date.month < 10)) ||
                               ((1582 == date.year) && (10 == date.month) && (date.day < 15));
-        const bool isLeap = (0 == date.year % 4) && (isJulian || (0 != date.year % 100) || (0 == date.year % 400));
+        const bool isLeap =
+            (0 == date.year % 4) && (isJulian || (0 != date.year % 100) || (0 == date.year % 400));
         const uint16_t kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         const uint16_t monthDays = kMonthDays[date.month - 1] + (((2 == date.month) && isLeap) ? 1 : 0);
         if ((1582 == date.year) && (10 == date.month) && (4 == date.day))
@@ -193,7 +194,8 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
         {951782400000LL, ZOVTimestamp(2000, 2, 29, 0, 0, 0, 0), SAME},
         {-62135769600000LL, ZOVTimestamp(1, 1, 1, 0, 0, 0, 0), -62135596800000LL},
         {-62135596800000LL, ZOVTimestamp(1, 1, 3, 0, 0, 0, 0), -62135424000000LL},
-        {-30609792000000LL + 43200000LL, ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0), -30610224000000LL + 43200000LL},
+        {-30609792000000LL + 43200000LL, ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0),
+         -30610224000000LL + 43200000LL},
         {-12219292800001LL, ZOVTimestamp(1582, 10, 4, 23, 59, 59, 999000000), -12220156800001LL},
         {-12219292800000LL, ZOVTimestamp(1582, 10, 15, 0, 0, 0, 0), SAME},
         {-11670998400000LL, ZOVTimestamp(1600, 2, 29, 0, 0, 0, 0), SAME},
@@ -210,8 +212,8 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
         const int64_t parameterMs = (SAME == c.parameterMs) ? c.ms : c.parameterMs;
         EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms));
         EXPECT_EQ(parameterMs, ms);
-        EXPECT_TRUE(
-            DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms, DSConversionUtils::JAVA_CALENDAR));
+        EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(c.timestamp, ms,
+                                                                    DSConversionUtils::JAVA_CALENDAR));
         EXPECT_EQ(c.ms, ms);
         EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMs(c.timestamp, ms));
         EXPECT_EQ(parameterMs, ms);

@@ -122,7 +122,8 @@ struct DecimalNumber
 
     bool operator==(const DecimalNumber& in_other) const
     {
-        return (isNegative == in_other.isNegative) && (digits == in_other.digits) && (exponent == in_other.exponent);
+        return (isNegative == in_other.isNegative) && (digits == in_other.digits) &&
+               (exponent == in_other.exponent);
     }
 };
 
@@ -313,7 +314,8 @@ template <typename Result> bool MoveAndCheckFailure(Result& in_result)
 inline bool IsDateTimeType(int16_t in_sqlType)
 {
     return (SQL_DATE == in_sqlType) || (SQL_TYPE_DATE == in_sqlType) || (SQL_TIME == in_sqlType) ||
-           (SQL_TYPE_TIME == in_sqlType) || (SQL_TIMESTAMP == in_sqlType) || (SQL_TYPE_TIMESTAMP == in_sqlType);
+           (SQL_TYPE_TIME == in_sqlType) || (SQL_TIMESTAMP == in_sqlType) ||
+           (SQL_TYPE_TIMESTAMP == in_sqlType);
 }
 
 // The Julian day number of a date of the Gregorian calendar or of the Julian one.
@@ -401,7 +403,8 @@ inline void CheckDateTimeReadFromText(Varav::Support::SqlData& in_data, const st
     if (isDate)
     {
         Require(hasDate, "a date read from text that writes none");
-        const bool isJulian = (year < 1582) || ((1582 == year) && ((month < 10) || ((10 == month) && (day < 15))));
+        const bool isJulian =
+            (year < 1582) || ((1582 == year) && ((month < 10) || ((10 == month) && (day < 15))));
         Require(DayNumber(year, month, day, isJulian) == DayNumber(DigitsAt(in_sent, sign, 4),
                                                                    DigitsAt(in_sent, sign + 5, 2),
                                                                    DigitsAt(in_sent, sign + 8, 2), false),
@@ -414,7 +417,8 @@ inline void CheckDateTimeReadFromText(Varav::Support::SqlData& in_data, const st
         if (hasSeconds && (in_sent.size() > timeAt + 8) && ('.' == in_sent[timeAt + 8]))
         {
             uint32_t scale = 100000000;
-            for (size_t i = timeAt + 9; (i < in_sent.size()) && (in_sent[i] >= '0') && (in_sent[i] <= '9'); ++i)
+            for (size_t i = timeAt + 9; (i < in_sent.size()) && (in_sent[i] >= '0') && (in_sent[i] <= '9');
+                 ++i)
             {
                 written += static_cast<uint32_t>(in_sent[i] - '0') * scale;
                 scale /= 10;

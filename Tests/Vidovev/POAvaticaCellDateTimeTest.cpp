@@ -1,8 +1,8 @@
 // Server cells of DATE, TIME and TIMESTAMP columns as the columns' values hold them: text in the
 // forms servers write dates and times (ISO 8601 with an offset, JDBC's), read as written and
-// never moved by the offset, a day before the Gregorian reform in the Julian calendar, text that is no date or time refused as a conversion refuses it,
-// and counts of days and milliseconds as the server's calendar counts them, within the years 1
-// to 9999.
+// never moved by the offset, a day before the Gregorian reform in the Julian calendar, text that is no date
+// or time refused as a conversion refuses it, and counts of days and milliseconds as the server's calendar
+// counts them, within the years 1 to 9999.
 #include "Vidovev/POAvaticaCellDateTime.h"
 
 #include "Support/ErrorException.h"
@@ -68,7 +68,8 @@ std::string Stored(int16_t in_sqlType, const std::function<void(SqlData&)>& in_s
     case SQL_TYPE_TIME:
     {
         const Varav::Support::ZOVTime& time = *static_cast<Varav::Support::ZOVTime*>(data->GetBuffer());
-        snprintf(text, sizeof(text), "%02u:%02u:%02u.%09u", time.hour, time.minute, time.second, time.fraction);
+        snprintf(text, sizeof(text), "%02u:%02u:%02u.%09u", time.hour, time.minute, time.second,
+                 time.fraction);
         break;
     }
     default:
@@ -85,14 +86,15 @@ std::string Stored(int16_t in_sqlType, const std::function<void(SqlData&)>& in_s
 
 std::string StoredText(int16_t in_sqlType, const std::string& in_text)
 {
-    return Stored(in_sqlType, [&](SqlData& io_data)
-                  { POAvaticaCellDateTime::StoreText(io_data, in_sqlType, in_text.data(), in_text.size(), 4); });
+    return Stored(
+        in_sqlType, [&](SqlData& io_data)
+        { POAvaticaCellDateTime::StoreText(io_data, in_sqlType, in_text.data(), in_text.size(), 4); });
 }
 
 std::string StoredCount(int16_t in_sqlType, int64_t in_count)
 {
-    return Stored(in_sqlType,
-                  [&](SqlData& io_data) { POAvaticaCellDateTime::StoreCount(io_data, in_sqlType, in_count, 4); });
+    return Stored(in_sqlType, [&](SqlData& io_data)
+                  { POAvaticaCellDateTime::StoreCount(io_data, in_sqlType, in_count, 4); });
 }
 
 const char* const UNREADABLE = "22018 PODateTimeTextUnreadable 5";
@@ -170,8 +172,10 @@ TEST(POAvaticaCellDateTimeTest, TextReadsAsWrittenWhateverItsOffset)
         {SQL_TYPE_TIME, "24:00:00", "22007 PODateTimeTextInvalid 5 24:00:00"},
         {SQL_TYPE_TIME, "23:60:00", "22007 PODateTimeTextInvalid 5 23:60:00"},
         {SQL_TYPE_TIME, "23:59:60", "22007 PODateTimeTextInvalid 5 23:59:60"},
-        {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30+18:01", "22007 PODateTimeTextInvalid 5 2024-02-29T13:45:30+18:01"},
-        {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30+02:60", "22007 PODateTimeTextInvalid 5 2024-02-29T13:45:30+02:60"},
+        {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30+18:01",
+         "22007 PODateTimeTextInvalid 5 2024-02-29T13:45:30+18:01"},
+        {SQL_TYPE_TIMESTAMP, "2024-02-29T13:45:30+02:60",
+         "22007 PODateTimeTextInvalid 5 2024-02-29T13:45:30+02:60"},
         // Years outside 1 to 9999, as Java writes them.
         {SQL_TYPE_TIMESTAMP, "+10000-01-01T00:00Z", "22008 PODateTimeValueOutOfRange 5 +10000-01-01T00:00Z"},
         {SQL_TYPE_DATE, "0000-12-29", "22008 PODateTimeValueOutOfRange 5 0000-12-29"},

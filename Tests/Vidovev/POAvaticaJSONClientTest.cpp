@@ -472,7 +472,8 @@ TEST_F(POAvaticaJSONClientTest, DateParametersAreCountedAsEachServerReadsThem)
     earlyStamp.Set<Varav::Support::ZOVTimestamp>(Varav::Support::ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0));
     Value late(SQL_TYPE_DATE);
     late.Set<Varav::Support::ZOVDate>(Varav::Support::ZOVDate(1582, 10, 15));
-    const std::vector<POParameterValue> values = {early.Parameter(), earlyStamp.Parameter(), late.Parameter()};
+    const std::vector<POParameterValue> values = {early.Parameter(), earlyStamp.Parameter(),
+                                                  late.Parameter()};
     for (const bool isOldest : {false, true})
     {
         SCOPED_TRACE(isOldest);
@@ -764,8 +765,8 @@ TEST_F(POAvaticaJSONClientTest, TheServersMessageIsQuotedWhole)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.message);
-        const std::string answer =
-            std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message + "\",\"sqlState\":\"42000\"}";
+        const std::string answer = std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message +
+                                   "\",\"sqlState\":\"42000\"}";
         try
         {
             POAvaticaJSONClient::ThrowIfErrorResponse(answer);

@@ -264,8 +264,8 @@ std::string ReadAs(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLSMALLINT in
     {
         return "!" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement);
     }
-    const std::string value = (SQL_NULL_DATA == indicator) ? std::string(NULL_CELL)
-                                                           : ValueText(in_cType, buffer, indicator);
+    const std::string value =
+        (SQL_NULL_DATA == indicator) ? std::string(NULL_CELL) : ValueText(in_cType, buffer, indicator);
     return (SQL_SUCCESS_WITH_INFO == code)
                ? "~" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, in_statement) + " " + value
                : value;
@@ -334,11 +334,11 @@ const TypeColumn TYPE_COLUMNS[] = {
      "1000-01-01 00:00:00.000000000", false},
     {"TM", "TIME", "TIME '13:45:30'", SQL_TYPE_TIME, TIME, "13:45:30", 0, "", "", "13:45:30",
      "* 13:45:30.000000000", false},
-    {"TS", "TIMESTAMP", "TIMESTAMP '2024-02-29 13:45:30'", SQL_TYPE_TIMESTAMP, TIMESTAMP, "2024-02-29 13:45:30", 0,
-     "", "~01S07 2024-02-29", "13:45:30", "2024-02-29 13:45:30.000000000", false},
-    {"TZ", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP '2024-02-29 13:45:30.5+02:00'", SQL_TYPE_TIMESTAMP, TIMESTAMP,
-     "2024-02-29 13:45:30.500000", 0, "", "~01S07 2024-02-29", "~01S07 13:45:30", "2024-02-29 13:45:30.500000000",
-     true},
+    {"TS", "TIMESTAMP", "TIMESTAMP '2024-02-29 13:45:30'", SQL_TYPE_TIMESTAMP, TIMESTAMP,
+     "2024-02-29 13:45:30", 0, "", "~01S07 2024-02-29", "13:45:30", "2024-02-29 13:45:30.000000000", false},
+    {"TZ", "TIMESTAMP WITH TIME ZONE", "TIMESTAMP '2024-02-29 13:45:30.5+02:00'", SQL_TYPE_TIMESTAMP,
+     TIMESTAMP, "2024-02-29 13:45:30.500000", 0, "", "~01S07 2024-02-29", "~01S07 13:45:30",
+     "2024-02-29 13:45:30.500000000", true},
 };
 
 bool IsSingleFieldInterval(SQLSMALLINT in_cType)
@@ -470,7 +470,8 @@ bool Matches(const std::string& in_read, const std::string& in_expected)
         while (at < in_expected.size())
         {
             const size_t bar = in_expected.find('|', at);
-            const std::string state = in_expected.substr(at, (std::string::npos == bar) ? std::string::npos : bar - at);
+            const std::string state =
+                in_expected.substr(at, (std::string::npos == bar) ? std::string::npos : bar - at);
             if (in_read == "!" + state)
             {
                 return true;
@@ -529,7 +530,8 @@ void CheckEveryColumnTypeInEveryCType(OdbcTestConnection& in_connection, const s
         values += std::string(", ") + column.literal;
     }
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY" + columns + ")");
-    in_connection.Run("UPSERT INTO " + in_table + " (ID" + names + ") SELECT 1" + values + " FROM (VALUES(0))");
+    in_connection.Run("UPSERT INTO " + in_table + " (ID" + names + ") SELECT 1" + values +
+                      " FROM (VALUES(0))");
     const std::string query = "SELECT " + selected + " FROM " + in_table;
     SQLHSTMT statement = in_connection.NewStatement();
     ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
@@ -537,8 +539,8 @@ void CheckEveryColumnTypeInEveryCType(OdbcTestConnection& in_connection, const s
     for (SQLUSMALLINT i = 0; i < read.size(); ++i)
     {
         SQLSMALLINT type = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), nullptr, 0, nullptr,
-                                              &type, nullptr, nullptr, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), nullptr, 0,
+                                              nullptr, &type, nullptr, nullptr, nullptr));
         EXPECT_EQ(read[i]->sqlType, type) << read[i]->declaration;
     }
     // One execution for each C type: a value is read once.
@@ -591,15 +593,16 @@ void CheckDatesAroundTheReform(OdbcTestConnection& in_connection, const std::str
     // one, and a leap day the Julian and Gregorian calendars share.
     const Day kDays[] = {{1, 1, 1}, {1, 1, 3}, {1000, 1, 1}, {1582, 10, 4}, {1582, 10, 15}, {1600, 2, 29}};
     const size_t count = sizeof(kDays) / sizeof(kDays[0]);
-    const auto dateText = [](const Day& in_day) { return Printed("%04d-%02u-%02u", in_day.year, in_day.month, in_day.day); };
+    const auto dateText = [](const Day& in_day)
+    { return Printed("%04d-%02u-%02u", in_day.year, in_day.month, in_day.day); };
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DATE, T TIMESTAMP)");
     // Literals (IDs 1 to 6), parameters bound as dates and timestamps (11 to 16) and as text (21
     // to 26), one prepared statement executed for each.
     for (size_t i = 0; i < count; ++i)
     {
         const std::string date = dateText(kDays[i]);
-        in_connection.Run("UPSERT INTO " + in_table + " VALUES (" + std::to_string(i + 1) + ", DATE '" + date +
-                          "', TIMESTAMP '" + date + " 12:00:00')");
+        in_connection.Run("UPSERT INTO " + in_table + " VALUES (" + std::to_string(i + 1) + ", DATE '" +
+                          date + "', TIMESTAMP '" + date + " 12:00:00')");
     }
     SQLHSTMT insert = in_connection.NewStatement();
     const std::string upsert = "UPSERT INTO " + in_table + " VALUES (?, ?, ?)";
@@ -621,9 +624,10 @@ void CheckDatesAroundTheReform(OdbcTestConnection& in_connection, const std::str
         }
         else
         {
-            SQLBindParameter(insert, 2, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &date, 0, nullptr);
-            SQLBindParameter(insert, 3, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &stamp,
-                             0, nullptr);
+            SQLBindParameter(insert, 2, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &date, 0,
+                             nullptr);
+            SQLBindParameter(insert, 3, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
+                             &stamp, 0, nullptr);
         }
         for (size_t i = 0; i < count; ++i)
         {
@@ -632,7 +636,8 @@ void CheckDatesAroundTheReform(OdbcTestConnection& in_connection, const std::str
             stamp = {kDays[i].year, kDays[i].month, kDays[i].day, 12, 0, 0, 0};
             snprintf(dateChars, sizeof(dateChars), "%s", dateText(kDays[i]).c_str());
             snprintf(stampChars, sizeof(stampChars), "%s 12:00:00", dateText(kDays[i]).c_str());
-            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(insert))) << dateChars << ": " << Described(SQL_HANDLE_STMT, insert);
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(insert)))
+                << dateChars << ": " << Described(SQL_HANDLE_STMT, insert);
         }
     }
     SQLFreeHandle(SQL_HANDLE_STMT, insert);
@@ -674,28 +679,31 @@ void CheckDatesAroundTheReform(OdbcTestConnection& in_connection, const std::str
             SQLLEN indicator = 0;
             if (structuresBound)
             {
-                EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_CHAR, readDateText, sizeof(readDateText),
-                                                  &indicator));
-                EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 5, SQL_C_CHAR, readStampText, sizeof(readStampText),
-                                                  &indicator));
+                EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_CHAR, readDateText,
+                                                  sizeof(readDateText), &indicator));
+                EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 5, SQL_C_CHAR, readStampText,
+                                                  sizeof(readStampText), &indicator));
             }
             else
             {
                 EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_TYPE_DATE, &readDate, 0, &indicator));
-                EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 5, SQL_C_TYPE_TIMESTAMP, &readStamp, 0, &indicator));
+                EXPECT_EQ(SQL_SUCCESS,
+                          SQLGetData(statement, 5, SQL_C_TYPE_TIMESTAMP, &readStamp, 0, &indicator));
             }
             EXPECT_EQ(expected, readDateText);
             EXPECT_EQ(expected + " 12:00:00", readStampText);
             EXPECT_EQ(expected, Printed("%04d-%02u-%02u", readDate.year, readDate.month, readDate.day));
             EXPECT_EQ(expected + " 12:00:00.0",
-                      Printed("%04d-%02u-%02u %02u:%02u:%02u.%u", readStamp.year, readStamp.month, readStamp.day,
-                              readStamp.hour, readStamp.minute, readStamp.second,
+                      Printed("%04d-%02u-%02u %02u:%02u:%02u.%u", readStamp.year, readStamp.month,
+                              readStamp.day, readStamp.hour, readStamp.minute, readStamp.second,
                               static_cast<unsigned>(readStamp.fraction)));
             // The server holds the day sent, whichever way it was sent.
             char serverText[64] = {0};
-            EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 6, SQL_C_CHAR, serverText, sizeof(serverText), &indicator));
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLGetData(statement, 6, SQL_C_CHAR, serverText, sizeof(serverText), &indicator));
             EXPECT_EQ(expected, serverText);
-            EXPECT_EQ(SQL_SUCCESS, SQLGetData(statement, 7, SQL_C_CHAR, serverText, sizeof(serverText), &indicator));
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLGetData(statement, 7, SQL_C_CHAR, serverText, sizeof(serverText), &indicator));
             EXPECT_EQ(expected + " 12:00:00.000000", serverText);
         }
         EXPECT_EQ(3 * count, rows);
@@ -712,10 +720,10 @@ void CheckDateTimeTextCells(OdbcTestConnection& in_connection, FaultProxy& in_pr
     const char* const kSent[] = {"2020-01-01", "01:02:03", "2020-01-01 01:02:03.000000000", "x"};
     struct Case
     {
-        const char* mode;       // the proxy's mode: the text (percent-encoded) swapped in
-        SQLUSMALLINT column;    // the column of the swapped cells
-        const char* asText;     // the cell read as SQL_C_CHAR, or "!" and the SQLSTATE
-        const char* asOwnType;  // the cell read as the column's own C type
+        const char* mode;      // the proxy's mode: the text (percent-encoded) swapped in
+        SQLUSMALLINT column;   // the column of the swapped cells
+        const char* asText;    // the cell read as SQL_C_CHAR, or "!" and the SQLSTATE
+        const char* asOwnType; // the cell read as the column's own C type
     };
     const Case kCases[] = {
         // Dates and times as servers write them, read as written: the offset is not applied, a
@@ -758,7 +766,8 @@ void CheckDateTimeTextCells(OdbcTestConnection& in_connection, FaultProxy& in_pr
                     {
                         // The message names the column and quotes no text that is no date.
                         const std::string message = Described(SQL_HANDLE_STMT, statement);
-                        EXPECT_NE(std::string::npos, message.find("Column " + std::to_string(column))) << message;
+                        EXPECT_NE(std::string::npos, message.find("Column " + std::to_string(column)))
+                            << message;
                         EXPECT_EQ(std::string::npos, message.find("bee")) << message;
                         EXPECT_EQ(std::string::npos, message.find('\x1b')) << message;
                     }
@@ -766,7 +775,10 @@ void CheckDateTimeTextCells(OdbcTestConnection& in_connection, FaultProxy& in_pr
                 else
                 {
                     // The other cells of the row read as sent.
-                    const std::string sent = (0 == row) ? std::string(kSent[column - 1]).substr(0, (3 == column) ? 19 : std::string::npos) : kSent[column - 1];
+                    const std::string sent =
+                        (0 == row)
+                            ? std::string(kSent[column - 1]).substr(0, (3 == column) ? 19 : std::string::npos)
+                            : kSent[column - 1];
                     EXPECT_EQ(sent, read);
                 }
             }

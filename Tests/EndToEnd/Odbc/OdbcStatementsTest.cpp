@@ -210,21 +210,24 @@ TEST_F(OdbcStatementsTest, ComputedDoublesAreTheServersToTheLastBit)
 // type read as the date and time the server wrote, its offset from UTC not applied, with their
 // fraction, as SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (01S07 where a time of day is
 // cut), with SQLGetData and bound, to the digits the server declares; a day before the
-// Gregorian reform (which the server writes in the proleptic Gregorian calendar) as stored. CURRENT_TIMESTAMP reads
-// as LOCALTIMESTAMP of the same statement to the second (the server's zone is UTC), and with
-// the microseconds the server gives it beyond LOCALTIMESTAMP's milliseconds.
+// Gregorian reform (which the server writes in the proleptic Gregorian calendar) as stored. CURRENT_TIMESTAMP
+// reads as LOCALTIMESTAMP of the same statement to the second (the server's zone is UTC), and with the
+// microseconds the server gives it beyond LOCALTIMESTAMP's milliseconds.
 TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
 {
     const std::string table = Own("ZONED");
     m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, A TIMESTAMP WITH TIME ZONE)");
-    m_connection.Run("UPSERT INTO " + table + " VALUES (1, TIMESTAMP '2024-02-29 13:45:30.123456+02:00'), "
-                     "(2, TIMESTAMP '1999-12-31 23:59:59-05:30'), (3, NULL), "
-                     "(4, TIMESTAMP '1000-01-01 12:00:00+00:00'), (5, TIMESTAMP '0001-01-01 00:00:00+00:00')");
+    m_connection.Run(
+        "UPSERT INTO " + table +
+        " VALUES (1, TIMESTAMP '2024-02-29 13:45:30.123456+02:00'), "
+        "(2, TIMESTAMP '1999-12-31 23:59:59-05:30'), (3, NULL), "
+        "(4, TIMESTAMP '1000-01-01 12:00:00+00:00'), (5, TIMESTAMP '0001-01-01 00:00:00+00:00')");
     // A day before the Gregorian reform by a parameter too.
     SQLHSTMT insert = m_connection.NewStatement();
     const std::string upsert = "UPSERT INTO " + table + " VALUES (6, ?)";
     SQL_TIMESTAMP_STRUCT sent = {1582, 10, 4, 12, 0, 0, 250000000};
-    SQLBindParameter(insert, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &sent, 0, nullptr);
+    SQLBindParameter(insert, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &sent, 0,
+                     nullptr);
     ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(insert, (SQLCHAR*)upsert.c_str(), SQL_NTS))
         << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, insert));
     SQLFreeHandle(SQL_HANDLE_STMT, insert);
@@ -263,8 +266,9 @@ TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
         {
             SQL_TIMESTAMP_STRUCT value;
             memcpy(&value, in_buffer, sizeof(value));
-            snprintf(out, sizeof(out), "%04d-%02u-%02u %02u:%02u:%02u.%09u", value.year, value.month, value.day,
-                     value.hour, value.minute, value.second, static_cast<unsigned>(value.fraction));
+            snprintf(out, sizeof(out), "%04d-%02u-%02u %02u:%02u:%02u.%09u", value.year, value.month,
+                     value.day, value.hour, value.minute, value.second,
+                     static_cast<unsigned>(value.fraction));
             return std::string(out);
         }
         SQL_DATE_STRUCT value;
@@ -283,8 +287,8 @@ TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
         for (SQLUSMALLINT column = 1; column <= columns; ++column)
         {
             SQLSMALLINT type = 0;
-            ASSERT_EQ(SQL_SUCCESS,
-                      SQLDescribeCol(statement, column, nullptr, 0, nullptr, &type, nullptr, nullptr, nullptr));
+            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, column, nullptr, 0, nullptr, &type, nullptr,
+                                                  nullptr, nullptr));
             EXPECT_EQ(SQL_TYPE_TIMESTAMP, type);
         }
         // One execution for each C type; a row's cells joined with "|", the C types' apart.
@@ -306,9 +310,10 @@ TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
                 ASSERT_TRUE(SQL_SUCCEEDED(code)) << ::testing::PrintToString(
                     OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
                 // A bound row's warning is the fetch's; a read's is its SQLGetData's.
-                std::string warning = (SQL_SUCCESS_WITH_INFO == code)
-                                          ? "~" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement) + " "
-                                          : "";
+                std::string warning =
+                    (SQL_SUCCESS_WITH_INFO == code)
+                        ? "~" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement) + " "
+                        : "";
                 std::vector<std::string> cells;
                 for (SQLUSMALLINT column = 1; column <= columns; ++column)
                 {
@@ -354,7 +359,8 @@ TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
             ASSERT_EQ(3u, parts[1].size()) << read[0][1];
             for (size_t t = 0; t < 3; ++t)
             {
-                EXPECT_EQ(parts[1][t].substr(0, 19), parts[0][t].substr(0, 19)) << read[0][0] << ", " << read[0][1];
+                EXPECT_EQ(parts[1][t].substr(0, 19), parts[0][t].substr(0, 19))
+                    << read[0][0] << ", " << read[0][1];
             }
             EXPECT_EQ("20", parts[0][0].substr(0, 2)) << read[0][0];
         }
@@ -585,7 +591,8 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
                       rows[i]);
         }
         size_t fetches = 0;
-        for (const std::string& line : RequestLinesOfConnectionThatSent("DIALECT_PROTOBUF", sql, occurrence++))
+        for (const std::string& line :
+             RequestLinesOfConnectionThatSent("DIALECT_PROTOBUF", sql, occurrence++))
         {
             if ("fetch" == LogField(line, "kind"))
             {
@@ -628,7 +635,8 @@ TEST_F(OdbcStatementsTest, AnInsensitiveCursorIsAnsweredAsUnspecified)
     EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
 
     const std::string sql = "SELECT K, V FROM " + table + " ORDER BY K";
-    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(cursor, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(cursor, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS));
     ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
     ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
     EXPECT_EQ(2, connection.Run("UPSERT INTO " + table + " SELECT K, V + 1 FROM " + table + " WHERE K > 2"));
@@ -667,12 +675,14 @@ TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
         ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         SQLHSTMT statement = connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS,
-                  SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
+        ASSERT_EQ(
+            SQL_SUCCESS,
+            SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = -1;
-        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
         EXPECT_EQ(SQL_DECIMAL, type);
         EXPECT_EQ(7u, size);
         EXPECT_EQ(2, digits);
@@ -680,8 +690,8 @@ TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
 
         statement = connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP", SQL_NTS,
-                                          (SQLCHAR*)"SAL", SQL_NTS));
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP",
+                                          SQL_NTS, (SQLCHAR*)"SAL", SQL_NTS));
         // DATA_TYPE, COLUMN_SIZE, BUFFER_LENGTH, DECIMAL_DIGITS
         const Rows rows = OdbcTestConnection::FetchAll(statement);
         ASSERT_EQ(1u, rows.size());

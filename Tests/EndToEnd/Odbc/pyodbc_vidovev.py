@@ -229,7 +229,8 @@ check("CURRENT_TIMESTAMP", isinstance(row[0], datetime.datetime)
 check("a literal TIMESTAMP WITH TIME ZONE", row[2] == datetime.datetime(2024, 2, 29, 13, 45, 30, 500000), row)
 days = [datetime.date(1, 1, 1), datetime.date(1, 1, 3), datetime.date(1000, 1, 1), datetime.date(1582, 10, 4),
         datetime.date(1582, 10, 15), datetime.date(1600, 2, 29)]
-cursor.execute(f"CREATE TABLE {table}_R (I INTEGER PRIMARY KEY, D DATE, T TIMESTAMP, Z TIMESTAMP WITH TIME ZONE)")
+cursor.execute(f"CREATE TABLE {table}_R "
+               "(I INTEGER PRIMARY KEY, D DATE, T TIMESTAMP, Z TIMESTAMP WITH TIME ZONE)")
 for i, day in enumerate(days):
     text = day.isoformat()
     cursor.execute(f"UPSERT INTO {table}_R VALUES ({i}, DATE '{text}', TIMESTAMP '{text} 12:00:00', "
@@ -237,12 +238,14 @@ for i, day in enumerate(days):
 for fast in (False, True):
     cursor.fast_executemany = fast
     first = 200 if fast else 100
-    cursor.executemany(f"UPSERT INTO {table}_R VALUES (?, ?, ?, ?)",
-                       [(first + i, day, datetime.datetime.combine(day, datetime.time(12)),
-                         datetime.datetime.combine(day, datetime.time(12, 0, 0, 250000))) for i, day in enumerate(days)])
+    rows = [(first + i, day, datetime.datetime.combine(day, datetime.time(12)),
+             datetime.datetime.combine(day, datetime.time(12, 0, 0, 250000))) for i, day in enumerate(days)]
+    cursor.executemany(f"UPSERT INTO {table}_R VALUES (?, ?, ?, ?)", rows)
 cursor.fast_executemany = False
-cursor.execute(f"UPSERT INTO {table}_R VALUES (300, NULL, NULL, TIMESTAMP '2024-02-29 13:45:30.123456-05:30')")
-for i, d, t, z, server_d in cursor.execute(f"SELECT I, D, T, Z, CAST(D AS VARCHAR(10)) FROM {table}_R ORDER BY I"):
+cursor.execute(f"UPSERT INTO {table}_R VALUES "
+               "(300, NULL, NULL, TIMESTAMP '2024-02-29 13:45:30.123456-05:30')")
+read = cursor.execute(f"SELECT I, D, T, Z, CAST(D AS VARCHAR(10)) FROM {table}_R ORDER BY I").fetchall()
+for i, d, t, z, server_d in read:
     if i == 300:
         check("a TIMESTAMP WITH TIME ZONE column", z == datetime.datetime(2024, 2, 29, 13, 45, 30, 123456), z)
         continue
