@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POParameterDescriber.h"
@@ -84,6 +85,7 @@ struct AvaticaColumnMetaData
     std::string columnClassName;
     std::string typeName;
     std::string typeKind;
+    std::string typeRep;
 
     explicit AvaticaColumnMetaData(const rapidjson::Value& in_column)
     {
@@ -111,6 +113,7 @@ struct AvaticaColumnMetaData
         {
             Utils::GetStringElementValue(*type, "name", typeName);
             Utils::GetStringElementValue(*type, "type", typeKind);
+            Utils::GetStringElementValue(*type, "rep", typeRep);
         }
     }
 };
@@ -399,7 +402,8 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(3);
+            type->SetPrecision(
+                POAvaticaCellDateTime::FractionDigits("STRING" == column.typeRep, column.scale));
         }
         described.emplace_back(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }

@@ -1107,7 +1107,8 @@ void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_va
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        out_value.set_number_value(POParameterValueReader::ReadDateTime(in_sqlType, *in_value));
+        out_value.set_number_value(POParameterValueReader::ReadDateTime(
+            in_sqlType, *in_value, DriverSupport::DSConversionUtils::PROLEPTIC_GREGORIAN));
         break;
     case SQL_BIT:
         out_value.set_bool_value(0 != *static_cast<const uint8_t*>(in_value->GetBuffer()));

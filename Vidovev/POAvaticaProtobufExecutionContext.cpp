@@ -9,6 +9,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POParameterDescriber.h"
@@ -294,7 +295,8 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(3);
+            type->SetPrecision(POAvaticaCellDateTime::FractionDigits(Protobuf::STRING == column.type().rep(),
+                                                                     column.scale()));
         }
         described.emplace_back(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
     }

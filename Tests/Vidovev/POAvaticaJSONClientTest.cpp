@@ -14,7 +14,9 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSet.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
@@ -460,6 +462,44 @@ TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
     m_settings.m_sendBareParameterValues = false;
 }
 
+// Dates and timestamps go as days and milliseconds in the calendar each server generation reads
+// them in: the proleptic Gregorian one (1000-01-01 is day -354285), and Java's for the oldest
+// servers (in the Julian calendar before 1582-10-15: day -354280); later days alike.
+TEST_F(POAvaticaJSONClientTest, DateParametersAreCountedAsEachServerReadsThem)
+{
+    Value early(SQL_TYPE_DATE);
+    early.Set<Varav::Support::ZOVDate>(Varav::Support::ZOVDate(1000, 1, 1));
+    Value earlyStamp(SQL_TYPE_TIMESTAMP);
+    earlyStamp.Set<Varav::Support::ZOVTimestamp>(Varav::Support::ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0));
+    Value late(SQL_TYPE_DATE);
+    late.Set<Varav::Support::ZOVDate>(Varav::Support::ZOVDate(1582, 10, 15));
+    const std::vector<POParameterValue> values = {early.Parameter(), earlyStamp.Parameter(),
+                                                  late.Parameter()};
+    for (const bool isOldest : {false, true})
+    {
+        SCOPED_TRACE(isOldest);
+        std::unique_ptr<POAvaticaJSONClient> client;
+        if (isOldest)
+        {
+            client = Connected13();
+        }
+        else
+        {
+            client = Connected15();
+        }
+        m_settings.m_sendBareParameterValues = true;
+        POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+        rapidjson::Document request;
+        request.SetObject();
+        rapidjson::Value array(rapidjson::kArrayType);
+        client->BuildParamValuesList(request.GetAllocator(), 1, values, context.GetParameterCacheReference(),
+                                     array);
+        EXPECT_EQ(isOldest ? "[-354280,-30609748800000,-141427]" : "[-354285,-30610180800000,-141427]",
+                  POAvaticaJSONClient::Serialize(array));
+    }
+    m_settings.m_sendBareParameterValues = false;
+}
+
 // SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
 // in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
 // value still comes whole or not at all.
@@ -860,8 +900,8 @@ TEST_F(POAvaticaJSONClientTest, TheServersMessageIsQuotedWhole)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.message);
-        const std::string answer =
-            std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message + "\",\"sqlState\":\"42000\"}";
+        const std::string answer = std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message +
+                                   "\",\"sqlState\":\"42000\"}";
         try
         {
             POAvaticaJSONClient::ThrowIfErrorResponse(answer);
