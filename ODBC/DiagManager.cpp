@@ -60,8 +60,8 @@ LoadedMessage OutOfMemoryMessage(const Support::SharedPtr<Support::IMessageSourc
         }
         else
         {
-            in_source->LoadMessage(in_locale, varav_wstring(OUT_OF_MEMORY_KEY), ODBC_COMPONENT_ID, message.m_text,
-                                   message.m_nativeError);
+            in_source->LoadMessage(in_locale, varav_wstring(OUT_OF_MEMORY_KEY), ODBC_COMPONENT_ID,
+                                   message.m_text, message.m_nativeError);
         }
         found = loaded.insert(std::make_pair(key, message)).first;
     }
@@ -181,8 +181,8 @@ void DiagManager::PostError(ErrorException& in_exception)
     if ((DIAG_MEM_ALLOC_ERR == stateKey) && (ODBC_COMPONENT_ID == in_exception.GetComponentId()) &&
         !in_exception.HasCustomState())
     {
-        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError, m_outOfMemoryText,
-                    in_exception.GetRowNumber(), in_exception.GetColumnNumber());
+        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError,
+                    m_outOfMemoryText, in_exception.GetRowNumber(), in_exception.GetColumnNumber());
         return;
     }
     try
@@ -196,8 +196,8 @@ void DiagManager::PostError(ErrorException& in_exception)
     }
     catch (const std::bad_alloc&)
     {
-        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError, m_outOfMemoryText,
-                    in_exception.GetRowNumber(), in_exception.GetColumnNumber());
+        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError,
+                    m_outOfMemoryText, in_exception.GetRowNumber(), in_exception.GetColumnNumber());
     }
 }
 

@@ -170,7 +170,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     // The room follows the value, not the declared length, which may be any (a long type's): the
     // value holds no more characters than code units.
     const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
-    const uint64_t sourceUnit = static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(sourceEncoding));
+    const uint64_t sourceUnit =
+        static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(sourceEncoding));
     const uint64_t sourceCharacters = (static_cast<uint64_t>(length) + sourceUnit - 1) / sourceUnit;
     const uint64_t capacity = std::min(TextCharacterCounter::GetMaxBytes(target, declared),
                                        TextCharacterCounter::GetMaxBytes(target, sourceCharacters));

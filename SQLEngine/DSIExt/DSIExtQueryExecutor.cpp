@@ -478,8 +478,8 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
             }
             catch (const std::bad_alloc&)
             {
-                ErrorException memory(DIAG_MEM_ALLOC_ERR, SQLENGINE_COMPONENT_ID, varav_wstring("MemAllocErr"),
-                                      static_cast<int>(setNumber), -1);
+                ErrorException memory(DIAG_MEM_ALLOC_ERR, SQLENGINE_COMPONENT_ID,
+                                      varav_wstring("MemAllocErr"), static_cast<int>(setNumber), -1);
                 in_warnings->PostError(memory);
             }
             catch (...)

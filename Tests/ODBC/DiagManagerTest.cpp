@@ -680,13 +680,15 @@ TEST_F(DiagManagerTest, ErrorsWithoutMemoryForTheirTextLeaveTheOutOfMemoryRecord
         void (*m_post)(DiagManager&);
     };
     const Case cases[] = {
-        {"out of memory", [](DiagManager& d) { d.PostError(DIAG_MEM_ALLOC_ERR, 1, varav_wstring("MemAllocErr"), -1, -1); }},
-        {"another error", [](DiagManager& d) { d.PostError(DIAG_FUNC_SEQUENCE_ERR, 1, varav_wstring("FuncSeqErr"), -1, -1); }},
+        {"out of memory",
+         [](DiagManager& d) { d.PostError(DIAG_MEM_ALLOC_ERR, 1, varav_wstring("MemAllocErr"), -1, -1); }},
+        {"another error",
+         [](DiagManager& d) { d.PostError(DIAG_FUNC_SEQUENCE_ERR, 1, varav_wstring("FuncSeqErr"), -1, -1); }},
         {"an error with parameters",
          [](DiagManager& d)
          {
-             d.PostError(DIAG_GENERAL_ERROR, 4, varav_wstring("K"), std::vector<varav_wstring>{varav_wstring("p")},
-                         2, -1);
+             d.PostError(DIAG_GENERAL_ERROR, 4, varav_wstring("K"),
+                         std::vector<varav_wstring>{varav_wstring("p")}, 2, -1);
          }},
         {"the engine's out of memory",
          [](DiagManager& d) { d.PostError(DIAG_MEM_ALLOC_ERR, 4, varav_wstring("MemAllocErr"), 3, -1); }},

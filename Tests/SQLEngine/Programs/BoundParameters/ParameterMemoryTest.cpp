@@ -250,10 +250,12 @@ protected:
         {
             SQLPrepare(m_statement, text, SQL_NTS);
         }
-        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, in_binding.m_cType, in_binding.m_sqlType, characters, 0,
-                         large.m_bytes.data(), static_cast<SQLLEN>(large.m_bytes.size()), &large.m_length);
+        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, in_binding.m_cType, in_binding.m_sqlType,
+                         characters, 0, large.m_bytes.data(), static_cast<SQLLEN>(large.m_bytes.size()),
+                         &large.m_length);
         LimitAddressSpace(1);
-        const SQLRETURN rc = in_isDirect ? SQLExecDirect(m_statement, text, SQL_NTS) : SQLExecute(m_statement);
+        const SQLRETURN rc =
+            in_isDirect ? SQLExecDirect(m_statement, text, SQL_NTS) : SQLExecute(m_statement);
         SQLCHAR state[6] = "none";
         SQLCHAR message[512] = {0};
         SQLINTEGER native = 0;
