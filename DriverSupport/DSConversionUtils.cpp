@@ -32,7 +32,8 @@ bool IsLeap(int64_t in_year)
     return (0 == in_year % 400) || ((0 == in_year % 4) && (0 != in_year % 100));
 }
 
-// Days since 1970-01-01 of a date with a non-negative year; the month must be 1 to 12.
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar with a non-negative year;
+// the month must be 1 to 12.
 int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
 {
     const int leap = IsLeap(in_year) ? 1 : 0;
@@ -41,7 +42,7 @@ int64_t DaysFromCivil(int64_t in_year, uint16_t in_month, uint16_t in_day)
            (in_year / 4 + in_year / 400 - in_year / 100 - leap);
 }
 
-void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+void GregorianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
 {
     const int64_t z = in_days + 719468;
     const int64_t era = FloorDiv(z, 146097);
@@ -54,10 +55,68 @@ void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint
     out_year = yoe + era * 400 + ((out_month <= 2) ? 1 : 0);
 }
 
-int64_t TimestampMs(int64_t in_year, uint16_t in_month, uint16_t in_day, uint16_t in_hour, uint16_t in_minute,
-                    uint16_t in_second, uint32_t in_fraction)
+// The Julian calendar counted the same way: years of March to February, in cycles of four years
+// (1,461 days) whose last day is the leap day. Its 0000-03-01 is day -719470.
+const int64_t JULIAN_MARCH_OF_YEAR_0 = -719470;
+
+int64_t DaysFromJulian(int64_t in_year, uint16_t in_month, uint16_t in_day)
 {
-    const int64_t days = DaysFromCivil(in_year, in_month, in_day);
+    const uint16_t month = ((in_month >= 1) && (in_month <= 12)) ? in_month : 1;
+    const int64_t year = (month <= 2) ? in_year - 1 : in_year;
+    const int64_t cycle = FloorDiv(year, 4);
+    const int64_t yearOfCycle = year - cycle * 4;
+    const int64_t monthFromMarch = (month + 9) % 12;
+    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + in_day - 1;
+    return cycle * 1461 + yearOfCycle * 365 + dayOfYear + JULIAN_MARCH_OF_YEAR_0;
+}
+
+void JulianFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+{
+    const int64_t z = in_days - JULIAN_MARCH_OF_YEAR_0;
+    const int64_t cycle = FloorDiv(z, 1461);
+    const int64_t dayOfCycle = z - cycle * 1461;
+    const int64_t yearOfCycle = (dayOfCycle - dayOfCycle / 1460) / 365;
+    const int64_t dayOfYear = dayOfCycle - 365 * yearOfCycle;
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    out_day = static_cast<uint16_t>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    out_month = static_cast<uint16_t>((mp < 10) ? mp + 3 : mp - 9);
+    out_year = yearOfCycle + cycle * 4 + ((out_month <= 2) ? 1 : 0);
+}
+
+// The first day of the Gregorian calendar, 1582-10-15: the server counts the days of its
+// results as Java's calendar does (and Avatica's own clients read them back the same way), in
+// the Julian calendar before it, where 1582-10-04 is the day before.
+const int64_t GREGORIAN_CUTOVER_DAY = -141427;
+
+void CivilFromDays(int64_t in_days, int64_t& out_year, uint16_t& out_month, uint16_t& out_day)
+{
+    if (in_days >= GREGORIAN_CUTOVER_DAY)
+    {
+        GregorianFromDays(in_days, out_year, out_month, out_day);
+    }
+    else
+    {
+        JulianFromDays(in_days, out_year, out_month, out_day);
+    }
+}
+
+// The count of a date in the calendar: a date before 1582-10-15 in the Julian calendar when the
+// calendar is Java's (a date of the ten days the Julian calendar skipped, 1582-10-05 to
+// 1582-10-14, too, as a lenient Java calendar counts it: it lands on 1582-10-15 to 1582-10-24).
+int64_t DaysIn(DSConversionUtils::Calendar in_calendar, int64_t in_year, uint16_t in_month, uint16_t in_day)
+{
+    const bool isGregorian =
+        (in_year > 1582) || ((1582 == in_year) && ((in_month > 10) || ((10 == in_month) && (in_day >= 15))));
+    return ((DSConversionUtils::JAVA_CALENDAR == in_calendar) && !isGregorian)
+               ? DaysFromJulian(in_year, in_month, in_day)
+               : DaysFromCivil(in_year, in_month, in_day);
+}
+
+int64_t TimestampMs(DSConversionUtils::Calendar in_calendar, int64_t in_year, uint16_t in_month,
+                    uint16_t in_day, uint16_t in_hour, uint16_t in_minute, uint16_t in_second,
+                    uint32_t in_fraction)
+{
+    const int64_t days = DaysIn(in_calendar, in_year, in_month, in_day);
     return (days * 86400 + in_hour * 3600 + in_minute * 60 + in_second) * 1000 + in_fraction / 1000000;
 }
 
@@ -70,24 +129,25 @@ void DSConversionUtils::ConvertDaysToDate(int64_t in_days, ZOVDate& out_date)
     out_date.year = static_cast<int16_t>(year);
 }
 
-bool DSConversionUtils::ConvertDateToDays(const ZOVDate& in_date, int64_t& out_days)
+bool DSConversionUtils::ConvertDateToDays(const ZOVDate& in_date, int64_t& out_days, Calendar in_calendar)
 {
     if (in_date.year < 0)
     {
         return false;
     }
-    out_days = DaysFromCivil(in_date.year, in_date.month, in_date.day);
+    out_days = DaysIn(in_calendar, in_date.year, in_date.month, in_date.day);
     return true;
 }
 
-bool DSConversionUtils::ConvertTimestampToMsManually(const ZOVTimestamp& in_timestamp, int64_t& out_ms)
+bool DSConversionUtils::ConvertTimestampToMsManually(const ZOVTimestamp& in_timestamp, int64_t& out_ms,
+                                                     Calendar in_calendar)
 {
     if (in_timestamp.year < 0)
     {
         return false;
     }
-    out_ms = TimestampMs(in_timestamp.year, in_timestamp.month, in_timestamp.day, in_timestamp.hour,
-                         in_timestamp.minute, in_timestamp.second, in_timestamp.fraction);
+    out_ms = TimestampMs(in_calendar, in_timestamp.year, in_timestamp.month, in_timestamp.day,
+                         in_timestamp.hour, in_timestamp.minute, in_timestamp.second, in_timestamp.fraction);
     return true;
 }
 
@@ -106,7 +166,7 @@ bool DSConversionUtils::ConvertTimestampToMs(const ZOVTimestamp& in_timestamp, i
     {
         return false;
     }
-    out_ms = TimestampMs(static_cast<int64_t>(fields.tm_year) + 1900,
+    out_ms = TimestampMs(PROLEPTIC_GREGORIAN, static_cast<int64_t>(fields.tm_year) + 1900,
                          static_cast<uint16_t>(fields.tm_mon + 1), static_cast<uint16_t>(fields.tm_mday),
                          static_cast<uint16_t>(fields.tm_hour), static_cast<uint16_t>(fields.tm_min),
                          static_cast<uint16_t>(fields.tm_sec), in_timestamp.fraction);

@@ -11,7 +11,10 @@
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace Varav
 {
@@ -25,6 +28,45 @@ namespace
 
 // The one key whose text every handle keeps loaded: string truncation is the commonest warning.
 const wchar_t* const TRUNCATION_WARNING_KEY = L"StrRightTruncWarn";
+// The record of an allocation that failed.
+const wchar_t* const OUT_OF_MEMORY_KEY = L"MemAllocErr";
+
+// A text of the message source, with its native error code.
+struct LoadedMessage
+{
+    Support::SharedPtr<Support::IMessageSource> m_source;
+    varav_wstring m_text;
+    int m_nativeError;
+};
+
+// The out-of-memory text of the source in the locale, loaded once per source and locale: reading
+// the message file costs what a handle's making should not pay each time. The source is held, so
+// that no other takes its address.
+LoadedMessage OutOfMemoryMessage(const Support::SharedPtr<Support::IMessageSource>& in_source,
+                                 const std::string& in_locale)
+{
+    static std::mutex lock;
+    static std::map<std::pair<const Support::IMessageSource*, std::string>, LoadedMessage> loaded;
+    std::lock_guard<std::mutex> guard(lock);
+    const std::pair<const Support::IMessageSource*, std::string> key(in_source.Get(), in_locale);
+    std::map<std::pair<const Support::IMessageSource*, std::string>, LoadedMessage>::iterator found =
+        loaded.find(key);
+    if (loaded.end() == found)
+    {
+        LoadedMessage message{in_source, varav_wstring(), -1};
+        if (nullptr == in_source.Get())
+        {
+            message.m_text = varav_wstring(OUT_OF_MEMORY_KEY);
+        }
+        else
+        {
+            in_source->LoadMessage(in_locale, varav_wstring(OUT_OF_MEMORY_KEY), ODBC_COMPONENT_ID,
+                                   message.m_text, message.m_nativeError);
+        }
+        found = loaded.insert(std::make_pair(key, message)).first;
+    }
+    return found->second;
+}
 
 const int FIRST_ERROR_STATE = DIAG_WRONG_NUM_PARAMS;
 const int LAST_STATE = NUM_DIAG_STATES - 1;
@@ -92,6 +134,9 @@ void DiagManager::SetLocale(const std::string& in_locale)
     }
     m_truncationText.Swap(text);
     m_truncationNativeError = nativeError;
+    LoadedMessage outOfMemory = OutOfMemoryMessage(m_messageSource, m_locale);
+    m_outOfMemoryText.Swap(outOfMemory.m_text);
+    m_outOfMemoryNativeError = outOfMemory.m_nativeError;
 }
 
 void DiagManager::PostError(DiagState in_stateKey, int in_componentId, const varav_wstring& in_msgKey,
@@ -130,10 +175,30 @@ void DiagManager::PostError(ErrorException& in_exception)
     {
         stateKey = DIAG_GENERAL_ERROR;
     }
-    const varav_wstring text = in_exception.GetMessageText(m_messageSource, m_locale);
-    const int nativeError = in_exception.GetNativeErrorCode(m_messageSource, m_locale);
-    const SQLState sqlState = in_exception.HasCustomState() ? in_exception.GetCustomState() : StateFor(stateKey);
-    DoPostError(stateKey, sqlState, nativeError, text, in_exception.GetRowNumber(), in_exception.GetColumnNumber());
+    // The record of an allocation that failed, and any record whose text or place cannot be had
+    // for want of memory, is the out-of-memory record of the text loaded beforehand: an error
+    // without its record would leave the application nothing to read.
+    if ((DIAG_MEM_ALLOC_ERR == stateKey) && (ODBC_COMPONENT_ID == in_exception.GetComponentId()) &&
+        !in_exception.HasCustomState())
+    {
+        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError,
+                    m_outOfMemoryText, in_exception.GetRowNumber(), in_exception.GetColumnNumber());
+        return;
+    }
+    try
+    {
+        const varav_wstring text = in_exception.GetMessageText(m_messageSource, m_locale);
+        const int nativeError = in_exception.GetNativeErrorCode(m_messageSource, m_locale);
+        const SQLState sqlState =
+            in_exception.HasCustomState() ? in_exception.GetCustomState() : StateFor(stateKey);
+        DoPostError(stateKey, sqlState, nativeError, text, in_exception.GetRowNumber(),
+                    in_exception.GetColumnNumber());
+    }
+    catch (const std::bad_alloc&)
+    {
+        DoPostError(DIAG_MEM_ALLOC_ERR, StateFor(DIAG_MEM_ALLOC_ERR), m_outOfMemoryNativeError,
+                    m_outOfMemoryText, in_exception.GetRowNumber(), in_exception.GetColumnNumber());
+    }
 }
 
 void DiagManager::PostPreformattedError(DiagState in_stateKey, int in_nativeError, const varav_wstring& in_text,

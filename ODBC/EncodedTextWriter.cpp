@@ -63,8 +63,9 @@ bool EncodedTextWriter::Write(const varav_wstring& in_text, EncodingType in_enco
                                                 : static_cast<int64_t>(in_bufferLength) * unitSize;
     if (capacity < unitSize)
     {
-        // No room even for the terminator: nothing is written.
-        return 0 < wholeBytes;
+        // No room even for the terminator: nothing is written, and the text did not fit, an empty
+        // one too (a text goes out with its terminator).
+        return true;
     }
     unsigned char* const target = static_cast<unsigned char*>(out_buffer);
     const int64_t room = capacity - unitSize;

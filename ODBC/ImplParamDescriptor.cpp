@@ -119,6 +119,18 @@ void ImplParamDescriptor::DropDescribedRecords()
     }
 }
 
+void ImplParamDescriptor::MarkBindingsChanged()
+{
+    CriticalSectionGuard guard(GetLock());
+    for (std::unique_ptr<ImplParamDescriptorRecord>& record : m_records)
+    {
+        if (nullptr != record)
+        {
+            record->SetBindingChanged(true);
+        }
+    }
+}
+
 void ImplParamDescriptor::DropRecords()
 {
     CriticalSectionGuard guard(GetLock());

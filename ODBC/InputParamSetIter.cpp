@@ -11,6 +11,7 @@
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ParamValueConverter.h"
 #include "ODBC/TextCharacterCounter.h"
+#include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 #include "Support/IWStreamConverter.h"
 #include "Support/WideStreamConverterFactory.h"
@@ -25,6 +26,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Varav
@@ -165,8 +167,14 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
         length = Support::WideStringConverter::MeasureNulTerminated(in_data, sourceEncoding);
     }
     // A declared length counts characters: in a Unicode encoding one may take several code units.
+    // The room follows the value, not the declared length, which may be any (a long type's): the
+    // value holds no more characters than code units.
     const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
-    const uint64_t capacity = TextCharacterCounter::GetMaxBytes(target, declared);
+    const uint64_t sourceUnit =
+        static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(sourceEncoding));
+    const uint64_t sourceCharacters = (static_cast<uint64_t>(length) + sourceUnit - 1) / sourceUnit;
+    const uint64_t capacity = std::min(TextCharacterCounter::GetMaxBytes(target, declared),
+                                       TextCharacterCounter::GetMaxBytes(target, sourceCharacters));
     if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,

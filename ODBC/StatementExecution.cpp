@@ -87,8 +87,20 @@ void Statement::CloseResult()
         return;
     }
     GetIRD().PopulateRecords(nullptr);
-    m_executor = AutoPtr<DSI::IQueryExecutor>();
+    ReplaceExecutor(AutoPtr<DSI::IQueryExecutor>());
     m_stateId = STATE_S1;
+}
+
+void Statement::ReplaceExecutor(AutoPtr<DSI::IQueryExecutor> in_executor)
+{
+    m_queryManager.reset();
+    m_executor = std::move(in_executor);
+    if (nullptr != m_executor.Get())
+    {
+        // The bindings are new to the statement just prepared, however many executions of
+        // earlier texts on this handle have seen them (SQLExecDirect again with the same ones).
+        GetIPD().MarkBindingsChanged();
+    }
 }
 
 void Statement::DropResult()
@@ -115,10 +127,10 @@ void Statement::PrepareText(const varav_wstring& in_text)
     {
         varav_wstring native;
         m_connection.GetDSIConnection()->ToNativeSQL(in_text, native);
-        m_executor = m_engine->PrepareQuery(native);
+        ReplaceExecutor(m_engine->PrepareQuery(native));
         return;
     }
-    m_executor = m_engine->PrepareQuery(in_text);
+    ReplaceExecutor(m_engine->PrepareQuery(in_text));
 }
 
 void Statement::WriteDiagnosticRowCounts(DSI::IResult* in_result)
@@ -328,7 +340,7 @@ SQLRETURN Statement::ExecutePrepared()
 
 SQLQueryManager& Statement::GetQueryManager()
 {
-    if ((nullptr == m_queryManager) || (m_queryManagerFor != m_executor.Get()))
+    if (nullptr == m_queryManager)
     {
         if (nullptr == m_executor.Get())
         {
@@ -338,7 +350,6 @@ SQLQueryManager& Statement::GetQueryManager()
         m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
             [this]() -> ImplParamDescriptor& { return GetIPD(); }));
-        m_queryManagerFor = m_executor.Get();
     }
     return *m_queryManager;
 }
@@ -373,7 +384,7 @@ SQLRETURN Statement::StartExecution()
 
 void Statement::LeaveNeedData()
 {
-    if ((nullptr != m_queryManager) && (m_queryManagerFor == m_executor.Get()))
+    if (nullptr != m_queryManager)
     {
         m_queryManager->CancelOperation();
     }

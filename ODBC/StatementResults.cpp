@@ -659,7 +659,7 @@ SQLRETURN Statement::MoreResults()
             }
             else
             {
-                m_executor = AutoPtr<DSI::IQueryExecutor>();
+                ReplaceExecutor(AutoPtr<DSI::IQueryExecutor>());
                 m_stateId = STATE_S1;
             }
             return SQL_NO_DATA;

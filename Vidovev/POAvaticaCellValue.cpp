@@ -5,12 +5,15 @@
 #include "Support/EncodingType.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
+#include "Support/SupportError.h"
+#include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/Conversions/NumericTypesConversion.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/varav_wstring.h"
 #include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/RESTAction.h"
 
 #include <google/protobuf/stubs/common.h>
 #include <sql.h>
@@ -316,9 +319,11 @@ void POAvaticaCellValue::StoreDecimalText(SqlData& io_data, const std::string& i
         // More digits than the register holds, or digits that no text of the driver can show.
         RaiseOutOfRange(io_data, in_text, in_column);
     default:
-        // Text that is no number: the register names it.
-        number.Set(in_text, true);
-        return;
+        // Text that is no number: the register's own error, quoting the server's text with its
+        // control and direction characters escaped, as every quote of a server's bytes is.
+        throw Support::SupportException(
+            Support::SupportError(Support::SI_ERR_ZOV_NUMERIC_STRING_ERROR),
+            std::vector<varav_wstring>(1, varav_wstring(RESTAction::PrintableAnswer(in_text))));
     }
 }
 

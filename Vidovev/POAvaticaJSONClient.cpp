@@ -153,9 +153,10 @@ std::string RepresentationOf(int16_t in_sqlType, bool in_isUnsigned)
     }
 }
 
-// The JSON value of one non-null parameter value.
-void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::AllocatorType& io_allocator,
-                rapidjson::Value& out_value)
+// The JSON value of one non-null parameter value; dates and times counted in the calendar the
+// server reads them in.
+void BuildValue(int16_t in_sqlType, SqlData& in_value, DriverSupport::DSConversionUtils::Calendar in_calendar,
+                rapidjson::Document::AllocatorType& io_allocator, rapidjson::Value& out_value)
 {
     const bool isUnsigned = in_value.GetMetadata()->IsUnsigned();
     switch (in_sqlType)
@@ -213,7 +214,7 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        out_value.SetInt64(POParameterValueReader::ReadDateTime(in_sqlType, in_value));
+        out_value.SetInt64(POParameterValueReader::ReadDateTime(in_sqlType, in_value, in_calendar));
         break;
     case SQL_BINARY:
     case SQL_VARBINARY:
@@ -888,7 +889,12 @@ void POAvaticaJSONClient::BuildParamValuesList(
         rapidjson::Value json;
         if ((nullptr != value) && !value->IsNull())
         {
-            BuildValue(sqlType, *value, io_allocator, json);
+            // The oldest servers make the Java dates of parameters from their counts in Java's
+            // calendar, later ones in the proleptic Gregorian one.
+            BuildValue(sqlType, *value,
+                       m_settings.m_isCalcite13 ? DriverSupport::DSConversionUtils::JAVA_CALENDAR
+                                                : DriverSupport::DSConversionUtils::PROLEPTIC_GREGORIAN,
+                       io_allocator, json);
         }
         if (m_settings.m_sendBareParameterValues)
         {

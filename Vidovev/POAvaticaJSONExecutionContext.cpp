@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
+#include "DSI/Client/IColumn.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -10,6 +11,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
 #include "Vidovev/POParameterDescriber.h"
@@ -20,6 +22,7 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,12 @@ bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
 {
     return in_value.IsString() && (strlen(in_text) == in_value.GetStringLength()) &&
            (0 == strncasecmp(in_value.GetString(), in_text, in_value.GetStringLength()));
+}
+
+// Whether two members hold the same value; absent members are alike when absent from both.
+bool AreAlike(const rapidjson::Value* in_left, const rapidjson::Value* in_right)
+{
+    return (nullptr == in_left) ? (nullptr == in_right) : ((nullptr != in_right) && (*in_left == *in_right));
 }
 
 [[noreturn]] void ThrowInitializeError(const std::string& in_answer)
@@ -76,6 +85,7 @@ struct AvaticaColumnMetaData
     std::string columnClassName;
     std::string typeName;
     std::string typeKind;
+    std::string typeRep;
 
     explicit AvaticaColumnMetaData(const rapidjson::Value& in_column)
     {
@@ -103,6 +113,7 @@ struct AvaticaColumnMetaData
         {
             Utils::GetStringElementValue(*type, "name", typeName);
             Utils::GetStringElementValue(*type, "type", typeKind);
+            Utils::GetStringElementValue(*type, "rep", typeRep);
         }
     }
 };
@@ -111,9 +122,9 @@ struct AvaticaColumnMetaData
 
 POAvaticaJSONExecutionContext::POAvaticaJSONExecutionContext(VidovevSettings& in_settings,
                                                              Support::ILogger& in_log, IPOClient& in_client)
-    : m_settings(in_settings), m_columns(true), m_parameters(nullptr), m_signature(nullptr), m_log(in_log),
-      m_client(in_client), m_statementId(0), m_isCanceled(false), m_queryTimeout(0), m_isStatementOpen(false),
-      m_isAbandoned(false)
+    : m_settings(in_settings), m_columns(true), m_parameters(nullptr), m_signature(nullptr),
+      m_columnList(nullptr), m_log(in_log), m_client(in_client), m_statementId(0), m_isCanceled(false),
+      m_queryTimeout(0), m_isStatementOpen(false), m_isAbandoned(false), m_areColumnsHeld(false)
 {
 }
 
@@ -215,6 +226,7 @@ void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_ans
 {
     m_parameters = nullptr;
     m_signature = nullptr;
+    m_columnList = nullptr;
     Utils::Parse(in_answer, m_answer);
     if (!m_answer.IsObject())
     {
@@ -258,6 +270,7 @@ void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_ans
         ThrowInitializeError(in_answer);
     }
     m_signature = signature;
+    Utils::GetMemberElementValue(*m_signature, "columns", &m_columnList);
     CreateSelectColumns();
     const rapidjson::Value* parameters = nullptr;
     if (Utils::GetMemberElementValue(*m_signature, "parameters", &parameters) && parameters->IsArray())
@@ -270,44 +283,82 @@ void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_ans
 void POAvaticaJSONExecutionContext::TakeServerStatement(IExecutionContext& io_fresh)
 {
     POAvaticaJSONExecutionContext& fresh = static_cast<POAvaticaJSONExecutionContext&>(io_fresh);
-    // Absent members are alike when absent from both.
-    const auto member = [](const rapidjson::Value* in_signature,
-                           const char* in_name) -> const rapidjson::Value*
+    const rapidjson::Value* parameters = nullptr;
+    const rapidjson::Value* freshParameters = nullptr;
+    if ((nullptr != m_signature) && (nullptr != fresh.m_signature))
     {
-        const rapidjson::Value* value = nullptr;
-        return ((nullptr != in_signature) && Utils::GetMemberElementValue(*in_signature, in_name, &value))
-                   ? value
-                   : nullptr;
-    };
-    const auto alike = [&](const char* in_name)
-    {
-        const rapidjson::Value* mine = member(m_signature, in_name);
-        const rapidjson::Value* theirs = member(fresh.m_signature, in_name);
-        return (nullptr == mine) ? (nullptr == theirs) : ((nullptr != theirs) && (*mine == *theirs));
-    };
+        Utils::GetMemberElementValue(*m_signature, "parameters", &parameters);
+        Utils::GetMemberElementValue(*fresh.m_signature, "parameters", &freshParameters);
+    }
     if ((nullptr == m_signature) || (nullptr == fresh.m_signature) || !fresh.m_isStatementOpen ||
-        !alike("columns") || !alike("parameters"))
+        !AreAlike(parameters, freshParameters))
     {
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
                              varav_wstring("POStatementDescriptionChanged"));
     }
-    // The signature this context holds describes the fresh statement as well; executes send
-    // only the statement's id.
+    // Before anything changes: columns that cannot be taken leave the statement as it was.
+    AdoptColumns(fresh.m_columnList);
+    // The parameters this context holds describe the fresh statement as well, and its columns
+    // now do; executes send only the statement's id.
     std::swap(m_statementId, fresh.m_statementId);
     m_isStatementOpen = true;
     m_isAbandoned = false;
     fresh.m_isAbandoned = true;
 }
 
-void POAvaticaJSONExecutionContext::CreateSelectColumns()
+void POAvaticaJSONExecutionContext::AdoptResultColumns(const rapidjson::Value& in_signature)
 {
     const rapidjson::Value* columns = nullptr;
-    if (!Utils::GetMemberElementValue(*m_signature, "columns", &columns) || !columns->IsArray())
+    if (Utils::GetMemberElementValue(in_signature, "columns", &columns) && columns->IsArray())
+    {
+        AdoptColumns(columns);
+    }
+}
+
+void POAvaticaJSONExecutionContext::AdoptColumns(const rapidjson::Value* in_columns)
+{
+    if ((nullptr == m_signature) || AreAlike(m_columnList, in_columns))
     {
         return;
     }
+    if (m_areColumnsHeld)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POResultDescriptionChanged"));
+    }
+    // A copy: the answer that holds the list goes with its result.
+    rapidjson::Document adopted;
+    if (nullptr != in_columns)
+    {
+        adopted.CopyFrom(*in_columns, adopted.GetAllocator());
+    }
+    const rapidjson::Value* const before = m_columnList;
+    m_adoptedColumns.Swap(adopted);
+    m_columnList = (nullptr == in_columns) ? nullptr : &m_adoptedColumns;
+    try
+    {
+        CreateSelectColumns();
+    }
+    catch (...)
+    {
+        m_adoptedColumns.Swap(adopted);
+        m_columnList = before;
+        throw;
+    }
+}
+
+void POAvaticaJSONExecutionContext::CreateSelectColumns()
+{
+    if ((nullptr == m_columnList) || !m_columnList->IsArray())
+    {
+        m_columns.RemoveAllColumns();
+        return;
+    }
+    const rapidjson::Value* columns = m_columnList;
     VidovevUtils::CheckResultColumnCount(columns->Size());
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
+    // Described in full before they replace any column of the statement.
+    std::vector<std::unique_ptr<DSI::IColumn>> described;
+    described.reserve(columns->Size());
     for (rapidjson::SizeType i = 0; i < columns->Size(); ++i)
     {
         const AvaticaColumnMetaData column((*columns)[i]);
@@ -351,9 +402,15 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(3);
+            type->SetPrecision(
+                POAvaticaCellDateTime::FractionDigits("STRING" == column.typeRep, column.scale));
         }
-        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+        described.emplace_back(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+    }
+    m_columns.RemoveAllColumns();
+    for (std::unique_ptr<DSI::IColumn>& column : described)
+    {
+        m_columns.AddColumn(column.release());
     }
 }
 

@@ -2,18 +2,15 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
-#include "DriverSupport/DSConversionUtils.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
-#include "Support/TypedDataWrapper/ZOVTime.h"
-#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellValue.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
@@ -179,13 +176,15 @@ bool HasFormOf(int16_t in_sqlType, const rapidjson::Value& in_value)
     case SQL_INTEGER:
         return in_value.IsInt();
     case SQL_BIGINT:
+        return in_value.IsInt64();
     case SQL_DATE:
     case SQL_TIME:
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
-        return in_value.IsInt64();
+        // Days or milliseconds, or the text of a value the server does not count.
+        return in_value.IsInt64() || in_value.IsString();
     case SQL_FLOAT:
     case SQL_DOUBLE:
         return in_value.IsNumber() || IsSpecialDouble(in_value);
@@ -212,31 +211,13 @@ bool CanRetrieve(int16_t in_sqlType, const rapidjson::Value& in_value)
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TYPE_TIMESTAMP:
-        return in_value.IsInt64() || in_value.IsUint64();
+        return in_value.IsInt64() || in_value.IsUint64() || in_value.IsString();
     case SQL_DECIMAL:
     case SQL_NUMERIC:
         return in_value.IsNumber() || in_value.IsString();
     default:
         return HasFormOf(in_sqlType, in_value);
     }
-}
-
-// The dates and times the driver's values hold: years 1 to 9999.
-const int64_t FIRST_DAY = -719162;          // 0001-01-01
-const int64_t LAST_DAY = 2932896;           // 9999-12-31
-const int64_t FIRST_MS = -62135596800000LL; // 0001-01-01 00:00:00.000
-const int64_t LAST_MS = 253402300799999LL;  // 9999-12-31 23:59:59.999
-
-// A server value that no date or time of the driver can hold fails the read, never wraps.
-int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, uint16_t in_column)
-{
-    const int64_t value = static_cast<int64_t>(in_bits);
-    if ((value < in_first) || (value > in_last))
-    {
-        ThrowError(Support::DIAG_DATETIME_FIELD_OVERFLOW, "PODateTimeValueOutOfRange",
-                   {std::to_string(in_column + 1), std::to_string(value)});
-    }
-    return value;
 }
 
 [[noreturn]] void ThrowUnknownType(int16_t in_sqlType)
@@ -352,6 +333,13 @@ void POAvaticaJSONResultSet::ParseCurrentFrame()
         {
             ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtIDError",
                        {std::to_string(m_context->GetStatementId()), std::to_string(statementId)});
+        }
+        const rapidjson::Value* signature = nullptr;
+        if (!m_isCatalogResult && Utils::GetMemberElementValue(element, "signature", &signature))
+        {
+            // The rows are the server's as it describes them now: a table made again since the
+            // prepare has other columns, which the statement's are from now on.
+            m_context->AdoptResultColumns(*signature);
         }
     }
     else
@@ -816,29 +804,16 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         POAvaticaCellValue::StoreDecimalText(*io_data, text, in_column);
         return false;
     }
-    case SQL_DATE:
-    case SQL_TYPE_DATE:
+    default: // the dates, times and timestamps
+        if (value.IsString())
+        {
+            POAvaticaCellDateTime::StoreText(*io_data, sqlType, value.GetString(), value.GetStringLength(),
+                                             in_column);
+            return false;
+        }
+        // Days or milliseconds: an integer beyond 64 signed bits is past every date there too.
         IntegerBits(value, bits);
-        DriverSupport::DSConversionUtils::ConvertDaysToDate(
-            CheckDateTimeRange(bits, FIRST_DAY, LAST_DAY, in_column),
-            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
-        return false;
-    case SQL_TIME:
-    case SQL_TYPE_TIME:
-    {
-        IntegerBits(value, bits);
-        Support::ZOVTimestamp timestamp;
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
-            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column), timestamp);
-        *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
-            Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
-        return false;
-    }
-    default: // the timestamps
-        IntegerBits(value, bits);
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
-            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column),
-            *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
+        POAvaticaCellDateTime::StoreCount(*io_data, sqlType, static_cast<int64_t>(bits), in_column);
         return false;
     }
 }

@@ -922,6 +922,12 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     {
         return new POAvaticaProtobufRowCountResult(result->update_count(), ChangesRows(context.GetQuery()), m_log);
     }
+    if (result->has_signature() && (0 != result->signature().columns_size()))
+    {
+        // The rows are the server's as it describes them now: a table made again since the
+        // prepare has other columns, which the statement's are from now on.
+        context.AdoptResultColumns(result->signature());
+    }
     return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
 }
 
@@ -1101,7 +1107,8 @@ void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_va
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        out_value.set_number_value(POParameterValueReader::ReadDateTime(in_sqlType, *in_value));
+        out_value.set_number_value(POParameterValueReader::ReadDateTime(
+            in_sqlType, *in_value, DriverSupport::DSConversionUtils::PROLEPTIC_GREGORIAN));
         break;
     case SQL_BIT:
         out_value.set_bool_value(0 != *static_cast<const uint8_t*>(in_value->GetBuffer()));

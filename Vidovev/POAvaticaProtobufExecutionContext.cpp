@@ -2,12 +2,14 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
+#include "DSI/Client/IColumn.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellText.h"
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POParameterDescriber.h"
@@ -17,6 +19,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -66,7 +69,7 @@ POAvaticaProtobufExecutionContext::POAvaticaProtobufExecutionContext(VidovevSett
                                                                      Support::ILogger& in_log,
                                                                      POAvaticaClient& in_client)
     : m_settings(in_settings), m_columns(true), m_log(in_log), m_client(in_client), m_isCanceled(false),
-      m_isStatementOpen(false), m_queryTimeout(0), m_isAbandoned(false)
+      m_isStatementOpen(false), m_queryTimeout(0), m_isAbandoned(false), m_areColumnsHeld(false)
 {
 }
 
@@ -215,12 +218,13 @@ void POAvaticaProtobufExecutionContext::TakeServerStatement(IExecutionContext& i
 {
     POAvaticaProtobufExecutionContext& fresh = static_cast<POAvaticaProtobufExecutionContext&>(io_fresh);
     if (!m_signature || !fresh.m_signature || !fresh.m_statementHandle ||
-        !AreAlike(m_signature->columns(), fresh.m_signature->columns()) ||
         !AreAlike(m_signature->parameters(), fresh.m_signature->parameters()))
     {
         throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
                              varav_wstring("POStatementDescriptionChanged"));
     }
+    // Before anything changes: columns that cannot be taken leave the statement as it was.
+    AdoptResultColumns(*fresh.m_signature);
     // The fresh signature goes with the fresh statement: it is the one the server's executes
     // of that statement expect.
     std::swap(m_statementHandle, fresh.m_statementHandle);
@@ -230,10 +234,37 @@ void POAvaticaProtobufExecutionContext::TakeServerStatement(IExecutionContext& i
     fresh.m_isAbandoned = true;
 }
 
+void POAvaticaProtobufExecutionContext::AdoptResultColumns(const Protobuf::Signature& in_signature)
+{
+    if (!m_signature || AreAlike(m_signature->columns(), in_signature.columns()))
+    {
+        return;
+    }
+    if (m_areColumnsHeld)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POResultDescriptionChanged"));
+    }
+    std::unique_ptr<Protobuf::Signature> adopted(new Protobuf::Signature(*m_signature));
+    *adopted->mutable_columns() = in_signature.columns();
+    std::swap(m_signature, adopted);
+    try
+    {
+        CreateSelectColumns();
+    }
+    catch (...)
+    {
+        std::swap(m_signature, adopted);
+        throw;
+    }
+}
+
 void POAvaticaProtobufExecutionContext::CreateSelectColumns()
 {
     VidovevUtils::CheckResultColumnCount(static_cast<uint64_t>(m_signature->columns_size()));
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
+    // Described in full before they replace any column of the statement.
+    std::vector<std::unique_ptr<DSI::IColumn>> described;
+    described.reserve(static_cast<size_t>(m_signature->columns_size()));
     for (const Protobuf::ColumnMetaData& column : m_signature->columns())
     {
         Support::AutoPtr<DSI::DSIColumnMetadata> description(
@@ -264,9 +295,15 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
-            type->SetPrecision(3);
+            type->SetPrecision(POAvaticaCellDateTime::FractionDigits(Protobuf::STRING == column.type().rep(),
+                                                                     column.scale()));
         }
-        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+        described.emplace_back(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+    }
+    m_columns.RemoveAllColumns();
+    for (std::unique_ptr<DSI::IColumn>& column : described)
+    {
+        m_columns.AddColumn(column.release());
     }
 }
 

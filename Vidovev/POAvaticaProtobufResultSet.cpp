@@ -1,15 +1,12 @@
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 
 #include "DSI/Client/IColumn.h"
-#include "DriverSupport/DSConversionUtils.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Support/TypedDataWrapper/ZOVDate.h"
-#include "Support/TypedDataWrapper/ZOVTime.h"
-#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaCellDateTime.h"
 #include "Vidovev/POAvaticaCellValue.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
@@ -43,25 +40,6 @@ typedef POAvaticaProtobufRowReader RowReader;
 int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
 {
     return static_cast<POAvaticaProtobufResultSet*>(in_userData)->FillBuffer(in_buffer);
-}
-
-// The dates and times the driver's values hold: years 1 to 9999.
-const int64_t FIRST_DAY = -719162;              // 0001-01-01
-const int64_t LAST_DAY = 2932896;               // 9999-12-31
-const int64_t FIRST_MS = -62135596800000LL;     // 0001-01-01 00:00:00.000
-const int64_t LAST_MS = 253402300799999LL;      // 9999-12-31 23:59:59.999
-
-// A server value that no date or time of the driver can hold fails the read, never wraps.
-void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uint16_t in_column)
-{
-    if ((in_value < in_first) || (in_value > in_last))
-    {
-        std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(std::to_string(in_column + 1)));
-        params.push_back(varav_wstring(std::to_string(in_value)));
-        throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101, varav_wstring("PODateTimeValueOutOfRange"),
-                             params);
-    }
 }
 
 // Fails the cell unless it holds its value where the column reads it from, or is blank (every
@@ -507,30 +485,27 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        // Days, milliseconds: integers, as the JSON answer's.
-        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
-        CheckDateTimeRange(value.numberValue, FIRST_DAY, LAST_DAY, in_column);
-        DriverSupport::DSConversionUtils::ConvertDaysToDate(
-            value.numberValue, *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
-        return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:
-    {
-        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
-        CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
-        Support::ZOVTimestamp timestamp;
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value.numberValue, timestamp);
-        *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
-            Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
-        return false;
-    }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        RequireKind(sqlType, value, RowReader::HOLDS_NUMBER);
-        CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
-            value.numberValue, *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
-        return false;
+        // Days or milliseconds, as the JSON answer's integers; text where the server writes a
+        // value it does not count (a signature's representation STRING).
+        switch (RowReader::HolderOf(value))
+        {
+        case RowReader::HOLDS_NUMBER:
+            POAvaticaCellDateTime::StoreCount(*io_data, sqlType, value.numberValue, in_column);
+            return false;
+        case RowReader::HOLDS_TEXT:
+            if (Protobuf::BIG_DECIMAL != value.type)
+            {
+                POAvaticaCellDateTime::StoreText(*io_data, sqlType, value.text, value.textLength, in_column);
+                return false;
+            }
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
+        default:
+            POAvaticaCellValue::RaiseWrongKind(sqlType, value.type);
+        }
     default:
     {
         std::vector<varav_wstring> params;

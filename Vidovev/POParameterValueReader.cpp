@@ -42,7 +42,8 @@ int64_t POParameterValueReader::ReadInteger(Support::SqlData& in_value, size_t i
     }
 }
 
-int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlData& in_value)
+int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlData& in_value,
+                                             DriverSupport::DSConversionUtils::Calendar in_calendar)
 {
     const void* buffer = in_value.GetBuffer();
     int64_t number = 0;
@@ -51,8 +52,8 @@ int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlDat
     {
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        isHeld = DriverSupport::DSConversionUtils::ConvertDateToDays(*static_cast<const Support::ZOVDate*>(buffer),
-                                                                     number);
+        isHeld = DriverSupport::DSConversionUtils::ConvertDateToDays(
+            *static_cast<const Support::ZOVDate*>(buffer), number, in_calendar);
         break;
     case SQL_TIME:
     case SQL_TYPE_TIME:
@@ -61,7 +62,7 @@ int64_t POParameterValueReader::ReadDateTime(int16_t in_sqlType, Support::SqlDat
         break;
     default:
         isHeld = DriverSupport::DSConversionUtils::ConvertTimestampToMsManually(
-            *static_cast<const Support::ZOVTimestamp*>(buffer), number);
+            *static_cast<const Support::ZOVTimestamp*>(buffer), number, in_calendar);
         break;
     }
     if (!isHeld)

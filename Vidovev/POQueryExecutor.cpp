@@ -75,13 +75,13 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
     }
     m_client.RefuseIfConnectionLost();
-    m_results.Clear();
+    ClearResults();
     m_setErrors.clear();
     out_statuses.clear();
     if (in_sets.empty() || !m_context->IsParameterized())
     {
         TakeFreshStatementIfAbandoned();
-        m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
+        AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
         return;
     }
     for (size_t i = 0; i < in_sets.size(); ++i)
@@ -109,13 +109,28 @@ void POQueryExecutor::TakeFreshStatementIfAbandoned()
     m_context->TakeServerStatement(*fresh);
 }
 
+void POQueryExecutor::ClearResults()
+{
+    m_results.Clear();
+    // No result reads by the statement's columns any more: the next answer may describe others.
+    m_context->HoldResultColumns(false);
+}
+
+void POQueryExecutor::AddResult(DSI::IResult* in_result)
+{
+    m_results.AddResult(in_result);
+    // The result reads its rows by the statement's columns: a later set of this execution
+    // answered with other columns fails rather than change them under it.
+    m_context->HoldResultColumns(true);
+}
+
 bool POQueryExecutor::RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values)
 {
     try
     {
         // A set that timed out leaves the server statement to the run it may still make.
         TakeFreshStatementIfAbandoned();
-        m_results.AddResult(m_client.Execute(*m_context, in_setNumber, in_values));
+        AddResult(m_client.Execute(*m_context, in_setNumber, in_values));
         return true;
     }
     catch (ErrorException& e)
@@ -139,12 +154,12 @@ void POQueryExecutor::Execute(Support::IWarningListener* in_warnings, DSI::IPara
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
     }
     m_client.RefuseIfConnectionLost();
-    m_results.Clear();
+    ClearResults();
     m_setErrors.clear();
     if (!m_context->IsParameterized() || in_inputs->IsEmpty())
     {
         TakeFreshStatementIfAbandoned();
-        m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
+        AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
         return;
     }
     std::vector<DSI::IParameterSource*> sources;

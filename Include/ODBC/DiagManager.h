@@ -191,6 +191,10 @@ private:
     Support::varav_wstring m_serverName;
     Support::varav_wstring m_connectionName;
     Support::varav_wstring m_truncationText;
+    // The text of the record an allocation that failed leaves, loaded before it is needed:
+    // loading a text then may take the memory that ran out.
+    Support::varav_wstring m_outOfMemoryText;
+    int m_outOfMemoryNativeError = -1;
     Support::SQLState m_truncationState;
     std::string m_locale;
     Support::CriticalSection m_lock;

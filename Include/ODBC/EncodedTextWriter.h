@@ -23,7 +23,8 @@ public:
     // units). The text is cut on a character boundary so that it and a NUL terminator fit.
     // out_fullLength receives the length of the whole text, terminator excluded, in the same
     // unit. A null buffer writes nothing and only measures. Returns true when the text was cut
-    // (or did not fit at all). A negative in_bufferLength throws ErrorException HY090 before
+    // (or did not fit at all: a buffer without room for the terminator holds no text, not even
+    // the empty one). A negative in_bufferLength throws ErrorException HY090 before
     // anything is written. A null text is written as the empty text.
     static bool Write(const Support::varav_wstring& in_text, Support::EncodingType in_encoding, void* out_buffer,
                       SQLLEN in_bufferLength, bool in_isLengthInBytes, SQLLEN& out_fullLength);

@@ -37,6 +37,9 @@ public:
     // The records a data store described at an earlier prepare go, unless the application
     // wrote them since: a new prepare's description replaces them without dropping bindings.
     void DropDescribedRecords();
+    // Every record counts as bound anew: a statement prepared since the last execution has
+    // taken none of the bindings, which the data store learns of through this mark alone.
+    void MarkBindingsChanged();
     void CheckSequentialRecords(SQLSMALLINT in_count);
     // The record, or null when it does not exist; the caller holds the descriptor's lock.
     ImplParamDescriptorRecord* FindRecord(SQLSMALLINT in_record);

@@ -310,6 +310,9 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
+    // Puts in_executor (null: none) in place of the executor, dropping first the query manager
+    // made for the one it replaces: a new executor may take the old one's address.
+    void ReplaceExecutor(Support::AutoPtr<DSI::IQueryExecutor> in_executor);
     // The connection lock, taken before the statement's, when the data store runs the
     // statements of a connection one at a time (executions, catalog functions, SQLPrepare,
     // SQLMoreResults, SQLCloseCursor and SQLFreeStmt hold it throughout); empty otherwise.
@@ -397,9 +400,9 @@ private:
     // The query of a catalog function, which owns its result; destroyed after the cursor.
     std::unique_ptr<CatalogQueryManager> m_catalogQuery;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
-    // Made for m_executor; rebuilt when the executor changes (destroyed before it).
+    // Made for m_executor when first needed; dropped whenever the executor changes (destroyed
+    // before it).
     std::unique_ptr<SQLQueryManager> m_queryManager;
-    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 
     // Guards the members below; SQLCancel waits for no other lock while work runs (under this
     // one it only tries the task mutex), and a holder of the task mutex lets it go under this one.

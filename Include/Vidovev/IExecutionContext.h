@@ -71,9 +71,19 @@ public:
     // Executes from now on go to the server statement that io_fresh (a context of the same
     // client) prepared from the same text; io_fresh keeps the abandoned one and leaves it
     // open: closing it could wait for the run the server still makes there, so it goes with
-    // the connection. The columns and parameters the application was given stay: a fresh
-    // signature that describes them otherwise is refused (HY000), and nothing changes.
+    // the connection. The parameters the application was given stay: a fresh signature that
+    // describes them otherwise is refused (HY000 "POStatementDescriptionChanged"), and nothing
+    // changes. Columns it describes otherwise are the statement's from now on, as those of an
+    // execution's answer are (below).
     virtual void TakeServerStatement(IExecutionContext& io_fresh) = 0;
+
+    // The columns of the statement's results follow what the server says of them: an
+    // execution whose answer describes them otherwise than the statement's columns (its table
+    // was made again with other columns, types, sizes or digits) replaces them, and its rows are
+    // read by the new ones. Only while no result read by the columns of the context is out:
+    // while they are held (results of an earlier parameter set of the same execution), such an
+    // answer fails (HY000 "POResultDescriptionChanged") and nothing changes.
+    virtual void HoldResultColumns(bool in_isHeld) = 0;
 };
 
 } // namespace Vidovev

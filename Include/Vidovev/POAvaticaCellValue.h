@@ -40,7 +40,8 @@ public:
     // Decimal text (a sign, digits, a fraction, an exponent) into a DECIMAL value, exactly: a
     // number the driver's exact type cannot hold (more digits than its register, or an exponent
     // beyond what its text can show) raises "POCellValueOutOfRange" as above, never another
-    // number; text that is no number raises the register's own error.
+    // number; text that is no number raises the register's own error ("ZOVNumericStringError"),
+    // which quotes the text as RESTAction::PrintableAnswer shows it.
     static void StoreDecimalText(Support::SqlData& io_data, const std::string& in_text, uint16_t in_column);
 
     // A double into a DECIMAL value: its shortest digits that read back as the same double,

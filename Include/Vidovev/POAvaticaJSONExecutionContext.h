@@ -52,6 +52,12 @@ public:
     bool IsServerStatementAbandoned() const override { return m_isAbandoned.load(); }
     void TakeServerStatement(IExecutionContext& io_fresh) override;
 
+    // The signature of an execution's answer: columns it describes otherwise than the
+    // statement's are the statement's from now on (IExecutionContext::HoldResultColumns); a
+    // signature without a list of columns describes none otherwise.
+    void AdoptResultColumns(const rapidjson::Value& in_signature);
+    void HoldResultColumns(bool in_isHeld) override { m_areColumnsHeld = in_isHeld; }
+
     int32_t GetStatementId() const { return m_statementId; }
 
     // Takes the statement id, signature, query, columns and parameters from a prepare answer
@@ -74,7 +80,12 @@ public:
     POAvaticaJSONExecutionContext& operator=(const POAvaticaJSONExecutionContext&) = delete;
 
 private:
+    // The columns of m_columnList; nothing changes when one cannot be described.
     void CreateSelectColumns();
+
+    // Makes the list (its "columns" member's value, null when absent) the statement's, unless it
+    // is alike the one it has.
+    void AdoptColumns(const rapidjson::Value* in_columns);
 
     VidovevSettings& m_settings;
     SQLEngine::DSIExtParameterCacheManager m_parameterCache;
@@ -82,6 +93,9 @@ private:
     rapidjson::Document m_answer;
     const rapidjson::Value* m_parameters;
     const rapidjson::Value* m_signature;
+    // The statement's columns: those of m_signature, or the copy of those of an answer since.
+    const rapidjson::Value* m_columnList;
+    rapidjson::Document m_adoptedColumns;
     std::string m_query;
     Support::ILogger& m_log;
     IPOClient& m_client;
@@ -91,6 +105,7 @@ private:
     std::atomic<uint32_t> m_queryTimeout;
     bool m_isStatementOpen;
     mutable std::atomic<bool> m_isAbandoned;
+    bool m_areColumnsHeld;
 };
 
 } // namespace Vidovev

@@ -97,10 +97,16 @@ public:
     bool IsServerStatementAbandoned() const override { return m_isAbandoned.load(); }
     void TakeServerStatement(IExecutionContext& io_fresh) override;
 
+    // The signature of an execution's answer: columns it describes otherwise than the
+    // statement's are the statement's from now on (IExecutionContext::HoldResultColumns).
+    void AdoptResultColumns(const Protobuf::Signature& in_signature);
+    void HoldResultColumns(bool in_isHeld) override { m_areColumnsHeld = in_isHeld; }
+
     POAvaticaProtobufExecutionContext(const POAvaticaProtobufExecutionContext&) = delete;
     POAvaticaProtobufExecutionContext& operator=(const POAvaticaProtobufExecutionContext&) = delete;
 
 private:
+    // The columns of m_signature; nothing changes when one cannot be described.
     void CreateSelectColumns();
 
     VidovevSettings& m_settings;
@@ -115,6 +121,7 @@ private:
     bool m_isStatementOpen;
     std::atomic<uint32_t> m_queryTimeout;
     mutable std::atomic<bool> m_isAbandoned;
+    bool m_areColumnsHeld;
 };
 
 } // namespace Vidovev

@@ -4,6 +4,7 @@
 #ifndef VARAV_VIDOVEV_POPARAMETERVALUEREADER_H
 #define VARAV_VIDOVEV_POPARAMETERVALUEREADER_H
 
+#include "DriverSupport/DSConversionUtils.h"
 #include "SQLEngine/DSIExt/PushedParamData.h"
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -24,9 +25,11 @@ public:
     // The integer of in_width bytes (1, 2, 4 or 8) in the value's buffer.
     static int64_t ReadInteger(Support::SqlData& in_value, size_t in_width, bool in_isUnsigned);
 
-    // Days for a date, milliseconds for a time or timestamp; a value the epoch count cannot
-    // hold is refused with 22008 ("POParameterDateTimeOutOfRange", the SQL type as parameter).
-    static int64_t ReadDateTime(int16_t in_sqlType, Support::SqlData& in_value);
+    // Days for a date, milliseconds for a time or timestamp, counted in the calendar the server
+    // reads them in; a value the epoch count cannot hold is refused with 22008
+    // ("POParameterDateTimeOutOfRange", the SQL type as parameter).
+    static int64_t ReadDateTime(int16_t in_sqlType, Support::SqlData& in_value,
+                                DriverSupport::DSConversionUtils::Calendar in_calendar);
 
     // The value of a parameter sent at execution: its pieces joined into a value of the type it
     // was bound with, which out_value holds (and out_type its type). Null, holding nothing, when

@@ -110,6 +110,13 @@ private:
     // was canceled, which ends the execution. True when it succeeded.
     bool RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values);
 
+    // The results of the last execution go; the statement's columns may change with the next
+    // answer (IExecutionContext::HoldResultColumns).
+    void ClearResults();
+
+    // Keeps the result of one set; the statement's columns are held while it is there.
+    void AddResult(DSI::IResult* in_result);
+
     // An execution never goes to a server statement whose exchange the client gave up (the
     // server may still be running it there): the text is prepared on a fresh statement, which
     // the context takes (IExecutionContext::TakeServerStatement).

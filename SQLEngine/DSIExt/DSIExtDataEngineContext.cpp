@@ -20,6 +20,8 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sqlext.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -138,6 +140,12 @@ DSIExtDataEngineContext::~DSIExtDataEngineContext() {}
 AttributeData* DSIExtDataEngineContext::GetProperty(DSIConnPropertyKey in_key)
 {
     return SnapshotProperty(m_connProperties, in_key, m_statement->GetParentConnection());
+}
+
+bool DSIExtDataEngineContext::AreCursorsInsensitive()
+{
+    const AttributeData* sensitivity = GetProperty(DSI_CONN_CURSOR_SENSITIVITY);
+    return (nullptr != sensitivity) && (SQL_INSENSITIVE == ReadIntegerProperty(*sensitivity));
 }
 
 AttributeData* DSIExtDataEngineContext::GetProperty(DSIStmtPropertyKey in_key)

@@ -36,6 +36,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 using namespace Varav::Support;
@@ -482,6 +483,12 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
                 ErrorException copy(e);
                 copy.SetRowNumber(static_cast<int>(setNumber));
                 in_warnings->PostError(copy);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ErrorException memory(DIAG_MEM_ALLOC_ERR, SQLENGINE_COMPONENT_ID,
+                                      varav_wstring("MemAllocErr"), static_cast<int>(setNumber), -1);
+                in_warnings->PostError(memory);
             }
             catch (...)
             {

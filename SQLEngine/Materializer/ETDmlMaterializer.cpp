@@ -2,7 +2,6 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
-#include "DSI/DSIConnPropertyKey.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
@@ -37,10 +36,7 @@
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "SQLEngine/Materializer/ETPushDownContainer.h"
 #include "SQLEngine/Materializer/IPushDownFilter.h"
-#include "Support/AttributeData.h"
 #include "Support/AutoVector.h"
-
-#include <sqlext.h>
 
 #include <vector>
 
@@ -91,17 +87,10 @@ AutoPtr<ETRelationalExpr> ETDmlMaterializer::MaterializeInsertValues(AEInsert* i
     AERelationalExpr* sourceNode = in_node->GetSource();
     AutoPtr<ETRelationalExpr> source(m_materializer->MaterializeRelationalExpr(sourceNode, nullptr));
 
-    // Unless the connection promises insensitive cursors, a source that reads the target sees
-    // the rows being inserted: read it whole first, so that INSERT INTO t SELECT * FROM t
-    // inserts each row of t once.
-    AttributeData* sensitivity =
-        context->GetDataEngineContext()->GetProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY);
-    const bool isInsensitive =
-        (nullptr != sensitivity) &&
-        (((ATTR_UINT_NATIVE == sensitivity->GetType()) &&
-          (SQL_INSENSITIVE == sensitivity->GetUIntNativeValue())) ||
-         ((ATTR_UINT32 == sensitivity->GetType()) && (SQL_INSENSITIVE == sensitivity->GetUInt32Value())));
-    if (!isInsensitive && in_node->IsRecursive())
+    // A source that reads the target sees the rows being inserted (a table read again, as the
+    // inner side of a join is, finds them), whatever cursors the connection promises: read it
+    // whole first, so that INSERT INTO t SELECT * FROM t inserts each row of t once.
+    if (in_node->IsRecursive())
     {
         AutoPtr<DSI::IColumns> columns(sourceNode->CreateResultSetColumns());
         source = AutoPtr<ETRelationalExpr>(

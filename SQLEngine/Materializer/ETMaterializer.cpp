@@ -1,5 +1,6 @@
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
+#include "DSI/Client/IColumns.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
@@ -13,6 +14,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
 #include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETStackCoverage.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalCache.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Statement/ETProcedureCall.h"
 #include "SQLEngine/Executor/ETree/Statement/ETQuery.h"
@@ -119,8 +121,20 @@ AutoPtr<ETStatement> ETMaterializer::MaterializeQuery(AEQuery* in_node)
     {
         SETHROW_INVALID_ARG_IN("Materializer/ETMaterializer");
     }
-    AutoPtr<ETRelationalExpr> root(
-        MaterializeRelationalExpr(in_node->GetOperand()->GetAsRelationalExpr(), nullptr));
+    AERelationalExpr* operand = in_node->GetOperand()->GetAsRelationalExpr();
+    AutoPtr<ETRelationalExpr> root(MaterializeRelationalExpr(operand, nullptr));
+    DSIExtDataEngineContext* dataEngineContext =
+        (nullptr == GetExecutorContext()) ? nullptr : GetExecutorContext()->GetDataEngineContext();
+    if ((nullptr != dataEngineContext) && dataEngineContext->AreCursorsInsensitive())
+    {
+        // The connection promises insensitive cursors, and tables are read as they are: the
+        // query's rows are read whole as it executes (a sort, a join or a sub-query of it
+        // included), long values too, and the cursor reads them from there. The rows may spill to
+        // disk as any temporary table's.
+        AutoPtr<DSI::IColumns> columns(operand->CreateResultSetColumns());
+        root = AutoPtr<ETRelationalExpr>(
+            new ETRelationalCache(std::move(root), std::move(columns), GetExecutorContext()->IsCanceled(), true));
+    }
     return AutoPtr<ETStatement>(new ETQuery(std::move(root)));
 }
 

@@ -13,7 +13,8 @@
 // a frame that decodes is read as a value it holds (an integer or double in the field its
 // representation names, or in the one field a cell without one sets; a decimal the number of its
 // text or integer, or the double it was sent as; text whole, padded in UTF-16 code units in a
-// fixed column) or refused, never as another number; text read whole is UTF-8.
+// fixed column; a date or time of text the day and time of day it writes) or refused, never as
+// another number; text read whole is UTF-8.
 #include "CellInvariants.h"
 #include "FuzzInput.h"
 #include "Vidovev/CollectingLogger.h"
@@ -155,6 +156,10 @@ CellCheck SentCells(const Protobuf::Frame& in_frame, bool in_isRepeated)
         else if (VaravFuzz::IsTextType(sqlType))
         {
             VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
+        }
+        else if (VaravFuzz::IsDateTimeType(sqlType) && (RowReader::HOLDS_TEXT == holder))
+        {
+            VaravFuzz::CheckDateTimeReadFromText(in_data, text);
         }
         else if ((SQL_DECIMAL == sqlType) && (RowReader::HOLDS_DOUBLE == holder))
         {

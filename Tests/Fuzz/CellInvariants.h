@@ -20,7 +20,10 @@
 #include "FuzzInput.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Support/varav_wstring.h"
 #include "Vidovev/IntegerCellText.h"
 
@@ -119,7 +122,8 @@ struct DecimalNumber
 
     bool operator==(const DecimalNumber& in_other) const
     {
-        return (isNegative == in_other.isNegative) && (digits == in_other.digits) && (exponent == in_other.exponent);
+        return (isNegative == in_other.isNegative) && (digits == in_other.digits) &&
+               (exponent == in_other.exponent);
     }
 };
 
@@ -307,6 +311,131 @@ template <typename Result> bool MoveAndCheckFailure(Result& in_result)
 
 // Whatever a narrow text cell gives, whole or in pieces, it is UTF-8 (a piece may end inside a
 // character: only whole reads are checked).
+inline bool IsDateTimeType(int16_t in_sqlType)
+{
+    return (SQL_DATE == in_sqlType) || (SQL_TYPE_DATE == in_sqlType) || (SQL_TIME == in_sqlType) ||
+           (SQL_TYPE_TIME == in_sqlType) || (SQL_TIMESTAMP == in_sqlType) ||
+           (SQL_TYPE_TIMESTAMP == in_sqlType);
+}
+
+// The Julian day number of a date of the Gregorian calendar or of the Julian one.
+inline int64_t DayNumber(int64_t in_year, int64_t in_month, int64_t in_day, bool in_isJulian)
+{
+    const int64_t a = (14 - in_month) / 12;
+    const int64_t y = in_year + 4800 - a;
+    const int64_t m = in_month + 12 * a - 3;
+    const int64_t common = in_day + (153 * m + 2) / 5 + 365 * y + y / 4;
+    return in_isJulian ? common - 32083 : common - y / 100 + y / 400 - 32045;
+}
+
+// The value of n digits of the text at in_at, or -1 where they are no digits.
+inline int64_t DigitsAt(const std::string& in_text, size_t in_at, size_t in_count)
+{
+    int64_t value = 0;
+    for (size_t i = in_at; i < in_at + in_count; ++i)
+    {
+        if ((i >= in_text.size()) || (in_text[i] < '0') || (in_text[i] > '9'))
+        {
+            return -1;
+        }
+        value = value * 10 + (in_text[i] - '0');
+    }
+    return value;
+}
+
+// A date or time read from the server's text is the day and the time of day the text writes, as
+// ISO 8601 writes them: its time of day as written (the offset from UTC that may follow is not
+// applied) and its day, of the proleptic Gregorian calendar, the day of the date read, which is
+// in the Julian calendar before 1582-10-15.
+inline void CheckDateTimeReadFromText(Varav::Support::SqlData& in_data, const std::string& in_sent)
+{
+    const int16_t sqlType = in_data.GetMetadata()->GetSqlType();
+    const size_t sign = (!in_sent.empty() && ('+' == in_sent[0])) ? 1 : 0;
+    const bool hasDate = (in_sent.size() >= sign + 10) && ('-' == in_sent[sign + 4]);
+    const size_t timeAt = hasDate ? sign + 11 : 0;
+    const bool hasTime = (in_sent.size() >= timeAt + 5) && (':' == in_sent[timeAt + 2]);
+    const void* const buffer = in_data.GetBuffer();
+    int64_t year = 0;
+    int64_t month = 0;
+    int64_t day = 0;
+    uint32_t hour = 0;
+    uint32_t minute = 0;
+    uint32_t second = 0;
+    uint32_t fraction = 0;
+    bool isDate = true;
+    bool isTime = true;
+    switch (sqlType)
+    {
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+    {
+        const Varav::Support::ZOVDate& date = *static_cast<const Varav::Support::ZOVDate*>(buffer);
+        year = date.year;
+        month = date.month;
+        day = date.day;
+        isTime = false;
+        break;
+    }
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    {
+        const Varav::Support::ZOVTime& time = *static_cast<const Varav::Support::ZOVTime*>(buffer);
+        hour = time.hour;
+        minute = time.minute;
+        second = time.second;
+        fraction = time.fraction;
+        isDate = false;
+        break;
+    }
+    default:
+    {
+        const Varav::Support::ZOVTimestamp& stamp = *static_cast<const Varav::Support::ZOVTimestamp*>(buffer);
+        year = stamp.year;
+        month = stamp.month;
+        day = stamp.day;
+        hour = stamp.hour;
+        minute = stamp.minute;
+        second = stamp.second;
+        fraction = stamp.fraction;
+        break;
+    }
+    }
+    if (isDate)
+    {
+        Require(hasDate, "a date read from text that writes none");
+        const bool isJulian =
+            (year < 1582) || ((1582 == year) && ((month < 10) || ((10 == month) && (day < 15))));
+        Require(DayNumber(year, month, day, isJulian) == DayNumber(DigitsAt(in_sent, sign, 4),
+                                                                   DigitsAt(in_sent, sign + 5, 2),
+                                                                   DigitsAt(in_sent, sign + 8, 2), false),
+                "a date read from text is another day than the text writes");
+    }
+    if (isTime && hasTime)
+    {
+        const bool hasSeconds = (in_sent.size() >= timeAt + 8) && (':' == in_sent[timeAt + 5]);
+        uint32_t written = 0;
+        if (hasSeconds && (in_sent.size() > timeAt + 8) && ('.' == in_sent[timeAt + 8]))
+        {
+            uint32_t scale = 100000000;
+            for (size_t i = timeAt + 9; (i < in_sent.size()) && (in_sent[i] >= '0') && (in_sent[i] <= '9');
+                 ++i)
+            {
+                written += static_cast<uint32_t>(in_sent[i] - '0') * scale;
+                scale /= 10;
+            }
+        }
+        Require((DigitsAt(in_sent, timeAt, 2) == hour) && (DigitsAt(in_sent, timeAt + 3, 2) == minute) &&
+                    ((hasSeconds ? DigitsAt(in_sent, timeAt + 6, 2) : 0) == second) && (written == fraction),
+                "a time read from text is another time of day than the text writes");
+    }
+    else if (isTime)
+    {
+        // A date alone is at midnight.
+        Require((0 == hour) && (0 == minute) && (0 == second) && (0 == fraction),
+                "a timestamp read from a date alone is not at midnight");
+    }
+}
+
 inline void CheckNarrowTextIsUtf8(Varav::Support::SqlData& in_data)
 {
     if (!in_data.IsNull() && IsTextType(in_data.GetMetadata()->GetSqlType()) &&

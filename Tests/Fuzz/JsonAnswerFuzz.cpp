@@ -11,7 +11,8 @@
 // first frame is read as the value sent or refused: an integer or a decimal the number written,
 // however it is written (an exponent past the range of doubles too); a double the number, with
 // its sign, or the double the words NaN, Infinity and -Infinity name, never one past the range;
-// text every character, padded in UTF-16 code units in a fixed column, and UTF-8. A result that
+// text every character, padded in UTF-16 code units in a fixed column, and UTF-8; a date or time
+// of text the day and time of day it writes. A result that
 // failed fails again when the reader moves on. An answer that JSON allows is parsed, whatever
 // its numbers, within the nesting bound.
 #include <cctype>
@@ -276,6 +277,10 @@ void CheckCell(const SentRows& in_sent, int in_row, uint16_t in_column, Varav::S
     {
         VaravFuzz::Require(sent->IsString(), "a text cell read back from a value that is no text");
         VaravFuzz::CheckTextRead(in_data, text, in_metadata.GetColumnSize());
+    }
+    else if (VaravFuzz::IsDateTimeType(sqlType) && sent->IsString())
+    {
+        VaravFuzz::CheckDateTimeReadFromText(in_data, text);
     }
 }
 

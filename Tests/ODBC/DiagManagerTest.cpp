@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <future>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -640,6 +641,71 @@ TEST_F(DiagManagerTest, OdbcVersions)
         EXPECT_EQ(c.m_atLeast3, m_diag.IsAtLeastODBCVersion(SQL_OV_ODBC3));
         EXPECT_EQ(c.m_atLeast380, m_diag.IsAtLeastODBCVersion(SQL_OV_ODBC3_80));
         EXPECT_FALSE(m_diag.IsAtLeastODBCVersion(4));
+    }
+}
+
+// A message source that runs out of memory while it loads a text, once told to.
+class ExhaustedMessageSource : public KeyEchoMessageSource
+{
+public:
+    using KeyEchoMessageSource::LoadMessage;
+
+    void LoadMessage(const std::string& in_locale, const varav_wstring& in_key, int in_componentId,
+                     const std::vector<varav_wstring>& in_params, varav_wstring& out_text,
+                     int& out_nativeErrorCode) override
+    {
+        if (m_isExhausted)
+        {
+            throw std::bad_alloc();
+        }
+        KeyEchoMessageSource::LoadMessage(in_locale, in_key, in_componentId, in_params, out_text,
+                                          out_nativeErrorCode);
+    }
+
+    bool m_isExhausted = false;
+};
+
+// An error whose text cannot be loaded for want of memory, the out-of-memory error itself among
+// them, leaves the out-of-memory record (HY001), its text loaded before the memory ran out: an
+// error without its record would leave the application nothing to read.
+TEST_F(DiagManagerTest, ErrorsWithoutMemoryForTheirTextLeaveTheOutOfMemoryRecord)
+{
+    SharedPtr<ExhaustedMessageSource> source(new ExhaustedMessageSource());
+    DiagManager diag{SharedPtr<IMessageSource>(source)};
+    diag.SetLocale("en-US");
+    source->m_isExhausted = true;
+    struct Case
+    {
+        const char* m_name;
+        void (*m_post)(DiagManager&);
+    };
+    const Case cases[] = {
+        {"out of memory",
+         [](DiagManager& d) { d.PostError(DIAG_MEM_ALLOC_ERR, 1, varav_wstring("MemAllocErr"), -1, -1); }},
+        {"another error",
+         [](DiagManager& d) { d.PostError(DIAG_FUNC_SEQUENCE_ERR, 1, varav_wstring("FuncSeqErr"), -1, -1); }},
+        {"an error with parameters",
+         [](DiagManager& d)
+         {
+             d.PostError(DIAG_GENERAL_ERROR, 4, varav_wstring("K"),
+                         std::vector<varav_wstring>{varav_wstring("p")}, 2, -1);
+         }},
+        {"the engine's out of memory",
+         [](DiagManager& d) { d.PostError(DIAG_MEM_ALLOC_ERR, 4, varav_wstring("MemAllocErr"), 3, -1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        diag.Clear();
+        EXPECT_NO_THROW(c.m_post(diag));
+        ASSERT_EQ(1, diag.GetNumberOfRecords());
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[64] = {0};
+        SQLINTEGER native = 0;
+        EXPECT_EQ(SQL_SUCCESS, diag.SQLGetDiagRec(1, state, &native, text, sizeof(text), nullptr));
+        EXPECT_STREQ("HY001", reinterpret_cast<const char*>(state));
+        EXPECT_STREQ("en-US:MemAllocErr", reinterpret_cast<const char*>(text));
+        EXPECT_EQ(7001, native);
     }
 }
 

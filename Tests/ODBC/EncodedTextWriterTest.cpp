@@ -124,9 +124,35 @@ TEST_F(EncodedTextWriterTest, MeasuresWithoutBufferAndRefusesNegativeLength)
     }
     EXPECT_EQ(0xEE, buffer[0]);
 
-    // An empty text into a buffer of no room is not a truncation.
-    EXPECT_FALSE(EncodedTextWriter::Write(varav_wstring(""), ENC_UTF8, buffer, 0, true, full));
-    EXPECT_EQ(0xEE, buffer[0]);
+    // A text goes out with its terminator: an empty one into a buffer without room for the
+    // terminator does not fit either, whatever the encoding; nothing is written. With room for
+    // the terminator alone it fits.
+    struct EmptyCase
+    {
+        EncodingType encoding;
+        bool isLengthInBytes;
+        SQLLEN bufferLength;
+        bool isCut;
+    };
+    const EmptyCase kEmptyCases[] = {
+        {ENC_UTF8, true, 0, true},      {ENC_UTF8, true, 1, false},      {ENC_UTF16_LE, true, 0, true},
+        {ENC_UTF16_LE, true, 1, true},  {ENC_UTF16_LE, true, 2, false},  {ENC_UTF16_LE, false, 0, true},
+        {ENC_UTF16_LE, false, 1, false}, {ENC_UTF32_LE, true, 3, true},  {ENC_UTF32_LE, true, 4, false},
+    };
+    for (const EmptyCase& c : kEmptyCases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        std::memset(buffer, 0xEE, sizeof(buffer));
+        full = 99;
+        EXPECT_EQ(c.isCut, EncodedTextWriter::Write(varav_wstring(""), c.encoding, buffer, c.bufferLength,
+                                                    c.isLengthInBytes, full));
+        EXPECT_EQ(0, full);
+        const size_t unit = (ENC_UTF8 == c.encoding) ? 1 : ((ENC_UTF16_LE == c.encoding) ? 2 : 4);
+        for (size_t i = 0; i < sizeof(buffer); ++i)
+        {
+            EXPECT_EQ((c.isCut || (i >= unit)) ? 0xEE : 0x00, buffer[i]) << "byte " << i;
+        }
+    }
 }
 
 TEST_F(EncodedTextWriterTest, SmallLengthNeverWraps)

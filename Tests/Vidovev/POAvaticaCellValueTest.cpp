@@ -229,6 +229,48 @@ TEST(POAvaticaCellValueTest, TextThatIsNoNumberIsLeftToTheCaller)
     }
 }
 
+// The server's text is quoted with its control characters (C0, DEL, C1) and the characters that
+// change how the text around them shows (bidirectional overrides, zero-width characters, line and
+// paragraph separators) written as the bytes they are, so that none reaches the application's
+// message as it was sent; other characters, and text that is not UTF-8, as elsewhere.
+TEST(POAvaticaCellValueTest, TextThatIsNoDecimalIsQuotedWithItsControlsEscaped)
+{
+    struct Case
+    {
+        std::string text;
+        const char* quoted;
+    };
+    const Case kCases[] = {
+        {"bee", "bee"},
+        {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m"},
+        {std::string("1\0002", 3), "1\\x002"},
+        {"\x07ring", "\\x07ring"},
+        {"one\r\ntwo", "one\\x0D\\x0Atwo"},
+        {"\x7f\xc2\x85", "\\x7F\\xC2\\x85"},
+        {"abc\342\200\256def", "abc\\xE2\\x80\\xAEdef"},
+        {"\xe2\x80\x8b\xe2\x80\xa8", "\\xE2\\x80\\x8B\\xE2\\x80\\xA8"},
+        {"caf\xc3\xa9 \xf0\x9f\x90\x9d", "caf\xc3\xa9 \xf0\x9f\x90\x9d"},
+        {"\3771", "\\xFF1"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.quoted);
+        Cell cell(SQL_DECIMAL, false);
+        try
+        {
+            POAvaticaCellValue::StoreDecimalText(*cell.data, c.text, 0);
+            ADD_FAILURE() << "not refused";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("ZOVNumericStringError", e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_STREQ("HY000", Varav::Support::SQLState(e.GetStateKey()).c_str());
+            ASSERT_EQ(1u, e.GetMessageParams().size());
+            EXPECT_EQ(c.quoted, e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
+}
+
 TEST(POAvaticaCellValueTest, OnlyTheExactWordsNameTheSpecialDoubles)
 {
     struct Case

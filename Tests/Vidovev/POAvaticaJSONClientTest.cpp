@@ -7,13 +7,16 @@
 
 #include "CollectingLogger.h"
 #include "PushedPiece.h"
+#include "ResultColumnsText.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
 #include "Vidovev/POAvaticaJSONResultSet.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
@@ -459,6 +462,44 @@ TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
     m_settings.m_sendBareParameterValues = false;
 }
 
+// Dates and timestamps go as days and milliseconds in the calendar each server generation reads
+// them in: the proleptic Gregorian one (1000-01-01 is day -354285), and Java's for the oldest
+// servers (in the Julian calendar before 1582-10-15: day -354280); later days alike.
+TEST_F(POAvaticaJSONClientTest, DateParametersAreCountedAsEachServerReadsThem)
+{
+    Value early(SQL_TYPE_DATE);
+    early.Set<Varav::Support::ZOVDate>(Varav::Support::ZOVDate(1000, 1, 1));
+    Value earlyStamp(SQL_TYPE_TIMESTAMP);
+    earlyStamp.Set<Varav::Support::ZOVTimestamp>(Varav::Support::ZOVTimestamp(1000, 1, 1, 12, 0, 0, 0));
+    Value late(SQL_TYPE_DATE);
+    late.Set<Varav::Support::ZOVDate>(Varav::Support::ZOVDate(1582, 10, 15));
+    const std::vector<POParameterValue> values = {early.Parameter(), earlyStamp.Parameter(),
+                                                  late.Parameter()};
+    for (const bool isOldest : {false, true})
+    {
+        SCOPED_TRACE(isOldest);
+        std::unique_ptr<POAvaticaJSONClient> client;
+        if (isOldest)
+        {
+            client = Connected13();
+        }
+        else
+        {
+            client = Connected15();
+        }
+        m_settings.m_sendBareParameterValues = true;
+        POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+        rapidjson::Document request;
+        request.SetObject();
+        rapidjson::Value array(rapidjson::kArrayType);
+        client->BuildParamValuesList(request.GetAllocator(), 1, values, context.GetParameterCacheReference(),
+                                     array);
+        EXPECT_EQ(isOldest ? "[-354280,-30609748800000,-141427]" : "[-354285,-30610180800000,-141427]",
+                  POAvaticaJSONClient::Serialize(array));
+    }
+    m_settings.m_sendBareParameterValues = false;
+}
+
 // SQL_NULL_DATA as the one piece of a value sent at execution (a piece without data) is NULL
 // in every type, as a NULL bound whole is; an empty piece is empty text, and a fixed-length
 // value still comes whole or not at all.
@@ -636,6 +677,140 @@ TEST_F(POAvaticaJSONClientTest, AnExecutionAfterAGivenUpExchangeRunsOnAFreshStat
     }
 }
 
+namespace
+{
+
+// A signature's columns ("name type size precision scale" each) as a JSON list.
+std::string JsonColumns(const std::vector<std::string>& in_columns)
+{
+    std::string list;
+    for (const std::string& column : in_columns)
+    {
+        char name[16] = {0};
+        char type[16] = {0};
+        int size = 0;
+        int precision = 0;
+        int scale = 0;
+        sscanf(column.c_str(), "%15s %15s %d %d %d", name, type, &size, &precision, &scale);
+        list += std::string(list.empty() ? "" : ",") + "{\"columnName\":\"" + name + "\",\"label\":\"" +
+                name + "\",\"displaySize\":" + std::to_string(size) +
+                ",\"precision\":" + std::to_string(precision) + ",\"scale\":" + std::to_string(scale) +
+                ",\"type\":{\"type\":\"scalar\",\"name\":\"" + type + "\"}}";
+    }
+    return list;
+}
+
+// The answer to an execution of statement 7: a result with the signature given (its members,
+// none when empty) and one row of an integer and a text cell.
+std::string JsonRowAnswer(const std::string& in_signature, int in_number, const std::string& in_text)
+{
+    return "{\"response\":\"executeResults\",\"results\":[{\"response\":\"resultSet\",\"statementId\":7," +
+           (in_signature.empty() ? std::string() : "\"signature\":{" + in_signature + "},") +
+           "\"firstFrame\":{\"done\":true,\"rows\":[[" + std::to_string(in_number) + ",\"" + in_text +
+           "\"]]}}]}";
+}
+
+} // namespace
+
+// The server's answer to an execution describes the result's columns as they are now (the table
+// was made again since the prepare): the result is described and read by them, and the statement
+// from then on; an answer that describes them as before, has no signature or no list of columns
+// leaves them. Results of an earlier parameter set of the execution read by them: a later set
+// answered with other columns fails and changes nothing. A fresh statement after an exchange
+// given up that describes other columns is taken.
+TEST_F(POAvaticaJSONClientTest, AnAnswerThatDescribesOtherColumnsDescribesTheResult)
+{
+    const std::string prepared = JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 5 5 0"});
+    const std::vector<std::string> asPrepared = {"K 4 10 0", "A 12 5 0"};
+    const std::string swapped = "\"columns\":[" + JsonColumns({"A INTEGER 11 32 0", "K VARCHAR 5 5 0"}) + "]";
+    struct Case
+    {
+        const char* what;
+        std::string signature; // of the answer
+        std::vector<std::string> described;
+    };
+    const Case kCases[] = {
+        {"as prepared", "\"columns\":[" + prepared + "]", asPrepared},
+        {"no signature", "", asPrepared},
+        {"no list of columns", "\"sql\":\"SELECT * FROM T\"", asPrepared},
+        {"a size",
+         "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 60 60 0"}) + "]",
+         {"K 4 10 0", "A 12 60 0"}},
+        {"names and order", swapped, {"A 4 10 0", "K 12 5 0"}},
+        {"a column dropped", "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0"}) + "]", {"K 4 10 0"}},
+        {"a column added",
+         "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 5 5 0", "D DECIMAL 14 12 4"}) + "]",
+         {"K 4 10 0", "A 12 5 0", "D 3 12 4"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+        client->Then(PrepareAnswer("SELECT * FROM T", {}, prepared.c_str()));
+        std::unique_ptr<POQueryExecutor> executor(new POQueryExecutor("SELECT * FROM T", *client, m_log));
+        EXPECT_EQ(asPrepared, VaravTest::DescribedColumns(
+                                  executor->GetResults()->GetCurrentResult()->GetSelectColumns()));
+        client->Then(JsonRowAnswer(c.signature, 11, "bee"));
+        std::vector<POParamSetStatus> statuses;
+        executor->Execute({}, statuses);
+        Varav::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(c.described, VaravTest::DescribedColumns(result->GetSelectColumns()));
+        ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        if (2 == c.described.size())
+        {
+            EXPECT_EQ((std::vector<std::string>{"11", "bee"}), VaravTest::RowCells(*result));
+        }
+        EXPECT_EQ(c.described, VaravTest::DescribedColumns(executor->GetContext().GetColumnMetadata()));
+        client->Then(CLOSED);
+    }
+
+    // Sets of one execution.
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    client->Then(PrepareAnswer("SELECT * FROM T WHERE K = ?", {4}, prepared.c_str()));
+    std::unique_ptr<POQueryExecutor> executor(
+        new POQueryExecutor("SELECT * FROM T WHERE K = ?", *client, m_log));
+    Value value(SQL_INTEGER);
+    value.Set<int32_t>(1);
+    const std::string wider = "\"columns\":[" + JsonColumns({"K INTEGER 11 32 0", "A VARCHAR 60 60 0"}) + "]";
+    client->Then(JsonRowAnswer(wider, 1, "a"))
+        .Then(JsonRowAnswer(swapped, 2, "b"))
+        .Then(JsonRowAnswer(wider, 3, "c"));
+    std::vector<POParamSetStatus> statuses;
+    executor->Execute({{value.Parameter()}, {value.Parameter()}, {value.Parameter()}}, statuses);
+    EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS}),
+              statuses);
+    ASSERT_EQ(1u, executor->GetSetErrors().size());
+    EXPECT_EQ("POResultDescriptionChanged", executor->GetSetErrors()[0].GetMessageKeyOrText().GetAsUTF8());
+    for (const char* text : {"a", "c"})
+    {
+        SCOPED_TRACE(text);
+        Varav::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
+        EXPECT_EQ((std::vector<std::string>{"K 4 10 0", "A 12 60 0"}),
+                  VaravTest::DescribedColumns(result->GetSelectColumns()));
+        ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(text, VaravTest::RowCells(*result)[1]);
+        executor->GetResults()->Next();
+    }
+
+    // A fresh statement after an exchange given up.
+    client->Then("~");
+    EXPECT_THROW(executor->Execute({{value.Parameter()}}, statuses), ErrorException);
+    std::string fresh = PrepareAnswer("SELECT * FROM T WHERE K = ?", {4},
+                                      JsonColumns({"A INTEGER 11 32 0", "K VARCHAR 5 5 0"}).c_str());
+    fresh.replace(fresh.find("\"id\":7"), 6, "\"id\":8");
+    std::string answer = JsonRowAnswer("", 4, "d");
+    answer.replace(answer.find("\"statementId\":7"), 15, "\"statementId\":8");
+    client->Then(fresh).Then(answer);
+    executor->Execute({{value.Parameter()}}, statuses);
+    Varav::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              VaravTest::DescribedColumns(result->GetSelectColumns()));
+    ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ((std::vector<std::string>{"4", "d"}), VaravTest::RowCells(*result));
+    client->Then(CLOSED);
+}
+
 TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
 {
     std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
@@ -725,8 +900,8 @@ TEST_F(POAvaticaJSONClientTest, TheServersMessageIsQuotedWhole)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.message);
-        const std::string answer =
-            std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message + "\",\"sqlState\":\"42000\"}";
+        const std::string answer = std::string("{\"response\":\"error\",\"errorMessage\":\"") + c.message +
+                                   "\",\"sqlState\":\"42000\"}";
         try
         {
             POAvaticaJSONClient::ThrowIfErrorResponse(answer);

@@ -17,6 +17,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Support/varav_wstring.h"
 #include "Vidovev/POAvaticaJSONExecutionContext.h"
@@ -887,7 +888,11 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
         {"DATE", "3000000", "PODateTimeValueOutOfRange", "22008"},
         {"DATE", "-9223372036854775808", "PODateTimeValueOutOfRange", "22008"},
         {"TIMESTAMP", "9223372036854775807", "PODateTimeValueOutOfRange", "22008"},
-        {"TIME", "-62135596800001", "PODateTimeValueOutOfRange", "22008"},
+        {"TIME", "-62135769600001", "PODateTimeValueOutOfRange", "22008"},
+        {"TIMESTAMP", "\"bee\"", "PODateTimeTextUnreadable", "22018"},
+        {"DATE", "\"13:45:30\"", "PODateTimeTextUnreadable", "22018"},
+        {"DATE", "\"2024-02-30\"", "PODateTimeTextInvalid", "22007"},
+        {"TIMESTAMP", "\"+10000-01-01T00:00:00Z\"", "PODateTimeValueOutOfRange", "22008"},
     };
     for (const Case& c : kCases)
     {
@@ -936,7 +941,7 @@ TEST_F(POAvaticaJSONResultSetTest, CellsOfAnotherKindThanTheirColumnNameIt)
         {"VARCHAR", "11", "12", "6"},          {"INTEGER", "\"bee\"", "4", "5"},
         {"VARCHAR", "1.5", "12", "6"},         {"VARCHAR", "true", "12", "2"},
         {"VARBINARY", "11", "-3", "6"},        {"BOOLEAN", "1", "-7", "6"},
-        {"DATE", "\"2024-01-02\"", "9", "5"},  {"TIMESTAMP", "false", "11", "1"},
+        {"DATE", "1.5", "9", "6"},             {"TIMESTAMP", "false", "11", "1"},
         {"VARCHAR", "[1]", "12", "4"},         {"CHAR", "{}", "1", "3"},
     };
     for (const bool isOlder : {false, true})
@@ -1032,6 +1037,61 @@ TEST_F(POAvaticaJSONResultSetTest, IntegersAreTheServersNumberOrRefused)
             EXPECT_EQ("", thrown.key);
             EXPECT_EQ(c.expected, VaravTest::IntegerCellText(*data));
         }
+    }
+}
+
+// A date, time or timestamp column reads the server's count as its calendar counts it (the
+// Julian calendar before 1582-10-15) and the text of a value it does not count as written, the
+// offset not applied, the proleptic Gregorian day of the text before the reform in the Julian
+// calendar too; in the first frame and a fetched one, and in an older server's checked
+// frames.
+TEST_F(POAvaticaJSONResultSetTest, DatesAndTimesOfCountsAndText)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"DATE", "-354280", "1000-01-01"},
+        {"DATE", "-141428", "1582-10-04"},
+        {"DATE", "\"1000-01-06\"", "1000-01-01"},
+        {"TIMESTAMP", "-30609748800000", "1000-01-01 12:00:00"},
+        {"TIMESTAMP", "\"2024-02-29T13:45:30.25+02:00\"", "2024-02-29 13:45:30.250000000"},
+        {"TIMESTAMP", "\"2024-02-29 13:45:30\"", "2024-02-29 13:45:30"},
+        {"TIME", "\"13:45:30-05:00\"", "13:45:30"},
+    };
+    for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell + (fetched ? ", fetched" : ", first frame") +
+                     (older ? ", checked frame" : ""));
+        m_settings.m_isCalcite13 = older;
+        const std::string rows = std::string("[") + c.cell + "]";
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                              : ResultSetAnswer(rows),
+                                      *context, client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        const Thrown thrown = Catch([&]() { result.RetrieveData(0, data.Get(), 0, -1); });
+        ASSERT_EQ("", thrown.key);
+        const int16_t sqlType = data->GetMetadata()->GetSqlType();
+        const std::string read =
+            ((SQL_DATE == sqlType) || (SQL_TYPE_DATE == sqlType))
+                ? static_cast<Varav::Support::ZOVDate*>(data->GetBuffer())->ToString()
+                : ((SQL_TIME == sqlType) || (SQL_TYPE_TIME == sqlType))
+                      ? static_cast<Varav::Support::ZOVTime*>(data->GetBuffer())->ToString(9)
+                      : static_cast<Varav::Support::ZOVTimestamp*>(data->GetBuffer())->ToString(9);
+        EXPECT_EQ(c.expected, read);
     }
 }
 

@@ -856,7 +856,8 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
         {"BOOLEAN", Number(1), "HY000: -7, 12"},
         {"BOOLEAN", String("true"), "HY000: -7, 21"},
         {"BOOLEAN", Bytes("\x01"), "HY000: -7, 20"},
-        {"DATE", String("2024-01-02"), "HY000: 9, 21"},
+        {"DATE", String("2024-01-02", Protobuf::BIG_DECIMAL), "HY000: 9, 26"},
+        {"TIMESTAMP", Number(5, Protobuf::OBJECT), "HY000: 11, 23"},
         {"TIME", Floating(1000.0), "HY000: 10, 15"},
         {"TIMESTAMP", Bytes("\x01"), "HY000: 11, 20"},
         {"TIMESTAMP", Boolean(true), "HY000: 11, 8"},
@@ -888,6 +889,12 @@ TEST_F(POAvaticaProtobufResultSetTest, CellsOfAnotherKindThanTheirColumnFail)
         {"TIME", Number(1000, Protobuf::JAVA_SQL_TIME), "00:00:01"},
         {"TIMESTAMP", Number(1005, Protobuf::REP_LONG), "1970-01-01 00:00:01.005"},
         {"TIMESTAMP", blank, "1970-01-01 00:00:00"},
+        // Text, where a server writes a value it does not count, as written.
+        {"DATE", String("2024-01-02"), "2024-01-02"},
+        {"TIME", String("13:45:30.5+02:00"), "13:45:30.500"},
+        {"TIMESTAMP", String("2024-02-29T13:45:30.123+02:00"), "2024-02-29 13:45:30.123"},
+        {"TIMESTAMP", [](Protobuf::TypedValue& v) { v.set_string_value("2024-02-29 13:45:30"); },
+         "2024-02-29 13:45:30"},
         {"INTEGER", blank, "0"},
     };
     for (const Case& c : kCases)
@@ -1131,6 +1138,10 @@ TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
     };
     const Case kCases[] = {
         {"DATE", -719162, true},
+        {"DATE", -719164, true},
+        {"DATE", -719165, false},
+        {"TIMESTAMP", -62135769600000LL, true},
+        {"TIMESTAMP", -62135769600001LL, false},
         {"DATE", 2932896, true},
         {"DATE", 2932897, false},
         {"DATE", INT64_MIN, false},

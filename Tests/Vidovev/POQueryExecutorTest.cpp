@@ -10,6 +10,7 @@
 #include "DSI/Client/IParameterSetIter.h"
 #include "DSI/Client/IParameterSource.h"
 #include "DSI/Client/IParameterSetStatusSet.h"
+#include "ResultColumnsText.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -36,6 +37,8 @@
 using namespace Varav::Vidovev;
 using Varav::Support::ErrorException;
 using VaravTest::Answer;
+using VaravTest::DescribedColumns;
+using VaravTest::RowCells;
 using VaravTest::ScriptedProtobufClient;
 
 namespace
@@ -616,3 +619,183 @@ TEST_F(POQueryExecutorTest, AFreshStatementDescribedOtherwiseIsRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+// One column as a signature describes it.
+struct SignatureColumn
+{
+    const char* name;
+    const char* type;
+    int32_t size;
+    int32_t precision;
+    int32_t scale;
+};
+
+void AddSignatureColumns(const std::vector<SignatureColumn>& in_columns, Protobuf::Signature& io_signature)
+{
+    for (const SignatureColumn& c : in_columns)
+    {
+        Protobuf::ColumnMetaData* column = io_signature.add_columns();
+        column->set_column_name(c.name);
+        column->set_label(c.name);
+        column->mutable_type()->set_name(c.type);
+        column->set_display_size(c.size);
+        column->set_precision(c.precision);
+        column->set_scale(c.scale);
+    }
+}
+
+// The answer to the prepare of a query of those columns and of in_parameters INTEGER parameters.
+std::string QueryPrepareAnswer(const std::vector<SignatureColumn>& in_columns, size_t in_parameters = 0,
+                               uint32_t in_statementId = 5)
+{
+    Protobuf::PrepareResponse answer;
+    answer.mutable_statement()->set_id(in_statementId);
+    Protobuf::Signature& signature = *answer.mutable_statement()->mutable_signature();
+    AddSignatureColumns(in_columns, signature);
+    for (size_t i = 0; i < in_parameters; ++i)
+    {
+        signature.add_parameters()->set_type_name("INTEGER");
+    }
+    signature.set_sql("SELECT * FROM T");
+    return Answer(answer, "PrepareResponse");
+}
+
+// The answer to an execution: a result whose signature describes the columns (none: no
+// signature) and whose first frame holds one row of an integer and a text cell.
+std::string ExecuteRowAnswer(const std::vector<SignatureColumn>& in_columns, int64_t in_number,
+                             const std::string& in_text)
+{
+    Protobuf::ExecuteResponse answer;
+    Protobuf::ResultSetResponse* result = answer.add_results();
+    if (!in_columns.empty())
+    {
+        AddSignatureColumns(in_columns, *result->mutable_signature());
+    }
+    result->mutable_first_frame()->set_done(true);
+    Protobuf::Row* row = result->mutable_first_frame()->add_rows();
+    row->add_value()->mutable_scalar_value()->set_number_value(in_number);
+    row->add_value()->mutable_scalar_value()->set_string_value(in_text);
+    return Answer(answer, "ExecuteResponse");
+}
+
+const std::vector<SignatureColumn> kPreparedColumns = {{"K", "INTEGER", 11, 32, 0},
+                                                       {"A", "VARCHAR", 5, 5, 0}};
+
+} // namespace
+
+// The server's answer to an execution describes the result's columns as they are now (the table
+// was made again since the prepare): the result is described and read by them, and the statement
+// is described by them from then on; an answer that describes them as before, or not at all,
+// leaves them.
+TEST_F(POQueryExecutorTest, AnAnswerThatDescribesOtherColumnsDescribesTheResult)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<SignatureColumn> answered; // none: an answer without a signature
+        std::vector<std::string> described;
+    };
+    const Case kCases[] = {
+        {"as prepared", kPreparedColumns, {"K 4 10 0", "A 12 5 0"}},
+        {"no signature", {}, {"K 4 10 0", "A 12 5 0"}},
+        {"a size", {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 60, 60, 0}}, {"K 4 10 0", "A 12 60 0"}},
+        {"names and order",
+         {{"A", "INTEGER", 11, 32, 0}, {"K", "VARCHAR", 5, 5, 0}},
+         {"A 4 10 0", "K 12 5 0"}},
+        {"a column dropped", {{"K", "INTEGER", 11, 32, 0}}, {"K 4 10 0"}},
+        {"a column added",
+         {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 5, 5, 0}, {"D", "DECIMAL", 14, 12, 4}},
+         {"K 4 10 0", "A 12 5 0", "D 3 12 4"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        m_client.Then(QueryPrepareAnswer(kPreparedColumns));
+        POQueryExecutor executor("SELECT * FROM T", m_client, m_log);
+        EXPECT_EQ((std::vector<std::string>{"K 4 10 0", "A 12 5 0"}),
+                  DescribedColumns(executor.GetResults()->GetCurrentResult()->GetSelectColumns()));
+        m_client.Then(ExecuteRowAnswer(c.answered, 11, "bee"));
+        std::vector<POParamSetStatus> statuses;
+        executor.Execute({}, statuses);
+        Varav::DSI::IResult* result = executor.GetResults()->GetCurrentResult();
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(c.described, DescribedColumns(result->GetSelectColumns()));
+        ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        if (2 == c.described.size())
+        {
+            EXPECT_EQ((std::vector<std::string>{"11", "bee"}), RowCells(*result));
+        }
+        EXPECT_EQ(c.described, DescribedColumns(executor.GetContext().GetColumnMetadata()));
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+// Results of an earlier parameter set of an execution read by the statement's columns: a later
+// set answered with other columns fails (HY000) and changes none of them; the next execution
+// takes the columns of its answer.
+TEST_F(POQueryExecutorTest, ALaterSetAnsweredWithOtherColumnsFails)
+{
+    m_client.Then(QueryPrepareAnswer(kPreparedColumns, 1));
+    POQueryExecutor executor("SELECT * FROM T WHERE K = ?", m_client, m_log);
+    auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    auto value = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+    value->SetNull(false);
+    const std::vector<POParameterValue> set = {{SQL_INTEGER, value.Get()}};
+    const std::vector<SignatureColumn> wider = {{"K", "INTEGER", 11, 32, 0}, {"A", "VARCHAR", 60, 60, 0}};
+    const std::vector<SignatureColumn> swapped = {{"A", "INTEGER", 11, 32, 0}, {"K", "VARCHAR", 5, 5, 0}};
+    // The first set may change them: no result reads by them yet.
+    m_client.Then(ExecuteRowAnswer(wider, 1, "a"));
+    m_client.Then(ExecuteRowAnswer(swapped, 2, "b"));
+    m_client.Then(ExecuteRowAnswer(wider, 3, "c"));
+    std::vector<POParamSetStatus> statuses;
+    executor.Execute({set, set, set}, statuses);
+    EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS}),
+              statuses);
+    ASSERT_EQ(1u, executor.GetSetErrors().size());
+    EXPECT_EQ("POResultDescriptionChanged", executor.GetSetErrors()[0].GetMessageKeyOrText().GetAsUTF8());
+    EXPECT_STREQ("HY000", Varav::Support::SQLState(executor.GetSetErrors()[0].GetStateKey()).c_str());
+    EXPECT_EQ(2, executor.GetSetErrors()[0].GetRowNumber());
+    Varav::DSI::IResults* results = executor.GetResults();
+    for (const char* text : {"a", "c"})
+    {
+        SCOPED_TRACE(text);
+        Varav::DSI::IResult* result = results->GetCurrentResult();
+        EXPECT_EQ((std::vector<std::string>{"K 4 10 0", "A 12 60 0"}),
+                  DescribedColumns(result->GetSelectColumns()));
+        ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(text, RowCells(*result)[1]);
+        results->Next();
+    }
+    m_client.Then(ExecuteRowAnswer(swapped, 4, "d"));
+    executor.Execute({set}, statuses);
+    Varav::DSI::IResult* result = executor.GetResults()->GetCurrentResult();
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              DescribedColumns(result->GetSelectColumns()));
+    ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ((std::vector<std::string>{"4", "d"}), RowCells(*result));
+}
+
+// A fresh server statement (after an exchange given up) whose signature describes other columns
+// is taken, and the statement is described by them; the next execution runs on it.
+TEST_F(POQueryExecutorTest, AFreshStatementWithOtherColumnsIsTaken)
+{
+    m_client.Then(QueryPrepareAnswer(kPreparedColumns));
+    POQueryExecutor executor("SELECT * FROM T", m_client, m_log);
+    std::vector<POParamSetStatus> statuses;
+    m_client.ThenGivenUp();
+    EXPECT_THROW(executor.Execute({}, statuses), ErrorException);
+    const size_t sent = m_client.Requests().size();
+    const std::vector<SignatureColumn> swapped = {{"A", "INTEGER", 11, 32, 0}, {"K", "VARCHAR", 5, 5, 0}};
+    m_client.Then(QueryPrepareAnswer(swapped, 0, 6));
+    m_client.Then(ExecuteRowAnswer({}, 7, "e"));
+    executor.Execute({}, statuses);
+    EXPECT_EQ((std::vector<std::string>{"Prepare", "Execute 6"}), RequestsSince(m_client, sent));
+    Varav::DSI::IResult* result = executor.GetResults()->GetCurrentResult();
+    EXPECT_EQ((std::vector<std::string>{"A 4 10 0", "K 12 5 0"}),
+              DescribedColumns(result->GetSelectColumns()));
+    ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ((std::vector<std::string>{"7", "e"}), RowCells(*result));
+}

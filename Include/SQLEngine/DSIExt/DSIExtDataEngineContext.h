@@ -54,6 +54,11 @@ public:
     // The engine's value at prepare; a missing key is refused (InvalidDataEngineProp).
     Support::AttributeData* GetProperty(DSIExtDataEnginePropertyKey in_key);
 
+    // Whether the connection promises insensitive cursors (SQL_CURSOR_SENSITIVITY answers
+    // SQL_INSENSITIVE): the engine then reads each query's rows whole at its execution, so that
+    // its cursor never sees a change made while it is open.
+    bool AreCursorsInsensitive();
+
     DSIExtSqlDataEngine* GetDataEngine() const { return m_dataEngine; }
     Support::IWarningListener* GetWarningListener() const { return m_warningListener; }
     virtual DSIExtCustomBehaviorProvider* GetCustomBehaviorProvider()

@@ -36,7 +36,8 @@ public:
     // Changes the mode of the requests that come after: "MODE [when=TEXT] [after=N] [times=N]" with
     // MODE one of forward, hang, delay:S, close, cut:N, status:CODE, truncate, garbage, body:TEXT,
     // digits:P:S (DECIMAL columns of signatures given precision P and scale S), cells:TYPE:KIND
-    // (the cells of TYPE columns replaced by cells of KIND: text, bytes or integer),
+    // (the cells of TYPE columns replaced by cells of KIND: text, text=VALUE with VALUE
+    // percent-encoded, bytes or integer),
     // redirect:CODE:WHERE (WHERE: server, localhost, self, short, tiny, schemeless, url=V).
     void SetMode(const std::string& mode) const;
 

@@ -1242,6 +1242,28 @@ const int REP_INTEGER = 12;
 const int REP_BYTE_STRING = 20;
 const int REP_STRING = 21;
 
+// Whether text holds no control character (C0, DEL) and no bidirectional override or isolate:
+// a message that shows as it reads.
+bool IsPrintable(const std::string& in_text)
+{
+    for (const char c : in_text)
+    {
+        if ((static_cast<unsigned char>(c) < 0x20) || (0x7F == c))
+        {
+            return false;
+        }
+    }
+    for (const char* format : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
+                               "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"})
+    {
+        if (std::string::npos != in_text.find(format))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the diagnostics of a failure (CellOrFailure's) begin with the expected SQLSTATE and
 // hold its message (after the driver's prefixes).
 bool IsFailureOf(const std::string& in_failure, const std::string& in_expected)
@@ -1297,12 +1319,209 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
     in_connection.Run("DROP TABLE " + in_table);
 }
 
-void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson)
+namespace
+{
+
+// Each result column of the statement as SQLDescribeCol gives it: "NAME type size digits".
+std::vector<std::string> DescribedResultColumns(SQLHSTMT in_statement)
+{
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(in_statement, &count))
+        << Described(SQL_HANDLE_STMT, in_statement);
+    std::vector<std::string> described;
+    for (SQLUSMALLINT column = 1; column <= count; ++column)
+    {
+        SQLCHAR name[128] = {0};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(in_statement, column, name, sizeof(name), &nameLength, &type,
+                                              &size, &digits, &nullable))
+            << Described(SQL_HANDLE_STMT, in_statement);
+        described.push_back(std::string(reinterpret_cast<char*>(name)) + " " + std::to_string(type) + " " +
+                            std::to_string(size) + " " + std::to_string(digits));
+    }
+    return described;
+}
+
+} // namespace
+
+void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection,
+                                                const std::string& in_table)
+{
+    const std::string sixty = "Sixty characters of text, more than the five it had before!!";
+    ASSERT_EQ(60u, sixty.size());
+    struct Case
+    {
+        const char* what;
+        const char* columns; // of the table at the prepare
+        const char* row;
+        std::vector<std::string> read; // each cell of that row as text
+        const char* madeAgain;         // the columns of the table made again
+        std::string rowMadeAgain;
+        std::vector<std::string> described; // "NAME type size digits" each
+        std::vector<std::string> readAgain;
+    };
+    const Case kCases[] = {
+        {"columns swapped",
+         "A INTEGER PRIMARY KEY, B INTEGER",
+         "1, 2",
+         {"1", "2"},
+         "B INTEGER PRIMARY KEY, A INTEGER",
+         "3, 4",
+         {"B 4 10 0", "A 4 10 0"},
+         {"3", "4"}},
+        {"TIMESTAMP made DATE",
+         "K INTEGER PRIMARY KEY, A TIMESTAMP",
+         "1, TIMESTAMP '2024-02-29 13:45:30'",
+         {"1", "2024-02-29 13:45:30"},
+         "K INTEGER PRIMARY KEY, A DATE",
+         "1, DATE '2024-02-29'",
+         {"K 4 10 0", "A 91 10 0"},
+         {"1", "2024-02-29"}},
+        {"TIME made TIMESTAMP",
+         "K INTEGER PRIMARY KEY, A TIME",
+         "1, TIME '13:45:30'",
+         {"1", "13:45:30"},
+         "K INTEGER PRIMARY KEY, A TIMESTAMP",
+         "1, TIMESTAMP '2024-02-29 13:45:30'",
+         {"K 4 10 0", "A 93 23 3"},
+         {"1", "2024-02-29 13:45:30"}},
+        {"DECIMAL made VARCHAR",
+         "K INTEGER PRIMARY KEY, A DECIMAL(5,2)",
+         "1, 123.45",
+         {"1", "123.45"},
+         "K INTEGER PRIMARY KEY, A VARCHAR(20)",
+         "1, 'not a number'",
+         {"K 4 10 0", "A 12 20 0"},
+         {"1", "not a number"}},
+        {"a size",
+         "K INTEGER PRIMARY KEY, A VARCHAR(5)",
+         "1, 'abcde'",
+         {"1", "abcde"},
+         "K INTEGER PRIMARY KEY, A VARCHAR(60)",
+         "1, '" + sixty + "'",
+         {"K 4 10 0", "A 12 60 0"},
+         {"1", sixty}},
+        {"digits",
+         "K INTEGER PRIMARY KEY, A DECIMAL(5,2)",
+         "1, 123.45",
+         {"1", "123.45"},
+         "K INTEGER PRIMARY KEY, A DECIMAL(12,4)",
+         "1, 12345678.1234",
+         {"K 4 10 0", "A 3 12 4"},
+         {"1", "12345678.1234"}},
+        {"a column added",
+         "K INTEGER PRIMARY KEY, A INTEGER",
+         "1, 2",
+         {"1", "2"},
+         "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)",
+         "1, 2, 'cee'",
+         {"K 4 10 0", "A 4 10 0", "C 12 10 0"},
+         {"1", "2", "cee"}},
+        {"a column dropped",
+         "K INTEGER PRIMARY KEY, A INTEGER, C VARCHAR(10)",
+         "1, 2, 'cee'",
+         {"1", "2", "cee"},
+         "K INTEGER PRIMARY KEY, A INTEGER",
+         "1, 5",
+         {"K 4 10 0", "A 4 10 0"},
+         {"1", "5"}},
+    };
+    const std::string query = "SELECT * FROM " + in_table;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        in_connection.Run("CREATE TABLE " + in_table + " (" + c.columns + ")");
+        in_connection.Run("UPSERT INTO " + in_table + " VALUES (" + c.row + ")");
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)query.c_str(), SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        // Every column bound as the prepare describes the table, and kept.
+        const size_t bound = c.read.size();
+        std::vector<std::vector<char>> buffers(bound, std::vector<char>(128, '\0'));
+        std::vector<SQLLEN> lengths(bound, 0);
+        for (size_t i = 0; i < bound; ++i)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLBindCol(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
+                                              buffers[i].data(), 128, &lengths[i]));
+        }
+        const auto boundCells = [&](size_t in_count)
+        {
+            std::vector<std::string> cells;
+            for (size_t i = 0; i < in_count; ++i)
+            {
+                cells.push_back((SQL_NULL_DATA == lengths[i])
+                                    ? std::string(NULL_CELL)
+                                    : std::string(buffers[i].data(), static_cast<size_t>(lengths[i])));
+            }
+            return cells;
+        };
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(c.read, boundCells(bound));
+        SQLFreeStmt(statement, SQL_CLOSE);
+
+        in_connection.Run("DROP TABLE " + in_table);
+        in_connection.Run("CREATE TABLE " + in_table + " (" + c.madeAgain + ")");
+        in_connection.Run("UPSERT INTO " + in_table + " VALUES (" + c.rowMadeAgain + ")");
+        // The kept statement, its columns still bound as before.
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(c.described, DescribedResultColumns(statement));
+        EXPECT_EQ(c.described[0].substr(0, c.described[0].find(' ')),
+                  DescriptorText(statement, 1, SQL_DESC_NAME));
+        const SQLRETURN fetched = SQLFetch(statement);
+        if (bound > c.readAgain.size())
+        {
+            // A bound column past the result's columns: the fetch reads nothing.
+            EXPECT_EQ(SQL_ERROR, fetched);
+            EXPECT_EQ("07009", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+        }
+        else
+        {
+            ASSERT_EQ(SQL_SUCCESS, fetched) << Described(SQL_HANDLE_STMT, statement);
+            std::vector<std::string> cells = boundCells(bound);
+            for (size_t i = bound; i < c.readAgain.size(); ++i)
+            {
+                cells.push_back(CellOrFailure(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR));
+            }
+            EXPECT_EQ(c.readAgain, cells);
+        }
+        SQLFreeStmt(statement, SQL_CLOSE);
+        // Closed, the prepared statement is described as it last ran.
+        EXPECT_EQ(c.described, DescribedResultColumns(statement));
+
+        // Unbound, each cell read with SQLGetData.
+        SQLFreeStmt(statement, SQL_UNBIND);
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(c.described, DescribedResultColumns(statement));
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        std::vector<std::string> cells;
+        for (size_t i = 0; i < c.readAgain.size(); ++i)
+        {
+            cells.push_back(CellOrFailure(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR));
+        }
+        EXPECT_EQ(c.readAgain, cells);
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement)) << Described(SQL_HANDLE_STMT, statement);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        in_connection.Run("DROP TABLE " + in_table);
+    }
+}
+
+void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson,
+                                 bool in_isOlderServer)
 {
     const std::string query = "SELECT CAST('abc' AS VARCHAR(10)), CAST(X'0102' AS VARBINARY(4)), "
-                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)) FROM (VALUES(0), (1))";
-    const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_BINARY, SQL_C_CHAR, SQL_C_CHAR};
-    const std::vector<std::string> sent = {"abc", "\x01\x02", "5", NULL_CELL};
+                              "CAST(5 AS INTEGER), CAST(NULL AS VARCHAR(10)), CAST(1.5 AS DECIMAL(5,2)) "
+                              "FROM (VALUES(0), (1))";
+    const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_BINARY, SQL_C_CHAR, SQL_C_CHAR, SQL_C_CHAR};
+    const std::vector<std::string> sent = {"abc", "\x01\x02", "5", NULL_CELL, "1.50"};
+    // The proxy's text with control and direction characters (ESC [31m, NUL, BEL, CR LF, U+202E)
+    // is quoted with each of them escaped: none reaches the message as it was sent.
+    const std::string controls = "HY000 ZOV numeric string error: "
+                                 "\\x1B[31mred\\x00\\x07\\x0D\\x0A\\xE2\\x80\\xAEder.";
     struct Case
     {
         const char* mode;
@@ -1316,6 +1535,7 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
         {"cells:VARCHAR:bytes", 1, in_isJson ? "AQI=" : WrongKind(SQL_VARCHAR, REP_BYTE_STRING)},
         {"cells:VARCHAR:integer", 1, WrongKind(SQL_VARCHAR, in_isJson ? JSON_NUMBER : REP_INTEGER)},
         {"cells:INTEGER:text", 3, WrongKind(SQL_INTEGER, in_isJson ? JSON_STRING : REP_STRING)},
+        {"cells:DECIMAL:controls", 5, in_isOlderServer ? WrongKind(SQL_DECIMAL, JSON_STRING) : controls},
     };
     for (const Case& c : kCases)
     {
@@ -1334,7 +1554,7 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
                 break;
             }
             // The NULL cell of a swapped type stays NULL.
-            for (SQLUSMALLINT column = 1; column <= 4; ++column)
+            for (SQLUSMALLINT column = 1; column <= 5; ++column)
             {
                 SCOPED_TRACE("column " + std::to_string(column));
                 const std::string read = CellOrFailure(statement, column, kTypes[column - 1]);
@@ -1345,6 +1565,7 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
                 else if (isFailure)
                 {
                     EXPECT_TRUE(IsFailureOf(read, c.expected)) << read;
+                    EXPECT_TRUE(IsPrintable(read)) << read;
                 }
                 else
                 {
@@ -1362,6 +1583,7 @@ void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& 
             // the execution or the fetch, never read.
             const std::string failure = "failed: " + Described(SQL_HANDLE_STMT, statement);
             EXPECT_TRUE(isFailure && IsFailureOf(failure, c.expected)) << failure;
+            EXPECT_TRUE(IsPrintable(failure)) << failure;
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }

@@ -160,13 +160,26 @@ void CheckUndeclaredDecimalsReadWhole(OdbcTestConnection& in_connection, FaultPr
 
 // A statement prepared over a table of (A INTEGER, B VARCHAR(10)), in_table its name, and
 // executed, then executed again after the table was dropped and made again as (B VARCHAR(10),
-// A INTEGER) with the row ('bee', 11): the server sends text for the column the statement
-// describes as INTEGER and an integer for the one it describes as VARCHAR, and each cell fails
-// with HY000 naming the column's SQL type and the kind code of the cell sent, a JSON type number
-// (in_isJson) or a protobuf representation (never the empty text with SQL_SUCCESS). The check
-// makes and drops the table.
+// A INTEGER) with the row ('bee', 11), on a server whose answer to the execution does not
+// describe the result's columns (an older one): the server sends text for the column the
+// statement describes as INTEGER and an integer for the one it describes as VARCHAR, and each
+// cell fails with HY000 naming the column's SQL type and the kind code of the cell sent, a JSON
+// type number (in_isJson) or a protobuf representation (never the empty text with SQL_SUCCESS).
+// The check makes and drops the table.
 void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, const std::string& in_table,
                                            bool in_isJson);
+
+// A statement prepared over a table (in_table its name; the check makes and drops it) with its
+// columns bound as SQL_C_CHAR by the prepare's description and executed, then executed again
+// after the table was dropped and made again with one change: its columns swapped, a column's
+// type (TIMESTAMP made DATE, TIME made TIMESTAMP, DECIMAL made VARCHAR), size (VARCHAR(5) made
+// VARCHAR(60)) or digits (DECIMAL(5,2) made DECIMAL(12,4)), a column added or dropped. The
+// server's answer describes the new columns, and the statement answers by them, never by the old
+// ones: SQLNumResultCols, SQLDescribeCol and the row descriptor describe them (after the statement
+// is closed too), the columns still bound read the new values (a bound column past the new ones
+// fails the fetch with 07009), and SQLGetData reads every new value.
+void CheckKeptStatementFollowsItsTableMadeAgain(OdbcTestConnection& in_connection,
+                                                const std::string& in_table);
 
 // Cells of another kind than their column's (in_proxy, in front of in_connection's server, swaps
 // them in: text into a VARBINARY column, bytes and an integer into a VARCHAR column, text into an
@@ -174,8 +187,11 @@ void CheckKeptStatementOverATableMadeAgain(OdbcTestConnection& in_connection, co
 // the other cells of the row read as sent, in a row that comes with the execution and in one
 // fetched after it (in_connection takes frames of one row); a JSON answer (in_isJson) has no
 // bytes, so text in a VARBINARY column is base64 text that is not valid (22018) and bytes in a
-// VARCHAR column are their base64 text, which is text.
-void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson);
+// VARCHAR column are their base64 text, which is text. Text that is no number in a DECIMAL column
+// (holding ESC [31m, NUL, BEL, CR LF and U+202E) fails with HY000 quoting it with each of those
+// escaped; an older server's (in_isOlderServer: Calcite 1.3) is of another kind than its column.
+void CheckCellsOfAnotherKindFail(OdbcTestConnection& in_connection, FaultProxy& in_proxy, bool in_isJson,
+                                 bool in_isOlderServer = false);
 
 // The process's resident memory in KiB: now (VmRSS) or at its peak (VmHWM).
 uint64_t ResidentKiB(const char* in_field);

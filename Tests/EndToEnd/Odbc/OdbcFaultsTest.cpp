@@ -6,6 +6,7 @@
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/ColumnTypeChecks.h"
 #include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 
@@ -618,6 +619,21 @@ TEST(OdbcFaultsTest, CellsOfAnotherKindThanTheirColumnFail)
     ASSERT_TRUE(
         SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))));
     Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, false);
+}
+
+// A server in protobuf that sends text in DATE, TIME and TIMESTAMP columns, as for a value it
+// does not count: a date or time reads as written, text that is none fails as a conversion does.
+TEST(OdbcFaultsTest, DateAndTimeTextCellsReadAsWrittenOrFail)
+{
+    TemporaryDirectory folder("varav-odbc-datetext");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))));
+    Varav::EndToEnd::CheckDateTimeTextCells(connection, proxy);
 }
 
 // A result ends only at the server's last frame, through unixODBC in both serialisations and

@@ -6,6 +6,7 @@
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/ColumnTypeChecks.h"
 #include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
@@ -102,6 +103,22 @@ TEST_P(OdbcJsonTest, EveryColumnTypeValueByValue)
     {
         CheckTypedDataCase(m_connection, c, -1);
     }
+}
+
+// Every column type the server's database holds and sends over JSON, in every C type.
+TEST_P(OdbcJsonTest, EveryColumnTypeInEveryCType)
+{
+    if (Is13())
+    {
+        GTEST_SKIP() << "the same database as the current server's, behind an older Avatica";
+    }
+    Varav::EndToEnd::CheckEveryColumnTypeInEveryCType(m_connection, Own("EVERY_TYPE"), true);
+}
+
+// Dates and timestamps before, at and after the Gregorian reform, from literals and parameters.
+TEST_P(OdbcJsonTest, DatesAroundTheGregorianReformReadAsStored)
+{
+    Varav::EndToEnd::CheckDatesAroundTheReform(m_connection, Own("REFORM"));
 }
 
 // Unsigned columns say so in the row descriptor.
@@ -396,11 +413,18 @@ TEST_P(OdbcJsonTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
-// A kept statement executed again over a table made again with its columns swapped: each cell
-// of another kind than its column fails with HY000.
-TEST_P(OdbcJsonTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+// A kept statement executed again over a table made again with other columns, types, sizes or
+// digits answers by the columns the server describes now, never by those of its prepare. An
+// older server's answer describes none: each cell of another kind than its column fails with
+// HY000.
+TEST_P(OdbcJsonTest, AKeptStatementFollowsItsTableMadeAgain)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
+    if (Is13())
+    {
+        Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), true);
+        return;
+    }
+    Varav::EndToEnd::CheckKeptStatementFollowsItsTableMadeAgain(m_connection, Own("SWP"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
@@ -900,7 +924,22 @@ TEST_P(OdbcJsonTest, CellsOfAnotherKindThanTheirColumnFail)
     ASSERT_TRUE(
         SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
         << Described(SQL_HANDLE_DBC, connection.Handle());
-    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true);
+    Varav::EndToEnd::CheckCellsOfAnotherKindFail(connection, proxy, true, Is13());
+}
+
+// A JSON server that sends text in DATE, TIME and TIMESTAMP columns: a date or time reads as
+// written, text that is none fails as a conversion does.
+TEST_P(OdbcJsonTest, DateAndTimeTextCellsReadAsWrittenOrFail)
+{
+    TemporaryDirectory folder("varav-odbc-json-datetext");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    // Frames of one row: the second row comes with a fetch.
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=1"))))
+        << Described(SQL_HANDLE_DBC, connection.Handle());
+    Varav::EndToEnd::CheckDateTimeTextCells(connection, proxy);
 }
 
 // A fetched frame whose cells the columns cannot hold: an integer past its column's type fails

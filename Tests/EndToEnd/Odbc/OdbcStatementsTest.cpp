@@ -7,6 +7,7 @@
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/ColumnTypeChecks.h"
 #include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
@@ -130,6 +131,18 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
     }
 }
 
+// Every column type the server's database holds and sends, in every C type.
+TEST_F(OdbcStatementsTest, EveryColumnTypeInEveryCType)
+{
+    Varav::EndToEnd::CheckEveryColumnTypeInEveryCType(m_connection, Own("EVERY_TYPE"), false);
+}
+
+// Dates and timestamps before, at and after the Gregorian reform, from literals and parameters.
+TEST_F(OdbcStatementsTest, DatesAroundTheGregorianReformReadAsStored)
+{
+    Varav::EndToEnd::CheckDatesAroundTheReform(m_connection, Own("REFORM"));
+}
+
 // Column types and sizes as SQLDescribeCol reports them: text and binary sizes from the
 // server's display sizes, and wide text types when the connection asks for them.
 TEST_F(OdbcStatementsTest, DescribedTypesAndSizes)
@@ -190,6 +203,174 @@ TEST_F(OdbcStatementsTest, DoublesArriveExactly)
 TEST_F(OdbcStatementsTest, ComputedDoublesAreTheServersToTheLastBit)
 {
     Varav::EndToEnd::CheckDoublesReadExactly(m_connection, Own("DOUBLES"));
+}
+
+// A TIMESTAMP WITH TIME ZONE, which the server describes as TIMESTAMP and sends as its text
+// (the signature's representation STRING): CURRENT_TIMESTAMP, a literal and a column of the
+// type read as the date and time the server wrote, its offset from UTC not applied, with their
+// fraction, as SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (01S07 where a time of day is
+// cut), with SQLGetData and bound, to the digits the server declares; a day before the
+// Gregorian reform (which the server writes in the proleptic Gregorian calendar) as stored. CURRENT_TIMESTAMP
+// reads as LOCALTIMESTAMP of the same statement to the second (the server's zone is UTC), and with the
+// microseconds the server gives it beyond LOCALTIMESTAMP's milliseconds.
+TEST_F(OdbcStatementsTest, TimestampsWithTimeZoneReadAsWritten)
+{
+    const std::string table = Own("ZONED");
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, A TIMESTAMP WITH TIME ZONE)");
+    m_connection.Run(
+        "UPSERT INTO " + table +
+        " VALUES (1, TIMESTAMP '2024-02-29 13:45:30.123456+02:00'), "
+        "(2, TIMESTAMP '1999-12-31 23:59:59-05:30'), (3, NULL), "
+        "(4, TIMESTAMP '1000-01-01 12:00:00+00:00'), (5, TIMESTAMP '0001-01-01 00:00:00+00:00')");
+    // A day before the Gregorian reform by a parameter too.
+    SQLHSTMT insert = m_connection.NewStatement();
+    const std::string upsert = "UPSERT INTO " + table + " VALUES (6, ?)";
+    SQL_TIMESTAMP_STRUCT sent = {1582, 10, 4, 12, 0, 0, 250000000};
+    SQLBindParameter(insert, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &sent, 0,
+                     nullptr);
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(insert, (SQLCHAR*)upsert.c_str(), SQL_NTS))
+        << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, insert));
+    SQLFreeHandle(SQL_HANDLE_STMT, insert);
+    // Each cell read as text, as a timestamp and as a date: "text|timestamp|date".
+    struct Case
+    {
+        std::string sql;
+        Rows expected; // empty: each row's first cell reads as its second
+    };
+    const Case kCases[] = {
+        {"SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP FROM (VALUES(0))", {}},
+        {"SELECT TIMESTAMP '2024-02-29 13:45:30.5+02:00' FROM (VALUES(0))",
+         {{"2024-02-29 13:45:30.5|2024-02-29 13:45:30.500000000|~01S07 2024-02-29"}}},
+        {"SELECT A FROM " + table + " ORDER BY ID",
+         {{"2024-02-29 13:45:30.123456|2024-02-29 13:45:30.123456000|~01S07 2024-02-29"},
+          {"1999-12-31 23:59:59|1999-12-31 23:59:59.000000000|~01S07 1999-12-31"},
+          {std::string(NULL_CELL) + "|" + NULL_CELL + "|" + NULL_CELL},
+          {"1000-01-01 12:00:00|1000-01-01 12:00:00.000000000|~01S07 1000-01-01"},
+          {"0001-01-01 00:00:00|0001-01-01 00:00:00.000000000|0001-01-01"},
+          {"1582-10-04 12:00:00.250000|1582-10-04 12:00:00.250000000|~01S07 1582-10-04"}}},
+    };
+    const SQLSMALLINT kTypes[] = {SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP, SQL_C_TYPE_DATE};
+    // A value read in one of the C types as text, and the warning that came with it.
+    const auto text = [](SQLSMALLINT in_cType, const unsigned char* in_buffer, SQLLEN in_indicator)
+    {
+        char out[64] = {0};
+        if (SQL_NULL_DATA == in_indicator)
+        {
+            return std::string(NULL_CELL);
+        }
+        if (SQL_C_CHAR == in_cType)
+        {
+            return std::string(reinterpret_cast<const char*>(in_buffer), static_cast<size_t>(in_indicator));
+        }
+        if (SQL_C_TYPE_TIMESTAMP == in_cType)
+        {
+            SQL_TIMESTAMP_STRUCT value;
+            memcpy(&value, in_buffer, sizeof(value));
+            snprintf(out, sizeof(out), "%04d-%02u-%02u %02u:%02u:%02u.%09u", value.year, value.month,
+                     value.day, value.hour, value.minute, value.second,
+                     static_cast<unsigned>(value.fraction));
+            return std::string(out);
+        }
+        SQL_DATE_STRUCT value;
+        memcpy(&value, in_buffer, sizeof(value));
+        snprintf(out, sizeof(out), "%04d-%02u-%02u", value.year, value.month, value.day);
+        return std::string(out);
+    };
+    for (const Case& c : kCases)
+    for (const bool bound : {false, true})
+    {
+        SCOPED_TRACE(c.sql + (bound ? ", bound" : ", SQLGetData"));
+        SQLHSTMT statement = m_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)c.sql.c_str(), SQL_NTS));
+        SQLSMALLINT columns = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNumResultCols(statement, &columns));
+        for (SQLUSMALLINT column = 1; column <= columns; ++column)
+        {
+            SQLSMALLINT type = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, column, nullptr, 0, nullptr, &type, nullptr,
+                                                  nullptr, nullptr));
+            EXPECT_EQ(SQL_TYPE_TIMESTAMP, type);
+        }
+        // One execution for each C type; a row's cells joined with "|", the C types' apart.
+        Rows read;
+        for (size_t t = 0; t < 3; ++t)
+        {
+            unsigned char buffers[2][64];
+            SQLLEN indicators[2] = {0, 0};
+            for (SQLUSMALLINT column = 1; bound && (column <= columns); ++column)
+            {
+                SQLBindCol(statement, column, kTypes[t], buffers[column - 1], sizeof(buffers[0]),
+                           &indicators[column - 1]);
+            }
+            ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << ::testing::PrintToString(
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+            size_t row = 0;
+            for (SQLRETURN code = SQLFetch(statement); SQL_NO_DATA != code; code = SQLFetch(statement), ++row)
+            {
+                ASSERT_TRUE(SQL_SUCCEEDED(code)) << ::testing::PrintToString(
+                    OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+                // A bound row's warning is the fetch's; a read's is its SQLGetData's.
+                std::string warning =
+                    (SQL_SUCCESS_WITH_INFO == code)
+                        ? "~" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement) + " "
+                        : "";
+                std::vector<std::string> cells;
+                for (SQLUSMALLINT column = 1; column <= columns; ++column)
+                {
+                    if (!bound)
+                    {
+                        const SQLRETURN got = SQLGetData(statement, column, kTypes[t], buffers[column - 1],
+                                                         sizeof(buffers[0]), &indicators[column - 1]);
+                        ASSERT_TRUE(SQL_SUCCEEDED(got)) << ::testing::PrintToString(
+                            OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+                        warning = (SQL_SUCCESS_WITH_INFO == got)
+                                      ? "~" + OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement) + " "
+                                      : "";
+                    }
+                    cells.push_back(warning + text(kTypes[t], buffers[column - 1], indicators[column - 1]));
+                }
+                if (read.size() <= row)
+                {
+                    read.push_back(std::vector<std::string>(cells.size()));
+                }
+                for (size_t i = 0; i < cells.size(); ++i)
+                {
+                    read[row][i] += ((0 == t) ? "" : "|") + cells[i];
+                }
+            }
+            SQLCloseCursor(statement);
+            SQLFreeStmt(statement, SQL_UNBIND);
+        }
+        if (c.expected.empty())
+        {
+            // Each C type's reads of the two columns agree to the second.
+            ASSERT_EQ(1u, read.size());
+            std::vector<std::string> parts[2];
+            for (size_t i = 0; i < 2; ++i)
+            {
+                std::string rest = read[0][i] + "|";
+                for (size_t bar = rest.find('|'); std::string::npos != bar; bar = rest.find('|'))
+                {
+                    parts[i].push_back(rest.substr(0, bar));
+                    rest = rest.substr(bar + 1);
+                }
+            }
+            ASSERT_EQ(3u, parts[0].size()) << read[0][0];
+            ASSERT_EQ(3u, parts[1].size()) << read[0][1];
+            for (size_t t = 0; t < 3; ++t)
+            {
+                EXPECT_EQ(parts[1][t].substr(0, 19), parts[0][t].substr(0, 19))
+                    << read[0][0] << ", " << read[0][1];
+            }
+            EXPECT_EQ("20", parts[0][0].substr(0, 2)) << read[0][0];
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, read);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    m_connection.Run("DROP TABLE " + table);
 }
 
 // Unsigned columns: the row descriptor says so, and the full unsigned range reads back in
@@ -315,11 +496,12 @@ TEST_F(OdbcStatementsTest, DecimalTextIntoShortBuffers)
     Varav::EndToEnd::CheckDecimalTextIntoShortBuffers(m_connection);
 }
 
-// A kept statement executed again over a table made again with its columns swapped: each cell
-// of another kind than its column fails with HY000, never reads as empty text.
-TEST_F(OdbcStatementsTest, AKeptStatementOverATableMadeAgainFailsItsCellsOfAnotherKind)
+// A kept statement executed again over a table made again with other columns, types, sizes or
+// digits answers by the columns the server describes now, bound and read with SQLGetData, never
+// by those of its prepare.
+TEST_F(OdbcStatementsTest, AKeptStatementFollowsItsTableMadeAgain)
 {
-    Varav::EndToEnd::CheckKeptStatementOverATableMadeAgain(m_connection, Own("SWP"), false);
+    Varav::EndToEnd::CheckKeptStatementFollowsItsTableMadeAgain(m_connection, Own("SWP"));
 }
 
 // SQL_NULL_DATA alone, sent at execution, stores NULL.
@@ -410,7 +592,8 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
                       rows[i]);
         }
         size_t fetches = 0;
-        for (const std::string& line : RequestLinesOfConnectionThatSent("DIALECT_PROTOBUF", sql, occurrence++))
+        for (const std::string& line :
+             RequestLinesOfConnectionThatSent("DIALECT_PROTOBUF", sql, occurrence++))
         {
             if ("fetch" == LogField(line, "kind"))
             {
@@ -453,7 +636,8 @@ TEST_F(OdbcStatementsTest, AnInsensitiveCursorIsAnsweredAsUnspecified)
     EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
 
     const std::string sql = "SELECT K, V FROM " + table + " ORDER BY K";
-    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(cursor, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(cursor, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS));
     ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
     ASSERT_EQ(SQL_SUCCESS, SQLFetch(cursor));
     EXPECT_EQ(2, connection.Run("UPSERT INTO " + table + " SELECT K, V + 1 FROM " + table + " WHERE K > 2"));
@@ -492,12 +676,14 @@ TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
         ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         SQLHSTMT statement = connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS,
-                  SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
+        ASSERT_EQ(
+            SQL_SUCCESS,
+            SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = -1;
-        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
         EXPECT_EQ(SQL_DECIMAL, type);
         EXPECT_EQ(7u, size);
         EXPECT_EQ(2, digits);
@@ -505,8 +691,8 @@ TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
 
         statement = connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP", SQL_NTS,
-                                          (SQLCHAR*)"SAL", SQL_NTS));
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP",
+                                          SQL_NTS, (SQLCHAR*)"SAL", SQL_NTS));
         // DATA_TYPE, COLUMN_SIZE, BUFFER_LENGTH, DECIMAL_DIGITS
         const Rows rows = OdbcTestConnection::FetchAll(statement);
         ASSERT_EQ(1u, rows.size());

@@ -4,8 +4,10 @@ back parameters of every Python type and long wide text beyond the Basic Multili
 fetches every column type as Python values (decimals of more than 38 digits, and of more than
 pyodbc's first buffer holds, in both of its decimal modes, and of columns whose server gives
 no digits), writes DECIMAL(50,10) parameters with
-fast_executemany off and on, sees the server's error raised as pyodbc.Error with
-its message, column names as cursor.description and pandas.read_sql show them, a server that
+fast_executemany off and on, reads TIMESTAMP WITH TIME ZONE values and dates around the Gregorian
+reform as stored, sees the server's error raised as pyodbc.Error with
+its message, column names as cursor.description and pandas.read_sql show them, a statement pyodbc
+keeps read by its table made again, a server that
 goes away raised as pyodbc.OperationalError, and connects with pyodbc's defaults (autocommit
 off, which a server without transactions keeps on)."""
 import datetime
@@ -216,6 +218,67 @@ cursor.execute(f"UPSERT INTO {table}_D VALUES (?, ?)", 200, D(big))
 row = cursor.execute(f"SELECT I FROM {table}_D WHERE D = ? ORDER BY I", D(big)).fetchall()
 check("a decimal of more than 38 digits by execute", [tuple(r) for r in row] == [(50,), (200,)], row)
 cursor.execute(f"DROP TABLE {table}_D")
+# pyodbc keeps the statement of a text with parameters that a cursor executes again: over its
+# table made again (by another cursor) with its columns swapped and of other types, it reads the
+# table as it is now, and cursor.description names the new columns.
+kept = f"SELECT * FROM {table}_K WHERE 1 = ?"
+other = connection.cursor()
+other.execute(f"CREATE TABLE {table}_K (A INTEGER PRIMARY KEY, B TIMESTAMP)")
+other.execute(f"UPSERT INTO {table}_K VALUES (1, TIMESTAMP '2024-02-29 13:45:30')")
+for made_again in (False, True):
+    if made_again:
+        other.execute(f"DROP TABLE {table}_K")
+        other.execute(f"CREATE TABLE {table}_K (B DATE PRIMARY KEY, A VARCHAR(10))")
+        other.execute(f"UPSERT INTO {table}_K VALUES (DATE '2024-02-29', 'bee')")
+    rows = [tuple(r) for r in cursor.execute(kept, 1).fetchall()]
+    described = [(column[0], column[1]) for column in cursor.description]
+    if made_again:
+        check("a kept statement over its table made again: described", described == [("B", datetime.date), ("A", str)],
+              described)
+        check("a kept statement over its table made again: rows", rows == [(datetime.date(2024, 2, 29), "bee")], rows)
+    else:
+        check("a kept statement: described", described == [("A", int), ("B", datetime.datetime)], described)
+        check("a kept statement: rows", rows == [(1, datetime.datetime(2024, 2, 29, 13, 45, 30))], rows)
+other.execute(f"DROP TABLE {table}_K")
+other.close()
+# TIMESTAMP WITH TIME ZONE, which the server sends as its text: CURRENT_TIMESTAMP (as
+# LOCALTIMESTAMP of the same statement to the millisecond, the server's zone being UTC), a
+# literal and a column read as the date and time the server wrote, the offset not applied, with
+# their fraction; and dates and timestamps around the Gregorian reform, stored by literals and
+# by parameters (fast_executemany off and on), read back as stored, in every column.
+row = cursor.execute("SELECT CURRENT_TIMESTAMP, LOCALTIMESTAMP, TIMESTAMP '2024-02-29 13:45:30.5+02:00' "
+                     "FROM (VALUES(0))").fetchone()
+check("CURRENT_TIMESTAMP", isinstance(row[0], datetime.datetime)
+      and row[0].replace(microsecond=row[0].microsecond // 1000 * 1000) == row[1], row)
+check("a literal TIMESTAMP WITH TIME ZONE", row[2] == datetime.datetime(2024, 2, 29, 13, 45, 30, 500000), row)
+days = [datetime.date(1, 1, 1), datetime.date(1, 1, 3), datetime.date(1000, 1, 1), datetime.date(1582, 10, 4),
+        datetime.date(1582, 10, 15), datetime.date(1600, 2, 29)]
+cursor.execute(f"CREATE TABLE {table}_R "
+               "(I INTEGER PRIMARY KEY, D DATE, T TIMESTAMP, Z TIMESTAMP WITH TIME ZONE)")
+for i, day in enumerate(days):
+    text = day.isoformat()
+    cursor.execute(f"UPSERT INTO {table}_R VALUES ({i}, DATE '{text}', TIMESTAMP '{text} 12:00:00', "
+                   f"TIMESTAMP '{text} 12:00:00+02:00')")
+for fast in (False, True):
+    cursor.fast_executemany = fast
+    first = 200 if fast else 100
+    rows = [(first + i, day, datetime.datetime.combine(day, datetime.time(12)),
+             datetime.datetime.combine(day, datetime.time(12, 0, 0, 250000))) for i, day in enumerate(days)]
+    cursor.executemany(f"UPSERT INTO {table}_R VALUES (?, ?, ?, ?)", rows)
+cursor.fast_executemany = False
+cursor.execute(f"UPSERT INTO {table}_R VALUES "
+               "(300, NULL, NULL, TIMESTAMP '2024-02-29 13:45:30.123456-05:30')")
+read = cursor.execute(f"SELECT I, D, T, Z, CAST(D AS VARCHAR(10)) FROM {table}_R ORDER BY I").fetchall()
+for i, d, t, z, server_d in read:
+    if i == 300:
+        check("a TIMESTAMP WITH TIME ZONE column", z == datetime.datetime(2024, 2, 29, 13, 45, 30, 123456), z)
+        continue
+    day = days[i % 100]
+    noon = datetime.datetime.combine(day, datetime.time(12))
+    zoned = noon if i < 100 else noon.replace(microsecond=250000)
+    check(f"row {i}: {day} read as stored", (d, t, z, server_d) == (day, noon, zoned, day.isoformat()),
+          (d, t, z, server_d))
+cursor.execute(f"DROP TABLE {table}_R")
 try:
     import pandas
 except ImportError as error:

@@ -268,6 +268,51 @@ TEST_F(JsonDialect, ExecuteOfAPreparedStatementKeepsTheDialectTypes)
     EXPECT_EQ(19782, rows[0][1].GetInt()); // 2024-02-29 as days since 1970-01-01
 }
 
+// A kept statement runs over its table as it is when executed: made again with its columns
+// swapped and one more (which HSQLDB alone refuses to run), the answer to the execution describes
+// the new columns, in their order and with the dialect's names, and holds the new row.
+TEST_F(JsonDialect, AKeptStatementAnswersByItsTableAsItIsNow)
+{
+    const std::string table = "DIALECT_KEPT_" + std::to_string(getpid());
+    ASSERT_EQ(200, m_client->Execute(m_connectionId, "CREATE TABLE " + table + " (A INTEGER, B INTEGER)"))
+        << m_client->Raw();
+    ASSERT_EQ(200, m_client->Send("prepare", {JsonClient::S("connectionId", m_connectionId),
+                                              JsonClient::S("sql", "SELECT * FROM " + table),
+                                              JsonClient::N("maxRowCount", -1)}))
+        << m_client->Raw();
+    rapidjson::StringBuffer handle;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(handle);
+    m_client->Answer()["statement"].Accept(writer);
+    const std::string execute = std::string("{\"request\":\"execute\",\"statementHandle\":") +
+                                handle.GetString() + ",\"parameterValues\":[],\"maxRowCount\":10}";
+    const auto labels = [&]()
+    {
+        std::vector<std::string> out;
+        for (const auto& c : m_client->FirstResult()["signature"]["columns"].GetArray())
+        {
+            out.push_back(Text(c, "label") + " " + Text(c["type"], "name"));
+        }
+        return out;
+    };
+    ASSERT_EQ(200, m_client->SendRaw(execute)) << m_client->Raw();
+    EXPECT_EQ((std::vector<std::string>{"A INTEGER", "B INTEGER"}), labels());
+    ASSERT_EQ(200, m_client->Execute(m_connectionId, "DROP TABLE " + table)) << m_client->Raw();
+    ASSERT_EQ(200, m_client->Execute(m_connectionId, "CREATE TABLE " + table +
+                                                         " (B VARCHAR(10) PRIMARY KEY, A INTEGER, C DATE)"))
+        << m_client->Raw();
+    ASSERT_EQ(200, m_client->Execute(m_connectionId,
+                                     "UPSERT INTO " + table + " VALUES ('bee', 11, DATE '2024-02-29')"))
+        << m_client->Raw();
+    ASSERT_EQ(200, m_client->SendRaw(execute)) << m_client->Raw();
+    EXPECT_EQ((std::vector<std::string>{"B VARCHAR", "A INTEGER", "C DATE"}), labels());
+    const rapidjson::Value& rows = m_client->FirstResult()["firstFrame"]["rows"];
+    ASSERT_EQ(1u, rows.Size());
+    EXPECT_EQ("bee", std::string(rows[0][0].GetString()));
+    EXPECT_EQ(11, rows[0][1].GetInt());
+    EXPECT_EQ(19782, rows[0][2].GetInt());
+    m_client->Execute(m_connectionId, "DROP TABLE " + table);
+}
+
 TEST_F(JsonDialect, ColumnCatalogCarriesVidovevCodesWithoutSchemaOrCatalog)
 {
     ASSERT_EQ(200, m_client->Send("getColumns", {JsonClient::S("connectionId", m_connectionId),

@@ -49,8 +49,11 @@ MODE is one of:
     cells:TYPE:KIND      forward, and answer with every cell that is not NULL of each column
                          whose type is named TYPE (VARCHAR, VARBINARY, INTEGER, ...) replaced
                          by a cell of KIND, as a server whose cells are not of their columns'
-                         kind sends it: text ("bee"), bytes (01 02; their base64 text "AQI="
-                         in JSON, which has no bytes), integer (11); in the first frames of
+                         kind sends it: text ("bee"), text=VALUE (VALUE percent-decoded, as
+                         a server that writes a value as text sends it: "text=13:45:30%2B02:00"),
+                         bytes (01 02; their base64 text "AQI="
+                         in JSON, which has no bytes), integer (11), controls (text that holds
+                         ESC [31m, NUL, BEL, CR LF and U+202E); in the first frames of
                          execute and catalog answers (the column types from their signatures)
                          and in fetch answers (from the signature of the fetched statement's
                          prepare or execute answer that went through this mode before)
@@ -361,6 +364,8 @@ def set_protobuf_decimal_digits(body, precision, scale):
 
 
 CELL_TEXT = "bee"
+# Text that a terminal or a viewer of the message would act on, were it shown as sent.
+CELL_CONTROLS = "\x1b[31mred\x00\x07\r\n\u202eder"
 CELL_BYTES = b"\x01\x02"
 CELL_INTEGER = 11
 
@@ -377,12 +382,24 @@ def protobuf_signature_types(signature):
     return types
 
 
+def is_text_cell(kind):
+    """Whether a cell of the kind is text: text, text=VALUE or controls."""
+    return kind in ("text", "controls") or kind.startswith("text=")
+
+
+def cell_text(kind):
+    """The text of a cell of kind text, text=VALUE (VALUE percent-decoded) or controls."""
+    if kind == "controls":
+        return CELL_CONTROLS
+    return urllib.parse.unquote(kind[5:]) if kind.startswith("text=") else CELL_TEXT
+
+
 def protobuf_cell(kind):
     """A ColumnValue of the kind, in the value list (1) and as the scalar value (4), as Avatica
     writes it: TypedValue 1: type (STRING 21, BYTE_STRING 20, INTEGER 12), 3: string_value,
     5: bytes_value, 4: number_value (sint64)."""
-    if kind == "text":
-        value = varint(1 << 3) + varint(21) + delimited(3, CELL_TEXT.encode())
+    if is_text_cell(kind):
+        value = varint(1 << 3) + varint(21) + delimited(3, cell_text(kind).encode())
     elif kind == "bytes":
         value = varint(1 << 3) + varint(20) + delimited(5, CELL_BYTES)
     elif kind == "integer":
@@ -484,7 +501,7 @@ def swap_json_cells(proxy, request, body, type_name, kind):
     gives its statement's column types, and its "firstFrame" is swapped; a fetch answer's
     "frame" takes those of the statement its request names."""
     answer = load_json(body)
-    cell = {"text": CELL_TEXT, "bytes": "AQI=", "integer": CELL_INTEGER}[kind]
+    cell = cell_text(kind) if is_text_cell(kind) else {"bytes": "AQI=", "integer": CELL_INTEGER}[kind]
 
     def swap(frame, types):
         targets = [i for i, name in enumerate(types) if name == type_name]

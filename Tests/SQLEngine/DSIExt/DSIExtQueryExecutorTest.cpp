@@ -23,12 +23,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <sqlext.h>
 
 #include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,6 +54,8 @@ struct ExecutorScript
     uint32_t m_failingRow = 0;
     // Fails with an ErrorException of SQLSTATE 23000, else with a standard exception.
     bool m_failsWithError = true;
+    // Fails for want of memory (std::bad_alloc), whatever m_failsWithError says.
+    bool m_failsForMemory = false;
     uint32_t m_calls = 0;
     uint32_t m_resets = 0;
     uint32_t m_resetSetCount = 0;
@@ -86,6 +90,10 @@ public:
         m_script.m_pushedSeen.push_back(seen);
         if (row == m_script.m_failingRow)
         {
+            if (m_script.m_failsForMemory)
+            {
+                throw std::bad_alloc();
+            }
             if (m_script.m_failsWithError)
             {
                 throw ErrorException(DIAG_INTEGRITY_CONSTRAINT_VIOLATION, SQLENGINE_COMPONENT_ID,
@@ -350,13 +358,16 @@ TEST_F(DSIExtQueryExecutorTest, AFailureInALaterSetIsThatSetsErrorAndTheRestAreU
     struct Case
     {
         bool m_failsWithError;
+        bool m_failsForMemory;
         const char* m_state;
         const char* m_key;
     };
     const Case kCases[] = {
-        {true, "23000", "GenErr"},
-        // Anything but an engine error is a general error of the set.
-        {false, "HY000", "GenErr"},
+        {true, false, "23000", "GenErr"},
+        // Memory that ran out is the set's HY001; anything else but an engine error is a general
+        // error of the set.
+        {false, true, "HY001", "MemAllocErr"},
+        {false, false, "HY000", "GenErr"},
     };
     for (const Case& c : kCases)
     {
@@ -364,6 +375,7 @@ TEST_F(DSIExtQueryExecutorTest, AFailureInALaterSetIsThatSetsErrorAndTheRestAreU
         m_script = ExecutorScript();
         m_script.m_failingRow = 2;
         m_script.m_failsWithError = c.m_failsWithError;
+        m_script.m_failsForMemory = c.m_failsForMemory;
         m_posted.clear();
         DSIExtQueryExecutor& executor = Prepare();
         std::vector<ScriptedSource> sets = IntegerSets(3);

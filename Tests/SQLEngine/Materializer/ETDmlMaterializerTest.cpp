@@ -1,5 +1,5 @@
 // The DML materializer through the in-process harness: the trees of INSERT, UPDATE and DELETE
-// (the recursive-insert cache and when the connection's cursor sensitivity leaves it out,
+// (the recursive-insert cache, whatever cursors the connection promises,
 // conversions to the target types, the condition the statement keeps), and the row counts.
 #include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
@@ -132,10 +132,13 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
     }
 }
 
-TEST_F(ETDmlMaterializerTest, AnInsensitiveConnectionReadsARecursiveSourceAsItGoes)
+// The tables are read as they are, whatever cursors the connection promises (the engine keeps
+// that promise for queries by reading their rows whole): a source that reads the target is read
+// whole first on an insensitive connection too.
+TEST_F(ETDmlMaterializerTest, AnInsensitiveConnectionReadsARecursiveSourceWholeFirst)
 {
     m_harness.SetConnectionProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY, SQL_INSENSITIVE);
     const std::string tree = TreeOf("INSERT INTO STORE.PEOPLE SELECT * FROM STORE.PEOPLE WHERE ID = 99");
-    EXPECT_EQ(std::string::npos, tree.find("ETRelationalCache")) << tree;
-    EXPECT_EQ(0U, tree.find("ETInsert\n    ETTable: .STORE.PEOPLE\n    ETProject\n")) << tree;
+    EXPECT_EQ(0U, tree.find("ETInsert\n    ETTable: .STORE.PEOPLE\n    ETRelationalCache\n        ETProject\n"))
+        << tree;
 }

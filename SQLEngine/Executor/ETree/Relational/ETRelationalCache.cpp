@@ -16,7 +16,7 @@ namespace SQLEngine
 {
 
 ETRelationalCache::ETRelationalCache(AutoPtr<ETRelationalExpr> in_child, AutoPtr<DSI::IColumns> in_columns,
-                                     const std::atomic<bool>& in_isCanceled)
+                                     const std::atomic<bool>& in_isCanceled, bool in_keepsLongValues)
     : ETUnaryRelationalExpr(std::move(in_child)), m_columns(std::move(in_columns)),
       m_isCanceled(in_isCanceled), m_isFilled(false), m_isFirstMove(true)
 {
@@ -25,7 +25,7 @@ ETRelationalCache::ETRelationalCache(AutoPtr<ETRelationalExpr> in_child, AutoPtr
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETRelationalCache");
     }
     m_cache = ETRelationalRetriever::CreateTable(m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE,
-                                                 CACHE_BLOCK_COUNT, 1, true);
+                                                 CACHE_BLOCK_COUNT, 1, !in_keepsLongValues);
 }
 
 ETRelationalCache::~ETRelationalCache()

@@ -18,6 +18,8 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 using namespace Varav::DSI;
@@ -110,33 +112,30 @@ ETConvertingSeekConditionDataSource::ETConvertingSeekConditionDataSource(SharedP
     m_keyType.SetBufferOwnership(ZOV_BUFFER_OWNED);
 
     // A converted value must fit whole: a character key is as long as the value's text, a
-    // binary key as the value's bytes, whatever the index column declares.
-    uint32_t preSize = 0;
+    // binary key as the value's bytes, whatever the index column declares. The buffer grows with
+    // each value converted: the value's type may allow any length (text bound without a size is
+    // of the long type), which no buffer is made for.
     const DSIColumnMetadata* columnMetadata = in_column->GetColumnMetadata();
     const uint32_t columnLength = (nullptr == columnMetadata) ? 0 : columnMetadata->m_columnLength;
     if (m_keyType.IsAnyCharacterType())
     {
-        const uint32_t length = valueType.GetDisplaySize(columnLength);
-        m_keyType.SetLengthOrIntervalPrecision(length);
-        preSize = length * D::BytesInCodeUnit(m_keyType);
+        m_keyType.SetLengthOrIntervalPrecision(valueType.GetDisplaySize(columnLength));
     }
     else if (m_keyType.IsBinaryType())
     {
-        uint32_t length = valueType.GetOctetLength();
+        uint64_t length = valueType.GetOctetLength();
         if (valueType.IsWideCharacterType())
         {
-            length = columnLength * D::BytesInCodeUnit(valueType);
+            length = static_cast<uint64_t>(columnLength) * D::BytesInCodeUnit(valueType);
         }
         else if (valueType.IsCharacterType() || valueType.IsBinaryType())
         {
             length = columnLength;
         }
-        m_keyType.SetLengthOrIntervalPrecision(length);
-        preSize = length;
+        m_keyType.SetLengthOrIntervalPrecision(
+            static_cast<uint32_t>(std::min<uint64_t>(length, std::numeric_limits<uint32_t>::max())));
     }
     m_convertedValue = SqlDataFactory::GetInstance().CreateNewSqlData(&m_keyType);
-    m_convertedValue->SetLength(preSize);
-    m_convertedValue->SetLength(0);
     m_converter =
         SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(value, *m_convertedValue, m_listener);
     m_isComparedAsKey = D::IsComparedAsKey(valueType, m_keyType);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace VaravDirectLoad
 {
@@ -142,6 +144,101 @@ TEST_F(InfoTest, ShortTextBufferIsCutWithTheFullLength)
     // Without a buffer only the length comes back.
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_DRIVER_NAME, nullptr, 0, &length));
     EXPECT_EQ(static_cast<SQLSMALLINT>(kName.size()), length);
+}
+
+// Every text the driver answers goes out with its terminator, an empty one too: into a buffer
+// of 0 to 3 bytes, and of odd lengths, narrow and wide, the text and its terminator fit or the
+// answer is SQL_SUCCESS_WITH_INFO with 01004; the length is always the whole text's, what is
+// written is whole characters and a terminator within the buffer, and nothing at all where the
+// terminator has no room.
+TEST_F(InfoTest, EveryTextIntoSmallBuffersFitsWithItsTerminatorOrIsCut)
+{
+    // ODBC's information types whose answer is text. Several are empty on the test store
+    // (SQL_COLLATION_SEQ, SQL_KEYWORDS, SQL_PROCEDURE_TERM, SQL_SERVER_NAME, ...).
+    const SQLUSMALLINT kTextTypes[] = {
+        SQL_ACCESSIBLE_PROCEDURES,  SQL_ACCESSIBLE_TABLES,     SQL_CATALOG_NAME,
+        SQL_CATALOG_NAME_SEPARATOR, SQL_CATALOG_TERM,          SQL_COLLATION_SEQ,
+        SQL_COLUMN_ALIAS,           SQL_DATA_SOURCE_NAME,      SQL_DATA_SOURCE_READ_ONLY,
+        SQL_DATABASE_NAME,          SQL_DBMS_NAME,             SQL_DBMS_VER,
+        SQL_DESCRIBE_PARAMETER,     SQL_DRIVER_NAME,           SQL_DRIVER_ODBC_VER,
+        SQL_DRIVER_VER,             SQL_EXPRESSIONS_IN_ORDERBY, SQL_IDENTIFIER_QUOTE_CHAR,
+        SQL_INTEGRITY,              SQL_KEYWORDS,              SQL_LIKE_ESCAPE_CLAUSE,
+        SQL_MAX_ROW_SIZE_INCLUDES_LONG, SQL_MULT_RESULT_SETS,  SQL_MULTIPLE_ACTIVE_TXN,
+        SQL_NEED_LONG_DATA_LEN,     SQL_ORDER_BY_COLUMNS_IN_SELECT, SQL_OUTER_JOINS,
+        SQL_PROCEDURE_TERM,         SQL_PROCEDURES,            SQL_ROW_UPDATES,
+        SQL_SCHEMA_TERM,            SQL_SEARCH_PATTERN_ESCAPE, SQL_SERVER_NAME,
+        SQL_SPECIAL_CHARACTERS,     SQL_TABLE_TERM,            SQL_USER_NAME,
+        SQL_XOPEN_CLI_YEAR,
+    };
+    const SQLSMALLINT kLengths[] = {0, 1, 2, 3, 5, 7, 9};
+    int empties = 0;
+    for (const SQLUSMALLINT type : kTextTypes)
+    {
+        SCOPED_TRACE("info type " + std::to_string(type));
+        SQLCHAR whole[512] = {0};
+        SQLSMALLINT wholeLength = -1;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, type, whole, sizeof(whole), &wholeLength));
+        const std::string text(reinterpret_cast<char*>(whole));
+        ASSERT_EQ(static_cast<SQLSMALLINT>(text.size()), wholeLength);
+        empties += text.empty() ? 1 : 0;
+        const std::u16string wideText = ToUtf16(text);
+        for (const SQLSMALLINT bufferLength : kLengths)
+        {
+            SCOPED_TRACE("buffer of " + std::to_string(bufferLength) + " bytes");
+            {
+                unsigned char buffer[16];
+                std::memset(buffer, 0xEE, sizeof(buffer));
+                SQLSMALLINT length = -1;
+                const SQLRETURN rc = Odbc().SQLGetInfo(handles.dbc, type, buffer, bufferLength, &length);
+                const bool fits = text.size() + 1 <= static_cast<size_t>(bufferLength);
+                EXPECT_EQ(fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc) << "narrow '" << text << "'";
+                EXPECT_EQ(fits ? std::vector<std::string>() : std::vector<std::string>{"01004"},
+                          ReadStates(SQL_HANDLE_DBC, handles.dbc));
+                EXPECT_EQ(wholeLength, length);
+                // Whole characters and the terminator, or nothing where it has no room.
+                const size_t written =
+                    (0 == bufferLength) ? 0 : Utf8Prefix(text, static_cast<size_t>(bufferLength) - 1).size() + 1;
+                if (0 != written)
+                {
+                    EXPECT_EQ(Utf8Prefix(text, static_cast<size_t>(bufferLength) - 1),
+                              std::string(reinterpret_cast<char*>(buffer)));
+                }
+                for (size_t i = written; i < sizeof(buffer); ++i)
+                {
+                    EXPECT_EQ(0xEE, buffer[i]) << "narrow byte " << i;
+                }
+            }
+            {
+                alignas(4) unsigned char buffer[32];
+                std::memset(buffer, 0xEE, sizeof(buffer));
+                SQLSMALLINT length = -1;
+                const SQLRETURN rc = Odbc().SQLGetInfoW(handles.dbc, type, buffer, bufferLength, &length);
+                const size_t units = static_cast<size_t>(bufferLength) / 2;
+                const bool fits = wideText.size() + 1 <= units;
+                EXPECT_EQ(fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc) << "wide '" << text << "'";
+                EXPECT_EQ(fits ? std::vector<std::string>() : std::vector<std::string>{"01004"},
+                          ReadStates(SQL_HANDLE_DBC, handles.dbc));
+                EXPECT_EQ(static_cast<SQLSMALLINT>(2 * wideText.size()), length);
+                const std::u16string prefix = (0 == units) ? std::u16string() : Utf16Prefix(wideText, units - 1);
+                const size_t written = (0 == units) ? 0 : 2 * (prefix.size() + 1);
+                if (0 != written)
+                {
+                    std::u16string got;
+                    for (size_t i = 0; (i + 1 < sizeof(buffer)) && (0 != (buffer[i] | buffer[i + 1])); i += 2)
+                    {
+                        got += static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8));
+                    }
+                    EXPECT_EQ(prefix, got);
+                }
+                for (size_t i = written; i < sizeof(buffer); ++i)
+                {
+                    EXPECT_EQ(0xEE, buffer[i]) << "wide byte " << i;
+                }
+            }
+        }
+    }
+    // The store leaves several of them empty.
+    EXPECT_LE(5, empties);
 }
 
 TEST_F(InfoTest, NegativeLengthOfATextTypeIsTheOnlyRecord)

@@ -518,6 +518,109 @@ static void Expect(const char* what, SQLRETURN rc, SQLRETURN expected, SQLSMALLI
         Fail(what, FirstState(type, handle));
 }
 
+/* Every information type whose answer is text, into buffers of 0 to 3 bytes and odd lengths,
+ * narrow and wide: the text and its terminator fit (SQL_SUCCESS), or the answer is
+ * SQL_SUCCESS_WITH_INFO with 01004, an empty text included; the length is always the whole
+ * text's, and nothing is written past the whole characters and terminator that fit, nothing at
+ * all without room for the terminator. The store's answers are ASCII. SQL_DATA_SOURCE_NAME and
+ * SQL_XOPEN_CLI_YEAR are left out: unixODBC answers them itself, and writes past the buffer when
+ * it has no room. */
+static void CheckSmallInfoBuffers(SQLHDBC dbc)
+{
+    static const SQLUSMALLINT kTypes[] = {
+        SQL_ACCESSIBLE_PROCEDURES, SQL_ACCESSIBLE_TABLES,      SQL_CATALOG_NAME,
+        SQL_CATALOG_NAME_SEPARATOR, SQL_CATALOG_TERM,          SQL_COLLATION_SEQ,
+        SQL_COLUMN_ALIAS,          SQL_DATA_SOURCE_READ_ONLY,
+        SQL_DATABASE_NAME,         SQL_DBMS_NAME,              SQL_DBMS_VER,
+        SQL_DESCRIBE_PARAMETER,    SQL_DRIVER_NAME,            SQL_DRIVER_ODBC_VER,
+        SQL_DRIVER_VER,            SQL_EXPRESSIONS_IN_ORDERBY, SQL_IDENTIFIER_QUOTE_CHAR,
+        SQL_INTEGRITY,             SQL_KEYWORDS,               SQL_LIKE_ESCAPE_CLAUSE,
+        SQL_MAX_ROW_SIZE_INCLUDES_LONG, SQL_MULT_RESULT_SETS,  SQL_MULTIPLE_ACTIVE_TXN,
+        SQL_NEED_LONG_DATA_LEN,    SQL_ORDER_BY_COLUMNS_IN_SELECT, SQL_OUTER_JOINS,
+        SQL_PROCEDURE_TERM,        SQL_PROCEDURES,             SQL_ROW_UPDATES,
+        SQL_SCHEMA_TERM,           SQL_SEARCH_PATTERN_ESCAPE,  SQL_SERVER_NAME,
+        SQL_SPECIAL_CHARACTERS,    SQL_TABLE_TERM,             SQL_USER_NAME,
+    };
+    static const SQLSMALLINT kLengths[] = {0, 1, 2, 3, 5, 7, 9};
+#ifdef VARAV_DM_IODBC
+    const int kIsIodbc = 1;
+#else
+    const int kIsIodbc = 0;
+#endif
+    size_t t;
+    size_t l;
+    int empties = 0;
+    for (t = 0; t < sizeof(kTypes) / sizeof(kTypes[0]); ++t)
+    {
+        char whole[512] = {0};
+        char what[96];
+        SQLSMALLINT wholeLength = -1;
+        size_t size;
+        if (dm.GetInfo(dbc, kTypes[t], whole, sizeof(whole), &wholeLength) != SQL_SUCCESS)
+        {
+            snprintf(what, sizeof(what), "SQLGetInfo(%d) into a large buffer", (int)kTypes[t]);
+            Fail(what, FirstState(SQL_HANDLE_DBC, dbc));
+            continue;
+        }
+        size = strlen(whole);
+        empties += (0 == size) ? 1 : 0;
+        for (l = 0; l < sizeof(kLengths) / sizeof(kLengths[0]); ++l)
+        {
+            const SQLSMALLINT bufferLength = kLengths[l];
+            unsigned char narrow[16];
+            unsigned char wide[16 * sizeof(DMWCHAR)];
+            SQLSMALLINT length = -1;
+            SQLRETURN rc;
+            size_t written;
+            size_t units;
+            size_t i;
+            int fits;
+            memset(narrow, 0xEE, sizeof(narrow));
+            rc = dm.GetInfo(dbc, kTypes[t], narrow, bufferLength, &length);
+            fits = size + 1 <= (size_t)bufferLength;
+            snprintf(what, sizeof(what), "SQLGetInfo(%d) of [%.40s] into %d bytes", (int)kTypes[t], whole,
+                     (int)bufferLength);
+            Expect(what, rc, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, SQL_HANDLE_DBC, dbc, fits ? "" : "01004");
+            /* iODBC reads a narrow answer from the driver's wide one and, when it cuts it, reports
+             * a length of its own. */
+            if ((length != (SQLSMALLINT)size) && (fits || !kIsIodbc))
+                Fail(what, "wrong length");
+            written = (0 == bufferLength) ? 0 : (fits ? size + 1 : (size_t)bufferLength);
+            if ((0 != written) && ((0 != memcmp(narrow, whole, written - 1)) || (0 != narrow[written - 1])))
+                Fail(what, "wrong text");
+            for (i = written; i < sizeof(narrow); ++i)
+                if (0xEE != narrow[i])
+                    Fail(what, "written past the text");
+
+            memset(wide, 0xEE, sizeof(wide));
+            length = -1;
+            rc = dm.GetInfoW(dbc, kTypes[t], wide, bufferLength, &length);
+            units = (size_t)bufferLength / sizeof(DMWCHAR);
+            fits = size + 1 <= units;
+            snprintf(what, sizeof(what), "SQLGetInfoW(%d) of [%.40s] into %d bytes", (int)kTypes[t], whole,
+                     (int)bufferLength);
+            Expect(what, rc, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, SQL_HANDLE_DBC, dbc, fits ? "" : "01004");
+            if (length != (SQLSMALLINT)(size * sizeof(DMWCHAR)))
+                Fail(what, "wrong length");
+            written = (0 == units) ? 0 : (fits ? size + 1 : units);
+            for (i = 0; i < written; ++i)
+            {
+                DMWCHAR unit;
+                memcpy(&unit, wide + i * sizeof(DMWCHAR), sizeof(DMWCHAR));
+                if (unit != ((i + 1 == written) ? 0 : (DMWCHAR)(unsigned char)whole[i]))
+                    Fail(what, "wrong text");
+            }
+            for (i = written * sizeof(DMWCHAR); i < sizeof(wide); ++i)
+                if (0xEE != wide[i])
+                    Fail(what, "written past the text");
+        }
+    }
+    if (empties < 5)
+        Fail("empty information texts", "fewer than five");
+    printf("%s: %d information texts into small buffers, %d of them empty\n", DM_NAME,
+           (int)(sizeof(kTypes) / sizeof(kTypes[0])), empties);
+}
+
 static SQLLEN ReadField(SQLHDESC desc, SQLSMALLINT record, SQLSMALLINT field)
 {
     SQLLEN value = 0;
@@ -2772,6 +2875,7 @@ int main(int argc, char** argv)
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
         CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");
+        CheckSmallInfoBuffers(dbc);
         if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) ||
             number != SQL_AM_STATEMENT)
             Fail("SQLGetInfo(SQL_ASYNC_MODE)", NULL);

@@ -1,6 +1,8 @@
 // Connection properties a test sets through the store's settings (the DSN or the connection
 // string), for behaviour that reads the connection rather than the data engine:
-// "connection.39" gives SQL_CURSOR_SENSITIVITY (default 0, SQL_UNSPECIFIED); "connection.89"
+// "connection.39" gives SQL_CURSOR_SENSITIVITY (default 0, SQL_UNSPECIFIED; with 1,
+// SQL_INSENSITIVE, the engine reads each query's rows whole as it executes, so that its cursor
+// never sees a later change of the tables); "connection.89"
 // SQL_NULL_COLLATION (0 high, 1 low, 2 start, 4 end; default 1, NULLs low as SQLite sorts them),
 // which places NULLs in sorts; "connection.95" SQL_PARAM_ARRAY_ROW_COUNTS (default 1,
 // SQL_PARC_BATCH) and "connection.149" SQL_PARAM_ARRAY_SELECTS (default 3, SQL_PAS_NO_SELECT),

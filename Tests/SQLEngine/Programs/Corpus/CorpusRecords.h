@@ -190,7 +190,8 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
 
 // A parameter of a query record (`param <type> <value>`), bound as an application would:
 // int (SQL_C_SLONG as SQL_INTEGER), double (SQL_C_DOUBLE as SQL_DOUBLE), char (SQL_C_CHAR as
-// SQL_VARCHAR, the value in single quotes), numeric or decimal (SQL_C_CHAR as SQL_NUMERIC or
+// SQL_VARCHAR, the value in single quotes), wvarchar (the same text as a wide application binds
+// it, SQL_C_WCHAR as SQL_WVARCHAR), numeric or decimal (SQL_C_CHAR as SQL_NUMERIC or
 // SQL_DECIMAL with the value's own precision and scale), binary (SQL_C_BINARY as SQL_VARBINARY,
 // the bytes written X'hex' as a seed writes them, kept here as the hexadecimal digits); NULL is a
 // null value of the type. As a client that binds by the statement's description (pyodbc):
@@ -202,6 +203,12 @@ struct QueryParameter
     std::string m_type;
     std::string m_value;
 };
+
+// Whether the parameter's type is text, written in single quotes.
+inline bool IsTextParameter(const std::string& in_type)
+{
+    return ("char" == in_type) || ("wvarchar" == in_type) || ("described" == in_type);
+}
 
 // The value of a parameter of the type as written in a record (text in single quotes, bytes as
 // X'hex' with two digits a byte, anything else bare), without its quotes: false when the
@@ -230,7 +237,7 @@ inline bool ParameterValue(const std::string& in_type, const std::string& in_wri
         out_value = in_written;
         return "NULL" == in_written;
     }
-    if ((("char" == in_type) || ("described" == in_type)) != quoted)
+    if (IsTextParameter(in_type) != quoted)
     {
         return false;
     }
@@ -330,8 +337,8 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
             i += 2;
             const bool known = ("int" == parameter.m_type) || ("double" == parameter.m_type) ||
                                ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type) ||
-                               ("char" == parameter.m_type) || ("binary" == parameter.m_type) ||
-                               ("described" == parameter.m_type) || ("none" == parameter.m_type);
+                               IsTextParameter(parameter.m_type) || ("binary" == parameter.m_type) ||
+                               ("none" == parameter.m_type);
             if (!known || !ParameterValue(parameter.m_type, in_header[i], parameter.m_value))
             {
                 out_problem = "unknown parameter '" + parameter.m_type + " " + in_header[i] + "'";

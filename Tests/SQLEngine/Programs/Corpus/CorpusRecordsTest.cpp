@@ -142,6 +142,16 @@ TEST(CorpusRecordsTest, ReadsTheOptionsOfAnOracleRecord)
          3,
          true,
          {}},
+        // Wide text, in quotes as narrow text is.
+        {{"query", "T", "param", "wvarchar", "'007'", "param", "wvarchar", "''"},
+         true,
+         {"wvarchar", "007", "wvarchar", ""},
+         {},
+         0,
+         false,
+         {}},
+        {{"query", "T", "param", "wvarchar", "007"}, false, {}, {}, 0, false, {}},
+        {{"query", "T", "param", "wvarchar", "NULL"}, false, {}, {}, 0, false, {}},
         // Text in quotes, nothing else; known types only; sizes of pieces from 1.
         {{"query", "I", "same", "param", "char", "ab"}, false, {}, {}, 0, false, {}},
         {{"query", "I", "same", "param", "int", "'5'"}, false, {}, {}, 0, false, {}},

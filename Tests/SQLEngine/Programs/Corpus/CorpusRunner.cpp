@@ -735,6 +735,9 @@ private:
         Bindings m_bindings;
         bool m_isDescribed = false;
         std::vector<std::string> m_described;
+        // Whether every record that named it ran its text directly (`direct`): then a later
+        // `direct` record may run another text on the handle.
+        bool m_isDirect = false;
     };
 
     // Whether the bindings made for in_bound take in_values for the parameters in_wanted: the same
@@ -751,11 +754,11 @@ private:
         }
         for (size_t i = 0; i < in_wanted.size(); ++i)
         {
-            const bool isText = ("char" == in_wanted[i].m_type);
+            const bool isText = Varav::Tests::Corpus::IsTextParameter(in_wanted[i].m_type);
             const bool isFixed = ("int" == in_wanted[i].m_type) || ("double" == in_wanted[i].m_type);
             if ((in_bound[i].m_type != in_wanted[i].m_type) || (!isText && !isFixed) ||
                 (isText && !IsNullValue(in_wanted[i], in_values[i]) &&
-                 (in_values[i].size() >= in_bindings.m_texts[i].size())))
+                 (in_values[i].size() >= in_bindings.m_texts[i].size() / TextUnit(in_wanted[i]))))
             {
                 return false;
             }
@@ -765,8 +768,42 @@ private:
 
     static bool IsNullValue(const Varav::Tests::Corpus::QueryParameter& in_parameter, const std::string& in_value)
     {
-        return ("none" == in_parameter.m_type) || (("NULL" == in_value) && ("char" != in_parameter.m_type) &&
-                                                   ("described" != in_parameter.m_type));
+        return ("none" == in_parameter.m_type) ||
+               (("NULL" == in_value) && !Varav::Tests::Corpus::IsTextParameter(in_parameter.m_type));
+    }
+
+    // The bytes of a code unit of the parameter's bound text: wide text is UTF-16.
+    static size_t TextUnit(const Varav::Tests::Corpus::QueryParameter& in_parameter)
+    {
+        return ("wvarchar" == in_parameter.m_type) ? sizeof(SQLWCHAR) : 1;
+    }
+
+    // The UTF-16 code units of the UTF-8 text.
+    static std::vector<SQLWCHAR> Utf16(const std::string& in_text)
+    {
+        std::vector<SQLWCHAR> units;
+        for (size_t at = 0; at < in_text.size();)
+        {
+            const unsigned char lead = static_cast<unsigned char>(in_text[at]);
+            const size_t count = (lead < 0x80) ? 1 : (lead < 0xE0) ? 2 : (lead < 0xF0) ? 3 : 4;
+            uint32_t point = (1 == count) ? lead : (lead & (0xFF >> (count + 1)));
+            for (size_t next = 1; (next < count) && (at + next < in_text.size()); ++next)
+            {
+                point = (point << 6) | (static_cast<unsigned char>(in_text[at + next]) & 0x3F);
+            }
+            at += count;
+            if (point >= 0x10000)
+            {
+                point -= 0x10000;
+                units.push_back(static_cast<SQLWCHAR>(0xD800 + (point >> 10)));
+                units.push_back(static_cast<SQLWCHAR>(0xDC00 + (point & 0x3FF)));
+            }
+            else
+            {
+                units.push_back(static_cast<SQLWCHAR>(point));
+            }
+        }
+        return units;
     }
 
     // Binds the parameters with room for every value the executions give them: text as long as the
@@ -874,14 +911,22 @@ private:
                     whole = std::max(whole, before);
                     places = std::max(places, (std::string::npos == point) ? 0 : text.size() - point - 1);
                 }
-                out_bindings.m_texts[i].assign(longest + 1, '\0');
+                // Room for the longest text in code units: a UTF-8 text has no more UTF-16 units
+                // than bytes.
+                const size_t unit = TextUnit(parameter);
+                out_bindings.m_texts[i].assign((longest + 1) * unit, '\0');
                 value = out_bindings.m_texts[i].data();
-                capacity = static_cast<SQLLEN>(longest);
+                capacity = static_cast<SQLLEN>(longest * unit);
                 size = std::max<SQLULEN>(1, isExact ? whole + places : longest);
                 if (isExact)
                 {
                     digits = static_cast<SQLSMALLINT>(places);
                     sqlType = ("numeric" == parameter.m_type) ? SQL_NUMERIC : SQL_DECIMAL;
+                }
+                else if ("wvarchar" == parameter.m_type)
+                {
+                    valueType = SQL_C_WCHAR;
+                    sqlType = SQL_WVARCHAR;
                 }
             }
             const Outcome bound =
@@ -927,6 +972,12 @@ private:
                         static_cast<char>(std::strtoul(text.substr(2 * at, 2).c_str(), nullptr, 16));
                 }
                 io_bindings.m_lengths[i] = static_cast<SQLLEN>(count);
+            }
+            else if ("wvarchar" == parameter.m_type)
+            {
+                const std::vector<SQLWCHAR> units = Utf16(text);
+                std::memcpy(io_bindings.m_texts[i].data(), units.data(), units.size() * sizeof(SQLWCHAR));
+                io_bindings.m_lengths[i] = static_cast<SQLLEN>(units.size() * sizeof(SQLWCHAR));
             }
             else
             {
@@ -1297,11 +1348,20 @@ private:
         {
             named.reset(new Kept());
             named->m_sql = in_record.m_sql;
+            named->m_isDirect = in_options.m_direct;
+        }
+        if ((named->m_sql != in_record.m_sql) && named->m_isDirect && in_options.m_direct)
+        {
+            // A handle that only runs texts directly runs another one with the bindings as they
+            // stand, as an application that bound its parameters once does.
+            named->m_sql = in_record.m_sql;
+            named->m_isDescribed = false;
         }
         if (named->m_sql != in_record.m_sql)
         {
             return "keep " + in_options.m_keep + ": another statement is kept under that name";
         }
+        named->m_isDirect = named->m_isDirect && in_options.m_direct;
         out_kept = named.get();
         return std::string();
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -797,96 +798,168 @@ TEST_F(SeededChangesTest, DdlIsAllowedUnlessASettingSwitchesItOff)
 }
 
 
+// An INSERT whose source reads its target inserts the rows of the source as it was before the
+// statement, also where the source reads the target again (the inner side of a join) and on a
+// connection that promises insensitive cursors.
+TEST_F(SeededChangesTest, ARecursiveInsertReadsItsSourceAsItWasWhateverCursorsArePromised)
+{
+    for (const char* keys : {"", ";connection.39=1", ";connection.39=1;engine.9=Y", ";connection.39=1;engine.3=Y",
+                             ";connection.39=1;engine.operations=clauses"})
+    {
+        SCOPED_TRACE(std::string("keys ") + keys);
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded") + keys)));
+        Run("DROP TABLE RT");
+        ASSERT_EQ(SQL_SUCCESS, Run("CREATE TABLE RT (K INTEGER, V INTEGER)").m_rc);
+        ASSERT_EQ(SQL_SUCCESS, Run("CREATE INDEX IX_RT ON RT (K)").m_rc);
+        ASSERT_EQ(SQL_SUCCESS, Run("INSERT INTO RT VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0)").m_rc);
+        // 3 rows of A against each of the 6 rows of B.
+        EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO RT SELECT B.K, B.V FROM RT A, RT B WHERE A.K <= 3").m_rc);
+        EXPECT_EQ("24", Value("SELECT COUNT(*) FROM RT"));
+        EXPECT_EQ(SQL_SUCCESS, Run("INSERT INTO RT SELECT K + 10, V FROM RT WHERE K > 0").m_rc);
+        EXPECT_EQ("48", Value("SELECT COUNT(*) FROM RT"));
+        Run("DROP TABLE RT");
+        Disconnect();
+    }
+}
+
 // An insensitive cursor is kept only where the store promises one (SQLGetInfo's
 // SQL_CURSOR_SENSITIVITY); elsewhere asking for one answers 01S02 and the cursor reads back
-// unspecified. Whatever the answer, a cursor that reads back insensitive never sees the change its
-// own connection makes while it is open, in every engine mode.
+// unspecified. A cursor that reads back insensitive reads the rows of its execution: the change
+// its own connection makes on another statement while it is open (rows updated, a long value
+// among them, a row deleted, a row inserted) shows in none of the rows it has still to give, in
+// every engine mode, ordered or not, over one table or a join.
 TEST_F(SeededChangesTest, AnInsensitiveCursorIsKeptOnlyWhereTheStorePromisesOne)
 {
-    struct Case
-    {
-        const char* m_keys;
-        // The store answers SQL_CURSOR_SENSITIVITY with SQL_INSENSITIVE.
-        bool m_isPromised;
+    const char* const kModes[] = {
+        "",
+        ";engine.9=Y",
+        ";engine.2=Y",
+        ";engine.3=Y",
+        ";engine.3=Y;engine.operations=all",
+        ";engine.operations=clauses",
+        ";engine.operations=first",
+        ";engine.operations=fewersorts",
+        ";engine.operations=notop",
     };
-    const Case kCases[] = {
-        {"", false},
-        {";engine.3=Y;engine.operations=all", false},
-        {";engine.operations=clauses", false},
-        {";engine.operations=first", false},
-        {";engine.operations=fewersorts", false},
-        {";engine.operations=notop", false},
-        {";engine.9=Y", false},
-        {";connection.39=1", true},
-    };
-    for (const Case& c : kCases)
+    // The rows in the order of K; those of a query without ORDER BY are compared as a set.
+    struct Query
     {
-        SCOPED_TRACE(std::string("keys ") + c.m_keys);
-        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string("DSN=VaravSeeded") + c.m_keys)));
-        SQLUINTEGER promised = 99;
-        ASSERT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_CURSOR_SENSITIVITY, &promised, sizeof(promised), nullptr));
-        EXPECT_EQ(c.m_isPromised ? static_cast<SQLUINTEGER>(SQL_INSENSITIVE) : static_cast<SQLUINTEGER>(SQL_UNSPECIFIED),
-                  promised);
-        Run("DROP TABLE SENS");
-        ASSERT_EQ(SQL_SUCCESS, Run("CREATE TABLE SENS (K INTEGER, V INTEGER)").m_rc);
-        ASSERT_EQ(SQL_SUCCESS, Run("INSERT INTO SENS VALUES (1, 0), (2, 0), (3, 0), (4, 0)").m_rc);
-
-        const SQLRETURN set = SQLSetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY,
-                                             reinterpret_cast<SQLPOINTER>(SQL_INSENSITIVE), 0);
-        const std::string state = FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
-        SQLULEN kept = 99;
-        ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY, &kept, 0, nullptr));
-        if (c.m_isPromised)
+        const char* m_sql;
+        bool m_isOrdered;
+    };
+    const Query kQueries[] = {
+        {"SELECT K, V, L FROM SENS", false},
+        {"SELECT K, V, L FROM SENS ORDER BY K", true},
+        {"SELECT S.K, T.V, S.L FROM SENS S, SENS T WHERE S.K = T.K", false},
+        {"SELECT S.K, T.V, S.L FROM SENS S INNER JOIN SENS T ON S.K = T.K ORDER BY S.K DESC", true},
+    };
+    // Longer than the part of a long value a temporary table keeps in its row.
+    const std::string kLong(300, 'x');
+    const std::string kRows =
+        "(1, 0, '" + kLong + "'), (2, 0, '" + kLong + "'), (3, 0, '" + kLong + "'), (4, 0, '" + kLong + "')";
+    const std::multiset<std::string> kExecuted{"1,0,300", "2,0,300", "3,0,300", "4,0,300"};
+    for (const char* mode : kModes)
+    {
+        for (const bool isPromised : {false, true})
         {
-            EXPECT_EQ(SQL_SUCCESS, set);
-            EXPECT_EQ(static_cast<SQLULEN>(SQL_INSENSITIVE), kept);
-        }
-        else
-        {
-            EXPECT_EQ(SQL_SUCCESS_WITH_INFO, set);
-            EXPECT_EQ("01S02", state);
-            EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
-        }
-
-        // The store's promise is a switch of its own here: the rows are read where it makes none.
-        if (!c.m_isPromised)
-        {
-            // A cursor that reads back insensitive holds its rows; a change made under it on
-            // another statement of the connection must not show in the rows it has still to give.
-            ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(
-                                                                  "SELECT K, V FROM SENS ORDER BY K")),
-                                                 SQL_NTS));
-            ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
-            ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
+            const std::string keys = std::string(mode) + (isPromised ? ";connection.39=1" : "");
+            SCOPED_TRACE("keys " + keys);
+            ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded" + keys)));
+            SQLUINTEGER promised = 99;
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLGetInfo(m_connection, SQL_CURSOR_SENSITIVITY, &promised, sizeof(promised), nullptr));
+            EXPECT_EQ(isPromised ? static_cast<SQLUINTEGER>(SQL_INSENSITIVE) : static_cast<SQLUINTEGER>(SQL_UNSPECIFIED),
+                      promised);
+            Run("DROP TABLE SENS");
+            ASSERT_EQ(SQL_SUCCESS, Run("CREATE TABLE SENS (K INTEGER NOT NULL, V INTEGER, L LONGVARCHAR(2000), "
+                                       "PRIMARY KEY (K))")
+                                       .m_rc);
             SQLHSTMT other = SQL_NULL_HSTMT;
             ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &other));
-            EXPECT_EQ(SQL_SUCCESS,
-                      SQLExecDirect(other, reinterpret_cast<SQLCHAR*>(const_cast<char*>("UPDATE SENS SET V = V + 1")),
-                                    SQL_NTS))
-                << FirstDiagnostic(SQL_HANDLE_STMT, other).m_message;
+            for (const Query& query : kQueries)
+            {
+                SCOPED_TRACE(query.m_sql);
+                Run("DELETE FROM SENS");
+                { const Diagnostic inserted = Run("INSERT INTO SENS VALUES " + kRows); ASSERT_EQ(SQL_SUCCESS, inserted.m_rc) << inserted.m_message; }
+
+                const SQLRETURN set = SQLSetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY,
+                                                     reinterpret_cast<SQLPOINTER>(SQL_INSENSITIVE), 0);
+                const std::string state = FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state;
+                SQLULEN kept = 99;
+                ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(m_statement, SQL_ATTR_CURSOR_SENSITIVITY, &kept, 0, nullptr));
+                if (isPromised)
+                {
+                    EXPECT_EQ(SQL_SUCCESS, set);
+                    EXPECT_EQ(static_cast<SQLULEN>(SQL_INSENSITIVE), kept);
+                }
+                else
+                {
+                    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, set);
+                    EXPECT_EQ("01S02", state);
+                    EXPECT_EQ(static_cast<SQLULEN>(SQL_UNSPECIFIED), kept);
+                }
+
+                // Two rows read, then the change made on another statement of the connection, then
+                // the rest of the rows.
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(query.m_sql)),
+                                        SQL_NTS))
+                    << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+                std::vector<std::string> rows;
+                const auto readRow = [&]()
+                {
+                    SQLINTEGER k = 0;
+                    SQLINTEGER v = 0;
+                    char l[400] = {0};
+                    SQLLEN length = 0;
+                    SQLGetData(m_statement, 1, SQL_C_SLONG, &k, 0, nullptr);
+                    SQLGetData(m_statement, 2, SQL_C_SLONG, &v, 0, nullptr);
+                    SQLGetData(m_statement, 3, SQL_C_CHAR, l, sizeof(l), &length);
+                    const bool isWhole = (kLong == l);
+                    rows.push_back(std::to_string(k) + "," + std::to_string(v) + "," +
+                                   (isWhole ? std::string("300") : std::string(l)));
+                };
+                for (int i = 0; i < 2; ++i)
+                {
+                    ASSERT_EQ(SQL_SUCCESS, SQLFetch(m_statement));
+                    readRow();
+                }
+                for (const char* change : {"UPDATE SENS SET V = V + 1, L = 'changed'", "DELETE FROM SENS WHERE K = 4",
+                                           "DELETE FROM SENS WHERE K = 1", "INSERT INTO SENS VALUES (5, 9, 'new')"})
+                {
+                    EXPECT_EQ(SQL_SUCCESS,
+                              SQLExecDirect(other, reinterpret_cast<SQLCHAR*>(const_cast<char*>(change)), SQL_NTS))
+                        << change << ": " << FirstDiagnostic(SQL_HANDLE_STMT, other).m_message;
+                    SQLFreeStmt(other, SQL_CLOSE);
+                }
+                SQLRETURN fetched = SQL_SUCCESS;
+                while (SQL_SUCCEEDED(fetched = SQLFetch(m_statement)))
+                {
+                    readRow();
+                }
+                EXPECT_EQ(SQL_NO_DATA, fetched) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+                SQLCloseCursor(m_statement);
+                if (static_cast<SQLULEN>(SQL_INSENSITIVE) != kept)
+                {
+                    // Unspecified: the cursor may see the change or not.
+                    continue;
+                }
+                EXPECT_EQ(kExecuted, std::multiset<std::string>(rows.begin(), rows.end()))
+                    << ::testing::PrintToString(rows);
+                if (query.m_isOrdered)
+                {
+                    std::vector<std::string> ordered(kExecuted.begin(), kExecuted.end());
+                    if (std::string::npos != std::string(query.m_sql).find("DESC"))
+                    {
+                        std::reverse(ordered.begin(), ordered.end());
+                    }
+                    EXPECT_EQ(ordered, rows);
+                }
+            }
             SQLFreeHandle(SQL_HANDLE_STMT, other);
-            std::string rest;
-            while (SQL_SUCCEEDED(SQLFetch(m_statement)))
-            {
-                SQLINTEGER k = 0;
-                SQLINTEGER v = 0;
-                SQLGetData(m_statement, 1, SQL_C_SLONG, &k, 0, nullptr);
-                SQLGetData(m_statement, 2, SQL_C_SLONG, &v, 0, nullptr);
-                rest += "(" + std::to_string(k) + "," + std::to_string(v) + ")";
-            }
-            SQLCloseCursor(m_statement);
-            if (static_cast<SQLULEN>(SQL_INSENSITIVE) == kept)
-            {
-                EXPECT_EQ("(3,0)(4,0)", rest);
-            }
-            else
-            {
-                // Unspecified: either version of the rows.
-                EXPECT_TRUE(("(3,0)(4,0)" == rest) || ("(3,1)(4,1)" == rest)) << rest;
-            }
+            Run("DROP TABLE SENS");
+            Disconnect();
         }
-        Run("DROP TABLE SENS");
-        Disconnect();
     }
 }
 

@@ -659,4 +659,79 @@ TEST_F(SpillTest, AnErrorDuringTheSortRemovesTheSwapFiles)
         << "left after the error: " << SpillDirectoryText(s_swapDirectory);
 }
 
+
+// A connection that promises insensitive cursors keeps the rows of an execution whole, also
+// where they spill: after the first row of an unordered query over a table far larger than the
+// limit, an update of every row and the deletion of all but a few on another statement of the
+// connection change none of the rows the cursor gives; its swap files go when it closes.
+TEST_F(SpillTest, AnInsensitiveCursorLargerThanTheLimitSpillsAndKeepsTheRowsOfItsExecution)
+{
+    const std::string work = Environment("VARAV_TEST_WORK");
+    const std::string seed = work + "/insensitive.seed";
+    const uint64_t kRows = VARAV_SPILL_ROWS / 10;
+    ASSERT_TRUE(WriteFile(seed, "default schema STORE\ntable STORE.WIDE\n  column ID INTEGER NOT NULL\n"
+                                "  column N INTEGER\n  column M BIGINT\n  column R VARCHAR(40)\n  generate " +
+                                    std::to_string(kRows) + "\nend\n"));
+    Varav::Tests::SeededOdbc::Session insensitive;
+    ASSERT_TRUE(SQL_SUCCEEDED(insensitive.Connect("DSN=VaravSpill;SEED=" + seed + ";connection.39=1")));
+    SQLHSTMT statement = insensitive.m_statement;
+    SQLHSTMT other = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, insensitive.m_connection, &other));
+    const auto run = [&](SQLHSTMT in_statement, const char* in_sql)
+    {
+        const SQLRETURN rc =
+            SQLExecDirect(in_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS);
+        EXPECT_TRUE(SQL_SUCCEEDED(rc)) << in_sql << ": " << FirstDiagnostic(SQL_HANDLE_STMT, in_statement).m_message;
+        return rc;
+    };
+    // The rows as they are before: their count and the sums of two columns.
+    run(other, "SELECT COUNT(*), SUM(N), SUM(M) FROM WIDE");
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(other));
+    SQLBIGINT before[3] = {0, 0, 0};
+    for (SQLUSMALLINT column = 1; column <= 3; ++column)
+    {
+        SQLGetData(other, column, SQL_C_SBIGINT, &before[column - 1], 0, nullptr);
+    }
+    SQLCloseCursor(other);
+    ASSERT_EQ(static_cast<SQLBIGINT>(kRows), before[0]);
+
+    SpillWatcher watcher(s_swapDirectory);
+    ASSERT_EQ(SQL_SUCCESS, run(statement, "SELECT ID, N, M, R FROM WIDE"));
+    SQLBIGINT rows = 0;
+    SQLBIGINT sumN = 0;
+    SQLBIGINT sumM = 0;
+    const auto readRow = [&]()
+    {
+        SQLBIGINT n = 0;
+        SQLBIGINT m = 0;
+        SQLGetData(statement, 2, SQL_C_SBIGINT, &n, 0, nullptr);
+        SQLGetData(statement, 3, SQL_C_SBIGINT, &m, 0, nullptr);
+        ++rows;
+        sumN += n;
+        sumM += m;
+    };
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+    readRow();
+    watcher.Stop();
+    EXPECT_LT(0u, watcher.FilesSeen()) << "the rows of the execution did not spill";
+    run(other, "UPDATE WIDE SET N = N + 1, M = M - 1");
+    SQLFreeStmt(other, SQL_CLOSE);
+    run(other, "DELETE FROM WIDE WHERE ID > 10");
+    SQLFreeStmt(other, SQL_CLOSE);
+    SQLRETURN fetched = SQL_SUCCESS;
+    while (SQL_SUCCEEDED(fetched = SQLFetch(statement)))
+    {
+        readRow();
+    }
+    EXPECT_EQ(SQL_NO_DATA, fetched) << FirstDiagnostic(SQL_HANDLE_STMT, statement).m_message;
+    EXPECT_EQ(before[0], rows);
+    EXPECT_EQ(before[1], sumN);
+    EXPECT_EQ(before[2], sumM);
+    SQLCloseCursor(statement);
+    EXPECT_TRUE(SpillDirectoryEntries(s_swapDirectory).empty())
+        << "left after the cursor closed: " << SpillDirectoryText(s_swapDirectory);
+    SQLFreeHandle(SQL_HANDLE_STMT, other);
+    std::remove(seed.c_str());
+}
+
 } // namespace

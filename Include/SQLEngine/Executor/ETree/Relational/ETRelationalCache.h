@@ -1,6 +1,7 @@
 // A sub-query that does not depend on the outer row: its rows are read once, on the first Open,
 // into a temporary table and replayed on every Reset without asking the child again. Close
-// drops them.
+// drops them. Over a whole query of a connection that promises insensitive cursors it holds the
+// rows of the execution, long values whole, so that nothing read later comes from the tables.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETRELATIONALCACHE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETRELATIONALCACHE_H
 
@@ -28,9 +29,10 @@ public:
     static const uint32_t CACHE_BLOCK_COUNT = 4;
 
     // A null child or null columns are refused (InvalidArgument). The columns describe the
-    // child's rows. The cancel flag must outlive the node.
+    // child's rows. The cancel flag must outlive the node. With in_keepsLongValues the cache keeps
+    // long values whole; else it reads what passes its first bytes again from the child.
     ETRelationalCache(Support::AutoPtr<ETRelationalExpr> in_child, Support::AutoPtr<DSI::IColumns> in_columns,
-                      const std::atomic<bool>& in_isCanceled);
+                      const std::atomic<bool>& in_isCanceled, bool in_keepsLongValues = false);
     ~ETRelationalCache() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

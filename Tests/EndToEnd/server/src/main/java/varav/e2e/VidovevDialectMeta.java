@@ -1,7 +1,9 @@
 package varav.e2e;
 
 import java.sql.Connection;
+import java.sql.PreparedStatement;
 import java.sql.ResultSet;
+import java.sql.ResultSetMetaData;
 import java.sql.SQLException;
 import java.sql.Statement;
 import java.util.ArrayList;
@@ -13,6 +15,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 
 import org.apache.calcite.avatica.AvaticaParameter;
 import org.apache.calcite.avatica.AvaticaSeverity;
@@ -21,6 +24,7 @@ import org.apache.calcite.avatica.Meta;
 import org.apache.calcite.avatica.NoSuchConnectionException;
 import org.apache.calcite.avatica.NoSuchStatementException;
 import org.apache.calcite.avatica.jdbc.JdbcMeta;
+import org.apache.calcite.avatica.jdbc.StatementInfo;
 import org.apache.calcite.avatica.remote.AvaticaRuntimeException;
 
 /**
@@ -38,6 +42,8 @@ final class VidovevDialectMeta extends JdbcMeta {
   private static final List<String> TABLE_TYPES = Arrays.asList("SYSTEM TABLE", "TABLE", "VIEW");
 
   private final Connection seed;
+  /** The text HSQLDB prepared for each statement (connection id/statement id). */
+  private final Map<String, String> preparedTexts = new ConcurrentHashMap<>();
   private final String defaultSchema;
 
   VidovevDialectMeta(String url, Properties info, Connection seed) throws SQLException {
@@ -92,7 +98,22 @@ final class VidovevDialectMeta extends JdbcMeta {
     Translation t = translate(sql);
     StatementHandle h = super.prepare(ch, t.sql, maxRowCount);
     h.signature = dialectSignature(h.signature, sql, t.upsert);
+    preparedTexts.put(statementKey(ch.id, h.id), t.sql);
     return h;
+  }
+
+  @Override public void closeStatement(StatementHandle h) {
+    preparedTexts.remove(statementKey(h.connectionId, h.id));
+    super.closeStatement(h);
+  }
+
+  @Override public void closeConnection(ConnectionHandle ch) {
+    preparedTexts.keySet().removeIf(key -> key.startsWith(ch.id + "/"));
+    super.closeConnection(ch);
+  }
+
+  private static String statementKey(String connectionId, int statementId) {
+    return connectionId + "/" + statementId;
   }
 
   @Override public ExecuteResult prepareAndExecute(StatementHandle h, String sql,
@@ -119,9 +140,90 @@ final class VidovevDialectMeta extends JdbcMeta {
 
   @Override public ExecuteResult execute(StatementHandle h, List<org.apache.calcite.avatica.remote.TypedValue> values,
       int maxRowsInFirstFrame) throws NoSuchStatementException {
-    ExecuteResult r = super.execute(h, values, maxRowsInFirstFrame);
+    ExecuteResult r;
+    try {
+      r = super.execute(h, values, maxRowsInFirstFrame);
+    } catch (RuntimeException e) {
+      if (!isInvalidStatement(e) || !prepareAgain(h)) {
+        throw e;
+      }
+      r = super.execute(h, values, maxRowsInFirstFrame);
+    }
     String sql = h.signature != null ? h.signature.sql : null;
-    return dialectResult(r, sql, null);
+    return dialectResult(executedColumns(h, r), sql, null);
+  }
+
+  /** HSQLDB's refusal of a prepared statement its tables no longer fit ("statement is invalid"). */
+  private static boolean isInvalidStatement(Throwable e) {
+    for (Throwable t = e; t != null; t = t.getCause()) {
+      if (t instanceof SQLException && "07502".equals(((SQLException) t).getSQLState())) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /**
+   * A Vidovev Query Server runs a kept statement over its tables as they are when it runs: where
+   * HSQLDB refuses to (a table made again with more or fewer columns, or a column of another
+   * kind), the statement's text is prepared again in its place. False when it cannot be.
+   */
+  private boolean prepareAgain(StatementHandle h) {
+    String text = preparedTexts.get(statementKey(h.connectionId, h.id));
+    StatementInfo kept = getStatementCache().getIfPresent(h.id);
+    if (text == null || kept == null) {
+      return false;
+    }
+    try {
+      // The refused statement is HSQLDB's to drop with the connection: Avatica keeps it out of
+      // reach.
+      PreparedStatement fresh = getConnection(h.connectionId).prepareStatement(text);
+      getStatementCache().put(h.id, new StatementInfo(fresh));
+      return true;
+    } catch (SQLException e) {
+      return false;
+    }
+  }
+
+  /**
+   * A Vidovev Query Server describes the result of an execution by the columns it has: a
+   * statement prepared before its table was made again with other columns answers with the new
+   * ones. Avatica takes them from HSQLDB's prepared statement, which keeps the columns of its
+   * prepare when HSQLDB compiles it again for the new table (and the executed result may be
+   * closed by now): the text prepared afresh has them.
+   */
+  private ExecuteResult executedColumns(StatementHandle h, ExecuteResult r) {
+    String text = preparedTexts.get(statementKey(h.connectionId, h.id));
+    boolean hasColumns = false;
+    for (MetaResultSet m : r.resultSets) {
+      hasColumns |= m.signature != null && !m.signature.columns.isEmpty();
+    }
+    if (text == null || !hasColumns) {
+      return r;
+    }
+    List<ColumnMetaData> columns;
+    try (PreparedStatement fresh = getConnection(h.connectionId).prepareStatement(text)) {
+      ResultSetMetaData described = fresh.getMetaData();
+      if (described == null) {
+        return r;
+      }
+      columns = columns(described);
+    } catch (SQLException | RuntimeException e) {
+      return r;
+    }
+    List<MetaResultSet> out = new ArrayList<>();
+    for (MetaResultSet m : r.resultSets) {
+      if (m.signature == null || m.statementId != h.id || m.signature.columns.equals(columns)) {
+        out.add(m);
+        continue;
+      }
+      Signature s = m.signature;
+      out.add(MetaResultSet.create(m.connectionId, m.statementId, m.ownStatement,
+          new Signature(columns, s.sql, s.parameters, s.internalParameters, s.cursorFactory,
+              s.statementType),
+          m.firstFrame, m.updateCount));
+    }
+    return new ExecuteResult(out);
   }
 
   @Override public ExecuteBatchResult prepareAndExecuteBatch(StatementHandle h,
