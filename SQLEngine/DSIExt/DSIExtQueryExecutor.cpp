@@ -422,9 +422,17 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
             }
             if (1 == row)
             {
+                const std::vector<AEParameter*>& parameters =
+                    m_context->GetDataEngineContext()->GetNonDefaultParameters();
                 for (DSI::IParameterSource* source : inputs)
                 {
                     hasBindingChanged = hasBindingChanged || source->HasBindingChanged();
+                    for (AEParameter* parameter : parameters)
+                    {
+                        hasBindingChanged =
+                            hasBindingChanged || ((parameter->GetIndex() == source->GetParameterNumber()) &&
+                                                  ETResultFactory::IsNullTurned(source, parameter));
+                    }
                 }
                 for (DSI::IParameterSource* source : outputs)
                 {

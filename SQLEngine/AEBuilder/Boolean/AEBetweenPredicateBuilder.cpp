@@ -54,6 +54,8 @@ void AEBetweenPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode
 
     AEPredicateBuilderUtils::CheckSameWidth(tested1.Get(), lower.Get());
     AEPredicateBuilderUtils::CheckSameWidth(tested1.Get(), upper.Get());
+    AEPredicateBuilderUtils::TypeStandInsCompared(tested1.Get(), lower.Get(), m_queryScope);
+    AEPredicateBuilderUtils::TypeStandInsCompared(tested2.Get(), upper.Get(), m_queryScope);
 
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))
     {

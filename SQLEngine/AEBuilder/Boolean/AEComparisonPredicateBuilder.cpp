@@ -25,6 +25,7 @@ void AEComparisonPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseN
     AutoPtr<AEValueList> left = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(0), m_queryScope);
     AutoPtr<AEValueList> right = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(1), m_queryScope);
     AEPredicateBuilderUtils::CheckSameWidth(left.Get(), right.Get());
+    AEPredicateBuilderUtils::TypeStandInsCompared(left.Get(), right.Get(), m_queryScope);
     const SEComparisonType comparison = AEUtils::TranslatePTComparisonType(in_node->GetNonTerminalType());
     m_result = AutoPtr<AEComparison>(new AEComparison(AEPredicateBuilderUtils::GetContext(m_queryScope),
                                                       comparison, std::move(left), std::move(right)));

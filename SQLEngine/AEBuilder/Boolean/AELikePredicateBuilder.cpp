@@ -4,6 +4,7 @@
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
 #include "SQLEngine/AETree/Boolean/AENot.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 
 using namespace Varav::Support;
@@ -44,6 +45,13 @@ void AELikePredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* i
     {
         escape = BuildLikeOperand(in_node->GetChild(3), m_queryScope);
     }
+    // Parameters a CASE (or the like) passes on, typed by nothing within it, take the type a
+    // parameter at its place takes: the pattern and the escape character the matched value's, the
+    // matched value the pattern's.
+    DSIExtDataEngineContext* context = AEPredicateBuilderUtils::GetContext(m_queryScope);
+    AEParameter::TypeStandInsAtPlace(pattern.Get(), AE_NT_LIKE_PREDICATE, matchExpr.Get(), 0, context);
+    AEParameter::TypeStandInsAtPlace(escape.Get(), AE_NT_LIKE_PREDICATE, matchExpr.Get(), 0, context);
+    AEParameter::TypeStandInsAtPlace(matchExpr.Get(), AE_NT_LIKE_PREDICATE, pattern.Get(), 0, context);
     AutoPtr<AEBooleanExpr> predicate(
         new AELikePredicate(AEPredicateBuilderUtils::GetContext(m_queryScope), matchExpr, pattern, escape));
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))

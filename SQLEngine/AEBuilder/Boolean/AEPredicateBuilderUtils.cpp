@@ -4,11 +4,14 @@
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Relational/AERelationalExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+
+#include <algorithm>
 
 using namespace Varav::Support;
 
@@ -90,6 +93,20 @@ AutoPtr<AESubQuery> AEPredicateBuilderUtils::BuildSubQuery(PSParseNode* in_node,
     AutoPtr<AERelationalExpr> query = builder.Build(in_node);
     return AutoPtr<AESubQuery>(
         new AESubQuery(std::move(query), varav_wstring(), builder.IsQueryCorrelated(), false));
+}
+
+void AEPredicateBuilderUtils::TypeStandInsCompared(AEValueList* in_left, AEValueList* in_right,
+                                                   AEQueryScope* in_scope)
+{
+    DSIExtDataEngineContext* context = GetContext(in_scope);
+    const uint32_t count = std::min(in_left->GetChildCount(), in_right->GetChildCount());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        AEParameter::TypeStandInsAtPlace(in_left->GetElement(i), AE_NT_COMPARISON, in_right->GetElement(i), 0,
+                                         context);
+        AEParameter::TypeStandInsAtPlace(in_right->GetElement(i), AE_NT_COMPARISON, in_left->GetElement(i), 0,
+                                         context);
+    }
 }
 
 } // namespace SQLEngine

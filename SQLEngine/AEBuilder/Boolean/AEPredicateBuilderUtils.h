@@ -52,6 +52,12 @@ public:
     static void CheckSameWidth(const AEValueList* in_left, const AEValueList* in_right);
     static void CheckSingleValue(const AEValueList* in_row);
 
+    // Before two rows are compared value by value (in_left and in_right, as wide as each other):
+    // the parameters a CASE, COALESCE, IFNULL or NULLIF passes on, typed by nothing within it,
+    // take the type a parameter at its place takes beside the value it is compared with
+    // (AEParameter::TypeStandInsAtPlace).
+    static void TypeStandInsCompared(AEValueList* in_left, AEValueList* in_right, AEQueryScope* in_scope);
+
     // The query of the node built in a scope nested in the given one, as a sub-query outside a
     // FROM clause that is correlated when the query refers to an enclosing one.
     static Support::AutoPtr<AESubQuery> BuildSubQuery(PSParseNode* in_node, AEQueryScope* in_scope);

@@ -3,6 +3,7 @@
 #include "AEPredicateBuilderUtils.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
@@ -53,6 +54,10 @@ void AEQuantifiedComparisonPredicateBuilder::VisitNonTerminalParseNode(PSNonTerm
     AutoPtr<AESubQuery> subQuery =
         AEPredicateBuilderUtils::BuildSubQuery(comparison->GetChild(1), m_queryScope);
     AESemantics::RejectSQWithMultiExprs(subQuery.Get());
+    // Parameters a CASE (or the like) passes on, typed by nothing within it, take the sub-query's
+    // column's type, as a parameter there does.
+    AEParameter::TypeStandInsAtPlace(left->GetElement(0), AE_NT_QUANTIFIED_COMPARISON, subQuery.Get(), 0,
+                                     AEPredicateBuilderUtils::GetContext(m_queryScope));
     const SEQuantifierType quantifier =
         AEUtils::TranslatePTQuantifierFlag(in_node->GetChild(1)->GetFlagValue());
     const SEComparisonType comparisonType =

@@ -28,6 +28,8 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <set>
 #include <utility>
@@ -52,6 +54,30 @@ const char* const DML_BUILDER_SOURCE = "AEBuilder/Statement/AEDmlStatementBuilde
 bool DmlIsNullParseNode(PSParseNode* in_node)
 {
     return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
+}
+
+// Refuses a SET value of a type the column cannot take ("IncompatibleInsertType", 22018, the
+// column's type then the value's) while the statement is prepared, as an insert's value is, not at
+// the first row it would change. NULL and DEFAULT fit any column; a parameter marker, and a value of
+// parameters alone whose type stands in, take the column's type with the clause.
+void DmlCheckSetValueType(Varav::SQLEngine::AEValueExpr* in_value,
+                          const Varav::Support::SqlTypeMetadata* in_target)
+{
+    const AENodeType kind = in_value->GetNodeType();
+    if ((nullptr == in_target) || (AE_NT_NULL == kind) || (AE_NT_DEFAULT == kind) ||
+        (AE_NT_PARAMETER == kind) || AEUtils::HasStandInType(in_value))
+    {
+        return;
+    }
+    const Varav::Support::SqlTypeMetadata* type = in_value->GetMetadata();
+    if ((nullptr == type) || AEUtils::IsConversionLegal(type->GetSqlType(), in_target->GetSqlType()))
+    {
+        return;
+    }
+    const Varav::Support::SqlDataTypeUtilities& types = Varav::Support::SqlDataTypeUtilities::GetInstance();
+    throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_INSERT_TYPE),
+                              std::vector<varav_wstring>{types.GetStringForSqlType(in_target->GetSqlType()),
+                                                         types.GetStringForSqlType(type->GetSqlType())});
 }
 
 bool DmlIsNonTerminalOf(PSParseNode* in_node, PSNonTerminalType in_type)
@@ -335,6 +361,7 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
         std::vector<AENode*> retyped;
         AEParameter::TakePlaceTypes(setClause.Get(), setClause.Get(), DmlContextOf(in_scope->GetDataEngine()),
                                     retyped);
+        DmlCheckSetValueType(setClause->GetValue(), column->GetMetadata());
         clauses->AddNode(setClause);
     }
     clauses->Validate();

@@ -3,7 +3,9 @@
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
@@ -68,6 +70,30 @@ uint32_t SystemFnOctetLength(const SqlTypeMetadata& in_type, uint32_t in_length)
     return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * unit, UINT32_MAX));
 }
 
+// The largest precision of an exact number.
+const int16_t SYSTEM_FN_MAX_EXACT_PRECISION = 38;
+
+bool SystemFnIsExactNumber(const SqlTypeMetadata& in_type)
+{
+    return in_type.IsIntegerType() || in_type.IsExactNumericType();
+}
+
+// Whether the value's type follows what a parameter in it was bound with at this execution (its
+// type is a bound value's, whose size is that value's, not its place's).
+bool SystemFnFollowsBinding(AEValueExpr* in_value)
+{
+    for (AETreeWalker walker(in_value); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if ((AE_NT_PARAMETER == node->GetNodeType()) &&
+            node->GetAsValueExpr()->GetAsParameter()->IsTypedByBinding())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void AEScalarFnMetadataFactory::MakeNewMetadataDatabase(DSIExtDataEngineContext*, AEValueList*,
@@ -100,7 +126,10 @@ void AEScalarFnMetadataFactory::MakeNewMetadataNull(DSIExtDataEngineContext*, AE
     out_result = std::move(result);
 }
 
-// The first argument's type, as long as the longer of two character or binary arguments.
+// The first argument's type, as long as the longer of two character or binary arguments. A first
+// argument whose type is a bound value's (7 bound as a DECIMAL of one digit) gives the kind, and the
+// second's exact number keeps its digits: a DECIMAL with as many digits before and after the point
+// as either has.
 void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                       AutoPtr<SqlTypeMetadata>& out_result,
                                                       AutoPtr<DSI::DSIColumnMetadata>&,
@@ -131,6 +160,24 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
         }
         result->SetLengthOrIntervalPrecision(length);
         result->SetOctetLength(std::max(result->GetOctetLength(), SystemFnOctetLength(*result, length)));
+    }
+    else if (SystemFnIsExactNumber(*result) && SystemFnIsExactNumber(second) &&
+             SystemFnFollowsBinding(in_arguments->GetElement(0)))
+    {
+        const int16_t scale = std::max(result->GetScale(), second.GetScale());
+        const int16_t whole = std::max<int16_t>(result->GetPrecision() - result->GetScale(),
+                                                second.GetPrecision() - second.GetScale());
+        const int16_t precision = std::min<int16_t>(SYSTEM_FN_MAX_EXACT_PRECISION, whole + scale);
+        if ((scale != result->GetScale()) || (precision != result->GetPrecision()))
+        {
+            AutoPtr<SqlTypeMetadata> widened = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                (SQL_NUMERIC == result->GetSqlType()) ? SQL_NUMERIC : SQL_DECIMAL, false,
+                Support::ZOV_BUFFER_OWNED);
+            widened->SetPrecision(precision);
+            widened->SetScale(std::min(scale, precision));
+            widened->SetLengthOrIntervalPrecision(static_cast<uint32_t>(precision));
+            result = std::move(widened);
+        }
     }
     AppendExpectedType(out_expectedArguments, AEUtils::CloneMetadata(*result));
     AppendExpectedType(out_expectedArguments, AEUtils::CloneMetadata(*result));

@@ -270,6 +270,12 @@ void AEScalarOrAggrFnBuilder::BuildScalarFn(PSNonTerminalParseNode* in_node)
         AEParameter::TypeStandInsBeside(heldArguments->GetElement(0), heldArguments->GetElement(1), context);
         AEParameter::TypeStandInsBeside(heldArguments->GetElement(1), heldArguments->GetElement(0), context);
     }
+    else
+    {
+        // Parameters an argument passes on, typed by nothing within it, take the type a parameter
+        // in the argument's place takes.
+        AEParameter::TypeStandInArguments(heldArguments, id, name, context);
+    }
     FnBuilderExpectedTypes expected;
     AEScalarFnMetadataFactory::MakeNewMetadata(context, name, id, heldArguments, metadata, columnMetadata,
                                                expected.m_types);

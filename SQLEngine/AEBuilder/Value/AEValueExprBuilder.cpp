@@ -416,8 +416,10 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     {
         operand = BuildNested(child);
     }
-    // A date, time or timestamp has no negation (a parameter's type is checked once known).
-    if (!operand->IsDynamicParameterExpr())
+    // A date, time or timestamp has no negation, whatever parameters the value holds (a negated
+    // parameter is typed as a number, and one a CASE passes on stands in as one: AENegate checks
+    // the types they are bound with).
+    if (!AEUtils::IsDynamicParameter(operand.Get()) && !AEUtils::HasStandInType(operand.Get()))
     {
         const SqlTypeMetadata* type = operand->GetMetadata();
         const Varav::Support::ZOVType zovType = type->GetZOVType();
@@ -455,6 +457,7 @@ void AEValueExprBuilder::BuildBinaryArithmetic(PSNonTerminalParseNode* in_node)
     SharedPtr<AEValueExpr> left = nested.Build(in_node->GetChild(0));
     SharedPtr<AEValueExpr> right = nested.Build(in_node->GetChild(1));
     ICoercionHandler* handler = GetContext()->GetCustomBehaviorProvider()->GetCoercionHandler();
+    TypeStandInOperands(in_node->GetNonTerminalType(), left.Get(), right.Get());
     switch (in_node->GetNonTerminalType())
     {
     case PS_NT_BINARY_MINUS_SIGN:
@@ -477,6 +480,38 @@ void AEValueExprBuilder::BuildBinaryArithmetic(PSNonTerminalParseNode* in_node)
         break;
     }
     VALUE_BUILDER_INVALID_PT();
+}
+
+void AEValueExprBuilder::TypeStandInOperands(PSNonTerminalType in_operator, AEValueExpr* in_left,
+                                             AEValueExpr* in_right)
+{
+    // Parameters an operand passes on (a CASE of them, ...), typed by nothing within it, take the
+    // type a parameter in the operand's place takes: text joined with the other operand, or the
+    // other operand's number.
+    DSIExtDataEngineContext* context = GetContext();
+    if (PS_NT_CONCAT_SIGN == in_operator)
+    {
+        AEParameter::TypeStandInsJoined(in_left, in_right, context);
+        AEParameter::TypeStandInsJoined(in_right, in_left, context);
+        return;
+    }
+    AENodeType place = AE_NT_ADD;
+    switch (in_operator)
+    {
+    case PS_NT_BINARY_MINUS_SIGN:
+        place = AE_NT_SUBTRACT;
+        break;
+    case PS_NT_DIVISION_SIGN:
+        place = AE_NT_DIVIDE;
+        break;
+    case PS_NT_MULTIPLICATION_SIGN:
+        place = AE_NT_MULTIPLY;
+        break;
+    default:
+        break;
+    }
+    AEParameter::TypeStandInsAtPlace(in_left, place, in_right, 0, context);
+    AEParameter::TypeStandInsAtPlace(in_right, place, in_left, 0, context);
 }
 
 void AEValueExprBuilder::BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminalParseNode* in_node)

@@ -3,6 +3,10 @@
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -131,6 +135,21 @@ Support::SqlTypeMetadata* AENegate::GetMetadata()
 
 bool AENegate::UpdateMetadata(DSIExtDataEngineContext*)
 {
+    // A date, time or timestamp has no negation: one a parameter is bound as (its type follows
+    // the binding) is refused as the statement runs, as one written so is while it is prepared.
+    const Support::SqlTypeMetadata* operandType = AEUnaryValueExpr::GetMetadata();
+    if (nullptr != operandType)
+    {
+        const Support::ZOVType zovType = operandType->GetZOVType();
+        if ((Support::ZOV_SQL_TYPE_DATE == zovType) || (Support::ZOV_SQL_TYPE_TIME == zovType) ||
+            (Support::ZOV_SQL_TYPE_TIMESTAMP == zovType))
+        {
+            throw SESqlErrorException(
+                SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE),
+                {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(operandType->GetSqlType()),
+                 SEGetStringForArithmeticFn(SE_ARITH_EXPR_NEGATE)});
+        }
+    }
     GetMetadata();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
@@ -16,6 +17,7 @@
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
 #include "SQLEngine/DSIExt/DSIExtProcedure.h"
@@ -83,6 +85,64 @@ bool IsCaseElse(AENode* in_case, AENode* in_value)
                   (caseNode->GetAsSearchedCase()->GetElseClause() == in_value));
 }
 
+// Whether a negation takes a value of the type: a number or an interval.
+bool IsNegatableType(const Support::SqlTypeMetadata& in_type)
+{
+    return in_type.IsIntegerType() || in_type.IsExactNumericType() || in_type.IsApproximateNumericType() ||
+           in_type.IsIntervalType();
+}
+
+// Whether values of the kind of place compare the parameter with the value beside it.
+bool IsComparingPlace(AENodeType in_place)
+{
+    return (AE_NT_COMPARISON == in_place) || (AE_NT_IN_PREDICATE == in_place) ||
+           (AE_NT_QUANTIFIED_COMPARISON == in_place);
+}
+
+// Whether the kind of place is arithmetic on two numbers (+, -, *, /).
+bool IsArithmeticPlace(AENodeType in_place)
+{
+    return (AE_NT_ADD == in_place) || (AE_NT_SUBTRACT == in_place) || (AE_NT_MULTIPLY == in_place) ||
+           (AE_NT_DIVIDE == in_place);
+}
+
+// Frees the argument types a function's maker gave that no node took over.
+class ExpectedArgumentTypes
+{
+public:
+    ExpectedArgumentTypes() {}
+    ExpectedArgumentTypes(const ExpectedArgumentTypes&) = delete;
+    ExpectedArgumentTypes& operator=(const ExpectedArgumentTypes&) = delete;
+    ~ExpectedArgumentTypes()
+    {
+        for (Support::SqlTypeMetadata* type : m_types)
+        {
+            delete type;
+        }
+    }
+
+    std::vector<Support::SqlTypeMetadata*> m_types;
+};
+
+// Puts an argument back in its place in the list, however its stand-in's typing ends.
+class ArgumentRestorer
+{
+public:
+    ArgumentRestorer(AEValueList* io_arguments, uint32_t in_index,
+                     Support::SharedPtr<AEValueExpr> in_argument)
+        : m_arguments(io_arguments), m_index(in_index), m_argument(std::move(in_argument))
+    {
+    }
+    ArgumentRestorer(const ArgumentRestorer&) = delete;
+    ArgumentRestorer& operator=(const ArgumentRestorer&) = delete;
+    ~ArgumentRestorer() { m_arguments->ReplaceNode(m_index, m_argument); }
+
+private:
+    AEValueList* m_arguments;
+    uint32_t m_index;
+    Support::SharedPtr<AEValueExpr> m_argument;
+};
+
 // Marks the parameter's inference as under way for as long as it runs.
 class InferenceScope
 {
@@ -105,8 +165,8 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
       m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false), m_isBesideNumericLiteral(false),
       m_isBesideNumericLiteralOperand(false), m_isTypedByBinding(false), m_hasStandInType(false),
       m_isValueRead(false), m_isTypedByNumberLiteral(false), m_siblingNode(nullptr),
-      m_isBesideTextLiteral(false), m_isBesideTextValue(false), m_literalOperation(AE_NT_ADD),
-      m_literalOperandType(SQL_BIGINT)
+      m_isBesideTextLiteral(false), m_isBesideTextValue(false), m_isBoundNull(false),
+      m_literalOperation(AE_NT_ADD), m_literalOperandType(SQL_BIGINT)
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
@@ -143,8 +203,8 @@ AEParameter::AEParameter(const AEParameter& in_other)
       m_isTypedByBinding(in_other.m_isTypedByBinding), m_hasStandInType(in_other.m_hasStandInType),
       m_isValueRead(in_other.m_isValueRead), m_isTypedByNumberLiteral(in_other.m_isTypedByNumberLiteral),
       m_siblingNode(nullptr), m_isBesideTextLiteral(in_other.m_isBesideTextLiteral),
-      m_isBesideTextValue(in_other.m_isBesideTextValue), m_literalOperation(in_other.m_literalOperation),
-      m_literalOperandType(in_other.m_literalOperandType)
+      m_isBesideTextValue(in_other.m_isBesideTextValue), m_isBoundNull(in_other.m_isBoundNull),
+      m_literalOperation(in_other.m_literalOperation), m_literalOperandType(in_other.m_literalOperandType)
 {
     if (!in_other.m_placeType.IsNull())
     {
@@ -370,7 +430,7 @@ bool AEParameter::IsArithmeticOperand()
     return true;
 }
 
-bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
+bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool in_isNull)
 {
     if (m_placeType.IsNull() && m_isTyped && !m_isTypedByBinding && !m_hasStandInType)
     {
@@ -382,6 +442,13 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
     }
     const bool isText = in_bound.IsCharacterType() || in_bound.IsWideCharacterType();
     const bool isConvertible = AEUtils::IsConversionLegal(in_bound.GetSqlType(), m_placeType->GetSqlType());
+    if (in_isNull && isConvertible)
+    {
+        // A NULL says nothing of the values its place takes (a client binds it one character or
+        // digit wide): it keeps the place's type, so that the values beside it keep theirs. A
+        // type that never converts to the place's is refused by its binding, as a value's is.
+        return true;
+    }
     // A value bound where nothing bounds the text (text, or a number, a date or a time that joins as
     // its text) keeps the place's type, of any length, so that the types above the parameter (a
     // function's result column) do not follow what one execution binds: an application that bound
@@ -399,20 +466,26 @@ bool AEParameter::ConvertsBinding(const Support::SqlTypeMetadata& in_bound)
     // function gave it (a number where a date/time function wants a timestamp) is typed as bound
     // wherever it stands: the function then refuses it as it does at the top level, instead of
     // each value failing to convert.
-    if (isText && AEUtils::IsTypeNumeric(*m_placeType) && IsArithmeticOperand())
+    if (isText && AEUtils::IsTypeNumeric(*m_placeType) &&
+        (IsArithmeticOperand() || (nullptr != FindNegation())))
     {
         return isConvertible || !IsScalarFnArgument();
     }
-    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible && IsSubQueryResult();
+    // So is a value that a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF compares, whose
+    // values meet the others' in one type there (a str bound beside a date).
+    return !IsSameValueFamily(in_bound, *m_placeType) && isConvertible &&
+           (IsSubQueryResult() || MayFollowItsPlace());
 }
 
-void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted)
+void AEParameter::TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted,
+                              bool in_isNull)
 {
     if (in_bound.IsNull() || (in_isConverted && m_placeType.IsNull()))
     {
         throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
                                          AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
+    m_isBoundNull = in_isNull;
     if (!in_isConverted)
     {
         m_boundValueType.Clear();
@@ -585,6 +658,13 @@ void AEParameter::InitializeMetadata()
         AEValueExpr::GetMetadata()->SetIsUnsigned(true);
         return;
     }
+    // A negated value is a number (or an interval), whatever its place: the column it lands in
+    // types it when that column is of such a type, and no other type of its place is taken.
+    AENode* const negation = FindNegation();
+    if ((nullptr != negation) && AdoptNegatedTargetType(negation))
+    {
+        return;
+    }
     m_isBesideNumericLiteral = false;
     m_isBesideNumericLiteralOperand = false;
     m_siblingNode = nullptr;
@@ -595,26 +675,38 @@ void AEParameter::InitializeMetadata()
         // (a CASE, COALESCE, IFNULL or NULLIF it is a result or argument of) gives one.
         sibling = GetPassedOnSiblingMetadata();
     }
-    m_isBesideTextLiteral = (nullptr != sibling) && IsTextLiteralValue(m_siblingNode);
-    m_isBesideTextValue = (nullptr != sibling) && !m_isBesideTextLiteral && IsOwnTextValue(m_siblingNode);
-    const bool isBesideNumberLiteral = (nullptr != sibling) && IsNumberLiteralValue(m_siblingNode);
+    if ((nullptr != negation) && (nullptr != sibling) && !IsNegatableType(*sibling))
+    {
+        // A date, a time or text beside the negation gives it no type: the default number,
+        // which the place then takes or refuses as it takes or refuses any number.
+        m_isBesideNumericLiteral = false;
+        m_isBesideNumericLiteralOperand = false;
+        m_siblingNode = nullptr;
+        AdoptNegatedDefaultType();
+        return;
+    }
+    AdoptSiblingType(sibling, m_siblingNode);
     m_siblingNode = nullptr;
-    if (nullptr == sibling)
+}
+
+void AEParameter::AdoptSiblingType(Support::SqlTypeMetadata* in_sibling, AENode* in_siblingNode)
+{
+    m_isBesideTextLiteral = (nullptr != in_sibling) && IsTextLiteralValue(in_siblingNode);
+    m_isBesideTextValue = (nullptr != in_sibling) && !m_isBesideTextLiteral && IsOwnTextValue(in_siblingNode);
+    const bool isBesideNumberLiteral = (nullptr != in_sibling) && IsNumberLiteralValue(in_siblingNode);
+    if (nullptr == in_sibling)
     {
         // Nothing beside it gives a type, but the column its value goes into does.
         if (AdoptSelectedTargetType())
         {
             return;
         }
-        Support::AutoPtr<Support::SqlTypeMetadata> integer =
-            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
-        AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
-        m_hasStandInType = true;
+        AdoptStandInType();
         return;
     }
     if (m_isBesideNumericLiteral)
     {
-        AdoptLiteralFamilyType(*sibling);
+        AdoptLiteralFamilyType(*in_sibling);
         return;
     }
     if (m_isBesideNumericLiteralOperand)
@@ -622,15 +714,84 @@ void AEParameter::InitializeMetadata()
         AdoptArithmeticLiteralType();
         return;
     }
-    AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
+    AdoptWidenedType(*in_sibling, in_sibling->GetLengthOrIntervalPrecision(), in_sibling->GetOctetLength());
     m_isTypedByNumberLiteral = isBesideNumberLiteral;
 }
 
-void AEParameter::NoteLiteralSibling(AENode* in_predicate, AENode* in_sibling)
+void AEParameter::AdoptStandInType()
 {
-    const AENodeType predicate = (nullptr == in_predicate) ? AE_NT_VALUE_LIST : in_predicate->GetNodeType();
-    const bool isCompared = (AE_NT_COMPARISON == predicate) || (AE_NT_IN_PREDICATE == predicate) ||
-                            (AE_NT_QUANTIFIED_COMPARISON == predicate);
+    Support::AutoPtr<Support::SqlTypeMetadata> integer =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+    m_hasStandInType = true;
+}
+
+void AEParameter::AdoptNegatedDefaultType()
+{
+    // The type a parameter whose place gives none stands in with, but the place's own: values
+    // bound as text are numbers here, and a date or a time is refused.
+    Support::AutoPtr<Support::SqlTypeMetadata> integer =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+}
+
+AENode* AEParameter::FindNegation()
+{
+    AENode* negation = nullptr;
+    for (AENode* node = GetParent(); (nullptr != node) && (AE_NT_NEGATE == node->GetNodeType());
+         node = node->GetParent())
+    {
+        negation = node;
+    }
+    return negation;
+}
+
+bool AEParameter::AdoptNegatedTargetType(AENode* in_negation)
+{
+    const Support::SqlTypeMetadata* type = nullptr;
+    uint32_t columnSize = 0;
+    int32_t nullable = 1;
+    // Through a select item's name, and what passes the negation's value on.
+    AENode* const value = FindHoldingValue(in_negation, false);
+    AENode* const row = value->GetParent();
+    AENode* const rows = (nullptr == row) ? nullptr : row->GetParent();
+    if ((nullptr != rows) && (AE_NT_VALUE_LIST == row->GetNodeType()) &&
+        (AE_NT_INSERTION_TABLE == rows->GetNodeType()))
+    {
+        // A row of an INSERT's VALUES, whose values are typed as the rows are built, before the
+        // statement holds them: the table's columns are the target columns, in the row's order.
+        for (uint32_t i = 0; i < row->GetChildCount(); ++i)
+        {
+            if (row->GetChild(i) == value)
+            {
+                DSI::IColumn* column = rows->GetAsRelationalExpr()->GetColumn(static_cast<uint16_t>(i));
+                type = column->GetMetadata();
+                columnSize = column->GetColumnSize();
+            }
+        }
+    }
+    if ((nullptr == type) && !FindLandingColumn(value, type, columnSize, nullable))
+    {
+        return false;
+    }
+    m_isBesideTextLiteral = false;
+    m_isBesideTextValue = false;
+    m_isTypedByNumberLiteral = false;
+    if (!IsNegatableType(*type))
+    {
+        // A number into a date, a time or text: the default number, which the column takes or
+        // refuses as it takes or refuses any number.
+        AdoptNegatedDefaultType();
+        return true;
+    }
+    const uint32_t length = type->IsIntervalType() ? type->GetLengthOrIntervalPrecision() : columnSize;
+    AdoptWidenedType(*type, length, columnSize);
+    return true;
+}
+
+void AEParameter::NoteLiteralSibling(AENodeType in_predicate, AENode* in_sibling)
+{
+    const bool isCompared = IsComparingPlace(in_predicate);
     m_isBesideNumericLiteral = isCompared && (AE_NT_LITERAL == in_sibling->GetNodeType()) &&
                                AEUtils::IsTypeNumeric(*GetValueMetadata(in_sibling));
 }
@@ -663,7 +824,7 @@ void AEParameter::AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_lite
     AdoptType(*family, family->GetLengthOrIntervalPrecision(), family->GetOctetLength());
 }
 
-void AEParameter::NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_sibling)
+void AEParameter::NoteArithmeticLiteralSibling(AENodeType in_operation, AENode* in_sibling)
 {
     AENode* literal = in_sibling;
     while ((nullptr != literal) && (AE_NT_NEGATE == literal->GetNodeType()))
@@ -678,7 +839,7 @@ void AEParameter::NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_
     const Support::SqlTypeMetadata& literalType = *GetValueMetadata(literal);
     m_isBesideNumericLiteralOperand = literalType.IsIntegerType() || literalType.IsExactNumericType() ||
                                       literalType.IsApproximateNumericType();
-    m_literalOperation = in_operation->GetNodeType();
+    m_literalOperation = in_operation;
     m_literalOperandType = literalType.GetSqlType();
 }
 
@@ -726,22 +887,27 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
     {
         if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
         {
-            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(),
-                      expected[i]->GetOctetLength());
-            // Joined with a text literal by CONCAT, it is sized as a parameter beside one is.
-            m_isBesideTextLiteral = false;
-            if (SE_SCALAR_FN_CONCAT == in_function->GetScalarFnID())
-            {
-                for (uint32_t j = 0; j < count; ++j)
-                {
-                    m_isBesideTextLiteral =
-                        m_isBesideTextLiteral || ((j != i) && IsTextLiteralValue(arguments->GetElement(j)));
-                }
-            }
+            AdoptScalarFnArgumentType(in_function->GetScalarFnID(), arguments, *expected[i], i);
             return;
         }
     }
     throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+}
+
+void AEParameter::AdoptScalarFnArgumentType(SEScalarFnID in_id, AEValueList* in_arguments,
+                                            const Support::SqlTypeMetadata& in_expected, uint32_t in_position)
+{
+    AdoptType(in_expected, in_expected.GetLengthOrIntervalPrecision(), in_expected.GetOctetLength());
+    // Joined with a text literal by CONCAT, it is sized as a parameter beside one is.
+    m_isBesideTextLiteral = false;
+    if (SE_SCALAR_FN_CONCAT == in_id)
+    {
+        for (uint32_t j = 0; j < in_arguments->GetChildCount(); ++j)
+        {
+            m_isBesideTextLiteral = m_isBesideTextLiteral ||
+                                    ((j != in_position) && IsTextLiteralValue(in_arguments->GetElement(j)));
+        }
+    }
 }
 
 void AEParameter::TakeJoinedTextType(AENode* in_other)
@@ -964,6 +1130,29 @@ bool AEParameter::AdoptSelectedTargetType()
 
 void AEParameter::TakeTargetColumnTypes(AENode* in_root, std::vector<AENode*>& out_retyped)
 {
+    // A negated parameter whose negation lands in a column (a select item of the query an INSERT
+    // reads) was typed while the query was built, before anything gave it the column: it takes the
+    // column's number now.
+    for (AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        AEParameter* parameter =
+            (AE_NT_PARAMETER == node->GetNodeType()) ? node->GetAsValueExpr()->GetAsParameter() : nullptr;
+        AENode* negation = (nullptr == parameter) ? nullptr : parameter->FindNegation();
+        if ((nullptr == negation) || !parameter->m_isTyped || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring)
+        {
+            continue;
+        }
+        InferenceScope scope(parameter->m_isInferring);
+        if (parameter->AdoptNegatedTargetType(negation))
+        {
+            // Counted as standing in until the nodes above derive their types (TakePlaceTypes).
+            parameter->m_hasStandInType = true;
+            out_retyped.push_back(parameter);
+        }
+    }
+
     // The values each value that lands in a column passes on.
     struct Item
     {
@@ -1196,22 +1385,10 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
         // parameter beside a literal, by the literal's kind.
         return;
     }
-    // The parameters the value passes on, each the value itself through CASE results, COALESCE
-    // and IFNULL arguments and NULLIF's first argument (the value is no part of a tree yet).
+    // The parameters the value passes on (the value is no part of a tree yet).
     std::vector<AENode*> retyped;
-    for (AETreeWalker walker(in_value); walker.HasMore();)
+    for (AEParameter* parameter : FindStandIns(in_value))
     {
-        AENode* node = walker.GetNext();
-        if (AE_NT_PARAMETER != node->GetNodeType())
-        {
-            continue;
-        }
-        AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
-        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
-            parameter->m_isInferring || (FindHoldingValue(parameter, false) != in_value))
-        {
-            continue;
-        }
         parameter->AdoptWidenedType(*type, type->GetLengthOrIntervalPrecision(), type->GetOctetLength());
         parameter->m_isBesideTextLiteral = IsTextLiteralValue(in_other);
         parameter->m_isBesideTextValue = !parameter->m_isBesideTextLiteral && IsOwnTextValue(in_other);
@@ -1223,6 +1400,172 @@ void AEParameter::TypeStandInsBeside(AEValueExpr* in_value, AEValueExpr* in_othe
         return;
     }
     DeriveAboveStandIns(retyped, (nullptr == in_root) ? in_value : in_root, in_context);
+}
+
+std::vector<AEParameter*> AEParameter::FindStandIns(AEValueExpr* in_value)
+{
+    std::vector<AEParameter*> parameters;
+    // A parameter alone takes its type from its place once that is whole: asked here, it would
+    // find nothing beside it yet. Any other value is typed first: whether its type stands in
+    // shows once its parameters are inferred.
+    if ((nullptr == in_value) || AEUtils::IsDynamicParameter(in_value) ||
+        (nullptr == in_value->GetMetadata()) || !AEUtils::HasStandInType(in_value))
+    {
+        return parameters;
+    }
+    for (AETreeWalker walker(in_value); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_PARAMETER != node->GetNodeType())
+        {
+            continue;
+        }
+        AEParameter* parameter = node->GetAsValueExpr()->GetAsParameter();
+        if (!parameter->m_isTyped || !parameter->m_hasStandInType || parameter->m_isTypedByBinding ||
+            parameter->m_isInferring)
+        {
+            continue;
+        }
+        // Through what passes its value on, and NULLIF's second argument, compared with the first
+        // in the first's type.
+        AENode* value = parameter;
+        for (AENode* holder = value; nullptr != holder;)
+        {
+            value = holder;
+            holder = FindHolder(value, false);
+            holder = (nullptr == holder) ? FindComparingNullIf(value) : holder;
+        }
+        if (value == in_value)
+        {
+            parameters.push_back(parameter);
+        }
+    }
+    return parameters;
+}
+
+void AEParameter::TypeStandInsAtPlace(AEValueExpr* in_value, AENodeType in_place, AENode* in_other,
+                                      uint32_t in_column, DSIExtDataEngineContext* in_context)
+{
+    if ((nullptr == in_value) || (nullptr == in_other) || IsNullResult(in_other))
+    {
+        return;
+    }
+    Support::SqlTypeMetadata* type = nullptr;
+    AENode* sibling = nullptr;
+    if (in_other->IsRelationalExpr())
+    {
+        // IN, ANY or ALL over a sub-query: its column at the value's place.
+        AERelationalExpr* relation = in_other->GetAsRelationalExpr();
+        type = (in_column < relation->GetColumnCount()) ? relation->GetColumn(in_column)->GetMetadata()
+                                                        : nullptr;
+    }
+    else if (in_other->IsValueExpr() && !AEUtils::IsDynamicParameter(in_other))
+    {
+        type = GetValueMetadata(in_other);
+        sibling = in_other;
+        if (AEUtils::HasStandInType(in_other))
+        {
+            // Its type only stands in for its parameters': it gives none.
+            type = nullptr;
+        }
+    }
+    if (nullptr == type)
+    {
+        return;
+    }
+    std::vector<AENode*> retyped;
+    for (AEParameter* parameter : FindStandIns(in_value))
+    {
+        // As the inference from its place types a parameter standing there.
+        InferenceScope scope(parameter->m_isInferring);
+        parameter->m_isBesideNumericLiteral = false;
+        parameter->m_isBesideNumericLiteralOperand = false;
+        parameter->m_isTypedByNumberLiteral = false;
+        if (nullptr != sibling)
+        {
+            parameter->NoteLiteralSibling(in_place, sibling);
+            if (IsArithmeticPlace(in_place))
+            {
+                parameter->NoteArithmeticLiteralSibling(in_place, sibling);
+            }
+        }
+        parameter->AdoptSiblingType(type, sibling);
+        retyped.push_back(parameter);
+    }
+    if (!retyped.empty())
+    {
+        DeriveAboveStandIns(retyped, in_value, in_context);
+    }
+}
+
+void AEParameter::TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other,
+                                     DSIExtDataEngineContext* in_context)
+{
+    std::vector<AENode*> retyped;
+    for (AEParameter* parameter : FindStandIns(in_value))
+    {
+        InferenceScope scope(parameter->m_isInferring);
+        parameter->AdoptJoinedTextType(in_other);
+        retyped.push_back(parameter);
+    }
+    if (!retyped.empty())
+    {
+        DeriveAboveStandIns(retyped, in_value, in_context);
+    }
+}
+
+void AEParameter::TypeStandInArguments(AEValueList* in_arguments, SEScalarFnID in_id,
+                                       const Support::varav_wstring& in_name,
+                                       DSIExtDataEngineContext* in_context)
+{
+    if ((nullptr == in_arguments) || (SE_SCALAR_FN_IFNULL == in_id))
+    {
+        return;
+    }
+    const bool isConversion = (SE_SCALAR_FN_CAST == in_id) || (SE_SCALAR_FN_CONVERT == in_id);
+    const uint32_t count =
+        isConversion ? std::min<uint32_t>(1, in_arguments->GetChildCount()) : in_arguments->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const std::vector<AEParameter*> standIns = FindStandIns(in_arguments->GetElement(i));
+        if (standIns.empty())
+        {
+            continue;
+        }
+        // A parameter standing in the argument's place, asked of by the function's maker as one
+        // there is: typed by it (beside another argument), or by the type it expects there.
+        AEParameter* const probe = new AEParameter(1, false, in_context);
+        Support::SharedPtr<AEValueExpr> probeHolder(probe);
+        {
+            ArgumentRestorer restorer(in_arguments, i, in_arguments->ReplaceNode(i, probeHolder));
+            Support::AutoPtr<Support::SqlTypeMetadata> result;
+            Support::AutoPtr<DSI::DSIColumnMetadata> column;
+            ExpectedArgumentTypes expected;
+            AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments, result,
+                                                       column, expected.m_types);
+            if (!probe->m_isTyped && (i < expected.m_types.size()) && (nullptr != expected.m_types[i]))
+            {
+                probe->AdoptScalarFnArgumentType(in_id, in_arguments, *expected.m_types[i], i);
+            }
+        }
+        if (!probe->m_isTyped || probe->m_hasStandInType)
+        {
+            // Nothing there gives a parameter a type: the INTEGER stands in as before.
+            continue;
+        }
+        const Support::SqlTypeMetadata& type = *probe->AEValueExpr::GetMetadata();
+        std::vector<AENode*> retyped;
+        for (AEParameter* parameter : standIns)
+        {
+            InferenceScope scope(parameter->m_isInferring);
+            parameter->AdoptType(type, type.GetLengthOrIntervalPrecision(), type.GetOctetLength());
+            parameter->m_isBesideTextLiteral = probe->m_isBesideTextLiteral;
+            parameter->m_isBesideTextValue = probe->m_isBesideTextValue;
+            parameter->m_isTypedByNumberLiteral = probe->m_isTypedByNumberLiteral;
+            retyped.push_back(parameter);
+        }
+        DeriveAboveStandIns(retyped, in_arguments->GetElement(i), in_context);
+    }
 }
 
 void AEParameter::DeriveAboveStandIns(const std::vector<AENode*>& in_retyped, AENode* in_root,
@@ -2004,10 +2347,10 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             }
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
-                NoteLiteralSibling(node, other);
+                NoteLiteralSibling(node->GetNodeType(), other);
                 if (node->IsValueExpr())
                 {
-                    NoteArithmeticLiteralSibling(node, other);
+                    NoteArithmeticLiteralSibling(node->GetNodeType(), other);
                 }
                 m_siblingNode = other;
                 return GetValueMetadata(other);
@@ -2060,7 +2403,8 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                     }
                     if (nullptr != type)
                     {
-                        NoteLiteralSibling(parent, child);
+                        NoteLiteralSibling((nullptr == parent) ? AE_NT_VALUE_LIST : parent->GetNodeType(),
+                                           child);
                         m_siblingNode = child;
                         return type;
                     }

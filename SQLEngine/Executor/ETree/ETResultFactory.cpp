@@ -486,9 +486,9 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             continue;
         }
         DSI::IParameterSource* source = GetParameterSource(in_inputs, parameter->GetIndex());
-        if (in_isFirstSet && source->HasBindingChanged())
+        if (in_isFirstSet && IsRebound(source, parameter))
         {
-            const bool converts = parameter->ConvertsBinding(*BoundMetadata(source));
+            const bool converts = parameter->ConvertsBinding(*BoundMetadata(source), IsBoundNull(source));
             const std::map<uint16_t, bool>::iterator found = converted.find(parameter->GetIndex());
             if (converted.end() == found)
             {
@@ -511,11 +511,11 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
         if ((DSI::PARAM_INPUT == kind) || (DSI::PARAM_INPUT_OUTPUT == kind))
         {
             DSI::IParameterSource* source = GetParameterSource(in_inputs, number);
-            if (in_isFirstSet && source->HasBindingChanged())
+            if (in_isFirstSet && IsRebound(source, parameter))
             {
                 if (DSI::PARAM_INPUT == kind)
                 {
-                    parameter->TakeBinding(BoundMetadata(source), converted[number]);
+                    parameter->TakeBinding(BoundMetadata(source), converted[number], IsBoundNull(source));
                 }
                 else
                 {
@@ -542,11 +542,11 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
                     data = const_cast<void*>(source->GetInputData(length));
                     length = (nullptr == data) ? 0 : length;
                 }
-                if (parameter->IsBoundValueConverted())
+                if (parameter->IsBoundValueConverted() && (nullptr != data))
                 {
                     // The value as bound, converted to the type the parameter's place gives it. A
                     // value sent at execution came in pieces of the bound type, which the
-                    // parameter kept.
+                    // parameter kept. A NULL is NULL in any type.
                     SqlData* bound = isPushed ? nullptr : source->GetInputSqlData();
                     const SqlTypeMetadata* boundType = (nullptr == bound) ? nullptr : bound->GetMetadata();
                     parameter->SetConvertedInputData(boundType, data, length,
@@ -570,6 +570,35 @@ void ETResultFactory::UpdateAEParameters(std::vector<DSI::IParameterSource*>& in
             parameter->SetOutputData(source->GetSqlDataForOutput());
         }
     }
+}
+
+bool ETResultFactory::GetConvertedValue(uint16_t in_number, const void*& out_data, uint32_t& out_length)
+{
+    AEParameter* parameter = ETResultFactoryParameters::Find(
+        m_context->GetDataEngineContext()->GetNonDefaultParameters(), in_number);
+    if ((nullptr == parameter) || !parameter->IsBoundValueConverted())
+    {
+        return false;
+    }
+    out_data = parameter->GetConvertedInputData(out_length);
+    out_length = (nullptr == out_data) ? 0 : out_length;
+    return true;
+}
+
+bool ETResultFactory::IsBoundNull(DSI::IParameterSource* in_source)
+{
+    return !in_source->IsPushedValue() && !in_source->IsInputDefaultValue() && in_source->IsNull();
+}
+
+bool ETResultFactory::IsNullTurned(DSI::IParameterSource* in_source, AEParameter* in_parameter)
+{
+    return (DSI::PARAM_INPUT == in_parameter->GetParameterType()) &&
+           (in_parameter->IsBoundNull() != IsBoundNull(in_source));
+}
+
+bool ETResultFactory::IsRebound(DSI::IParameterSource* in_source, AEParameter* in_parameter)
+{
+    return in_source->HasBindingChanged() || IsNullTurned(in_source, in_parameter);
 }
 
 DSI::IParameterSource* ETResultFactory::GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,

@@ -180,7 +180,13 @@ void ETResultSetFactory::PushParameterValues(std::vector<DSI::IParameterSource*>
         ETParameterData* data = m_parameterData[number - 1].Get();
         PushedParamDataMap::iterator pushed =
             (nullptr == in_pushed) ? PushedParamDataMap::iterator() : in_pushed->find(number);
-        if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
+        const void* converted = nullptr;
+        uint32_t convertedLength = 0;
+        if (GetConvertedValue(number, converted, convertedLength))
+        {
+            data->SetInputData(converted, convertedLength);
+        }
+        else if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
         {
             const PushedParamData& piece = pushed->second.front();
             data->SetInputData(piece.m_data, piece.m_length);

@@ -119,6 +119,9 @@ void ETRowCountResultFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParam
     }
     else
     {
+        // The set's values into the algebra parameters first: those converted to their places'
+        // types are converted there, and the tree reads them so.
+        UpdateParameters(in_inputs, in_outputs, in_pushed, false);
         UpdateETParameters(in_inputs, in_pushed);
     }
     if (0 == done)
@@ -257,7 +260,13 @@ void ETRowCountResultFactory::UpdateETParameters(std::vector<DSI::IParameterSour
         }
         PushedParamDataMap::iterator pushed =
             (nullptr == in_pushed) ? PushedParamDataMap::iterator() : in_pushed->find(number);
-        if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
+        const void* converted = nullptr;
+        uint32_t convertedLength = 0;
+        if (GetConvertedValue(number, converted, convertedLength))
+        {
+            data->SetInputData(converted, convertedLength);
+        }
+        else if ((nullptr != in_pushed) && (pushed != in_pushed->end()) && !pushed->second.empty())
         {
             const PushedParamData& piece = pushed->second.front();
             data->SetInputData(piece.m_data, piece.m_length);

@@ -12,6 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
+class AEValueExpr;
+
 class AEInPredicateBuilder : public AEBuilderBaseT<AEBooleanExpr, Support::AutoPtr<AEBooleanExpr>>
 {
 public:
@@ -21,6 +23,11 @@ public:
 
 private:
     void VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node) override;
+
+    // Before the predicate is built over the tested value and its values (a list, or a
+    // sub-query): the parameters a CASE (or the like) among them passes on, typed by nothing within
+    // it, take the type a parameter at its place takes (AEParameter::TypeStandInsAtPlace).
+    void TypeStandIns(AEValueExpr* in_tested, AENode* in_values);
 };
 
 } // namespace SQLEngine

@@ -10,6 +10,7 @@
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SEAggrFunctionID.h"
 #include "SQLEngine/Parser/PSLiteralType.h"
+#include "SQLEngine/Parser/PSNonTerminalType.h"
 #include "Support/SharedPtr.h"
 
 namespace Varav
@@ -52,6 +53,12 @@ private:
     void BuildUnaryMinusSign(PSNonTerminalParseNode* in_node);
     void BuildUnaryPlusSign(PSNonTerminalParseNode* in_node);
     void BuildBinaryArithmetic(PSNonTerminalParseNode* in_node);
+
+    // Before the operator (in_operator: +, -, *, / or ||) is built over its operands: the
+    // parameters an operand passes on (a CASE, COALESCE, IFNULL or NULLIF of them), typed by nothing
+    // within it, take the type a parameter in its place takes (AEParameter::TypeStandInsAtPlace,
+    // TypeStandInsJoined).
+    void TypeStandInOperands(PSNonTerminalType in_operator, AEValueExpr* in_left, AEValueExpr* in_right);
     void BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminalParseNode* in_node);
     void BuildScalarSubQuery(PSNonTerminalParseNode* in_node);
 

@@ -7,6 +7,7 @@
 
 #include "DSI/Client/IParameterSource.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/DSIExt/SEScalarFnID.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 
 #include <cstdint>
@@ -129,23 +130,41 @@ public:
     // gave it, which SQLDescribeParam gave, and has each value converted to it: a value bound where
     // nothing bounds the text (a character type of the largest length) that converts to text and is no
     // binary value, so that what the statement describes above the parameter is the same at every
-    // execution whatever is bound; a text bound where arithmetic wants a number; and a value of a
-    // sub-query's result (IsSubQueryResult) of another kind than the place's that converts to it (a
-    // number where text stands); except for an argument of a scalar function bound with a type that
-    // does not convert to the place's, so that the function refuses it as it does anywhere else. Any
-    // other value keeps the type it was bound with, in a sub-query's result as at the top level: the
-    // statement's types above it follow (a bound DECIMAL is computed exactly, a bound text keeps its
-    // length).
-    bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound);
+    // execution whatever is bound; a text bound where arithmetic or a negation wants a number; and a
+    // value of a sub-query's result (IsSubQueryResult), or one a CASE, COALESCE, IFNULL or NULLIF
+    // passes on or NULLIF compares (MayFollowItsPlace), of another kind than the place's that
+    // converts to it (a number where text stands, text where a date does), whose values meet the
+    // others' in one type; except for an argument of a scalar function bound with a type that does
+    // not convert to the place's, so that the function refuses it as it does anywhere else. A NULL
+    // (in_isNull) bound with a type that converts to the place's keeps the place's type: the type a
+    // client binds a NULL with (one character or digit wide) says nothing of the values the place
+    // takes. Any other value keeps the type it was bound with, in a sub-query's result as at the top
+    // level: the statement's types above it follow (a bound DECIMAL is computed exactly, a bound text
+    // keeps its length).
+    bool ConvertsBinding(const Support::SqlTypeMetadata& in_bound, bool in_isNull);
 
     // Takes the binding of an input parameter: its type (in_bound, of the value as bound) becomes
     // the parameter's, as SetBoundMetadata does, unless in_isConverted (ConvertsBinding, which
     // holds for every copy of the parameter that reads one value): then the type stays the
-    // place's, and SetConvertedInputData converts each value to it.
-    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted);
+    // place's, and SetConvertedInputData converts each value to it. in_isNull: the value the
+    // binding was taken with is NULL (IsBoundNull).
+    void TakeBinding(Support::AutoPtr<Support::SqlTypeMetadata> in_bound, bool in_isConverted,
+                     bool in_isNull);
+
+    // Whether the binding the parameter took last was taken with a NULL value: a value in the same
+    // binding then takes the type anew, as a NULL after a value does.
+    bool IsBoundNull() const { return m_isBoundNull; }
 
     // Whether the bound values are converted to the parameter's own type (TakeBinding).
     bool IsBoundValueConverted() const { return !m_boundValueType.IsNull(); }
+
+    // The value converted last (SetConvertedInputData; null for NULL) and its length, without
+    // counting as a read of the value (IsValueRead): what a tree built before reads in its place.
+    const void* GetConvertedInputData(uint32_t& out_length) const
+    {
+        out_length = m_inputLength;
+        return m_inputData;
+    }
 
     // Converts the value as bound (in_data of in_length bytes, of in_sourceType or, when that is
     // null, of the bound type TakeBinding kept) to the parameter's own type into a value the
@@ -188,6 +207,33 @@ public:
     // first with a type of its own gives it to the others.
     static void TypeStandInsAmong(const std::vector<AEValueExpr*>& in_values, const std::vector<AENode*>& in_roots,
                                   DSIExtDataEngineContext* in_context);
+
+    // Called as a node is built that compares or combines a value (in_value) with another
+    // (in_other, or the column in_column of a sub-query), before either is part of it: a place of
+    // the kind in_place (a comparison, IN, a quantified comparison, LIKE, or +, -, * and /). When
+    // in_value is a CASE, COALESCE, IFNULL or NULLIF whose values are parameters alone whose types
+    // stand in, those parameters take the type a parameter standing in in_value's place takes
+    // beside in_other (the family of a number literal it is compared with, the type arithmetic
+    // gives beside a number literal, else in_other's), and the nodes from them up to in_value
+    // derive their types again. A place whose other value gives no type (a parameter, a NULL,
+    // another such value) changes nothing.
+    static void TypeStandInsAtPlace(AEValueExpr* in_value, AENodeType in_place, AENode* in_other,
+                                    uint32_t in_column, DSIExtDataEngineContext* in_context);
+
+    // As TypeStandInsAtPlace for an operand of || (in_value) joined with in_other: the parameters
+    // take the type of text joined with it, as a parameter there does (TakeJoinedTextType).
+    static void TypeStandInsJoined(AEValueExpr* in_value, AENode* in_other,
+                                   DSIExtDataEngineContext* in_context);
+
+    // Called as a built-in scalar function (in_id, named in_name) is built over in_arguments,
+    // before its type is made: an argument that is a CASE, COALESCE, IFNULL or NULLIF of
+    // parameters alone whose types stand in gives them the type a parameter standing in its place
+    // takes (the type the function's maker gives such a parameter, or expects of it), and the nodes
+    // from them up to the argument derive their types again. IFNULL passes its arguments on
+    // (TypeStandInsBeside), and CAST and CONVERT take a value as their first argument only.
+    static void TypeStandInArguments(AEValueList* in_arguments, SEScalarFnID in_id,
+                                     const Support::varav_wstring& in_name,
+                                     DSIExtDataEngineContext* in_context);
 
     // Called once the statement is built, over its parameters. A parameter that took its type
     // from a character or binary literal beside it (compared with it, in IN, LIKE or BETWEEN, in
@@ -245,6 +291,12 @@ private:
     static void DeriveAboveStandIns(const std::vector<AENode*>& in_retyped, AENode* in_root,
                                     DSIExtDataEngineContext* in_context);
 
+    // The parameters whose values in_value passes on (through CASE results, COALESCE and IFNULL
+    // arguments and NULLIF's first argument), or compares with one (NULLIF's second argument), and
+    // whose types stand in, when in_value is no parameter and its type stands in for theirs
+    // (AEUtils::HasStandInType); else none.
+    static std::vector<AEParameter*> FindStandIns(AEValueExpr* in_value);
+
     // Whether the parameter's place may give it a type once the statement is whole: a value that
     // a CASE, COALESCE, IFNULL or NULLIF passes on, or NULLIF's second argument.
     bool MayFollowItsPlace();
@@ -275,6 +327,33 @@ private:
 
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);
+
+    // Takes in_expected, the type a scalar function (in_id) expects of its argument at in_position
+    // of in_arguments, as InitializeScalarFnArgument does.
+    void AdoptScalarFnArgumentType(SEScalarFnID in_id, AEValueList* in_arguments,
+                                   const Support::SqlTypeMetadata& in_expected, uint32_t in_position);
+
+    // Takes the type of what is beside it (in_sibling, the type of in_siblingNode; null for
+    // none), as the inference from its place does: a literal's family beside a compared number
+    // literal (m_isBesideNumericLiteral), the type arithmetic gives beside a number literal
+    // (m_isBesideNumericLiteralOperand), else the sibling's; with none, its landing column's, else
+    // the INTEGER that stands in.
+    void AdoptSiblingType(Support::SqlTypeMetadata* in_sibling, AENode* in_siblingNode);
+
+    // Takes the INTEGER that stands in for the type of the value it will be bound with.
+    void AdoptStandInType();
+
+    // The outermost of the negations directly above the parameter; null when it is not negated.
+    AENode* FindNegation();
+
+    // For a negated parameter whose negation (in_negation) lands in a column: the column's type
+    // when a negation takes it (a number, an interval), else AdoptNegatedDefaultType; false, and
+    // nothing taken, when the value lands in no column.
+    bool AdoptNegatedTargetType(AENode* in_negation);
+
+    // Takes the INTEGER of a parameter whose place gives it none, as the type of its place (a
+    // negation), not as one standing in.
+    void AdoptNegatedDefaultType();
 
     // Takes the type of text joined with in_other (TakeJoinedTextType).
     void AdoptJoinedTextType(AENode* in_other);
@@ -397,15 +476,15 @@ private:
     void AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
 
     // Marks the parameter as typed by a numeric literal it is compared with (in_sibling, an
-    // operand of in_predicate), or not.
-    void NoteLiteralSibling(AENode* in_predicate, AENode* in_sibling);
+    // operand of a node of the kind in_predicate), or not.
+    void NoteLiteralSibling(AENodeType in_predicate, AENode* in_sibling);
 
     // Takes a signed type that holds every value of the literal's kind.
     void AdoptLiteralFamilyType(const Support::SqlTypeMetadata& in_literal);
 
-    // Marks the parameter as an operand of arithmetic (in_operation) beside a numeric literal
-    // under any signs (in_sibling), or not.
-    void NoteArithmeticLiteralSibling(AENode* in_operation, AENode* in_sibling);
+    // Marks the parameter as an operand of arithmetic (of the kind in_operation) beside a numeric
+    // literal under any signs (in_sibling), or not.
+    void NoteArithmeticLiteralSibling(AENodeType in_operation, AENode* in_sibling);
 
     // Takes the type the arithmetic it is an operand of gives two integers beside an integer
     // literal, or the literal's type and a DOUBLE beside another numeric literal.
@@ -446,6 +525,9 @@ private:
     AENode* m_siblingNode;
     bool m_isBesideTextLiteral;
     bool m_isBesideTextValue;
+
+    // Whether the binding taken last was taken with a NULL value (TakeBinding).
+    bool m_isBoundNull;
 
     // The arithmetic whose other operand is the numeric literal beside the parameter, and the
     // literal's SQL type, when m_isBesideNumericLiteralOperand.

@@ -92,6 +92,14 @@ public:
     ETResultFactory(const ETResultFactory&) = delete;
     ETResultFactory& operator=(const ETResultFactory&) = delete;
 
+    // Whether the source's value is a NULL bound as such (not sent at execution, not the default).
+    static bool IsBoundNull(DSI::IParameterSource* in_source);
+
+    // Whether an input parameter's value (in_source's) is NULL where the binding it took last was
+    // taken with a value, or the other way round: a NULL's binding types nothing, so the parameter
+    // takes the binding anew, and nothing built for the binding before serves.
+    static bool IsNullTurned(DSI::IParameterSource* in_source, AEParameter* in_parameter);
+
 protected:
     // Neither is owned; both outlive the factory. No cumulative counts.
     ETResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context);
@@ -112,6 +120,12 @@ protected:
     void UpdateParameters(std::vector<DSI::IParameterSource*>& in_inputs,
                           std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed,
                           bool in_isFirstSet);
+
+    // The value the current set gives parameter in_number where its bound values are converted to
+    // the type of its place (AEParameter::TakeBinding): a tree kept from an earlier set or
+    // execution reads that value, not the bytes as bound, which are of another type. False, and
+    // nothing given, for a parameter that takes its bound values as they are.
+    bool GetConvertedValue(uint16_t in_number, const void*& out_data, uint32_t& out_length);
 
     // Marks every column the statement reads as needed in its table.
     void SetDataNeededAll(AEStatement* in_statement);
@@ -146,6 +160,9 @@ private:
                             bool in_isFirstSet);
     static DSI::IParameterSource* GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,
                                                      uint16_t in_number);
+    // Whether the parameter takes the source's binding anew: its binding changed, or it turned
+    // (IsNullTurned).
+    static bool IsRebound(DSI::IParameterSource* in_source, AEParameter* in_parameter);
     // The type of the source's binding: its SQL type, sign, length, precision and scale.
     static Support::AutoPtr<Support::SqlTypeMetadata> BoundMetadata(DSI::IParameterSource* in_source);
     void UpdateAETrees();

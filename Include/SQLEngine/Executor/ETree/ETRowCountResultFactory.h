@@ -64,8 +64,9 @@ private:
     void MaterializeETree(std::vector<DSI::IParameterSource*>& in_inputs,
                           std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed);
 
-    // Writes the set's input values into the tree's parameter values. A source whose number
-    // has no value in the tree is refused (InvalidArgument).
+    // Writes the set's input values into the tree's parameter values, a value converted to the
+    // type of its parameter's place as the algebra parameter holds it. A source whose number has
+    // no value in the tree is refused (InvalidArgument).
     void UpdateETParameters(std::vector<DSI::IParameterSource*>& in_inputs, PushedParamDataMap* in_pushed);
 
     // Lets the tree, the parameter values and the copy go, from the calling thread.

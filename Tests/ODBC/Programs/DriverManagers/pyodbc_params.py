@@ -20,9 +20,11 @@ text functions, COALESCE, NULLIF, IFNULL and CASE over a parameter, kept prepare
 longer and longer values: the result column is described the same each time, at a size that holds
 every value; and IFNULL of a number and bytes, written or bound, refused as the statement runs. Then
 INSERT ... SELECT statements whose select items are parameters, fast_executemany on and off: each is
-described by its target column, so that text is stored as it is ('007' stays '007'); and
+described by its target column, so that text is stored as it is ('007' stays '007');
 parameters that IFNULL, NULLIF and CASE pass on, typed by what they are compared with or stand in
-for (NULLIF's second argument by its first), stored as sent. Then statements that stop part-way
+for (NULLIF's second argument by its first), stored as sent; and parameters in the places that type
+them (a function's argument, a CAST, an IN list), bare or passed on, stored as sent, a NULL beside
+IFNULL's literal narrowing nothing. Then statements that stop part-way
 with one value (a division by zero at a row while their rows are grouped, sorted or made distinct,
 22012) and are executed again with another, as pyodbc does with the statement it keeps prepared:
 each answers as a fresh statement, and a data change makes and counts every row."""
@@ -567,6 +569,59 @@ if failure is None and queries_run:
                 "CREATE TABLE PASSED_W (K INTEGER, V VARCHAR(12), B VARBINARY(6))"]:
         cursor.execute(ddl)
     failure = run_passed_on(True) or run_passed_on(False)
+
+# Parameters in the places that type them, bare or passed on by CASE, COALESCE and IFNULL: a text
+# function's argument keeps its text ('007' was stored '7'), a date function's and a CAST's take a
+# date and a time in an IN list a time (each was refused while preparing), and a NULL pyodbc binds
+# one digit wide (None without fast_executemany) gives IFNULL's literal its digits (-1.50 was
+# stored -1.00), as a Decimal bound narrow does; fast_executemany on and off.
+PLACES = [
+    ("UPDATE PLACES SET V = {fn UCASE(CASE WHEN 1 = 1 THEN ? END)} WHERE K = ?", [["007", 1]]),
+    ("UPDATE PLACES SET V = CAST({fn LENGTH({fn IFNULL(?, ?)})} AS VARCHAR(12)) WHERE K = ?", [["007", None, 2]]),
+    ("UPDATE PLACES SET V = 'hit' WHERE K = ? AND {fn LEFT(CASE WHEN 1 = 1 THEN ? ELSE ? END, 3)} = '007'",
+     [[3, "007", None]]),
+    ("UPDATE PLACES SET V = {fn LCASE(COALESCE(?, ?))} || 'x' WHERE K = ?", [["A07", None, 4]]),
+    ("UPDATE PLACES SET V = CAST({fn YEAR(CASE WHEN 1 = 1 THEN ? END)} AS VARCHAR(12)) WHERE K = ?",
+     [[datetime.datetime(2024, 2, 29), 5]]),
+    ("UPDATE PLACES SET V = 'time' WHERE K = ? AND {t '01:02:03'} IN (CASE WHEN 1 = 1 THEN ? END, {t '23:59:59'})",
+     [[6, datetime.time(1, 2, 3)]]),
+    ("UPDATE PLACES SET V = CAST(CAST(COALESCE(?, ?) AS DATE) AS VARCHAR(12)) WHERE K = ?",
+     [[datetime.date(2024, 2, 29), None, 7]]),
+    ("UPDATE PLACES SET D = {fn IFNULL(?, -1.50)} WHERE K = ?", [[None, 8], [decimal.Decimal("7"), 9]]),
+    ("UPDATE PLACES SET D = IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) WHERE K = ?",
+     [[None, 10], [decimal.Decimal("7"), 11]]),
+]
+PLACES_EXPECTED = [
+    (1, None, "007"), (2, None, "3"), (3, None, "hit"), (4, None, "a07x"), (5, None, "2024"), (6, None, "time"),
+    (7, None, "2024-02-29"), (8, decimal.Decimal("-1.50"), "u"), (9, decimal.Decimal("7.00"), "u"),
+    (10, decimal.Decimal("-1.50"), "u"), (11, decimal.Decimal("-1.50"), "u")]
+
+
+def run_places(fast):
+    """Runs the statements with fast_executemany on or off: the failure, or None."""
+    run = connection.cursor()
+    run.fast_executemany = fast
+    mode = f"(fast_executemany {'on' if fast else 'off'})"
+    try:
+        run.execute("DELETE FROM PLACES")
+        run.execute("INSERT INTO PLACES (K, V) VALUES " + ", ".join(f"({k}, 'u')" for k in range(1, 12)))
+        for sql, rows in PLACES:
+            try:
+                run.executemany(sql, rows)
+            except pyodbc.Error as error:
+                return f"{sql} {mode}: failed with {error.args}"
+        got = [tuple(row) for row in run.execute("SELECT K, D, V FROM PLACES ORDER BY K")]
+        if got != PLACES_EXPECTED:
+            return f"PLACES {mode}: expected {PLACES_EXPECTED}, got {got}"
+        return None
+    finally:
+        run.close()
+
+
+if failure is None and queries_run:
+    cursor.execute("CREATE TABLE PLACES (K INTEGER, D DECIMAL(8,2), V VARCHAR(12))")
+    failure = run_places(True) or run_places(False)
+
 
 def outcome(cursor, sql, *values):
     """The rows (or row count) of the statement executed with the values, or its SQLSTATE."""

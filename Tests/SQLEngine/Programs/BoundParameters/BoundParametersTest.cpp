@@ -27,17 +27,20 @@ namespace SeededOdbc = Varav::Tests::SeededOdbc;
 // How a value is bound.
 enum class BoundKind
 {
-    Integer, // SQL_C_SLONG as SQL_INTEGER
-    Numeric, // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
-    Decimal, // SQL_C_CHAR text as SQL_DECIMAL(precision, scale)
-    Date,    // SQL_C_CHAR text as SQL_TYPE_DATE
-    Double,  // SQL_C_DOUBLE as SQL_DOUBLE
-    Null,    // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
-    Text,     // SQL_C_CHAR as SQL_VARCHAR
-    WideText, // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
-    Described, // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
-               // fast_executemany binds); a null text is SQL_NULL_DATA
-    UnsizedText // SQL_C_CHAR as SQL_VARCHAR of column size 0
+    Integer,     // SQL_C_SLONG as SQL_INTEGER
+    Numeric,     // SQL_C_CHAR text as SQL_NUMERIC(precision, scale)
+    Decimal,     // SQL_C_CHAR text as SQL_DECIMAL(precision, scale)
+    Date,        // SQL_C_CHAR text as SQL_TYPE_DATE
+    Double,      // SQL_C_DOUBLE as SQL_DOUBLE
+    Null,        // SQL_C_SLONG as SQL_INTEGER, SQL_NULL_DATA
+    Text,        // SQL_C_CHAR as SQL_VARCHAR
+    WideText,    // SQL_C_WCHAR as SQL_WVARCHAR (as pyodbc binds a str)
+    Described,   // SQL_C_CHAR as the type, size and digits SQLDescribeParam gives (as pyodbc's
+                 // fast_executemany binds); a null text is SQL_NULL_DATA
+    UnsizedText, // SQL_C_CHAR as SQL_VARCHAR of column size 0
+    None         // SQL_NULL_DATA as pyodbc binds None: SQL_C_DEFAULT at the type SQLDescribeParam
+                 // gives, column size 1 and 0 digits; as a later value (SetValues), a NULL in
+                 // whatever binding the slot has
 };
 
 struct Bound
@@ -61,6 +64,12 @@ Bound Num(const char* in_text, SQLULEN in_precision, SQLSMALLINT in_scale)
 Bound Dec(const char* in_text, SQLULEN in_precision, SQLSMALLINT in_scale)
 {
     return Bound{BoundKind::Decimal, in_text, in_precision, in_scale};
+}
+
+// A NULL bound as a DECIMAL of the precision and scale, whose buffers take a value later.
+Bound DecNull(SQLULEN in_precision, SQLSMALLINT in_scale)
+{
+    return Bound{BoundKind::Decimal, nullptr, in_precision, in_scale};
 }
 
 Bound Day(const char* in_text)
@@ -101,6 +110,12 @@ Bound DescribedNull()
     return Bound{BoundKind::Described, nullptr, 0, 0};
 }
 
+// A NULL bound as pyodbc binds None.
+Bound PyNone()
+{
+    return Bound{BoundKind::None, nullptr, 0, 0};
+}
+
 // ASCII text bound as SQL_VARCHAR without a column size.
 Bound UnsizedText(const char* in_text)
 {
@@ -110,7 +125,8 @@ Bound UnsizedText(const char* in_text)
 // The value as a trace shows it.
 std::string Shown(const Bound& in_bound)
 {
-    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (nullptr == in_bound.m_text);
+    const bool isNull = (BoundKind::Null == in_bound.m_kind) || (BoundKind::None == in_bound.m_kind) ||
+                        (nullptr == in_bound.m_text);
     return isNull ? std::string("NULL") : std::string(in_bound.m_text);
 }
 
@@ -199,16 +215,17 @@ protected:
             case BoundKind::Decimal:
             case BoundKind::Date:
             {
-                m_texts[i] = bound.m_text;
-                m_indicators[i] = static_cast<SQLLEN>(m_texts[i].size());
+                m_texts[i] = (nullptr == bound.m_text) ? "" : bound.m_text;
+                m_indicators[i] =
+                    (nullptr == bound.m_text) ? SQL_NULL_DATA : static_cast<SQLLEN>(m_texts[i].size());
                 // Room for the later values SetValues writes.
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 const SQLSMALLINT type = (BoundKind::Numeric == bound.m_kind)   ? SQL_NUMERIC
                                          : (BoundKind::Decimal == bound.m_kind) ? SQL_DECIMAL
                                                                                 : SQL_TYPE_DATE;
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type,
-                                      bound.m_precision, bound.m_scale, &m_texts[i][0], m_indicators[i],
-                                      &m_indicators[i]);
+                                      bound.m_precision, bound.m_scale, &m_texts[i][0],
+                                      std::max<SQLLEN>(m_indicators[i], 0), &m_indicators[i]);
                 break;
             }
             case BoundKind::Double:
@@ -240,6 +257,23 @@ protected:
                 m_texts[i].resize(std::max(m_texts[i].size(), kTextCapacity));
                 rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, type, size, digits,
                                       &m_texts[i][0], static_cast<SQLLEN>(m_texts[i].size()), &m_indicators[i]);
+                break;
+            }
+            case BoundKind::None:
+            {
+                SQLSMALLINT type = 0;
+                SQLULEN size = 0;
+                SQLSMALLINT digits = 0;
+                SQLSMALLINT nullable = 0;
+                rc = SQLDescribeParam(m_statement, number, &type, &size, &digits, &nullable);
+                if (!SQL_SUCCEEDED(rc))
+                {
+                    return "describe " + Outcome(rc).m_state;
+                }
+                m_texts[i].assign(kTextCapacity, '\0');
+                m_indicators[i] = SQL_NULL_DATA;
+                rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, SQL_C_DEFAULT, type, 1, 0,
+                                      &m_texts[i][0], 0, &m_indicators[i]);
                 break;
             }
             case BoundKind::UnsizedText:
@@ -303,6 +337,9 @@ protected:
                 ASSERT_LT(std::strlen(bound.m_text), kTextCapacity);
                 std::memcpy(&m_texts[i][0], bound.m_text, std::strlen(bound.m_text));
                 m_indicators[i] = static_cast<SQLLEN>(std::strlen(bound.m_text));
+                break;
+            case BoundKind::None:
+                m_indicators[i] = SQL_NULL_DATA;
                 break;
             case BoundKind::Text:
             case BoundKind::UnsizedText:
@@ -1200,7 +1237,8 @@ TEST_F(BoundParametersTest, ABoundNumberIsNotReadAsADatetime)
         {"SELECT ID FROM T1 WHERE DT < ?", {Int("5")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT < ?", {Dbl("2.5")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE ? > TS", {Num("1.5", 5, 1)}, "execute 07006"},
-        {"SELECT ID FROM T1 WHERE DT < -?", {Int("5")}, "execute 07006"},
+        // A negated number is refused where a date is compared, as -5 is.
+        {"SELECT ID FROM T1 WHERE DT < -?", {Int("5")}, "prepare 42000"},
         {"SELECT ID FROM T1 WHERE DT IN (?, ?)", {Int("1"), Int("2")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT BETWEEN ? AND ?", {Int("1"), Int("2")}, "execute 07006"},
         {"SELECT ID FROM T1 WHERE DT < ?", {Null()}, "execute 07006"},
@@ -1651,3 +1689,84 @@ TEST_F(ReexecutionTest, AnExecutionAfterAPartReadCursorARowLimitOrAValueSentAtEx
 }
 
 } // namespace
+
+// A value bound where its place converts it to another type (text where arithmetic wants a
+// number, a NULL bound narrower than its place), the statement executed again with new values in
+// the same buffers: each execution reads its own value converted, never the bytes as bound read
+// as the place's type, from a tree kept from the execution before.
+TEST_F(ReexecutionTest, AConvertedValueIsConvertedAtEveryExecution)
+{
+    RunSteps("SELECT ? + 1 FROM ONE", {
+                                          Rebind({Text("5")}, "6"),
+                                          Values({Text("7")}, "8"),
+                                          Values({Text("-9")}, "-8"),
+                                      });
+    RunSteps("SELECT ID FROM T1 WHERE B < ? * 1 ORDER BY ID", {
+                                                                  Rebind({Text("6")}, "1"),
+                                                                  Values({Text("7")}, "1; 2"),
+                                                                  Values({Text("5")}, ""),
+                                                              });
+}
+
+// A NULL bound narrower than its place (as pyodbc binds None: the described DECIMAL one digit
+// wide, no scale) keeps the place's type: IFNULL gives the literal beside it with its digits, in
+// the same binding after a value too. A value bound narrow (7 as a DECIMAL of one digit) gives
+// IFNULL its kind, and the literal's digits stay: the value is read with them, and the literal
+// whole where a CASE passes on NULL.
+TEST_F(ReexecutionTest, ANullOrAValueBoundNarrowNarrowsNothingBesideIt)
+{
+    RunSteps("SELECT {fn IFNULL(?, -1.50)} FROM ONE", {
+                                                          Rebind({PyNone()}, "-1.50"),
+                                                          Rebind({Dec("7", 1, 0)}, "7.00"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Values({Dec("8", 1, 0)}, "8.00"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Rebind({Dec("2.255", 4, 3)}, "2.255"),
+                                                          Values({PyNone()}, "-1.50"),
+                                                          Rebind({Int("9")}, "9"),
+                                                      });
+    // A NULL and a value in one binding, in turn, beside a number whose type the NULL keeps.
+    RunSteps("SELECT ? + 1.5 FROM ONE", {
+                                            Rebind({DecNull(1, 0)}, "NULL"),
+                                            Values({Dec("8", 1, 0)}, "9.5"),
+                                            Values({PyNone()}, "NULL"),
+                                            Values({Dec("7", 1, 0)}, "8.5"),
+                                        });
+    RunSteps("SELECT IFNULL(CASE WHEN 1 = 0 THEN ? END, -1.50) FROM ONE",
+             {
+                 Rebind({PyNone()}, "-1.50"),
+                 Rebind({Dec("7", 1, 0)}, "-1.50"),
+                 Values({PyNone()}, "-1.50"),
+                 Rebind({Int("7")}, "-1.50"),
+             });
+}
+
+// A negated parameter is a number: a date bound to it is refused as the statement runs (42000,
+// as a negated date written in is while it is prepared), never negated into a year before 1; text
+// that is a number is that number.
+TEST_F(BoundParametersTest, ANegatedParameterIsANumber)
+{
+    RunAll({
+        {"SELECT -? FROM ONE", {Day("2024-02-29")}, "execute 42000"},
+        {"SELECT {fn IFNULL(-?, 1.5)} FROM ONE", {Day("2024-02-29")}, "execute 42000"},
+        {"SELECT -? FROM ONE", {AsDescribed("7")}, "-7"},
+        {"SELECT {fn IFNULL(-?, 1.5)} FROM ONE", {Text("2.5")}, "-2.5"},
+        {"SELECT -CAST(? AS DATE) FROM ONE", {AsDescribed("2024-02-29")}, "prepare 42000"},
+    });
+}
+
+// A value that COALESCE or CASE passes on, bound as text (a str, as pyodbc binds one without
+// fast_executemany) where its place gives a date, is that date beside the dates there (a NULL the
+// place keeps a date too), not text that no date unites with.
+TEST_F(BoundParametersTest, ATextPassedOnBesideADateIsADate)
+{
+    RunAll({
+        {"SELECT CAST(COALESCE(?, ?) AS DATE) FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024-02-29"},
+        {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {WideText("2024-02-29")}, "2024-02-29"},
+        {"SELECT CASE WHEN ID = 1 THEN ? ELSE DT END FROM T1 ORDER BY ID",
+         {Text("2024-02-29")},
+         "2024-02-29; 2001-02-03"},
+        {"SELECT {fn YEAR(COALESCE(?, ?))} FROM ONE", {WideText("2024-02-29"), PyNone()}, "2024"},
+        {"SELECT COALESCE(?, DT) FROM T1 WHERE ID = 1", {Text("abc")}, "execute 22018"},
+    });
+}

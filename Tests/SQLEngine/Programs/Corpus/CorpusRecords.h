@@ -194,7 +194,10 @@ inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::os
 // it, SQL_C_WCHAR as SQL_WVARCHAR), numeric or decimal (SQL_C_CHAR as SQL_NUMERIC or
 // SQL_DECIMAL with the value's own precision and scale), binary (SQL_C_BINARY as SQL_VARBINARY,
 // the bytes written X'hex' as a seed writes them, kept here as the hexadecimal digits); NULL is a
-// null value of the type.
+// null value of the type. As a client that binds by the statement's description (pyodbc):
+// described (SQL_C_CHAR at the type, column size and digits SQLDescribeParam gives, the value in
+// single quotes, as fast_executemany binds a str) and none (written NULL: SQL_C_DEFAULT at the type
+// SQLDescribeParam gives, column size 1 and 0 digits, as pyodbc binds None).
 struct QueryParameter
 {
     std::string m_type;
@@ -204,7 +207,7 @@ struct QueryParameter
 // Whether the parameter's type is text, written in single quotes.
 inline bool IsTextParameter(const std::string& in_type)
 {
-    return ("char" == in_type) || ("wvarchar" == in_type);
+    return ("char" == in_type) || ("wvarchar" == in_type) || ("described" == in_type);
 }
 
 // The value of a parameter of the type as written in a record (text in single quotes, bytes as
@@ -228,6 +231,11 @@ inline bool ParameterValue(const std::string& in_type, const std::string& in_wri
                         [](char in_c) { return 0 != std::isxdigit(static_cast<unsigned char>(in_c)); });
         out_value = isHex ? in_written.substr(2, in_written.size() - 3) : std::string();
         return isHex;
+    }
+    if ("none" == in_type)
+    {
+        out_value = in_written;
+        return "NULL" == in_written;
     }
     if (IsTextParameter(in_type) != quoted)
     {
@@ -329,7 +337,8 @@ inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOp
             i += 2;
             const bool known = ("int" == parameter.m_type) || ("double" == parameter.m_type) ||
                                ("numeric" == parameter.m_type) || ("decimal" == parameter.m_type) ||
-                               IsTextParameter(parameter.m_type) || ("binary" == parameter.m_type);
+                               IsTextParameter(parameter.m_type) || ("binary" == parameter.m_type) ||
+                               ("none" == parameter.m_type);
             if (!known || !ParameterValue(parameter.m_type, in_header[i], parameter.m_value))
             {
                 out_problem = "unknown parameter '" + parameter.m_type + " " + in_header[i] + "'";

@@ -768,7 +768,8 @@ private:
 
     static bool IsNullValue(const Varav::Tests::Corpus::QueryParameter& in_parameter, const std::string& in_value)
     {
-        return ("NULL" == in_value) && !Varav::Tests::Corpus::IsTextParameter(in_parameter.m_type);
+        return ("none" == in_parameter.m_type) ||
+               (("NULL" == in_value) && !Varav::Tests::Corpus::IsTextParameter(in_parameter.m_type));
     }
 
     // The bytes of a code unit of the parameter's bound text: wide text is UTF-16.
@@ -843,6 +844,35 @@ private:
                 sqlType = SQL_DOUBLE;
                 size = 15;
                 value = &out_bindings.m_doubles[i];
+            }
+            else if (("described" == parameter.m_type) || ("none" == parameter.m_type))
+            {
+                // As a client that binds by the description: text at the type, size and digits
+                // described (the room for the longest value), a NULL at the type described, one
+                // character wide.
+                SQLSMALLINT nullable = 0;
+                const Outcome described =
+                    Diagnose(SQLDescribeParam(in_statement, static_cast<SQLUSMALLINT>(i + 1), &sqlType, &size,
+                                              &digits, &nullable),
+                             SQL_HANDLE_STMT, in_statement);
+                if (described.Failed())
+                {
+                    return described;
+                }
+                size_t longest = 0;
+                for (const std::string& text : values)
+                {
+                    longest = IsNullValue(parameter, text) ? longest : std::max(longest, text.size());
+                }
+                out_bindings.m_texts[i].assign(longest + 1, '\0');
+                value = out_bindings.m_texts[i].data();
+                capacity = static_cast<SQLLEN>(longest);
+                if ("none" == parameter.m_type)
+                {
+                    valueType = SQL_C_DEFAULT;
+                    size = 1;
+                    digits = 0;
+                }
             }
             else if ("binary" == parameter.m_type)
             {

@@ -357,7 +357,7 @@ def is_same_record(record):
     return len(words) >= 4 and words[2] == "rowsort" and words[3] == "same"
 
 
-PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char", "wvarchar", "binary")
+PARAMETER_TYPES = ("int", "double", "numeric", "decimal", "char", "wvarchar", "binary", "described", "none")
 
 
 def query_parameters(words, where):
@@ -402,10 +402,12 @@ def query_executions(words, where):
         if i + 2 >= len(words) or words[i + 1] not in PARAMETER_TYPES:
             raise CorpusError(f"{where}: 'param <{'|'.join(PARAMETER_TYPES)}> <value>' expected")
         kind, text = words[i + 1], words[i + 2]
-        if kind in ("char", "wvarchar"):
+        if kind in ("char", "wvarchar", "described"):
             if len(text) < 2 or text[0] != "'" or text[-1] != "'":
                 raise CorpusError(f"{where}: a {kind} parameter in single quotes expected")
             values.append(text[1:-1])
+        elif kind == "none" and text != "NULL":
+            raise CorpusError(f"{where}: a none parameter is NULL")
         elif text == "NULL":
             values.append(None)
         elif kind == "binary":

@@ -160,6 +160,30 @@ TEST_F(ParamArraysTest, FailingSetKeepsTheSetsBeforeIt)
     EXPECT_EQ("1:a", Rows());
 }
 
+// Text bound where arithmetic wants a number is converted to that number in every set of the
+// array, not only the first: the sets after it are never read as the text's bytes.
+TEST_F(ParamArraysTest, EverySetConvertsItsValueToThePlacesType)
+{
+    ConnectAndCreate(2);
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("INSERT INTO PA VALUES (? * 2, ?)").m_rc));
+    SQLCHAR ids[kSets][kNameSize] = {"1", "22", "333"};
+    SQLLEN idLengths[kSets] = {SQL_NTS, SQL_NTS, SQL_NTS};
+    for (SQLULEN i = 0; i < kSets; ++i)
+    {
+        std::strncpy(reinterpret_cast<char*>(m_names[i]), std::string(i + 1, 'n').c_str(), kNameSize - 1);
+        m_nameLengths[i] = SQL_NTS;
+    }
+    SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(kSets), 0);
+    SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, m_statuses, 0);
+    SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, ids, kNameSize,
+                     idLengths);
+    SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, m_names,
+                     kNameSize, m_nameLengths);
+    const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+    ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+    EXPECT_EQ("2:n; 44:nn; 666:nnn", Rows());
+}
+
 // A set that would repeat a unique key fails with 23000 and writes nothing; the sets before it
 // stay, as their statuses say.
 TEST_F(ParamArraysTest, SetThatRepeatsAKeyKeepsTheSetsBeforeIt)

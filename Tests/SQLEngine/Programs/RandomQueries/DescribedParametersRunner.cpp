@@ -10,13 +10,17 @@
 //   bind described|text      how the next statement's parameters are bound: by their description,
 //                            or as text at SQL_VARCHAR of the value's length, as a plain client does
 //   run <sql>                prepares the statement, describes and binds its parameters, executes it
+//                            and prints the rows of its result, if it has one
 //   value <text>             the next parameter's value (the rest of the line, blanks kept)
-//   null                     the next parameter is NULL
+//   null                     the next parameter is NULL (SQL_C_CHAR at the binding's type and size)
+//   none                     the next parameter is NULL bound as pyodbc binds None: SQL_C_DEFAULT at
+//                            the described type, column size 1 and 0 digits, whatever the binding
 //   read <sql>               a query whose rows are printed
 //   end                      ends the check
 // Output, for each check: "check <name>", then "exec-error <state> <message>", "prepare-error",
-// "param <n> <type> <size> <digits>", "execute-ok [<state>]", "execute-error <state> <message>"
-// and "row <value>\t<value>..." (NULL written \N), and "end".
+// "param <n> <type> <size> <digits>" (of the binding), "execute-ok [<state>]", "execute-error
+// <state> <message>", "row <value>\t<value>..." (NULL written \N; "fetch-error" or "read-error"
+// and the state when a row cannot be read), and "end".
 //
 // usage: DescribedParametersRunner [--set name=value]... <driver library> <work folder> <seed> <input>
 #include "SeededOdbcSupport.h"
@@ -33,10 +37,11 @@ namespace
 using Varav::Tests::SeededOdbc::Diagnostic;
 using Varav::Tests::SeededOdbc::Session;
 
-// A parameter's value: its text, or NULL.
+// A parameter's value: its text, or NULL (m_none: bound as pyodbc binds None).
 struct Value
 {
     bool m_null = false;
+    bool m_none = false;
     std::string m_text;
 };
 
@@ -114,14 +119,21 @@ public:
                     return;
                 }
             }
+            SQLSMALLINT valueType = SQL_C_CHAR;
+            if (value.m_none)
+            {
+                valueType = SQL_C_DEFAULT;
+                size = 1;
+                digits = 0;
+            }
             std::cout << "param " << i << " " << Varav::Tests::SeededOdbc::SqlTypeName(type) << " "
                       << static_cast<unsigned long long>(size) << " " << digits << "\n";
             buffers[i - 1].assign(value.m_text.begin(), value.m_text.end());
             buffers[i - 1].push_back('\0');
             indicators[i - 1] = value.m_null ? SQL_NULL_DATA : static_cast<SQLLEN>(value.m_text.size());
-            const Diagnostic bound = m_session.Outcome(
-                SQLBindParameter(statement, i, SQL_PARAM_INPUT, SQL_C_CHAR, type, size, digits, buffers[i - 1].data(),
-                                 static_cast<SQLLEN>(buffers[i - 1].size()), &indicators[i - 1]));
+            const Diagnostic bound = m_session.Outcome(SQLBindParameter(
+                statement, i, SQL_PARAM_INPUT, valueType, type, size, digits, buffers[i - 1].data(),
+                static_cast<SQLLEN>(buffers[i - 1].size()), &indicators[i - 1]));
             if (!SQL_SUCCEEDED(bound.m_rc))
             {
                 PrintError("bind-error", bound);
@@ -133,6 +145,7 @@ public:
         {
             std::cout << "execute-ok" << ((SQL_SUCCESS_WITH_INFO == executed.m_rc) ? " " + executed.m_state : "")
                       << "\n";
+            PrintRows("fetch-error");
         }
         else
         {
@@ -154,8 +167,22 @@ public:
             PrintError("read-error", outcome);
             return;
         }
+        PrintRows("read-error");
+        SQLFreeStmt(statement, SQL_CLOSE);
+    }
+
+private:
+    // Prints the rows of the statement's result, if it has one ("row <value>\t<value>...", NULL
+    // written \N); a failed fetch prints in_error with its state and ends the rows.
+    void PrintRows(const char* in_error)
+    {
+        SQLHSTMT statement = m_session.m_statement;
         SQLSMALLINT columns = 0;
         SQLNumResultCols(statement, &columns);
+        if (0 >= columns)
+        {
+            return;
+        }
         for (;;)
         {
             const SQLRETURN fetched = SQLFetch(statement);
@@ -165,7 +192,7 @@ public:
             }
             if (!SQL_SUCCEEDED(fetched))
             {
-                PrintError("read-error", m_session.Outcome(fetched));
+                PrintError(in_error, m_session.Outcome(fetched));
                 break;
             }
             std::string row = "row";
@@ -188,10 +215,8 @@ public:
             }
             std::cout << row << "\n";
         }
-        SQLFreeStmt(statement, SQL_CLOSE);
     }
 
-private:
     Session& m_session;
 };
 
@@ -269,12 +294,12 @@ int main(int argc, char** argv)
     {
         if (StartsWith(line, "value"))
         {
-            values.push_back(Value{false, Argument(line, "value")});
+            values.push_back(Value{false, false, Argument(line, "value")});
             continue;
         }
-        if (line == "null")
+        if ((line == "null") || (line == "none"))
         {
-            values.push_back(Value{true, std::string()});
+            values.push_back(Value{true, line == "none", std::string()});
             continue;
         }
         flush();
