@@ -544,7 +544,15 @@ void AEScalarFnMetadataFactory::ValidateConversion(bool in_isCast, DSIExtDataEng
                                                    AEValueList* in_arguments)
 {
     const int16_t target = GetConversionTarget(in_isCast, in_context, in_arguments);
-    if (!AEUtils::IsConversionLegal(GetOperandMetadata(in_arguments->GetElement(0))->GetSqlType(), target))
+    AEValueExpr* operand = in_arguments->GetElement(0);
+    int16_t source = GetOperandMetadata(operand)->GetSqlType();
+    if (AEUtils::IsDynamicParameter(operand))
+    {
+        // Text bound without a size takes its kind's long type so that rows may hold any length;
+        // its value converts as text of that kind does.
+        source = (SQL_LONGVARCHAR == source) ? SQL_VARCHAR : (SQL_WLONGVARCHAR == source) ? SQL_WVARCHAR : source;
+    }
+    if (!AEUtils::IsConversionLegal(source, target))
     {
         throw SESqlErrorException(SESqlError(in_isCast ? SE_ERR_CAST_CONVERSION_NOT_SUPPORTED
                                                        : SE_ERR_CONVERT_CONVERSION_NOT_SUPPORTED));

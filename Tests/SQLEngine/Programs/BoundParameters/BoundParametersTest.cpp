@@ -1137,6 +1137,11 @@ TEST_F(StoredParametersTest, AParameterPassedOnTakesTheTypeOfWhatItStandsFor)
         {"P", "INSERT INTO P (K, V) VALUES (?, NULLIF(CASE WHEN 1 = 1 THEN ? END, 'zz'))",
          {AsDescribed("1"), AsDescribed("zz")}, "1,NULL"},
         {"P", "INSERT INTO P (K, V) SELECT DISTINCT ?, ? FROM ONE", {Int("1"), UnsizedText("007")}, "1,007"},
+        // Text bound without a size converts as text does, CAST to bytes among it.
+        {"W", "INSERT INTO W VALUES (?, 'u', CAST(? AS VARBINARY(6)))", {Int("3"), UnsizedText("BEEF")},
+         "1,t1,01; 2,t2,DEADBEEF; 3,u,BEEF", kWRows, kW},
+        {"W", "INSERT INTO W VALUES (?, 'u', {fn CONVERT(?, SQL_VARBINARY)})", {Int("3"), UnsizedText("BEEF")},
+         "1,t1,01; 2,t2,DEADBEEF; 3,u,BEEF", kWRows, kW},
         {"P2", "INSERT INTO P2 (K, D) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("2024-02-29")},
          "1,2024-02-29,NULL,NULL", kP2Rows},
         {"P2", "INSERT INTO P2 (K, TM) VALUES (1, CASE WHEN 1 = 1 THEN ? END)", {AsDescribed("13:45:30")},
