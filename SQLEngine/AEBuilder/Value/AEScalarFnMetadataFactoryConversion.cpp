@@ -550,7 +550,9 @@ void AEScalarFnMetadataFactory::ValidateConversion(bool in_isCast, DSIExtDataEng
     {
         // Text bound without a size takes its kind's long type so that rows may hold any length;
         // its value converts as text of that kind does.
-        source = (SQL_LONGVARCHAR == source) ? SQL_VARCHAR : (SQL_WLONGVARCHAR == source) ? SQL_WVARCHAR : source;
+        source = (SQL_LONGVARCHAR == source)    ? SQL_VARCHAR
+                 : (SQL_WLONGVARCHAR == source) ? SQL_WVARCHAR
+                                                : source;
     }
     if (!AEUtils::IsConversionLegal(source, target))
     {
