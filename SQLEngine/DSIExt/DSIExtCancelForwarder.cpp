@@ -41,7 +41,7 @@ void DSIExtCancelForwarder::ClearCancel()
     std::lock_guard<std::mutex> guard(m_mutex);
     if (nullptr != m_executor)
     {
-        m_executor->ClearCancel();
+        m_executor->ForgetCancel();
     }
 }
 

@@ -275,6 +275,16 @@ void DSIExtQueryExecutor::CancelExecute()
 
 void DSIExtQueryExecutor::ClearCancel()
 {
+    // The next execution begins: the deadline of the one before (which runs on through the
+    // fetches of its results) no longer counts. Stopped before the flag is cleared, so that it
+    // cannot pass afterwards and stop the values sent at execution, or the execution itself,
+    // before Execute starts the new one.
+    m_timeoutWatcher->Stop();
+    m_context->ClearTimedOut();
+}
+
+void DSIExtQueryExecutor::ForgetCancel()
+{
     m_context->ClearTimedOut();
 }
 

@@ -32,7 +32,8 @@ public:
     // Cancels the current executor's execution; nothing without one.
     void CancelExecute();
 
-    // Resets the cancel of the current executor; nothing without one.
+    // Resets the cancel of the current executor (a cancel that met an earlier call is spent;
+    // the deadline of its execution stays); nothing without one.
     void ClearCancel();
 
     // Whether an executor is entered.

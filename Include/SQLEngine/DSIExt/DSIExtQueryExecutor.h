@@ -66,7 +66,16 @@ public:
 
     // Sets the cancel flag and drops the pushed values once no execution reads them.
     void CancelExecute() override;
+
+    // Before the next execution (its values sent at execution included): stops the deadline of
+    // the execution before, so that no mark of it follows, and clears the cancel flag and the
+    // time-out mark.
     void ClearCancel() override;
+
+    // Clears the cancel flag and the time-out mark and leaves the deadline running: a cancel
+    // that met an earlier call on the statement is spent, and the fetches of the execution go on
+    // under its time-out.
+    void ForgetCancel();
 
     // Describes each parameter marker once, in number order; DEFAULT arguments are not
     // parameters of the statement.

@@ -809,6 +809,67 @@ TEST(CancelRaceTest, CancelArrivingBetweenTwoPiecesEndsThePhase)
     }
 }
 
+// A count that no machine finishes within a second: a tenfold cross join, each row of it tested.
+constexpr char kEndlessQuery[] =
+    "SELECT COUNT(*) FROM STORE.PEOPLE P1, STORE.PEOPLE P2, STORE.PEOPLE P3, STORE.PEOPLE P4, "
+    "STORE.PEOPLE P5, STORE.PEOPLE P6, STORE.PEOPLE P7, STORE.PEOPLE P8, STORE.PEOPLE P9, STORE.PEOPLE P10 "
+    "WHERE P1.ID + P2.ID + P3.ID + P4.ID + P5.ID + P6.ID + P7.ID + P8.ID + P9.ID + P10.ID <> 0";
+
+// One execution of the statement whose value is sent at execution, from SQLExecute to the rows.
+std::vector<std::string> RunWithValueSent(GroupedStatement& io_s)
+{
+    EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLExecute(io_s.stmt));
+    EXPECT_EQ(SQL_NEED_DATA, ParamData(io_s));
+    EXPECT_EQ(SQL_SUCCESS, PutData(io_s));
+    EXPECT_EQ(SQL_SUCCESS, ParamData(io_s));
+    return ReadRows(io_s.stmt);
+}
+
+// An execution's query time-out runs on through the fetches of its rows; once the next execution
+// of the statement has begun, it no longer counts, however long the application takes to send
+// that execution's value. Here the deadline of the first execution passes while the next one
+// awaits its value: the value is taken and the statement runs (the deadline used to stop the
+// value with HY008, no cancel made). A statement of another connection, begun after the first
+// execution under the same time-out, runs past its own deadline first; the process's one timer
+// passes deadlines in time order, and freeing that statement waits for the timer's pass that
+// passed its deadline: the first execution's deadline is then past too, however slow the
+// machine.
+TEST(CancelRaceTest, DeadlineOfThePreviousExecutionPassingWhileTheNextAwaitsItsValue)
+{
+    GroupedStatement s(SQL_OV_ODBC3, true, kRunningAge);
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetStmtAttr(s.stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(1), 0));
+    const std::vector<std::string> expectedRows = RunWithValueSent(s);
+    EXPECT_FALSE(expectedRows.empty());
+    EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLExecute(s.stmt));
+    {
+        Handles witness;
+        const std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword +
+                                 ";SEED=" + VARAV_TEST_STORE_SEED;
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLDriverConnect(witness.dbc, nullptr,
+                                          reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        witness.connected = true;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, witness.dbc, &witness.stmt));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(witness.stmt, SQL_ATTR_QUERY_TIMEOUT,
+                                                     reinterpret_cast<SQLPOINTER>(1), 0));
+        // The count is made as its row is fetched.
+        EXPECT_EQ(SQL_SUCCESS, ExecText(witness.stmt, kEndlessQuery));
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLFetch(witness.stmt));
+        EXPECT_EQ(std::vector<std::string>{"HYT00"}, ReadStates(SQL_HANDLE_STMT, witness.stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, witness.stmt));
+        witness.stmt = SQL_NULL_HSTMT;
+    }
+    EXPECT_EQ(SQL_NEED_DATA, ParamData(s));
+    EXPECT_EQ(SQL_SUCCESS, PutData(s));
+    EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_STMT, s.stmt));
+    EXPECT_EQ(SQL_SUCCESS, ParamData(s));
+    EXPECT_EQ(expectedRows, ReadRows(s.stmt));
+    // And again, the value sent at once.
+    EXPECT_EQ(expectedRows, RunWithValueSent(s));
+}
+
 // One statement's executions on a thread of its own and the cancels of another thread, which
 // cancels at random moments: while nothing runs, while the execution begins, runs or ends, and
 // between its return and the reading of its records, which a cancel leaves alone.
