@@ -575,22 +575,30 @@ static void CheckSmallInfoBuffers(SQLHDBC dbc)
             size_t units;
             size_t i;
             int fits;
-            memset(narrow, 0xEE, sizeof(narrow));
-            rc = dm.GetInfo(dbc, kTypes[t], narrow, bufferLength, &length);
-            fits = size + 1 <= (size_t)bufferLength;
-            snprintf(what, sizeof(what), "SQLGetInfo(%d) of [%.40s] into %d bytes", (int)kTypes[t], whole,
-                     (int)bufferLength);
-            Expect(what, rc, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, SQL_HANDLE_DBC, dbc, fits ? "" : "01004");
-            /* iODBC reads a narrow answer from the driver's wide one and, when it cuts it, reports
-             * a length of its own. */
-            if ((length != (SQLSMALLINT)size) && (fits || !kIsIodbc))
-                Fail(what, "wrong length");
-            written = (0 == bufferLength) ? 0 : (fits ? size + 1 : (size_t)bufferLength);
-            if ((0 != written) && ((0 != memcmp(narrow, whole, written - 1)) || (0 != narrow[written - 1])))
-                Fail(what, "wrong text");
-            for (i = written; i < sizeof(narrow); ++i)
-                if (0xEE != narrow[i])
-                    Fail(what, "written past the text");
+            /* iODBC asks the driver for the wide answer into a buffer of as many bytes and reads
+             * it as terminated text, past its end where it holds no whole character (the driver
+             * rightly writes nothing there): such narrow buffers are left to the other managers. */
+            if (!kIsIodbc || ((size_t)bufferLength >= sizeof(DMWCHAR)))
+            {
+                memset(narrow, 0xEE, sizeof(narrow));
+                rc = dm.GetInfo(dbc, kTypes[t], narrow, bufferLength, &length);
+                fits = size + 1 <= (size_t)bufferLength;
+                snprintf(what, sizeof(what), "SQLGetInfo(%d) of [%.40s] into %d bytes", (int)kTypes[t], whole,
+                         (int)bufferLength);
+                Expect(what, rc, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, SQL_HANDLE_DBC, dbc,
+                       fits ? "" : "01004");
+                /* iODBC reads a narrow answer from the driver's wide one and, when it cuts it, reports
+                 * a length of its own. */
+                if ((length != (SQLSMALLINT)size) && (fits || !kIsIodbc))
+                    Fail(what, "wrong length");
+                written = (0 == bufferLength) ? 0 : (fits ? size + 1 : (size_t)bufferLength);
+                if ((0 != written) &&
+                    ((0 != memcmp(narrow, whole, written - 1)) || (0 != narrow[written - 1])))
+                    Fail(what, "wrong text");
+                for (i = written; i < sizeof(narrow); ++i)
+                    if (0xEE != narrow[i])
+                        Fail(what, "written past the text");
+            }
 
             memset(wide, 0xEE, sizeof(wide));
             length = -1;
