@@ -680,6 +680,42 @@ def split_output(text):
     return checks
 
 
+def run_checks(name, arguments, seed_path, checks, summary):
+    """Has the runner answer the checks over the seed and judges its answers: writes the checks,
+    the answers and the findings into arguments.out, prints the summary line (after the name and
+    the seed) and the first findings. None when the runner failed, else the findings."""
+    input_path = os.path.join(arguments.out, "checks.txt")
+    with open(input_path, "w") as output:
+        output.write("\n".join(line for check in checks for line in check.input_lines()) + "\n")
+    runner, driver = arguments.runner
+    work = os.path.join(arguments.out, "driver.work")
+    result = subprocess.run([runner] + arguments.runner_option + [driver, work, seed_path, input_path],
+                            stdout=subprocess.PIPE, universal_newlines=True)
+    with open(os.path.join(arguments.out, "answers.txt"), "w") as output:
+        output.write(result.stdout)
+    if result.returncode != 0:
+        print(f"{name}: the runner ended with {result.returncode}")
+        return None
+    answers = split_output(result.stdout)
+    findings = []
+    for check in checks:
+        if check.number not in answers:
+            findings.append(f"check {check.number}: no answer (the runner stopped before it): {check.sql}")
+            continue
+        finding = check.judge(answers[check.number])
+        if finding:
+            findings.append(finding)
+    findings_path = os.path.join(arguments.out, "findings.txt")
+    with open(findings_path, "w") as output:
+        output.write("\n".join(findings) + ("\n" if findings else ""))
+    print(f"{name}: seed {arguments.seed}, {summary}, {len(findings)} findings")
+    for finding in findings[:40]:
+        print(finding)
+    if len(findings) > 40:
+        print(f"... {len(findings) - 40} more in {findings_path}")
+    return findings
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seed", type=int, required=True)
@@ -700,36 +736,10 @@ def main(argv):
     write_seed(seed_path)
     generator = Generator(arguments.seed, arguments.forms, [a for a in arguments.avoid.split(",") if a])
     checks = [Check(number, generator) for number in range(1, arguments.count + 1)]
-    input_path = os.path.join(arguments.out, "checks.txt")
-    with open(input_path, "w") as output:
-        output.write("\n".join(line for check in checks for line in check.input_lines()) + "\n")
-    runner, driver = arguments.runner
-    work = os.path.join(arguments.out, "driver.work")
-    result = subprocess.run([runner] + arguments.runner_option + [driver, work, seed_path, input_path],
-                            stdout=subprocess.PIPE, universal_newlines=True)
-    with open(os.path.join(arguments.out, "answers.txt"), "w") as output:
-        output.write(result.stdout)
-    if result.returncode != 0:
-        print(f"column_parameters: the runner ended with {result.returncode}")
+    findings = run_checks("column_parameters", arguments, seed_path, checks,
+                          f"{len(checks)} checks ({arguments.forms} forms)")
+    if findings is None:
         return 1
-    answers = split_output(result.stdout)
-    findings = []
-    for check in checks:
-        if check.number not in answers:
-            findings.append(f"check {check.number}: no answer (the runner stopped before it): {check.sql}")
-            continue
-        finding = check.judge(answers[check.number])
-        if finding:
-            findings.append(finding)
-    findings_path = os.path.join(arguments.out, "findings.txt")
-    with open(findings_path, "w") as output:
-        output.write("\n".join(findings) + ("\n" if findings else ""))
-    print(f"column_parameters: seed {arguments.seed}, {len(checks)} checks ({arguments.forms} forms), "
-          f"{len(findings)} findings")
-    for finding in findings[:40]:
-        print(finding)
-    if len(findings) > 40:
-        print(f"... {len(findings) - 40} more in {findings_path}")
     if arguments.expect_findings:
         return 0 if findings else 1
     return 1 if findings else 0

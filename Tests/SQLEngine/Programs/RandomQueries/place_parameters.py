@@ -41,9 +41,10 @@ import os
 import random
 import re
 import sqlite3
-import subprocess
 import sys
 from decimal import Decimal, InvalidOperation
+
+from column_parameters import run_checks
 
 # Table T: the values the places meet. Table U: what an UPDATE stores into.
 T_ROWS = [
@@ -437,20 +438,6 @@ def normalise_expected(result, value):
     return value
 
 
-def split_output(text):
-    checks = {}
-    current = None
-    for line in text.splitlines():
-        if line.startswith("check "):
-            current = int(line.split()[1])
-            checks[current] = []
-        elif line == "end":
-            current = None
-        elif current is not None:
-            checks[current].append(line)
-    return checks
-
-
 def sqlite_tables():
     db = sqlite3.connect(":memory:")
     db.execute("PRAGMA case_sensitive_like = ON")
@@ -478,35 +465,9 @@ def main(argv):
     db = sqlite_tables()
     for check in checks:
         check.check_sqlite(db)
-    input_path = os.path.join(arguments.out, "checks.txt")
-    with open(input_path, "w") as output:
-        output.write("\n".join(line for check in checks for line in check.input_lines()) + "\n")
-    runner, driver = arguments.runner
-    work = os.path.join(arguments.out, "driver.work")
-    result = subprocess.run([runner] + arguments.runner_option + [driver, work, seed_path, input_path],
-                            stdout=subprocess.PIPE, universal_newlines=True)
-    with open(os.path.join(arguments.out, "answers.txt"), "w") as output:
-        output.write(result.stdout)
-    if result.returncode != 0:
-        print(f"place_parameters: the runner ended with {result.returncode}")
+    findings = run_checks("place_parameters", arguments, seed_path, checks, f"{len(checks)} checks")
+    if findings is None:
         return 1
-    answers = split_output(result.stdout)
-    findings = []
-    for check in checks:
-        if check.number not in answers:
-            findings.append(f"check {check.number}: no answer (the runner stopped before it): {check.sql}")
-            continue
-        finding = check.judge(answers[check.number])
-        if finding:
-            findings.append(finding)
-    findings_path = os.path.join(arguments.out, "findings.txt")
-    with open(findings_path, "w") as output:
-        output.write("\n".join(findings) + ("\n" if findings else ""))
-    print(f"place_parameters: seed {arguments.seed}, {len(checks)} checks, {len(findings)} findings")
-    for finding in findings[:40]:
-        print(finding)
-    if len(findings) > 40:
-        print(f"... {len(findings) - 40} more in {findings_path}")
     return 1 if findings else 0
 
 
